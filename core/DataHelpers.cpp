@@ -1,0 +1,80 @@
+#include "DataHelpers.h"
+#include "Dataset.h"
+#include "Db.h"
+#include "Prompter.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcData, "lumba.data")
+
+namespace lumba {
+
+bool DeleteRecordAsk(Dataset &ds, Prompter &prompter)
+{
+    if (ds.isEmpty()) {
+        prompter.information(QStringLiteral("资料库为空，不可删!"));
+        return false;
+    }
+    if (!prompter.question(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None))
+        return false;
+    ds.deleteCurrent();
+    return true;
+}
+
+bool PostWithMessage(Dataset &ds, Prompter &prompter)
+{
+    try {
+        if (ds.isEditing())
+            ds.post();
+    } catch (const DbError &e) {
+        qCWarning(lcData) << "post failed:" << e.message();
+        prompter.information(QStringLiteral("保存失败!"));
+        return false;
+    }
+    prompter.information(QStringLiteral("保存成功!"));
+    return true;
+}
+
+bool ExecSqlNotify(Db &db, Prompter &prompter, const QString &sql, const QVariantList &params, const QString &flag)
+{
+    bool ok = true;
+    try {
+        db.exec(sql, params);
+    } catch (const DbError &e) {
+        qCWarning(lcData) << "statement failed:" << e.message();
+        ok = false;
+    }
+    if (flag == QLatin1String("y"))
+        prompter.information(ok ? QStringLiteral("操作成功!") : QStringLiteral("操作失败!"));
+    return ok;
+}
+
+bool DeleteStockBill(Dataset &header, Db &db, Prompter &prompter)
+{
+    if (header.isEmpty()) {
+        prompter.information(QStringLiteral("资料库为空，不可删!"));
+        return false;
+    }
+    if (header.text(QStringLiteral("isAudit")).compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
+        prompter.information(QStringLiteral("单据为执行状态，不能删除!"));
+        return false;
+    }
+    if (!prompter.question(QStringLiteral("要删除该单据吗?"), Prompter::Icon::Warning))
+        return false;
+    const QString billId = header.text(QStringLiteral("BillID"));
+    Db::Transaction tx(db);
+    // The audit may have happened on another workstation since the bill was loaded.
+    const int audited = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChange WHERE BillID = ? AND isAudit = 'y'"),
+                                  {billId}).toInt();
+    if (audited > 0) {
+        tx.rollback();
+        prompter.information(QStringLiteral("单据为执行状态，不能删除!"));
+        return false;
+    }
+    db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE BillID = ?"), {billId});
+    header.deleteCurrent();
+    tx.commit();
+    return true;
+}
+
+} // namespace lumba

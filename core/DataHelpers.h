@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace lumba {
+
+class Dataset;
+class Db;
+class Prompter;
+
+// Deletes the dataset's current row after "要删除该记录吗?". Returns false
+// when there was nothing to delete or the operator said No; the caller
+// then abandons its action.
+bool DeleteRecordAsk(Dataset &ds, Prompter &prompter);
+
+// Posts pending edits and says "保存成功!" or, when posting fails,
+// "保存失败!" (the edits stay pending). Returns whether it saved.
+bool PostWithMessage(Dataset &ds, Prompter &prompter);
+
+// Runs one statement on the store database with bound values. With flag
+// "y" the outcome is reported ("操作成功!" / "操作失败!"); otherwise a
+// failure is swallowed. Returns whether it ran.
+bool ExecSqlNotify(Db &db, Prompter &prompter, const QString &sql, const QVariantList &params, const QString &flag);
+
+// Deletes a stock bill (header dataset on CK_GoodsChange) with its lines,
+// both in one transaction, after the operator agrees. Audited bills are
+// refused. Returns true when the bill was deleted.
+bool DeleteStockBill(Dataset &header, Db &db, Prompter &prompter);
+
+} // namespace lumba

@@ -1,0 +1,164 @@
+#include "DataModules.h"
+#include "Environment.h"
+#include "LocalConfig.h"
+#include "Prompter.h"
+
+#include <QAtomicInt>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDb, "lumba.db")
+
+namespace lumba {
+
+namespace {
+QString uniqueConnectionName(const char *what)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("%1-%2").arg(QLatin1String(what)).arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+DbParams paramsFromIni(const IniFile &ini, const QString &section, const QString &baseDir)
+{
+    DbParams p;
+    p.driver = driverFromKey(ini.read(section, QStringLiteral("dbdriver")));
+    p.server = ini.read(section, QStringLiteral("dbserver"));
+    p.name = ini.read(section, QStringLiteral("dbname"));
+    p.user = ini.read(section, QStringLiteral("dbUserID"));
+    p.password = ini.read(section, QStringLiteral("dbPassword"));
+    p.linkMode = ini.read(section, QStringLiteral("LinkMode"));
+    p.baseDir = baseDir;
+    return p;
+}
+
+TPubDM::TPubDM()
+    : m_store(std::make_unique<Db>(uniqueConnectionName("store"))),
+      m_zd(std::make_unique<Db>(uniqueConnectionName("headoffice")))
+{
+}
+
+TPubDM::~TPubDM() = default;
+
+void TPubDM::setSchemas(QList<SchemaModule> store, QList<SchemaModule> headOffice)
+{
+    m_storeSchemas = std::move(store);
+    m_headOfficeSchemas = std::move(headOffice);
+}
+
+bool TPubDM::tryOpen()
+{
+    m_store->close();
+    m_zd->close();
+    m_zdSchemasApplied = false;
+    if (!m_store->open(m_storeParams, &m_lastError)) {
+        qCWarning(lcDb) << "store database did not open:" << m_lastError;
+        return false;
+    }
+    m_zdShared = m_storeParams.sameDatabase(m_zdParams);
+    try {
+        QList<SchemaModule> modules = m_storeSchemas;
+        if (m_zdShared) {
+            modules += m_headOfficeSchemas;
+            m_zdSchemasApplied = true;
+        }
+        applySchemas(*m_store, modules);
+    } catch (const DbError &e) {
+        m_lastError = e.message();
+        qCWarning(lcDb) << "store schema could not be created:" << m_lastError;
+        m_store->close();
+        return false;
+    }
+    return true;
+}
+
+bool TPubDM::connect(const IniFile &ini, const QString &baseDir, const ConnectionDialog &dialog)
+{
+    ConnectOk = false;
+    while (!ConnectOk) {
+        m_zdParams = paramsFromIni(ini, QStringLiteral("ZongDian"), baseDir);
+        m_storeParams = paramsFromIni(ini, QStringLiteral("Quilbet"), baseDir);
+        if (tryOpen()) {
+            ConnectOk = true;
+            break;
+        }
+        if (!dialog || !dialog())
+            break;
+    }
+    return ConnectOk;
+}
+
+bool TPubDM::openHeadOffice(Prompter *prompter)
+{
+    Db &zd = ZdAdoConn();
+    bool ok = zd.isOpen();
+    if (!ok && !m_zdShared) {
+        ok = m_zd->open(m_zdParams, &m_lastError);
+        if (!ok)
+            qCWarning(lcDb) << "head-office database did not open:" << m_lastError;
+    }
+    if (ok && !m_zdSchemasApplied) {
+        try {
+            applySchemas(zd, m_headOfficeSchemas);
+            m_zdSchemasApplied = true;
+        } catch (const DbError &e) {
+            m_lastError = e.message();
+            qCWarning(lcDb) << "head-office schema could not be created:" << m_lastError;
+            ok = false;
+        }
+    }
+    if (!ok && prompter)
+        prompter->information(QStringLiteral("网络问题,不能连接总店数据库!"));
+    return ok;
+}
+
+TCY_Dm::TCY_Dm(Db &db)
+    : qrySys_system(db, QStringLiteral("sys_system"), QStringLiteral("MokuanID")),
+      qrySys_config(db, QStringLiteral("CY_config"), QStringLiteral("RowID"))
+{
+}
+
+TMz_Dm::TMz_Dm(Db &db)
+    : qrySys_system(db, QStringLiteral("sys_system"), QStringLiteral("MokuanID")),
+      qrySys_config(db, QStringLiteral("SN_config"), QStringLiteral("RowID")),
+      qrySys_LocalConfig(db, QStringLiteral("SN_LocalConfig"), QStringLiteral("CurPosName"))
+{
+}
+
+AppContext::AppContext(Prompter &p, Clock &c) : prompter(p), clock(c), curPosName(GetCurPosName()) {}
+
+AppContext::~AppContext() = default;
+
+IniFile AppContext::ini() const
+{
+    return IniFile(iniPath());
+}
+
+void AppContext::createDataModules()
+{
+    CK_Dm = std::make_unique<TCK_Dm>();
+    CW_Dm = std::make_unique<TCW_Dm>();
+    HR_Dm = std::make_unique<THR_Dm>();
+    CY_Dm = std::make_unique<TCY_Dm>(db());
+    Mz_Dm = std::make_unique<TMz_Dm>(db());
+    KQ_Dm = std::make_unique<TKQ_DM>();
+}
+
+void AppContext::openSettings()
+{
+    // The catalogue copy is the first sys_system row other than the front
+    // desk's own; a database with only the front-desk row reads that one.
+    CY_Dm->qrySys_system.open(QStringLiteral(
+        "SELECT * FROM sys_system ORDER BY CASE WHEN MokuanID = 'SN' THEN 1 ELSE 0 END, MokuanID LIMIT 1"));
+    CY_Dm->qrySys_config.open(QStringLiteral("SELECT * FROM CY_config ORDER BY RowID LIMIT 1"));
+    Mz_Dm->qrySys_system.open(QStringLiteral("SELECT * FROM sys_system WHERE MokuanID = 'SN'"));
+    Mz_Dm->qrySys_config.open(QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"));
+}
+
+void AppContext::openLocalConfig()
+{
+    ensureLocalConfigRow(db(), curPosName);
+    Mz_Dm->qrySys_LocalConfig.open(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {curPosName});
+    CY_Dm->qrySys_LocalConfig = &Mz_Dm->qrySys_LocalConfig;
+}
+
+} // namespace lumba

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Dataset.h"
+#include "Db.h"
+#include "IniFile.h"
+#include "OperatorSession.h"
+#include "Schema.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+namespace lumba {
+
+class Clock;
+class Prompter;
+
+// Connection parameters of one ini section (Quilbet or ZongDian).
+DbParams paramsFromIni(const IniFile &ini, const QString &section, const QString &baseDir);
+
+// The database module: the store connection and the head-office connection.
+// When both sections name the same database the head office uses the store
+// connection, so a checkout or card operation is one transaction.
+class TPubDM
+{
+public:
+    // Shows the connection dialog; true when the operator pressed OK.
+    using ConnectionDialog = std::function<bool()>;
+
+    TPubDM();
+    ~TPubDM();
+
+    Db &AdoConn() { return *m_store; }
+    // The head-office connection; it may not be open yet (see openHeadOffice).
+    Db &ZdAdoConn() { return m_zdShared ? *m_store : *m_zd; }
+    bool headOfficeShared() const { return m_zdShared; }
+    bool ConnectOk = false;
+
+    void setSchemas(QList<SchemaModule> store, QList<SchemaModule> headOffice);
+
+    // Reads both ini sections and opens the store connection, running the
+    // dialog after each failure until it opens or the dialog is cancelled.
+    bool connect(const IniFile &ini, const QString &baseDir, const ConnectionDialog &dialog);
+    // Opens the head-office connection when it is not open. With a prompter,
+    // a failure says "网络问题,不能连接总店数据库!"; without one it is silent.
+    bool openHeadOffice(Prompter *prompter);
+    QString lastError() const { return m_lastError; }
+
+private:
+    bool tryOpen();
+
+    std::unique_ptr<Db> m_store;
+    std::unique_ptr<Db> m_zd;
+    bool m_zdShared = false;
+    DbParams m_storeParams;
+    DbParams m_zdParams;
+    QList<SchemaModule> m_storeSchemas;
+    QList<SchemaModule> m_headOfficeSchemas;
+    bool m_zdSchemasApplied = false;
+    QString m_lastError;
+};
+
+// Data modules of stock, finance, HR and attendance: their datasets belong
+// to those areas and are added there.
+struct TCK_Dm {};
+struct TCW_Dm {};
+struct THR_Dm {};
+struct TKQ_DM {};
+
+// Catalogue data module: its copy of the global settings and CY_config.
+struct TCY_Dm
+{
+    explicit TCY_Dm(Db &db);
+    RowDataset qrySys_system;
+    RowDataset qrySys_config;
+    RowDataset *qrySys_LocalConfig = nullptr; // the same row as Mz_Dm's
+};
+
+// Front-desk data module: the SN settings row, SN_config and this computer's row.
+struct TMz_Dm
+{
+    explicit TMz_Dm(Db &db);
+    RowDataset qrySys_system;
+    RowDataset qrySys_config;
+    RowDataset qrySys_LocalConfig;
+};
+
+// What one running program holds for its whole run, handed down to every
+// window: the database module, the data modules, the operator, the clock
+// and the operator-message interface. Two contexts may sit side by side
+// (two workstations on one database).
+class AppContext
+{
+public:
+    AppContext(Prompter &prompter, Clock &clock);
+    ~AppContext();
+
+    Prompter &prompter;
+    Clock &clock;
+    TPubDM PubDM;
+    std::unique_ptr<TCK_Dm> CK_Dm;
+    std::unique_ptr<TCW_Dm> CW_Dm;
+    std::unique_ptr<THR_Dm> HR_Dm;
+    std::unique_ptr<TCY_Dm> CY_Dm;
+    std::unique_ptr<TMz_Dm> Mz_Dm;
+    std::unique_ptr<TKQ_DM> KQ_Dm;
+    OperatorSession session;
+    QString curPosName;
+
+    Db &db() { return PubDM.AdoConn(); }
+    IniFile ini() const;
+
+    // Start-up steps after the connection: the data modules in order, the
+    // settings rows opened for the run, this computer's row found or made.
+    void createDataModules();
+    void openSettings();
+    // Throws DbError.
+    void openLocalConfig();
+};
+
+} // namespace lumba

@@ -1,0 +1,355 @@
+#include "Db.h"
+#include "Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QUuid>
+
+namespace lumba {
+
+QString DbParams::sqliteFile() const
+{
+    if (name.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(name) || baseDir.isEmpty())
+        return QDir::cleanPath(name);
+    return QDir::cleanPath(QDir(baseDir).filePath(name));
+}
+
+QString DbParams::pgHost() const
+{
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    const QString h = (colon > 0 ? server.left(colon) : server).trimmed();
+    return h.isEmpty() ? QStringLiteral("localhost") : h;
+}
+
+int DbParams::pgPort() const
+{
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int p = colon > 0 ? server.mid(colon + 1).toInt(&ok) : 0;
+    return ok && p > 0 ? p : 5432;
+}
+
+bool DbParams::sameDatabase(const DbParams &o) const
+{
+    if (driver != o.driver)
+        return false;
+    if (driver == DbDriver::Sqlite)
+        return QFileInfo(sqliteFile()).absoluteFilePath() == QFileInfo(o.sqliteFile()).absoluteFilePath();
+    return pgHost().compare(o.pgHost(), Qt::CaseInsensitive) == 0 && pgPort() == o.pgPort()
+           && name == o.name;
+}
+
+QString driverKey(DbDriver d)
+{
+    return d == DbDriver::Postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
+
+DbDriver driverFromKey(const QString &k)
+{
+    return k.trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0 ? DbDriver::Postgres
+                                                                                     : DbDriver::Sqlite;
+}
+
+Db::Db(QString connectionName) : m_name(std::move(connectionName)) {}
+
+Db::~Db()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Db::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Db::open(const DbParams &params, QString *error)
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    m_params = params;
+    const bool pg = params.driver == DbDriver::Postgres;
+    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+    if (pg) {
+        // Parameters are set on the driver, never pasted into a connection string.
+        db.setHostName(params.pgHost());
+        db.setPort(params.pgPort());
+        db.setDatabaseName(params.name);
+        if (!params.integratedLogin()) {
+            db.setUserName(params.user);
+            db.setPassword(params.password);
+        }
+        db.setConnectOptions(QStringLiteral("connect_timeout=30"));
+    } else {
+        const QString file = params.sqliteFile();
+        if (file.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("no database file");
+            return false;
+        }
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    }
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    m_everOpened = true;
+    if (pg) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+        q.exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'"));
+        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    } else {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    }
+    return true;
+}
+
+void Db::close()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_txDepth = 0;
+}
+
+bool Db::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Db::ensureOpen()
+{
+    if (isOpen())
+        return;
+    if (!m_everOpened)
+        throw DbError(QStringLiteral("database not connected"));
+    QString err;
+    DbParams p = m_params;
+    if (!open(p, &err))
+        throw DbError(QStringLiteral("cannot reconnect: ") + err);
+}
+
+void Db::fail(const QSqlError &err, const QString &sql)
+{
+    // A broken connection is closed here so that the next use reopens it.
+    if (err.type() == QSqlError::ConnectionError && m_txDepth == 0)
+        close();
+    throw DbError(err.text(), sql);
+}
+
+QVariant Db::toDbValue(const QVariant &v)
+{
+    if (!v.isValid())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                          : QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::QDate:
+        return v.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                          : QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QUuid:
+        return v.toUuid().toString(QUuid::Id128).toUpper();
+    default:
+        break;
+    }
+    if (v.typeId() == qMetaTypeId<Money>())
+        return v.value<Money>().toString();
+    return v;
+}
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
+{
+    ensureOpen();
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        fail(q.lastError(), sql);
+    for (const QVariant &p : params)
+        q.addBindValue(toDbValue(p));
+    if (!q.exec())
+        fail(q.lastError(), sql);
+    return q;
+}
+
+int Db::execAffected(const QString &sql, const QVariantList &params)
+{
+    return exec(sql, params).numRowsAffected();
+}
+
+QVariant Db::scalar(const QString &sql, const QVariantList &params, const QVariant &def)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.value(0);
+    return def;
+}
+
+std::optional<QSqlRecord> Db::row(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.record();
+    return std::nullopt;
+}
+
+QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    QList<QSqlRecord> out;
+    while (q.next())
+        out.append(q.record());
+    return out;
+}
+
+void Db::execScript(const QString &script)
+{
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("--")) || t.isEmpty())
+            continue;
+        current += line + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            exec(current.trimmed().chopped(1));
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        exec(current.trimmed());
+}
+
+QDateTime Db::serverNow()
+{
+    const QString sql = isPostgres()
+                            ? QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")
+                            : QStringLiteral("SELECT datetime('now', 'localtime')");
+    return QDateTime::fromString(scalar(sql).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString Db::typeFor(const QString &token) const
+{
+    const bool pg = isPostgres();
+    if (token == QLatin1String("TEXT"))
+        return pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
+    if (token == QLatin1String("MONEY") || token == QLatin1String("DECIMAL"))
+        return QStringLiteral("NUMERIC(19,4)");
+    if (token == QLatin1String("BLOB"))
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    if (token == QLatin1String("IDENTITY"))
+        return pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (token == QLatin1String("SERIAL")) // numbered by the database; SQLite needs the trigger the script adds
+        return pg ? QStringLiteral("BIGSERIAL") : QStringLiteral("INTEGER");
+    if (token == QLatin1String("INT"))
+        return QStringLiteral("INTEGER");
+    if (token == QLatin1String("BIGINT"))
+        return QStringLiteral("BIGINT");
+    if (token == QLatin1String("FLOAT"))
+        return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    throw DbError(QStringLiteral("unknown schema type token ") + token);
+}
+
+bool Db::tableExists(const QString &table)
+{
+    if (isPostgres())
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_name = ?"),
+                      {table.toLower()})
+                   .toInt() > 0;
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+bool Db::columnExists(const QString &table, const QString &column)
+{
+    if (isPostgres())
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"),
+                      {table.toLower(), column.toLower()})
+                   .toInt() > 0;
+    // PRAGMA takes no bound values; the table name is checked against the catalogue first.
+    if (!tableExists(table))
+        return false;
+    const QString real = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                                {table}).toString();
+    for (const QSqlRecord &r : rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {real}))
+        if (r.value(0).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Db::Transaction::Transaction(Db &db) : m_db(db), m_level(db.m_txDepth)
+{
+    if (m_level == 0) {
+        m_db.ensureOpen();
+        // SQLite takes the write lock at once so that two workstations queue
+        // on the busy timeout instead of failing halfway.
+        m_db.exec(m_db.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        m_db.exec(QStringLiteral("SAVEPOINT lumba_sp%1").arg(m_level));
+    }
+    ++m_db.m_txDepth;
+}
+
+Db::Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Db::Transaction::commit()
+{
+    if (m_done)
+        return;
+    if (m_level == 0)
+        m_db.exec(QStringLiteral("COMMIT"));
+    else
+        m_db.exec(QStringLiteral("RELEASE SAVEPOINT lumba_sp%1").arg(m_level));
+    m_done = true;
+    m_db.m_txDepth = m_level;
+}
+
+void Db::Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_db.m_txDepth = m_level;
+    if (!m_db.isOpen())
+        return;
+    QSqlQuery q(m_db.handle());
+    if (m_level == 0)
+        q.exec(QStringLiteral("ROLLBACK"));
+    else
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT lumba_sp%1").arg(m_level));
+}
+
+} // namespace lumba

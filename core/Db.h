@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+namespace lumba {
+
+enum class DbDriver { Sqlite, Postgres };
+
+// What is needed to open one database. For SQLite `name` is the file,
+// resolved against `baseDir` when relative; for PostgreSQL `server` may
+// carry a port as "host:port".
+struct DbParams
+{
+    DbDriver driver = DbDriver::Sqlite;
+    QString server;
+    QString name;
+    QString user;
+    QString password;
+    // "NT" (exactly) selects the platform login: PostgreSQL as the OS user, no password.
+    QString linkMode;
+    QString baseDir;
+
+    bool integratedLogin() const { return linkMode == QLatin1String("NT"); }
+    QString sqliteFile() const;
+    QString pgHost() const;
+    int pgPort() const;
+    // True when both name the same database, so one connection serves both.
+    bool sameDatabase(const DbParams &other) const;
+};
+
+QString driverKey(DbDriver d);            // "sqlite" / "postgresql"
+DbDriver driverFromKey(const QString &k); // anything but "postgresql" is SQLite
+
+class DbError : public std::runtime_error
+{
+public:
+    DbError(const QString &message, const QString &sql = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql) {}
+    const QString &message() const { return m_message; }
+    const QString &sql() const { return m_sql; }
+
+private:
+    QString m_message;
+    QString m_sql;
+};
+
+// One database connection. Every statement binds its values ("?"); values
+// never go into SQL text. Failures throw DbError. A connection lost on the
+// server side is reopened on the next use, once, not in a loop.
+class Db
+{
+public:
+    explicit Db(QString connectionName);
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    // Opens with the given parameters; on failure returns false and the error text.
+    bool open(const DbParams &params, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+    const DbParams &params() const { return m_params; }
+    DbDriver driver() const { return m_params.driver; }
+    bool isPostgres() const { return m_params.driver == DbDriver::Postgres; }
+    QSqlDatabase handle() const;
+    const QString &connectionName() const { return m_name; }
+
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Rows changed by an INSERT, UPDATE or DELETE.
+    int execAffected(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {}, const QVariant &def = {});
+    std::optional<QSqlRecord> row(const QString &sql, const QVariantList &params = {});
+    QList<QSqlRecord> rows(const QString &sql, const QVariantList &params = {});
+    // Runs statements separated by ";" at line ends (schema scripts), without values.
+    void execScript(const QString &script);
+
+    // The database server's clock as local time.
+    QDateTime serverNow();
+
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    // Dialect helpers for the few places where SQLite and PostgreSQL differ.
+    QString typeFor(const QString &token) const; // TEXT, MONEY, DECIMAL, BLOB, IDENTITY, INT, BIGINT, FLOAT
+    bool tableExists(const QString &table);
+    bool columnExists(const QString &table, const QString &column);
+
+    // Converts a value for binding: date-times to "yyyy-MM-dd HH:mm:ss",
+    // dates to "yyyy-MM-dd", money to its exact text.
+    static QVariant toDbValue(const QVariant &v);
+
+    // Commits when commit() is called; rolls back when it goes out of scope
+    // otherwise (an exception or an early return). Nested guards become savepoints.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Db &db);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void commit();
+        void rollback();
+
+    private:
+        Db &m_db;
+        int m_level;
+        bool m_done = false;
+    };
+
+private:
+    void ensureOpen();
+    [[noreturn]] void fail(const QSqlError &err, const QString &sql);
+
+    QString m_name;
+    DbParams m_params;
+    bool m_everOpened = false;
+    int m_txDepth = 0;
+};
+
+} // namespace lumba

@@ -1,0 +1,70 @@
+#include "Environment.h"
+#include "IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSysInfo>
+
+namespace lumba {
+
+namespace {
+QString &programDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString GetCurPosName()
+{
+    QString name = qEnvironmentVariable("LUMBA_COMPUTERNAME");
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName();
+    // Only the host part of a fully qualified name, as the OS names the PC.
+    name = name.section(QLatin1Char('.'), 0, 0);
+    if (name.isEmpty())
+        return QStringLiteral("QUILBETSOFT");
+    QString out;
+    for (QChar c : name.left(15))
+        out.append(c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 32) : c);
+    return out;
+}
+
+QString GetMachineName()
+{
+    return GetCurPosName();
+}
+
+QString programDir()
+{
+    if (!programDirOverride().isEmpty())
+        return programDirOverride();
+    const QString env = qEnvironmentVariable("LUMBA_PROGRAM_DIR");
+    if (!env.isEmpty())
+        return env;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void setProgramDir(const QString &dir)
+{
+    programDirOverride() = dir;
+}
+
+QString iniPath()
+{
+    return QDir(programDir()).filePath(QStringLiteral("Quilbet.ini"));
+}
+
+QString ReadIniString(const QString &section, const QString &key)
+{
+    return IniFile(iniPath()).read(section, key, QString());
+}
+
+QString SkinFilePath(const QString &fileName)
+{
+    return programDir() + QStringLiteral("/SkinEngine/") + fileName;
+}
+
+} // namespace lumba

@@ -1,0 +1,76 @@
+#include "FirstRun.h"
+#include "Db.h"
+#include "Ids.h"
+#include "PasswordHash.h"
+#include "RightNumbers.h"
+
+namespace lumba {
+
+bool storeNeedsSetup(Db &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_system WHERE MokuanID = 'SN'")).toInt() == 0
+           || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt() == 0;
+}
+
+QString validateStoreSetup(const StoreSetup &s)
+{
+    if (s.storeName.trimmed().isEmpty())
+        return QStringLiteral("请输入门店名称!");
+    if (s.hotelId.trimmed().isEmpty())
+        return QStringLiteral("请输入门店编号!");
+    if (s.adminEmployeSN.trimmed().isEmpty())
+        return QStringLiteral("请输入管理员工号!");
+    if (s.adminName.trimmed().isEmpty())
+        return QStringLiteral("请输入管理员姓名!");
+    if (s.adminPassword.isEmpty())
+        return QStringLiteral("请输入管理员密码!");
+    return {};
+}
+
+void createStore(Db &db, const StoreSetup &s)
+{
+    const QString hotelId = s.hotelId.trimmed();
+    const QString name = s.storeName.trimmed();
+    Db::Transaction tx(db);
+
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp WHERE HotelID = ?"), {hotelId}).toInt() == 0)
+        db.exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName, HotelHpCode) VALUES (?, ?, ?)"),
+                {hotelId, name, hotelId});
+
+    // The catalogue copy first, then the front desk's own row.
+    for (const QString mokuan : {QStringLiteral("CY"), QStringLiteral("SN")}) {
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_system WHERE MokuanID = ?"), {mokuan}).toInt() == 0)
+            db.exec(QStringLiteral("INSERT INTO sys_system (MokuanID, HotelID, HotelName, DayStartTime, DayEndTime) "
+                                   "VALUES (?, ?, ?, '06:00', '05:59')"),
+                    {mokuan, hotelId, name});
+    }
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_config")).toInt() == 0)
+        db.exec(QStringLiteral("INSERT INTO CY_config (isVisualCard) VALUES ('n')"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_config")).toInt() == 0)
+        db.exec(QStringLiteral("INSERT INTO SN_config (TeJiaFlag) VALUES ('n')"));
+
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_BanCi WHERE MokuanID = 'SN'")).toInt() == 0) {
+        struct Shift { const char *name; const char *start; const char *end; };
+        const Shift shifts[] = {{"早班", "06:00", "14:00"}, {"中班", "14:00", "22:00"}, {"晚班", "22:00", "06:00"}};
+        int order = 1;
+        for (const Shift &sh : shifts)
+            db.exec(QStringLiteral("INSERT INTO Sys_BanCi (BanCiID, BanCiName, StartTime, EndTime, MokuanID, HotelID, ShowOrder) "
+                                   "VALUES (?, ?, ?, ?, 'SN', ?, ?)"),
+                    {NewGuidKey(), QString::fromUtf8(sh.name), QString::fromLatin1(sh.start), QString::fromLatin1(sh.end),
+                     hotelId, order++});
+    }
+
+    const QString opLsh = NewGuidKey();
+    db.exec(QStringLiteral(
+                "INSERT INTO Sys_Account (OpLsh, EmployeSN, EmployeName, AuditKaHao, Password, isStop, HotelID, AgioRate, "
+                "isNorAudit, isKeyAudit, XdhChangeItemNumber, isChangeTime, isZhongFang, isGiveItemAudit, "
+                "isChangBanCiAudit, ReCheckout, isCardTimesAuit, isAgioAudit, isInputCaseMoney) "
+                "VALUES (?, ?, ?, '', ?, 'n', ?, 0, 'y', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 'y')"),
+            {opLsh, s.adminEmployeSN.trimmed(), s.adminName.trimmed(), PasswordHash::make(s.adminPassword), hotelId});
+    for (int right : kAllRightNumbers)
+        db.exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES (?, ?, ?)"),
+                {NewGuidKey(), opLsh, right});
+    tx.commit();
+}
+
+} // namespace lumba

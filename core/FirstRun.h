@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace lumba {
+
+class Clock;
+class Db;
+
+// What the first start of a new store asks for.
+struct StoreSetup
+{
+    QString hotelId = QStringLiteral("01");
+    QString storeName;
+    QString adminEmployeSN;
+    QString adminName;
+    QString adminPassword;
+};
+
+// True while the database has no front-desk settings row or no operator.
+bool storeNeedsSetup(Db &db);
+
+// Checks the answers; returns the message to show, or empty when they will do.
+QString validateStoreSetup(const StoreSetup &setup);
+
+// Creates, in one transaction, the rows every program expects to find:
+// the settings rows, the store, the cashier shifts and an administrator
+// holding every right. Throws DbError.
+void createStore(Db &db, const StoreSetup &setup);
+
+} // namespace lumba

@@ -1,0 +1,214 @@
+#include "GridExport.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextStream>
+#include <xlsxwriter.h>
+
+namespace lumba {
+
+QString exportFilter()
+{
+    return QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
+                          "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
+}
+
+QString exportExtension(ExportFormat f)
+{
+    switch (f) {
+    case ExportFormat::Text: return QStringLiteral("txt");
+    case ExportFormat::Csv: return QStringLiteral("csv");
+    case ExportFormat::Html: return QStringLiteral("htm");
+    case ExportFormat::Rtf: return QStringLiteral("rtf");
+    case ExportFormat::Excel: return QStringLiteral("xlsx");
+    }
+    return QStringLiteral("txt");
+}
+
+QString exportFileName(const QString &chosen, ExportFormat f)
+{
+    const QString ext = exportExtension(f);
+    if (chosen.right(ext.size()).compare(ext, Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QLatin1Char('.') + ext;
+}
+
+namespace {
+
+QStringList headers(const QAbstractItemModel &m)
+{
+    QStringList out;
+    for (int c = 0; c < m.columnCount(); ++c)
+        out << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return out;
+}
+
+QString cell(const QAbstractItemModel &m, int r, int c)
+{
+    return m.data(m.index(r, c), Qt::DisplayRole).toString();
+}
+
+QString csvField(QString s)
+{
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
+        || s.contains(QLatin1Char('\r'))) {
+        s.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    return s;
+}
+
+QString rtfText(const QString &s)
+{
+    QString out;
+    for (QChar ch : s) {
+        const ushort u = ch.unicode();
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}'))
+            out += QLatin1Char('\\') + ch;
+        else if (ch == QLatin1Char('\n'))
+            out += QLatin1String("\\line ");
+        else if (u < 0x80)
+            out += ch;
+        else
+            out += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
+    }
+    return out;
+}
+
+QString buildText(const QAbstractItemModel &m, ExportFormat f)
+{
+    QString out;
+    const int rows = m.rowCount();
+    const int cols = m.columnCount();
+    switch (f) {
+    case ExportFormat::Text: {
+        out += headers(m).join(QLatin1Char('\t')) + QLatin1String("\r\n");
+        for (int r = 0; r < rows; ++r) {
+            QStringList line;
+            for (int c = 0; c < cols; ++c)
+                line << cell(m, r, c).replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out += line.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+        }
+        break;
+    }
+    case ExportFormat::Csv: {
+        QStringList h;
+        for (const QString &s : headers(m))
+            h << csvField(s);
+        out += h.join(QLatin1Char(',')) + QLatin1String("\r\n");
+        for (int r = 0; r < rows; ++r) {
+            QStringList line;
+            for (int c = 0; c < cols; ++c)
+                line << csvField(cell(m, r, c));
+            out += line.join(QLatin1Char(',')) + QLatin1String("\r\n");
+        }
+        break;
+    }
+    case ExportFormat::Html: {
+        out += QLatin1String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n"
+                             "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
+        for (const QString &s : headers(m))
+            out += QLatin1String("<th>") + s.toHtmlEscaped() + QLatin1String("</th>");
+        out += QLatin1String("</tr>\n");
+        for (int r = 0; r < rows; ++r) {
+            out += QLatin1String("<tr>");
+            for (int c = 0; c < cols; ++c)
+                out += QLatin1String("<td>") + cell(m, r, c).toHtmlEscaped() + QLatin1String("</td>");
+            out += QLatin1String("</tr>\n");
+        }
+        out += QLatin1String("</table>\n</body></html>\n");
+        break;
+    }
+    case ExportFormat::Rtf: {
+        out += QLatin1String("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil SimSun;}}\\f0\\fs20\n");
+        auto rowOut = [&](const QStringList &cells, bool bold) {
+            out += QLatin1String("\\trowd\\trgaph60");
+            for (int c = 0; c < cells.size(); ++c)
+                out += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx%1").arg((c + 1) * 1800);
+            out += QLatin1Char('\n');
+            for (const QString &s : cells)
+                out += QLatin1String("\\pard\\intbl ") + (bold ? QLatin1String("\\b ") : QLatin1String(""))
+                       + rtfText(s) + (bold ? QLatin1String("\\b0") : QLatin1String("")) + QLatin1String("\\cell\n");
+            out += QLatin1String("\\row\n");
+        };
+        rowOut(headers(m), true);
+        for (int r = 0; r < rows; ++r) {
+            QStringList cells;
+            for (int c = 0; c < cols; ++c)
+                cells << cell(m, r, c);
+            rowOut(cells, false);
+        }
+        out += QLatin1String("}\n");
+        break;
+    }
+    case ExportFormat::Excel:
+        break;
+    }
+    return out;
+}
+
+bool writeExcel(const QAbstractItemModel &m, const QString &path, QString *error)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook *wb = workbook_new(file.constData());
+    if (!wb) {
+        if (error)
+            *error = QStringLiteral("cannot create workbook");
+        return false;
+    }
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format *bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    const QStringList h = headers(m);
+    for (int c = 0; c < h.size(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), h[c].toUtf8().constData(), bold);
+    for (int r = 0; r < m.rowCount(); ++r) {
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const QVariant v = m.data(m.index(r, c), Qt::DisplayRole);
+            const int t = v.typeId();
+            if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
+                || t == QMetaType::ULongLong)
+                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+            else
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+        }
+    }
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool exportModel(const QAbstractItemModel &model, const QString &path, ExportFormat f, QString *error)
+{
+    if (f == ExportFormat::Excel)
+        return writeExcel(model, path, error);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    QByteArray bytes;
+    const QString text = buildText(model, f);
+    if (f == ExportFormat::Csv || f == ExportFormat::Text)
+        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8(); // BOM, so spreadsheet programs read the Chinese right
+    else
+        bytes = text.toUtf8();
+    out.write(bytes);
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumba

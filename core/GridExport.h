@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+
+namespace lumba {
+
+// The five export types of the grid export dialog, numbered as its filter.
+enum class ExportFormat { Text = 1, Csv = 2, Html = 3, Rtf = 4, Excel = 5 };
+
+// The save dialog's filter, one entry per format in order.
+QString exportFilter();
+QString exportExtension(ExportFormat f);
+// Appends "." + extension unless the name already ends with the extension
+// (compared without regard to case).
+QString exportFileName(const QString &chosen, ExportFormat f);
+
+// Writes every row of the model, with its column headers, to the file.
+// Returns false (and the reason) when the file cannot be written.
+bool exportModel(const QAbstractItemModel &model, const QString &path, ExportFormat f, QString *error = nullptr);
+
+} // namespace lumba

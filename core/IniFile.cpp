@@ -1,0 +1,137 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace lumba {
+
+namespace {
+
+QStringList readLines(const QString &path, bool *crlf = nullptr)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    if (crlf)
+        *crlf = data.contains("\r\n");
+    QString text = QString::fromUtf8(data);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool isSectionHeader(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')))
+        return false;
+    const int close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    if (name)
+        *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+bool isKeyLine(const QString &line, const QString &key, QString *value)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char(';')))
+        return false;
+    const int eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    if (t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+        return false;
+    if (value)
+        *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+// Finds the key inside the section; returns the line index or -1, and the
+// index of the section header (or -1) in sectionLine.
+int findKey(const QStringList &lines, const QString &section, const QString &key,
+            int *sectionLine, QString *value)
+{
+    bool inSection = false;
+    *sectionLine = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (isSectionHeader(lines[i], &name)) {
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection && *sectionLine < 0)
+                *sectionLine = i;
+            continue;
+        }
+        if (inSection && isKeyLine(lines[i], key, value))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool IniFile::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+QString IniFile::read(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const QStringList lines = readLines(m_path);
+    int sectionLine = -1;
+    QString value;
+    if (findKey(lines, section, key, &sectionLine, &value) < 0)
+        return defaultValue;
+    return value;
+}
+
+bool IniFile::contains(const QString &section, const QString &key) const
+{
+    int sectionLine = -1;
+    QString value;
+    return findKey(readLines(m_path), section, key, &sectionLine, &value) >= 0;
+}
+
+bool IniFile::write(const QString &section, const QString &key, const QString &value) const
+{
+    bool crlf = false;
+    QStringList lines = readLines(m_path, &crlf);
+    int sectionLine = -1;
+    QString old;
+    const int at = findKey(lines, section, key, &sectionLine, &old);
+    const QString entry = key + QLatin1Char('=') + value;
+    if (at >= 0) {
+        lines[at] = entry;
+    } else if (sectionLine >= 0) {
+        // Append after the section's last non-blank line.
+        int insertAt = sectionLine + 1;
+        for (int i = sectionLine + 1; i < lines.size(); ++i) {
+            if (isSectionHeader(lines[i], nullptr))
+                break;
+            if (!lines[i].trimmed().isEmpty())
+                insertAt = i + 1;
+        }
+        lines.insert(insertAt, entry);
+    } else {
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+    }
+
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    f.write((lines.join(eol) + eol).toUtf8());
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f.commit();
+}
+
+} // namespace lumba

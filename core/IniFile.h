@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace lumba {
+
+// A Windows-profile style ini file: [Section] headers and Key=Value lines,
+// section and key names matched without regard to case. The file is read
+// afresh on every call and never cached, so a value written by another
+// program is seen at once. Writing keeps every other line as it was and
+// leaves the file readable by its owner only, since it holds the database
+// password.
+class IniFile
+{
+public:
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // The value, or defaultValue when the file, section or key is absent.
+    QString read(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    bool contains(const QString &section, const QString &key) const;
+    // Replaces the key's value in place, or appends it (and the section).
+    bool write(const QString &section, const QString &key, const QString &value) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace lumba

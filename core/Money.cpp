@@ -1,0 +1,101 @@
+#include "Money.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace lumba {
+
+Money Money::fromDouble(double value)
+{
+    return fromRaw(static_cast<int64_t>(std::llround(value * Scale)));
+}
+
+bool Money::parse(const QString &text, Money *out)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return false;
+    const QString intPart = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    if (intPart.size() > 14)
+        return false;
+    QString frac = m.captured(3);
+    bool roundUp = false;
+    if (frac.size() > 4) {
+        roundUp = frac.at(4) >= QLatin1Char('5');
+        frac.truncate(4);
+    }
+    while (frac.size() < 4)
+        frac.append(QLatin1Char('0'));
+    int64_t raw = intPart.toLongLong() * Scale + frac.toLongLong() + (roundUp ? 1 : 0);
+    if (m.captured(1) == QLatin1String("-"))
+        raw = -raw;
+    if (out)
+        *out = fromRaw(raw);
+    return true;
+}
+
+Money Money::fromVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromYuan(value.toLongLong());
+    default:
+        break;
+    }
+    if (value.canConvert<Money>() && value.typeId() == qMetaTypeId<Money>())
+        return value.value<Money>();
+    Money m;
+    if (parse(value.toString(), &m))
+        return m;
+    return fromDouble(value.toDouble());
+}
+
+QString Money::toString() const
+{
+    return toString(4);
+}
+
+QString Money::toString(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    int64_t div = 1;
+    for (int i = decimals; i < 4; ++i)
+        div *= 10;
+    int64_t v = m_raw < 0 ? -m_raw : m_raw;
+    v = (v + div / 2) / div; // half away from zero
+    int64_t pow = 1;
+    for (int i = 0; i < decimals; ++i)
+        pow *= 10;
+    QString s = QString::number(v / pow);
+    if (decimals > 0)
+        s += QLatin1Char('.') + QString::number(v % pow).rightJustified(decimals, QLatin1Char('0'));
+    if (m_raw < 0 && v != 0)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+Money Money::times(double factor) const
+{
+    return fromRaw(static_cast<int64_t>(std::llround(double(m_raw) * factor)));
+}
+
+Money Money::times(Money factor) const
+{
+    // 128-bit intermediate keeps large amounts times rates exact before rounding.
+    const __int128 p = static_cast<__int128>(m_raw) * factor.m_raw;
+    const __int128 half = Scale / 2;
+    const __int128 q = p >= 0 ? (p + half) / Scale : (p - half) / Scale;
+    return fromRaw(static_cast<int64_t>(q));
+}
+
+} // namespace lumba

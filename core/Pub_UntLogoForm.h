@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QVariantList>
+
+class QAbstractItemModel;
+
+namespace lumba {
+
+class AppContext;
+class Dataset;
+class Db;
+class Prompter;
+
+// The root window of nearly every screen. It frees itself when closed,
+// moves the focus on with Enter, and carries the services every window
+// calls as its own (ini access, export, input method, data helpers).
+class TFrmPub_UntLogoForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmPub_UntLogoForm(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFrmPub_UntLogoForm() override;
+
+    // Shows the window modally; the caller owns and frees it afterwards.
+    int ShowModal();
+
+    QString BuziDate;  // business date "yyyy-MM-dd"
+    QString BanCiName; // the current shift
+
+    AppContext &context() const { return m_ctx; }
+    Prompter &prompter() const;
+    Db &db() const;
+
+    QString ReadIniValue(const QString &section, const QString &key) const;
+    void WriteReportValue(const QString &key, const QString &value) const;
+    // Asks for a file name and type and saves every row of the grid's model.
+    bool ExportGridToFile(const QAbstractItemModel *model);
+    void ApplyOperatorIme(QWidget *window) const;
+    bool DeleteRecordAsk(Dataset &ds);
+    bool PostWithMessage(Dataset &ds);
+    bool ExecSqlNotify(const QString &sql, const QVariantList &params, const QString &flag);
+    bool DeleteStockBill(Dataset &header);
+    QString GetDefaultPrinter() const;
+
+protected:
+    // Windows with their own key handling turn the Enter rule off.
+    void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+    void setEscapeCloses(bool on) { m_escapeCloses = on; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AppContext &m_ctx;
+    bool m_enterMovesFocus = true;
+    bool m_escapeCloses = false;
+};
+
+} // namespace lumba

@@ -1,0 +1,120 @@
+#include "Clock.h"
+#include "DataModules.h"
+#include "Environment.h"
+#include "FirstRun.h"
+#include "LumbaMainWindow.h"
+#include "Prompter.h"
+#include "Pub_FirstRun.h"
+#include "Pub_UntDBconfig.h"
+#include "Startup.h"
+#include "StockSchema.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace lumba;
+
+namespace {
+
+QList<SchemaModule> storeSchemas()
+{
+    return {coreSchema(), stockSchema()};
+}
+
+QList<SchemaModule> headOfficeSchemas()
+{
+    return {};
+}
+
+// Scripted installs: creates the store without any window. The password is
+// read from LUMBA_ADMIN_PASSWORD or, when that is unset, from standard input.
+int initStore(const QCommandLineParser &args)
+{
+    ScriptedPrompter prompter;
+    ServerClock clock;
+    AppContext ctx(prompter, clock);
+    ctx.PubDM.setSchemas(storeSchemas(), headOfficeSchemas());
+    if (!ctx.PubDM.connect(ctx.ini(), programDir(), {})) {
+        std::fprintf(stderr, "cannot open the store database: %s\n", qPrintable(ctx.PubDM.lastError()));
+        return 1;
+    }
+    if (!storeNeedsSetup(ctx.db())) {
+        std::fprintf(stderr, "the database already holds a store; nothing changed\n");
+        return 0;
+    }
+    StoreSetup s;
+    s.hotelId = args.value(QStringLiteral("hotel-id"));
+    s.storeName = args.value(QStringLiteral("store-name"));
+    s.adminEmployeSN = args.value(QStringLiteral("admin-sn"));
+    s.adminName = args.value(QStringLiteral("admin-name"));
+    s.adminPassword = qEnvironmentVariable("LUMBA_ADMIN_PASSWORD");
+    if (s.adminPassword.isEmpty()) {
+        QTextStream in(stdin);
+        s.adminPassword = in.readLine();
+    }
+    const QString problem = validateStoreSetup(s);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
+        return 2;
+    }
+    try {
+        createStore(ctx.db(), s);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "store setup failed: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumba"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumba"));
+
+    QCommandLineParser args;
+    args.addHelpOption();
+    args.addOption({QStringLiteral("init-store"), QStringLiteral("Create the store on a new database and exit.")});
+    args.addOption({QStringLiteral("hotel-id"), QStringLiteral("Store code."), QStringLiteral("id"), QStringLiteral("01")});
+    args.addOption({QStringLiteral("store-name"), QStringLiteral("Store name."), QStringLiteral("name")});
+    args.addOption({QStringLiteral("admin-sn"), QStringLiteral("Administrator's employee number."), QStringLiteral("sn")});
+    args.addOption({QStringLiteral("admin-name"), QStringLiteral("Administrator's name."), QStringLiteral("name")});
+    args.process(app);
+    if (args.isSet(QStringLiteral("init-store")))
+        return initStore(args);
+
+    MessageBoxPrompter prompter;
+    ServerClock clock;
+    AppContext ctx(prompter, clock);
+
+    StartupHooks hooks;
+    hooks.connectionDialog = [&ctx] {
+        const IniFile ini = ctx.ini();
+        TFrmPub_UntDBconfig dlg(ini);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    hooks.firstRun = [](AppContext &c) {
+        TFrmPub_FirstRun dlg(c.db(), c.prompter);
+        return dlg.exec() == QDialog::Accepted;
+    };
+
+    StartupResult result;
+    try {
+        result = runStartup(ctx, hooks, storeSchemas(), headOfficeSchemas());
+    } catch (const DbError &e) {
+        prompter.error(QStringLiteral("读取系统设置失败: ") + e.message());
+        return 1;
+    }
+    if (result != StartupResult::Ready)
+        return 0;
+
+    TFrmLumbaQianTaiNet mainWindow(ctx);
+    prompter.setParent(&mainWindow);
+    mainWindow.showMaximized();
+    return app.exec();
+}

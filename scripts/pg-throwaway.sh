@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts a throwaway PostgreSQL cluster in a temporary folder on a free
+# loopback port and exports LUMBA_TEST_PG for the tests. Source it; the
+# cluster is stopped and removed when the sourcing shell exits.
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ -z "$pg_bin" ]; then
+  echo "PostgreSQL server binaries not found; tests run on SQLite only" >&2
+  return 0 2>/dev/null || exit 0
+fi
+
+pg_port=""
+for _ in $(seq 1 50); do
+  candidate=$(( 20000 + RANDOM % 40000 ))
+  if ! (exec 3<>/dev/tcp/127.0.0.1/$candidate) 2>/dev/null; then
+    pg_port=$candidate
+    break
+  fi
+done
+
+pg_dir=$(mktemp -d /tmp/lumba-pg.XXXXXX)
+as_pg=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown postgres:postgres "$pg_dir"
+  as_pg=(runuser -u postgres --)
+fi
+
+"${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.log" 2>&1
+"${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
+  -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=20 -c fsync=off -c max_connections=200" \
+  start >/dev/null
+
+lumba_pg_stop() {
+  "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$pg_dir"
+}
+trap lumba_pg_stop EXIT
+
+export LUMBA_TEST_PG="host=127.0.0.1 port=$pg_port user=postgres"
+echo "throwaway PostgreSQL on 127.0.0.1:$pg_port" >&2

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Schema.h"
+
+namespace lumba {
+
+// Tables of stock and finance, on the store database.
+SchemaModule stockSchema();
+
+} // namespace lumba

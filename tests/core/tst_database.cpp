@@ -1,0 +1,456 @@
+// The database layer, the schema, the start-up's settings rows and the
+// shared data helpers, on the database under test.
+#include "DataHelpers.h"
+#include "DataModules.h"
+#include "Dataset.h"
+#include "Environment.h"
+#include "FirstRun.h"
+#include "LocalConfig.h"
+#include "Money.h"
+#include "PasswordHash.h"
+#include "RightNumbers.h"
+#include "SampleStore.h"
+#include "Startup.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace lumba;
+using namespace lumba::test;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { LUMBA_REQUIRE_DB(); }
+    void schemaCreatesAndReopens();
+    void textComparesWithoutCase();
+    void moneyIsExactInTheDatabase();
+    void transactionGuard();
+    void serverTime();
+    void localConfigRowDefaults();
+    void localConfigExistingRowUntouched();
+    void connectionLoopRetriesThenOpens();
+    void connectionCancelEndsBeforeModules();
+    void linkModeNtIsExact();
+    void headOfficeSharesTheStoreConnection();
+    void headOfficeFailureMessage();
+    void firstRunCreatesTheStore();
+    void settingsRowsOpenForTheRun();
+    void deleteStockBill();
+    void deleteStockBillIsAllOrNothing();
+    void datasetHelpersMessages();
+};
+
+void TestDatabase::schemaCreatesAndReopens()
+{
+    TestDb t;
+    {
+        auto db = t.connect();
+        applySchemas(*db, TestDb::storeSchemas());
+        QVERIFY(db->tableExists(QStringLiteral("SN_LocalConfig")));
+        QVERIFY(db->tableExists(QStringLiteral("CK_GoodsChangeDetail")));
+        QVERIFY(db->columnExists(QStringLiteral("Sys_Account"), QStringLiteral("isCardTimesAuit")));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'core'")).toInt(), 1);
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES ('01', '本店')"));
+    }
+    auto again = t.connect();
+    applySchemas(*again, TestDb::storeSchemas()); // nothing to do the second time
+    QCOMPARE(again->scalar(QStringLiteral("SELECT HotelName FROM HR_Corp")).toString(), QStringLiteral("本店"));
+    QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_SchemaVersion")).toInt(), 2);
+}
+
+void TestDatabase::textComparesWithoutCase()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    db->exec(QStringLiteral("INSERT INTO Sys_Account (OpLsh, EmployeSN, EmployeName, isStop) VALUES ('k1', 'ab01', '甲', 'y')"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE EmployeSN = ?"), {QStringLiteral("AB01")}).toInt(), 1);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE isStop = 'Y'")).toInt(), 1);
+    // The unique employee number holds without regard to case too.
+    QVERIFY_THROWS_EXCEPTION(DbError, db->exec(QStringLiteral("INSERT INTO Sys_Account (OpLsh, EmployeSN) VALUES ('k2', 'AB01')")));
+}
+
+void TestDatabase::moneyIsExactInTheDatabase()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    Money m;
+    QVERIFY(Money::parse(QStringLiteral("1234567.8901"), &m));
+    db->exec(QStringLiteral("INSERT INTO CK_GoodsChange (BillID, SumMoney, CashMoney) VALUES ('B1', ?, ?)"),
+             {QVariant::fromValue(m), QVariant::fromValue(Money::fromRaw(1))});
+    db->exec(QStringLiteral("INSERT INTO CK_GoodsChange (BillID, SumMoney, CashMoney) VALUES ('B2', ?, 0)"),
+             {QVariant::fromValue(Money::fromRaw(1000))});
+    QCOMPARE(Money::fromVariant(db->scalar(QStringLiteral("SELECT SumMoney FROM CK_GoodsChange WHERE BillID = 'B1'"))), m);
+    QCOMPARE(Money::fromVariant(db->scalar(QStringLiteral("SELECT SUM(SumMoney) FROM CK_GoodsChange"))).toString(),
+             QStringLiteral("1234567.9901"));
+}
+
+void TestDatabase::transactionGuard()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    auto count = [&] { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(); };
+
+    // An exception rolls back.
+    try {
+        Db::Transaction tx(*db);
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID) VALUES ('01')"));
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID) VALUES ('01')")); // duplicate key
+        tx.commit();
+    } catch (const DbError &) {
+    }
+    QCOMPARE(count(), 0);
+    QVERIFY(!db->inTransaction());
+
+    // An early return without commit rolls back.
+    [&] {
+        Db::Transaction tx(*db);
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID) VALUES ('02')"));
+    }();
+    QCOMPARE(count(), 0);
+
+    // A nested guard that fails undoes only its own part.
+    {
+        Db::Transaction outer(*db);
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID) VALUES ('03')"));
+        {
+            Db::Transaction inner(*db);
+            db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID) VALUES ('04')"));
+        }
+        outer.commit();
+    }
+    QCOMPARE(count(), 1);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT HotelID FROM HR_Corp")).toString(), QStringLiteral("03"));
+}
+
+void TestDatabase::serverTime()
+{
+    TestDb t;
+    auto db = t.connect();
+    const QDateTime now = db->serverNow();
+    QVERIFY(now.isValid());
+    QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
+}
+
+void TestDatabase::localConfigRowDefaults()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    QCOMPARE(localConfigDefaults().size(), 76);
+    QVERIFY(ensureLocalConfigRow(*db, QStringLiteral("KASSE1")));
+    QVERIFY(!ensureLocalConfigRow(*db, QStringLiteral("KASSE1")));
+    const auto row = db->row(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = 'KASSE1'"));
+    QVERIFY(row);
+    for (const auto &[name, value] : localConfigDefaults()) {
+        if (name == QLatin1String("CurPosName"))
+            continue;
+        const QVariant stored = row->value(name);
+        if (value.typeId() == QMetaType::Int)
+            QCOMPARE(stored.toInt(), value.toInt());
+        else
+            QCOMPARE(stored.toString(), value.toString());
+    }
+    QCOMPARE(row->value(QStringLiteral("BuyItemWinStyle")).toString(), QStringLiteral("qizcxb.ellk"));
+    QCOMPARE(row->value(QStringLiteral("iVoiceRate")).toInt(), -1);
+    QVERIFY(row->value(QStringLiteral("ShuaKaPrintName")).isNull());
+}
+
+void TestDatabase::localConfigExistingRowUntouched()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    db->exec(QStringLiteral("INSERT INTO SN_LocalConfig (CurPosName, ReportFormat, RefurbishFrequency) VALUES ('TESTPC', '58', 9)"));
+    Workstation ws(t, QStringLiteral("TESTPC"));
+    RowDataset &local = ws.ctx->Mz_Dm->qrySys_LocalConfig;
+    QCOMPARE(local.text(QStringLiteral("ReportFormat")), QStringLiteral("58"));
+    QCOMPARE(local.value(QStringLiteral("RefurbishFrequency")).toInt(), 9);
+    QVERIFY(local.value(QStringLiteral("BuyItemWinStyle")).isNull()); // empty columns are not filled later
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig")).toInt(), 1);
+}
+
+void TestDatabase::connectionLoopRetriesThenOpens()
+{
+    TestDb t;
+    t.writeIni();
+    setProgramDir(t.dir());
+    const IniFile ini(iniPath());
+    const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
+    const QString badName = driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db")
+                                                                  : QStringLiteral("no_such_database");
+    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
+
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    AppContext ctx(prompter, clock);
+    int dialogs = 0;
+    StartupHooks hooks;
+    hooks.connectionDialog = [&] {
+        ++dialogs;
+        // The operator corrects the database name and presses OK.
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+        return true;
+    };
+    hooks.firstRun = [](AppContext &c) {
+        buildSampleStore(c.db());
+        return true;
+    };
+    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), {}), StartupResult::Ready);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(ctx.PubDM.ConnectOk);
+    QVERIFY(ctx.Mz_Dm);
+}
+
+void TestDatabase::connectionCancelEndsBeforeModules()
+{
+    TestDb t;
+    setProgramDir(t.dir());
+    // No ini file at all: empty parameters, the first attempt fails.
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    AppContext ctx(prompter, clock);
+    int dialogs = 0;
+    StartupHooks hooks;
+    hooks.connectionDialog = [&] {
+        ++dialogs;
+        return false;
+    };
+    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), {}), StartupResult::ConnectionCancelled);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!ctx.PubDM.ConnectOk);
+    QVERIFY(!ctx.CK_Dm);
+    QVERIFY(!ctx.Mz_Dm);
+}
+
+void TestDatabase::linkModeNtIsExact()
+{
+    DbParams p;
+    p.linkMode = QStringLiteral("nt");
+    QVERIFY(!p.integratedLogin());
+    p.linkMode = QStringLiteral("NT");
+    QVERIFY(p.integratedLogin());
+    if (driverUnderTest() != DbDriver::Postgres)
+        return;
+    TestDb t;
+    DbParams nt = t.params();
+    nt.user = QStringLiteral("nobody_here");
+    nt.password = QStringLiteral("wrong");
+    // "nt" is not the platform login: the wrong user is used and refused.
+    nt.linkMode = QStringLiteral("nt");
+    Db a(QStringLiteral("linkmode-a"));
+    QVERIFY(!a.open(nt));
+    // "NT" ignores user and password and logs in as the OS user (PGUSER here).
+    qputenv("PGUSER", t.params().user.toUtf8());
+    nt.linkMode = QStringLiteral("NT");
+    Db b(QStringLiteral("linkmode-b"));
+    QString error;
+    QVERIFY2(b.open(nt, &error), qPrintable(error));
+    qunsetenv("PGUSER");
+}
+
+void TestDatabase::headOfficeSharesTheStoreConnection()
+{
+    TestDb t;
+    Workstation ws(t);
+    QVERIFY(ws.ctx->PubDM.headOfficeShared());
+    QCOMPARE(&ws.ctx->PubDM.ZdAdoConn(), &ws.ctx->PubDM.AdoConn());
+    QVERIFY(ws.ctx->PubDM.openHeadOffice(&ws.prompter));
+    QVERIFY(ws.prompter.shown.isEmpty());
+}
+
+void TestDatabase::headOfficeFailureMessage()
+{
+    TestDb t;
+    t.writeIni();
+    setProgramDir(t.dir());
+    const IniFile ini(iniPath());
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbdriver"), QStringLiteral("postgresql"));
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbserver"), QStringLiteral("127.0.0.1:1"));
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("ho"));
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    AppContext ctx(prompter, clock);
+    StartupHooks hooks;
+    hooks.firstRun = [](AppContext &c) {
+        buildSampleStore(c.db());
+        return true;
+    };
+    // A wrong head-office server does not stop the start.
+    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), {}), StartupResult::Ready);
+    QVERIFY(!ctx.PubDM.headOfficeShared());
+    QVERIFY(!ctx.PubDM.openHeadOffice(nullptr)); // silent
+    QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(!ctx.PubDM.openHeadOffice(&prompter));
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
+    QCOMPARE(prompter.shown.first().icon, Prompter::Icon::Information);
+    QCOMPARE(prompter.shown.first().title, QStringLiteral("提示"));
+}
+
+void TestDatabase::firstRunCreatesTheStore()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    QVERIFY(storeNeedsSetup(*db));
+    StoreSetup s;
+    s.storeName = QStringLiteral("  新店 ");
+    s.adminEmployeSN = QStringLiteral("9001");
+    s.adminName = QStringLiteral("店长");
+    QCOMPARE(validateStoreSetup(s), QStringLiteral("请输入管理员密码!"));
+    s.adminPassword = QStringLiteral("pw");
+    QVERIFY(validateStoreSetup(s).isEmpty());
+    createStore(*db, s);
+    QVERIFY(!storeNeedsSetup(*db));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT HotelName FROM sys_system WHERE MokuanID = 'SN'")).toString(), QStringLiteral("新店"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT DayStartTime FROM sys_system WHERE MokuanID = 'SN'")).toString(), QStringLiteral("06:00"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT HotelName FROM HR_Corp WHERE HotelID = '01'")).toString(), QStringLiteral("新店"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_BanCi WHERE MokuanID = 'SN'")).toInt(), 3);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM SN_config")).toInt(), 1);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CY_config")).toInt(), 1);
+    const auto admin = db->row(QStringLiteral("SELECT * FROM Sys_Account WHERE EmployeSN = '9001'"));
+    QVERIFY(admin);
+    const QString stored = admin->value(QStringLiteral("Password")).toString();
+    QVERIFY(stored != QStringLiteral("pw"));
+    QVERIFY(PasswordHash::verify(QStringLiteral("pw"), stored));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ModuleID) FROM Sys_popedom WHERE OpLsh = ?"),
+                        {admin->value(QStringLiteral("OpLsh"))}).toInt(),
+             int(kAllRightNumbers.size()));
+}
+
+void TestDatabase::settingsRowsOpenForTheRun()
+{
+    TestDb t;
+    Workstation ws(t, QStringLiteral("KASSE2"));
+    AppContext &ctx = *ws.ctx;
+    QCOMPARE(ctx.Mz_Dm->qrySys_system.text(QStringLiteral("MokuanID")), QStringLiteral("SN"));
+    QCOMPARE(ctx.CY_Dm->qrySys_system.text(QStringLiteral("MokuanID")), QStringLiteral("CY"));
+    QCOMPARE(ctx.CY_Dm->qrySys_system.text(QStringLiteral("HotelName")), QStringLiteral("沐足养生会所"));
+    QVERIFY(!ctx.Mz_Dm->qrySys_config.isEmpty());
+    QVERIFY(!ctx.CY_Dm->qrySys_config.isEmpty());
+    QCOMPARE(ctx.CY_Dm->qrySys_LocalConfig, &ctx.Mz_Dm->qrySys_LocalConfig);
+    QCOMPARE(ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("CurPosName")), QStringLiteral("KASSE2"));
+    // An unsaved edit is seen by every reader of the open row; a posted one reaches the database.
+    ctx.Mz_Dm->qrySys_config.setValue(QStringLiteral("TeJiaFlag"), QStringLiteral("y"));
+    QCOMPARE(ctx.Mz_Dm->qrySys_config.text(QStringLiteral("TeJiaFlag")), QStringLiteral("y"));
+    QCOMPARE(ws.db().scalar(QStringLiteral("SELECT TeJiaFlag FROM SN_config")).toString(), QStringLiteral("n"));
+    ctx.Mz_Dm->qrySys_config.post();
+    QCOMPARE(ws.db().scalar(QStringLiteral("SELECT TeJiaFlag FROM SN_config")).toString(), QStringLiteral("y"));
+}
+
+namespace {
+void addBill(Db &db, const QString &bill, const QString &audited, int lines)
+{
+    db.exec(QStringLiteral("INSERT INTO CK_GoodsChange (BillID, BillType, isAudit) VALUES (?, 'CG', ?)"), {bill, audited});
+    for (int i = 0; i < lines; ++i)
+        db.exec(QStringLiteral("INSERT INTO CK_GoodsChangeDetail (OpLsh, BillID, GoodsID, RealNumber) VALUES (?, ?, ?, 1)"),
+                {bill + QString::number(i), bill, QStringLiteral("G%1").arg(i)});
+}
+
+int lineCount(Db &db, const QString &bill)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChangeDetail WHERE BillID = ?"), {bill}).toInt();
+}
+
+// A header whose own delete fails after the lines are gone.
+class FailingHeader : public RowDataset
+{
+public:
+    using RowDataset::RowDataset;
+    void deleteCurrent() override { throw DbError(QStringLiteral("header delete refused")); }
+};
+} // namespace
+
+void TestDatabase::deleteStockBill()
+{
+    TestDb t;
+    Workstation ws(t);
+    Db &db = ws.db();
+    addBill(db, QStringLiteral("01CG2403050001"), QStringLiteral("y"), 2);
+    addBill(db, QStringLiteral("01CG2403050002"), QStringLiteral("n"), 3);
+    RowDataset header(db, QStringLiteral("CK_GoodsChange"), QStringLiteral("BillID"));
+
+    header.open(QStringLiteral("SELECT * FROM CK_GoodsChange WHERE BillID = ?"), {QStringLiteral("none")});
+    QVERIFY(!DeleteStockBill(header, db, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("资料库为空，不可删!"));
+
+    header.open(QStringLiteral("SELECT * FROM CK_GoodsChange WHERE BillID = ?"), {QStringLiteral("01CG2403050001")});
+    QVERIFY(!DeleteStockBill(header, db, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("单据为执行状态，不能删除!"));
+    QCOMPARE(lineCount(db, QStringLiteral("01CG2403050001")), 2);
+
+    header.open(QStringLiteral("SELECT * FROM CK_GoodsChange WHERE BillID = ?"), {QStringLiteral("01CG2403050002")});
+    ws.prompter.answers = {false};
+    QVERIFY(!DeleteStockBill(header, db, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("要删除该单据吗?"));
+    QCOMPARE(ws.prompter.shown.last().icon, Prompter::Icon::Warning);
+    QCOMPARE(lineCount(db, QStringLiteral("01CG2403050002")), 3);
+
+    ws.prompter.answers = {true};
+    QVERIFY(DeleteStockBill(header, db, ws.prompter));
+    QCOMPARE(lineCount(db, QStringLiteral("01CG2403050002")), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChange WHERE BillID = '01CG2403050002'")).toInt(), 0);
+    QCOMPARE(lineCount(db, QStringLiteral("01CG2403050001")), 2);
+}
+
+void TestDatabase::deleteStockBillIsAllOrNothing()
+{
+    TestDb t;
+    Workstation ws(t);
+    Db &db = ws.db();
+    addBill(db, QStringLiteral("B9"), QStringLiteral("n"), 2);
+    FailingHeader header(db, QStringLiteral("CK_GoodsChange"), QStringLiteral("BillID"));
+    header.open(QStringLiteral("SELECT * FROM CK_GoodsChange WHERE BillID = 'B9'"));
+    ws.prompter.answers = {true};
+    QVERIFY_THROWS_EXCEPTION(DbError, DeleteStockBill(header, db, ws.prompter));
+    QCOMPARE(lineCount(db, QStringLiteral("B9")), 2); // the lines came back with the rollback
+    QVERIFY(!db.inTransaction());
+}
+
+void TestDatabase::datasetHelpersMessages()
+{
+    TestDb t;
+    Workstation ws(t);
+    Db &db = ws.db();
+    RowDataset corp(db, QStringLiteral("HR_Corp"), QStringLiteral("HotelID"));
+    corp.open(QStringLiteral("SELECT * FROM HR_Corp WHERE HotelID = '01'"));
+
+    // Post: success even when nothing was edited, failure keeps the edit.
+    QVERIFY(PostWithMessage(corp, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+    corp.setValue(QStringLiteral("NoSuchColumn"), 1);
+    QVERIFY(!PostWithMessage(corp, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("保存失败!"));
+    QCOMPARE(corp.state(), Dataset::State::Edit);
+    corp.cancel();
+
+    // Delete after a question; No keeps the row.
+    ws.prompter.answers = {false};
+    QVERIFY(!DeleteRecordAsk(corp, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("要删除该记录吗?"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(), 1);
+    ws.prompter.answers = {true};
+    QVERIFY(DeleteRecordAsk(corp, ws.prompter));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(), 0);
+    QVERIFY(!DeleteRecordAsk(corp, ws.prompter));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("资料库为空，不可删!"));
+
+    // A statement with a message, and a failure swallowed without one.
+    ws.prompter.clear();
+    QVERIFY(ExecSqlNotify(db, ws.prompter, QStringLiteral("UPDATE SN_config SET TeJiaFlag = ?"), {QStringLiteral("y")},
+                          QStringLiteral("y")));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("操作成功!"));
+    QVERIFY(!ExecSqlNotify(db, ws.prompter, QStringLiteral("UPDATE NoSuchTable SET a = 1"), {}, QStringLiteral("y")));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("操作失败!"));
+    ws.prompter.clear();
+    QVERIFY(!ExecSqlNotify(db, ws.prompter, QStringLiteral("UPDATE NoSuchTable SET a = 1"), {}, QStringLiteral("n")));
+    QVERIFY(ws.prompter.shown.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,0 +1,221 @@
+// Values without a database: money, the ini file, password hashes, grid export.
+#include "Environment.h"
+#include "GridExport.h"
+#include "IniFile.h"
+#include "Money.h"
+#include "PasswordHash.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumba;
+
+class TestValues : public QObject
+{
+    Q_OBJECT
+private slots:
+    void moneyParseAndFormat_data();
+    void moneyParseAndFormat();
+    void moneyArithmeticIsExact();
+    void iniIsCaseInsensitiveAndFresh();
+    void iniWriteKeepsOtherLinesAndIsPrivate();
+    void iniMissingFileGivesDefault();
+    void passwordHashes();
+    void exportFileNames_data();
+    void exportFileNames();
+    void exportFormatsReadBack();
+    void computerNameIsUpperCasedAndCut();
+};
+
+void TestValues::moneyParseAndFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("formatted");
+    QTest::newRow("integer") << "12" << true << "12.0000";
+    QTest::newRow("negative") << "-3.5" << true << "-3.5000";
+    QTest::newRow("rounded up") << "0.12345" << true << "0.1235";
+    QTest::newRow("only fraction") << ".5" << true << "0.5000";
+    QTest::newRow("blanks") << "  7.25 " << true << "7.2500";
+    QTest::newRow("junk") << "12a" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestValues::moneyParseAndFormat()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, formatted);
+    Money m;
+    QCOMPARE(Money::parse(text, &m), ok);
+    if (ok)
+        QCOMPARE(m.toString(), formatted);
+}
+
+void TestValues::moneyArithmeticIsExact()
+{
+    // Ten times 0.1 is exactly 1, which a double would not give.
+    Money sum;
+    for (int i = 0; i < 10; ++i)
+        sum += Money::fromRaw(1000);
+    QCOMPARE(sum, Money::fromYuan(1));
+    QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("1234567890.1234"))).raw(), 12345678901234LL);
+    QCOMPARE(Money::fromVariant(QVariant(19.99)).toString(2), QStringLiteral("19.99"));
+    QCOMPARE(Money::fromYuan(100).times(Money::fromRaw(8500)).toString(), QStringLiteral("85.0000"));
+    QCOMPARE(Money::fromRaw(-12345).toString(2), QStringLiteral("-1.23"));
+    QCOMPARE(Money::fromRaw(-4).toString(2), QStringLiteral("0.00"));
+}
+
+void TestValues::iniIsCaseInsensitiveAndFresh()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quilbet.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[quilbet]\r\nDBServer = srv1\r\ndbname=store\r\n[Report]\r\nBanCiName=早班\r\n");
+    f.close();
+    const IniFile ini(path);
+    QCOMPARE(ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbserver")), QStringLiteral("srv1"));
+    QCOMPARE(ini.read(QStringLiteral("QUILBET"), QStringLiteral("DBNAME")), QStringLiteral("store"));
+    QCOMPARE(ini.read(QStringLiteral("report"), QStringLiteral("banciname")), QStringLiteral("早班"));
+    QCOMPARE(ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbPassword"), QStringLiteral("n")), QStringLiteral("n"));
+    // Another program changes the file: the next read sees it.
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Quilbet]\ndbserver=srv2\n");
+    f.close();
+    QCOMPARE(ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbserver")), QStringLiteral("srv2"));
+}
+
+void TestValues::iniWriteKeepsOtherLinesAndIsPrivate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quilbet.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("; comment line\n[Quilbet]\ndbserver=a\n\n[Report]\nJinCardCom=com2\n");
+    f.close();
+    const IniFile ini(path);
+    QVERIFY(ini.write(QStringLiteral("QUILBET"), QStringLiteral("DBSERVER"), QStringLiteral("b")));
+    QVERIFY(ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbpassword"), QStringLiteral("secret")));
+    QVERIFY(ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("ho")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    QCOMPARE(text, QStringLiteral("; comment line\n[Quilbet]\nDBSERVER=b\ndbpassword=secret\n\n[Report]\nJinCardCom=com2\n"
+                                  "[ZongDian]\ndbname=ho\n"));
+    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+}
+
+void TestValues::iniMissingFileGivesDefault()
+{
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath(QStringLiteral("none.ini")));
+    QVERIFY(!ini.exists());
+    QCOMPARE(ini.read(QStringLiteral("Report"), QStringLiteral("BanCiName"), QStringLiteral("n")), QStringLiteral("n"));
+    QVERIFY(ini.write(QStringLiteral("Report"), QStringLiteral("BanCiName"), QStringLiteral("早班")));
+    QCOMPARE(ini.read(QStringLiteral("report"), QStringLiteral("banciname")), QStringLiteral("早班"));
+}
+
+void TestValues::passwordHashes()
+{
+    const QString a = PasswordHash::make(QStringLiteral("1234"), 1000);
+    const QString b = PasswordHash::make(QStringLiteral("1234"), 1000);
+    QVERIFY(!a.contains(QStringLiteral("1234$")));
+    QVERIFY(a != b); // salted
+    QVERIFY(PasswordHash::verify(QStringLiteral("1234"), a));
+    QVERIFY(PasswordHash::verify(QStringLiteral("1234"), b));
+    QVERIFY(!PasswordHash::verify(QStringLiteral("12345"), a));
+    QVERIFY(!PasswordHash::verify(QStringLiteral("1234"), QStringLiteral("1234"))); // a plain stored value never matches
+    QVERIFY(!PasswordHash::verify(QString(), QString()));
+}
+
+void TestValues::exportFileNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("txt appended") << "/tmp/a" << 1 << "/tmp/a.txt";
+    QTest::newRow("csv kept any case") << "/tmp/a.CSV" << 2 << "/tmp/a.CSV";
+    QTest::newRow("htm kept") << "/tmp/a.htm" << 3 << "/tmp/a.htm";
+    QTest::newRow("rtf after txt name") << "/tmp/a.txt" << 4 << "/tmp/a.txt.rtf";
+    QTest::newRow("excel kept") << "/tmp/a.XLSX" << 5 << "/tmp/a.XLSX";
+    QTest::newRow("excel name as text") << "/tmp/a.xlsx" << 1 << "/tmp/a.xlsx.txt";
+}
+
+void TestValues::exportFileNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, type);
+    QFETCH(QString, result);
+    QCOMPARE(exportFileName(chosen, static_cast<ExportFormat>(type)), result);
+}
+
+void TestValues::exportFormatsReadBack()
+{
+    QStandardItemModel model(2, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("备注")});
+    const QStringList r0 = {QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("a,\"b\"")};
+    const QStringList r1 = {QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("<x>&")};
+    for (int c = 0; c < 3; ++c) {
+        model.setItem(0, c, new QStandardItem(r0[c]));
+        model.setItem(1, c, new QStandardItem(r1[c]));
+    }
+    QTemporaryDir dir;
+    // Text and CSV start with a byte-order mark so that spreadsheets read the Chinese.
+    auto readText = [](const QString &p) {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        QByteArray bytes = f.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = "BOM:" + bytes.mid(3);
+        return QString::fromUtf8(bytes);
+    };
+    const QString txt = dir.filePath(QStringLiteral("g.txt"));
+    QVERIFY(exportModel(model, txt, ExportFormat::Text));
+    QCOMPARE(readText(txt), QStringLiteral("BOM:工号\t姓名\t备注\r\n001\t张三\ta,\"b\"\r\n002\t李四\t<x>&\r\n"));
+
+    const QString csv = dir.filePath(QStringLiteral("g.csv"));
+    QVERIFY(exportModel(model, csv, ExportFormat::Csv));
+    QCOMPARE(readText(csv), QStringLiteral("BOM:工号,姓名,备注\r\n001,张三,\"a,\"\"b\"\"\"\r\n002,李四,<x>&\r\n"));
+
+    const QString htm = dir.filePath(QStringLiteral("g.htm"));
+    QVERIFY(exportModel(model, htm, ExportFormat::Html));
+    const QString html = readText(htm);
+    QVERIFY(html.contains(QStringLiteral("<th>姓名</th>")));
+    QVERIFY(html.contains(QStringLiteral("<td>&lt;x&gt;&amp;</td>")));
+    QCOMPARE(html.count(QStringLiteral("<tr>")), 3);
+
+    const QString rtf = dir.filePath(QStringLiteral("g.rtf"));
+    QVERIFY(exportModel(model, rtf, ExportFormat::Rtf));
+    const QString rtfText = readText(rtf);
+    QVERIFY(rtfText.startsWith(QStringLiteral("{\\rtf1")));
+    // 张 is U+5F20 = 24352, written as a signed 16-bit \u code.
+    QVERIFY(rtfText.contains(QStringLiteral("\\u24352?")));
+    QCOMPARE(rtfText.count(QStringLiteral("\\row")), 3);
+
+    const QString xlsx = dir.filePath(QStringLiteral("g.xlsx"));
+    QVERIFY(exportModel(model, xlsx, ExportFormat::Excel));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    for (const QString &s : r0 + r1)
+        QVERIFY2(strings.contains(s.toHtmlEscaped().replace(QLatin1String("&quot;"), QLatin1String("\""))), qPrintable(s));
+}
+
+void TestValues::computerNameIsUpperCasedAndCut()
+{
+    qputenv("LUMBA_COMPUTERNAME", "front-desk-pc-number-two.local");
+    QCOMPARE(GetCurPosName(), QStringLiteral("FRONT-DESK-PC-N"));
+    qputenv("LUMBA_COMPUTERNAME", "kasse1");
+    QCOMPARE(GetCurPosName(), QStringLiteral("KASSE1"));
+    QCOMPARE(GetMachineName(), QStringLiteral("KASSE1"));
+    qunsetenv("LUMBA_COMPUTERNAME");
+}
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "tst_values.moc"
