@@ -5,6 +5,7 @@
 #include "GridExport.h"
 #include "IniFile.h"
 #include "Prompter.h"
+#include "Rights.h"
 #include "WindowServices.h"
 
 #include <QApplication>
@@ -137,6 +138,16 @@ bool TFrmPub_UntLogoForm::DeleteStockBill(Dataset &header)
 QString TFrmPub_UntLogoForm::GetDefaultPrinter() const
 {
     return lumba::GetDefaultPrinter();
+}
+
+bool TFrmPub_UntLogoForm::HasRight(int moduleId) const
+{
+    return lumba::HasRight(m_ctx, moduleId);
+}
+
+void TFrmPub_UntLogoForm::WriteOperateLog(const QString &opTypeId, const QString &opMemo, const QString &opReason) const
+{
+    lumba::WriteOperateLog(m_ctx, opTypeId, opMemo, opReason);
 }
 
 } // namespace lumba

@@ -43,6 +43,8 @@ public:
     bool ExecSqlNotify(const QString &sql, const QVariantList &params, const QString &flag);
     bool DeleteStockBill(Dataset &header);
     QString GetDefaultPrinter() const;
+    bool HasRight(int moduleId) const;
+    void WriteOperateLog(const QString &opTypeId, const QString &opMemo, const QString &opReason) const;
 
 protected:
     // Windows with their own key handling turn the Enter rule off.

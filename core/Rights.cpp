@@ -1,0 +1,30 @@
+#include "Rights.h"
+#include "Clock.h"
+#include "DataModules.h"
+#include "Prompter.h"
+
+namespace lumba {
+
+bool HasRight(AppContext &ctx, int moduleId)
+{
+    const QString opLsh = ctx.session.opLsh().trimmed();
+    if (opLsh.isEmpty())
+        return false;
+    return ctx.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_popedom WHERE OpLsh = ? AND ModuleID = ?"),
+                           {opLsh, moduleId}).toInt() > 0;
+}
+
+void ShowNoRight(AppContext &ctx)
+{
+    ctx.prompter.warning(QStringLiteral("没有权限,请与系统管理员联系!"));
+}
+
+void WriteOperateLog(AppContext &ctx, const QString &opTypeId, const QString &opMemo, const QString &opReason)
+{
+    ctx.db().exec(QStringLiteral("INSERT INTO Sys_OperateLog (OpTypeID, OpMemo, OpReason, CreateDate, Operator, CurPosName, "
+                                 "isTransfer, isBackup) VALUES (?, ?, ?, ?, ?, ?, 'n', 'n')"),
+                  {opTypeId, opMemo, opReason, ctx.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                   ctx.session.employeName(), ctx.curPosName});
+}
+
+} // namespace lumba
