@@ -1,7 +1,9 @@
+#include "CheckoutSchema.h"
 #include "Clock.h"
 #include "DataModules.h"
 #include "Environment.h"
 #include "FirstRun.h"
+#include "FrontdeskSchema.h"
 #include "LumbaMainWindow.h"
 #include "Prompter.h"
 #include "Pub_FirstRun.h"
@@ -21,7 +23,7 @@ namespace {
 
 QList<SchemaModule> storeSchemas()
 {
-    return {coreSchema(), stockSchema()};
+    return {coreSchema(), frontdeskSchema(), checkoutSchema(), stockSchema()};
 }
 
 QList<SchemaModule> headOfficeSchemas()

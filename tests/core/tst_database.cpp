@@ -58,7 +58,7 @@ void TestDatabase::schemaCreatesAndReopens()
     auto again = t.connect();
     applySchemas(*again, TestDb::storeSchemas()); // nothing to do the second time
     QCOMPARE(again->scalar(QStringLiteral("SELECT HotelName FROM HR_Corp")).toString(), QStringLiteral("本店"));
-    QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_SchemaVersion")).toInt(), 2);
+    QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_SchemaVersion")).toInt(), TestDb::storeSchemas().size());
 }
 
 void TestDatabase::textComparesWithoutCase()

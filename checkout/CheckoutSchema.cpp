@@ -1,0 +1,16 @@
+#include "CheckoutSchema.h"
+
+static void initCheckoutResources()
+{
+    Q_INIT_RESOURCE(checkout);
+}
+
+namespace lumba {
+
+SchemaModule checkoutSchema()
+{
+    initCheckoutResources();
+    return {QStringLiteral("checkout"), QStringLiteral(":/lumba/checkout/schema.sql")};
+}
+
+} // namespace lumba

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Schema.h"
+
+namespace lumba {
+
+// Tables of checkout and takings, on the store database.
+SchemaModule checkoutSchema();
+
+} // namespace lumba

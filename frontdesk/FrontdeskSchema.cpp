@@ -1,0 +1,16 @@
+#include "FrontdeskSchema.h"
+
+static void initFrontdeskResources()
+{
+    Q_INIT_RESOURCE(frontdesk);
+}
+
+namespace lumba {
+
+SchemaModule frontdeskSchema()
+{
+    initFrontdeskResources();
+    return {QStringLiteral("frontdesk"), QStringLiteral(":/lumba/frontdesk/schema.sql")};
+}
+
+} // namespace lumba
