@@ -34,6 +34,8 @@ QGroupBox *group(QWidget *parent, const QString &title, const QString &serverLab
     user = new QLineEdit(g);
     pwd = new QLineEdit(g);
     pwd->setEchoMode(QLineEdit::Password);
+    for (QWidget *w : std::initializer_list<QWidget *>{drv, svr, db, user, pwd})
+        w->setMinimumWidth(260);
     f->addRow(QStringLiteral("数据库类型:"), drv);
     f->addRow(serverLabel, svr);
     f->addRow(QStringLiteral("数据库名称:"), db);

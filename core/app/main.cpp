@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -117,6 +118,9 @@ int main(int argc, char *argv[])
 
     TFrmLumbaQianTaiNet mainWindow(ctx);
     prompter.setParent(&mainWindow);
+    // Without a window manager (kiosk sessions) maximising alone does not fill the screen.
+    if (const QScreen *screen = mainWindow.screen())
+        mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     return app.exec();
 }
