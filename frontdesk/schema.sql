@@ -188,3 +188,23 @@ CREATE TABLE CY_BuyDish (
 --sqlite: CREATE TRIGGER CY_BuyDish_ShowOrder AFTER INSERT ON CY_BuyDish WHEN NEW.ShowOrder IS NULL BEGIN UPDATE CY_BuyDish SET ShowOrder = NEW.rowid WHERE rowid = NEW.rowid; END;
 CREATE INDEX CY_BuyDish_KTSN ON CY_BuyDish (KTSN, ShowOrder);
 CREATE INDEX CY_BuyDish_YKSN ON CY_BuyDish (YKSN);
+
+-- version: 2
+
+-- Reasons offered when an item is given free or a line, plate or bill is
+-- cancelled; kept by the catalogue base-data screen.
+CREATE TABLE Sys_GiveReason (
+  GiveReasonID {TEXT} PRIMARY KEY,
+  GiveReasonName {TEXT},
+  MokuanID {TEXT} DEFAULT 'SN',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+CREATE TABLE Sys_CanReason (
+  ReasonID {TEXT} PRIMARY KEY,
+  cancelReason {TEXT},
+  MokuanID {TEXT} DEFAULT 'SN',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);

@@ -4,6 +4,8 @@
 #include "Environment.h"
 #include "FirstRun.h"
 #include "FrontdeskSchema.h"
+#include "HrSchema.h"
+#include "DispatchSchema.h"
 #include "LumbaMainWindow.h"
 #include "Prompter.h"
 #include "Pub_FirstRun.h"
@@ -24,7 +26,7 @@ namespace {
 
 QList<SchemaModule> storeSchemas()
 {
-    return {coreSchema(), frontdeskSchema(), checkoutSchema(), stockSchema()};
+    return {coreSchema(), frontdeskSchema(), checkoutSchema(), stockSchema(), hrSchema(), dispatchSchema()};
 }
 
 QList<SchemaModule> headOfficeSchemas()

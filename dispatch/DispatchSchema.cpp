@@ -1,0 +1,16 @@
+#include "DispatchSchema.h"
+
+static void initDispatchResources()
+{
+    Q_INIT_RESOURCE(dispatch);
+}
+
+namespace lumba {
+
+SchemaModule dispatchSchema()
+{
+    initDispatchResources();
+    return {QStringLiteral("dispatch"), QStringLiteral(":/lumba/dispatch/schema.sql")};
+}
+
+} // namespace lumba

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Schema.h"
+
+namespace lumba {
+
+// Tables of technician dispatch, on the store database.
+SchemaModule dispatchSchema();
+
+} // namespace lumba

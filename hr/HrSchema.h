@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Schema.h"
+
+namespace lumba {
+
+// Tables of HR, attendance and wages, on the store database.
+SchemaModule hrSchema();
+
+} // namespace lumba

@@ -1,0 +1,217 @@
+-- HR: departments, employees (technicians included), the HR code lists and
+-- the HR bills (leave, award or penalty, department move, dismissal), plus
+-- the technicians' holiday and overtime records. Codes and texts are text
+-- columns, flags 'y'/'n', dates 'yyyy-MM-dd', times 'HH:mm'. The company
+-- rows (HR_Corp) live with the core tables because the login needs them.
+
+-- version: 1
+
+CREATE TABLE HR_Department (
+  DepartmentSN {TEXT} PRIMARY KEY,
+  DepartmentName {TEXT},
+  BmHlpCode {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HR_Department_Hotel ON HR_Department (HotelID);
+
+CREATE TABLE HR_Employe (
+  EmployeSN {TEXT} PRIMARY KEY,
+  EmployeName {TEXT},
+  Sex {TEXT} DEFAULT '女',
+  Nation {TEXT} DEFAULT '汉',
+  CardCode {TEXT},
+  Birthday {TEXT},
+  WorkDate {TEXT},
+  KulturLevel {TEXT} DEFAULT '初中',
+  Zzmm {TEXT} DEFAULT '团员',
+  Marriage {TEXT} DEFAULT '未婚',
+  JiGuan {TEXT},
+  Phone {TEXT},
+  TelPhone {TEXT},
+  HandSet {TEXT},
+  Address {TEXT},
+  Postcode {TEXT},
+  Email {TEXT},
+  School {TEXT},
+  ZhuanYe {TEXT},
+  JianLi {TEXT},
+  Memo {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  EmployeTypeID {TEXT},
+  EmployeTypeName {TEXT},
+  ZhiWei {TEXT},
+  BankAccount {TEXT},
+  introducer {TEXT},
+  isFrock {TEXT} DEFAULT 'n',
+  DepositaMoney {MONEY} DEFAULT 0,
+  isSaler {TEXT} DEFAULT 'n',
+  isOnline {TEXT} DEFAULT 'y',
+  ShowOrder {INT} DEFAULT 0,
+  isWaiter {TEXT} DEFAULT 'n',
+  WaiterLevelID {TEXT},
+  WaiterGzRuleID {TEXT},
+  ShiftCardCode {TEXT},
+  ShiftCardPwd {TEXT},
+  WaiterRoomID {TEXT} DEFAULT '0001',
+  AviFile {TEXT},
+  CardImage {BLOB},
+  LifePicture {BLOB},
+  ShiftCardMoney {MONEY} DEFAULT 0,
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HR_Employe_Hotel ON HR_Employe (HotelID, DepartmentSN);
+CREATE INDEX HR_Employe_ShiftCard ON HR_Employe (ShiftCardCode);
+
+CREATE TABLE HR_EmployeType (
+  EmployeTypeID {TEXT} PRIMARY KEY,
+  EmployeTypeName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+CREATE TABLE HR_LeaveType (
+  LeaveTypeID {TEXT} PRIMARY KEY,
+  LeaveTypeName {TEXT},
+  isXiu {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Code lists: 'LZLX' dismissal types, 'ZWLX' positions, 'BJX' surnames,
+-- 'KRCH' salutations.
+CREATE TABLE HR_InitData (
+  ItemCode {TEXT} PRIMARY KEY,
+  ItemTypeID {TEXT} NOT NULL,
+  ItemName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HR_InitData_Type ON HR_InitData (ItemTypeID);
+
+CREATE TABLE HR_LeaveDetail (
+  KqID {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  isWaiter {TEXT} DEFAULT 'n',
+  LeaveTypeID {TEXT},
+  LeaveState {TEXT} DEFAULT '0',
+  KqType {TEXT},
+  CreateDate {TEXT},
+  StartDate {TEXT},
+  StartTime {TEXT},
+  EndDate {TEXT},
+  EndTime {TEXT},
+  Reason {TEXT},
+  Memo {TEXT},
+  Operator {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  isComeBack {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HR_LeaveDetail_Employe ON HR_LeaveDetail (EmployeSN, isComeBack);
+CREATE INDEX HR_LeaveDetail_Created ON HR_LeaveDetail (CreateDate);
+
+CREATE TABLE HR_AwardPunish (
+  JcLsh {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  jcType {TEXT} DEFAULT '奖励',
+  JcMoney {MONEY} DEFAULT 0,
+  jcTitle {TEXT},
+  memo {TEXT},
+  jcDate {TEXT},
+  Assessor {TEXT},
+  JcMode {TEXT} DEFAULT '立即发放',
+  AccountID {TEXT},
+  AccountName {TEXT},
+  KeMuID {TEXT},
+  KeMuName {TEXT},
+  ZhaiYaoID {TEXT},
+  ZhaiYaoName {TEXT},
+  CheckTypeID {TEXT} DEFAULT 'XianJin',
+  CheckTypeName {TEXT} DEFAULT '现金',
+  Operator {TEXT},
+  CreateDate {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HR_AwardPunish_Date ON HR_AwardPunish (jcDate);
+
+CREATE TABLE HR_DepartmentMove (
+  MoveSN {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  EmployeTypeID {TEXT},
+  EmployeTypeName {TEXT},
+  NewHotelID {TEXT},
+  NewDepartmentSN {TEXT},
+  NewDepartmentName {TEXT},
+  NewEmployeTypeID {TEXT},
+  NewEmployeTypeName {TEXT},
+  Memo {TEXT},
+  CreateDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+CREATE TABLE HR_Dimission (
+  dimissionSN {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  dimissionType {TEXT} DEFAULT '合同期满',
+  Memo {TEXT},
+  CreateDate {TEXT},
+  LeaveDate {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  AuditDate {TEXT},
+  Assessor {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Technicians' holidays ('Leave') and overtime ('OverTime'); OpLsh is given
+-- by the database, the highest is the newest row.
+CREATE TABLE HR_BreakDetail (
+  OpLsh {IDENTITY},
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  EmployeTypeID {TEXT},
+  EmployeTypeName {TEXT},
+  BreakType {TEXT},
+  CreateDate {TEXT},
+  StartDate {TEXT},
+  StartTime {TEXT},
+  EndDate {TEXT},
+  EndTime {TEXT},
+  Operator {TEXT},
+  Memo {TEXT},
+  YxBanCiID {TEXT},
+  JbBanCiID {TEXT},
+  isComeBack {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HR_BreakDetail_Employe ON HR_BreakDetail (EmployeSN, isComeBack);
