@@ -147,9 +147,17 @@ void Db::ensureOpen()
 
 void Db::fail(const QSqlError &err, const QString &sql)
 {
-    // A broken connection is closed here so that the next use reopens it.
-    if (err.type() == QSqlError::ConnectionError && m_txDepth == 0)
-        close();
+    // A connection lost on the server side is closed here, so that the next
+    // use opens it again. Inside a transaction the caller's rollback decides.
+    if (m_txDepth == 0) {
+        bool lost = err.type() == QSqlError::ConnectionError;
+        if (!lost) {
+            QSqlQuery probe(handle());
+            lost = !probe.exec(QStringLiteral("SELECT 1"));
+        }
+        if (lost)
+            close();
+    }
     throw DbError(err.text(), sql);
 }
 

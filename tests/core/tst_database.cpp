@@ -29,6 +29,7 @@ private slots:
     void moneyIsExactInTheDatabase();
     void transactionGuard();
     void serverTime();
+    void lostConnectionReopensOnNextUse();
     void localConfigRowDefaults();
     void localConfigExistingRowUntouched();
     void connectionLoopRetriesThenOpens();
@@ -135,6 +136,21 @@ void TestDatabase::serverTime()
     const QDateTime now = db->serverNow();
     QVERIFY(now.isValid());
     QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
+}
+
+void TestDatabase::lostConnectionReopensOnNextUse()
+{
+    if (driverUnderTest() != DbDriver::Postgres)
+        QSKIP("a SQLite file connection cannot be lost");
+    TestDb t;
+    auto db = t.connect();
+    auto admin = t.connect();
+    const int pid = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    admin->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    // The statement that meets the lost connection fails; the next use reconnects.
+    QVERIFY_THROWS_EXCEPTION(DbError, db->scalar(QStringLiteral("SELECT 1")));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT 2")).toInt(), 2);
+    QVERIFY(db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt() != pid);
 }
 
 void TestDatabase::localConfigRowDefaults()
