@@ -1,8 +1,12 @@
 #include "Pub_UntLogoForm.h"
+#include "BillNo.h"
+#include "BusinessDate.h"
+#include "Clock.h"
 #include "DataHelpers.h"
 #include "DataModules.h"
 #include "Environment.h"
 #include "GridExport.h"
+#include "Ids.h"
 #include "IniFile.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -148,6 +152,51 @@ bool TFrmPub_UntLogoForm::HasRight(int moduleId) const
 void TFrmPub_UntLogoForm::WriteOperateLog(const QString &opTypeId, const QString &opMemo, const QString &opReason) const
 {
     lumba::WriteOperateLog(m_ctx, opTypeId, opMemo, opReason);
+}
+
+QString TFrmPub_UntLogoForm::NewGuidKey() const
+{
+    return lumba::NewGuidKey();
+}
+
+QString TFrmPub_UntLogoForm::GetBillNo(const QString &code, const QString &period) const
+{
+    return lumba::GetBillNo(m_ctx.db(), m_ctx.clock, code, period);
+}
+
+QString TFrmPub_UntLogoForm::GetBillNoOfDate(const QString &code, const QString &dateText, const QString &period) const
+{
+    return lumba::GetBillNoOfDate(m_ctx.db(), code, dateText, period);
+}
+
+QString TFrmPub_UntLogoForm::GetNextSerial(const QString &code) const
+{
+    return lumba::GetNextSerial(m_ctx.db(), code);
+}
+
+bool TFrmPub_UntLogoForm::GetBusinessDate()
+{
+    return lumba::GetBusinessDate(m_ctx, BuziDate, BanCiName);
+}
+
+int TFrmPub_UntLogoForm::HHMMToMinutes(const QString &hhmm) const
+{
+    return lumba::HHMMToMinutes(hhmm);
+}
+
+double TFrmPub_UntLogoForm::MinutesBetween(const QString &start, const QString &end) const
+{
+    return lumba::MinutesBetween(start, end);
+}
+
+double TFrmPub_UntLogoForm::MinutesSince(const QString &date, const QString &time) const
+{
+    return lumba::MinutesSince(m_ctx.clock, date, time);
+}
+
+void TFrmPub_UntLogoForm::Delay(int ms) const
+{
+    lumba::Delay(ms);
 }
 
 } // namespace lumba

@@ -46,6 +46,21 @@ public:
     bool HasRight(int moduleId) const;
     void WriteOperateLog(const QString &opTypeId, const QString &opMemo, const QString &opReason) const;
 
+    // Keys and numbers (the store connection; DbError on failure).
+    QString NewGuidKey() const;
+    QString GetBillNo(const QString &code, const QString &period = QStringLiteral("day")) const;
+    QString GetBillNoOfDate(const QString &code, const QString &dateText,
+                            const QString &period = QStringLiteral("day")) const;
+    QString GetNextSerial(const QString &code) const;
+
+    // Sets BuziDate and BanCiName from the server's time and the day start;
+    // false (after the settings warning) when the day start is malformed.
+    bool GetBusinessDate();
+    int HHMMToMinutes(const QString &hhmm) const;
+    double MinutesBetween(const QString &start, const QString &end) const;
+    double MinutesSince(const QString &date, const QString &time) const;
+    void Delay(int ms) const;
+
 protected:
     // Windows with their own key handling turn the Enter rule off.
     void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+
+namespace lumba {
+
+class AppContext;
+class Clock;
+
+// A text that should hold a number and does not ("HH:mm" parts).
+class ConversionError : public std::runtime_error
+{
+public:
+    explicit ConversionError(const QString &text)
+        : std::runtime_error(QStringLiteral("'%1' is not a valid time").arg(text).toStdString()) {}
+};
+
+// The message when the day start of the settings is not a time "HH:mm".
+inline QString badDayStartMessage()
+{
+    return QStringLiteral("系统管理的系统设置\"营业日开始时间\"不正确!");
+}
+
+// The business date "yyyy-MM-dd" of a moment: its calendar date, or the day
+// before when the moment's "HH:mm" is earlier than dayStartTime (compared as
+// texts). Empty when dayStartTime, trimmed, is not exactly a time "HH:mm".
+QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime);
+
+// Takes the database server's time through the clock service (the PC clock
+// is not set: the service keeps the server's time as an offset), works out
+// the business date from DayStartTime of the front-desk settings row and
+// reads the shift of the last login (ini Report/BanCiName, "n" when
+// absent). A malformed DayStartTime shows its warning and answers false;
+// buziDate then holds the calendar date and banCiName is left as it was.
+// Database errors reach the caller (DbError).
+bool GetBusinessDate(AppContext &ctx, QString &buziDate, QString &banCiName);
+
+// Minutes since midnight of "HH:mm"; 0 for an empty text. Throws
+// ConversionError when the hour or minute part is not a number.
+int HHMMToMinutes(const QString &hhmm);
+// Minutes from the start to the end time of day; 1440 is added when the
+// start is later than the end as text, equal times give 0. 0 when a part is
+// not a number.
+double MinutesBetween(const QString &start, const QString &end);
+// Minutes from the moment (date "yyyy-MM-dd", time "HH:mm") to now; 0 when
+// either does not convert.
+double MinutesSince(const Clock &clock, const QString &date, const QString &time);
+// Returns after ms milliseconds, handling the window events meanwhile.
+void Delay(int ms);
+// True for an empty text and for a valid time of day "HH:mm" (trailing
+// blanks allowed); false for anything else.
+bool IsValidHHMM(const QString &text);
+
+} // namespace lumba
