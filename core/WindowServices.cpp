@@ -36,7 +36,10 @@ void ApplyOperatorIme(QWidget *window, const QString &imeName)
         QStringLiteral("QDateTimeEdit"), QStringLiteral("QTimeEdit"), QStringLiteral("QComboBox"),
         QStringLiteral("QSpinBox"), QStringLiteral("QDoubleSpinBox"), QStringLiteral("QGroupBox")};
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        const QString cls = QString::fromLatin1(w->metaObject()->className());
+        // Our own classes live in a namespace; the bare class name counts.
+        QString cls = QString::fromLatin1(w->metaObject()->className());
+        if (const qsizetype sep = cls.lastIndexOf(QLatin1String("::")); sep >= 0)
+            cls = cls.mid(sep + 2);
         if (textEditors.contains(cls)) {
             w->setAttribute(Qt::WA_InputMethodEnabled, true);
             w->setProperty("lumbaImeName", ime);
