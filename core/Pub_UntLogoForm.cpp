@@ -2,12 +2,15 @@
 #include "BillNo.h"
 #include "BusinessDate.h"
 #include "Clock.h"
+#include "CardValueLog.h"
 #include "DataHelpers.h"
 #include "DataModules.h"
 #include "Environment.h"
 #include "GridExport.h"
 #include "Ids.h"
 #include "IniFile.h"
+#include "MoneyText.h"
+#include "PinyinCode.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "WindowServices.h"
@@ -197,6 +200,30 @@ double TFrmPub_UntLogoForm::MinutesSince(const QString &date, const QString &tim
 void TFrmPub_UntLogoForm::Delay(int ms) const
 {
     lumba::Delay(ms);
+}
+
+bool TFrmPub_UntLogoForm::WriteCardValueLog(const QString &ckSn, const QString &cardCode, const QString &memo,
+                                            const QString &cardKind, const QString &opType, Money jiFenDelta,
+                                            Money valueDelta, const QString &checkoutDate,
+                                            const QString &banCiName) const
+{
+    const CardValueChange change{ckSn, cardCode, memo, cardKind, opType, jiFenDelta, valueDelta, checkoutDate, banCiName};
+    return lumba::WriteCardValueLog(m_ctx, change) == CardLogResult::Written;
+}
+
+bool TFrmPub_UntLogoForm::RecalcCardBalances() const
+{
+    return lumba::RecalcCardBalances(m_ctx);
+}
+
+QString TFrmPub_UntLogoForm::GetPinyinCode(const QString &text, int flags, int maxLength) const
+{
+    return lumba::GetPinyinCode(text, flags, maxLength);
+}
+
+QString TFrmPub_UntLogoForm::MoneyToChineseUpper(Money amount) const
+{
+    return lumba::MoneyToChineseUpper(amount);
 }
 
 } // namespace lumba

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariantList>
@@ -45,6 +47,16 @@ public:
     QString GetDefaultPrinter() const;
     bool HasRight(int moduleId) const;
     void WriteOperateLog(const QString &opTypeId, const QString &opMemo, const QString &opReason) const;
+    // Logs a change already applied to a card row (head office); false when
+    // nothing was written, and then the caller's transaction must roll back.
+    bool WriteCardValueLog(const QString &ckSn, const QString &cardCode, const QString &memo, const QString &cardKind,
+                           const QString &opType, Money jiFenDelta, Money valueDelta, const QString &checkoutDate,
+                           const QString &banCiName) const;
+    // Rebuilds the card balance caches from the card-value log; false when
+    // the head office is unreachable.
+    bool RecalcCardBalances() const;
+    QString GetPinyinCode(const QString &text, int flags, int maxLength) const;
+    QString MoneyToChineseUpper(Money amount) const;
 
     // Keys and numbers (the store connection; DbError on failure).
     QString NewGuidKey() const;

@@ -11,6 +11,7 @@
 #include "Pub_FirstRun.h"
 #include "Pub_UntDBconfig.h"
 #include "Startup.h"
+#include "MembersSchema.h"
 #include "StockSchema.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ QList<SchemaModule> storeSchemas()
 
 QList<SchemaModule> headOfficeSchemas()
 {
-    return {};
+    return {membersSchema()};
 }
 
 // Scripted installs: creates the store without any window. The password is

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+#include <array>
+
+namespace lumba {
+
+class AppContext;
+class Clock;
+class Db;
+class OperatorSession;
+
+// Card kinds: HY_Member.CardGroupID, and HY_CardValueOpLog.CardTypeID
+// where on-account clients (HY_QianYueKF) add GuaZhang.
+namespace CardKind {
+inline const QString IdCard = QStringLiteral("IdCard");
+inline const QString FuCard = QStringLiteral("FuCard");
+inline const QString JiFenCard = QStringLiteral("JiFenCard");
+inline const QString JiCiCard = QStringLiteral("JiCiCard");
+inline const QString ShiDuanCard = QStringLiteral("ShiDuanCard");
+inline const QString GuaZhang = QStringLiteral("GuaZhang");
+} // namespace CardKind
+
+// Operation codes of the card-value log (OpTypeFlag).
+namespace CardValueOpType {
+inline const QString CZ = QStringLiteral("CZ"); // recharge, or a use given back
+inline const QString XF = QStringLiteral("XF"); // consumption, or one use
+inline const QString JF = QStringLiteral("JF"); // a points change
+inline const QString ST = QStringLiteral("ST"); // entry with a time-period card
+} // namespace CardValueOpType
+
+// One change of a card's value as its caller logs it. The deltas carry the
+// caller's signs: a stored-value payment is negative, an amount put on
+// account positive, a use of a count card -1 and its return +1.
+struct CardValueChange
+{
+    QString ckSn;     // the caller's bill number
+    QString cardCode; // HY_Member.CardCode, or HY_QianYueKF.WldwID for GuaZhang
+    QString memo;
+    QString cardKind; // a CardKind code
+    QString opType;   // a CardValueOpType code
+    Money jiFenDelta; // points change
+    Money valueDelta; // money or uses
+    QString checkoutDate; // the business date
+    QString banCiName;    // the shift
+};
+
+enum class CardLogResult {
+    Written,               // the log row is in and the card's PrvRealDate stamped
+    NoCardRow,             // no card (or client) with that code: nothing written
+    HeadOfficeUnreachable, // the head-office database did not open: nothing written
+};
+
+// The log key: the store, the date "yyMMdd" and the time "HHmmsszzz".
+QString cardOpLshFor(const QString &hotelId, const QDateTime &moment);
+
+// Appends one HY_CardValueOpLog row for a change that the caller has
+// already applied to the card row (the old values are derived from the
+// current ones) and stamps the card's PrvRealDate, both or neither. A key
+// already taken (two rows in one millisecond) moves on to the next
+// millisecond, so keys keep their form and stay unique. Runs inside the
+// caller's transaction when there is one. Throws DbError.
+CardLogResult appendCardValueLog(Db &headOffice, const OperatorSession &op, const Clock &clock,
+                                 const CardValueChange &change, QString *cardOpLsh = nullptr);
+
+// The service every window calls: opens the head-office connection when it
+// is closed (on failure "网络问题,不能连接总店数据库!" and nothing written),
+// then appends the row. Anything but Written means the caller must not
+// keep the card change: its transaction should roll back. Throws DbError.
+CardLogResult WriteCardValueLog(AppContext &ctx, const CardValueChange &change);
+
+// Rows changed by each of the nine steps of the balance rebuild.
+struct CardRebuildCounts
+{
+    std::array<int, 9> steps{};
+    int total() const;
+};
+
+// Recomputes the cached balances and totals of HY_Member and HY_QianYueKF
+// from the card-value log: balances from the rows of every store, the
+// consumption and recharge totals from the rows of this store (hotelId).
+// Each step is one set-based statement, all in one transaction that keeps
+// card writers out while it runs, so a card charged at the same moment
+// elsewhere is counted either before or after, never lost. Only rows whose
+// cached value differs, and that have matching log rows, are written.
+// Throws DbError.
+CardRebuildCounts rebuildCardBalances(Db &headOffice, const QString &hotelId);
+
+// The service: opens the head-office connection silently and rebuilds with
+// the logged-in operator's store. False when the head office is
+// unreachable. Throws DbError. The main window calls it at its first show
+// when the ini key Member/isBalanceMemberJiFenValue is "y".
+bool RecalcCardBalances(AppContext &ctx);
+
+} // namespace lumba
