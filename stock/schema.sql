@@ -91,3 +91,75 @@ CREATE TABLE CK_GoodsStockByWarehouse (
   RealNumber {DECIMAL} DEFAULT 0,
   PRIMARY KEY (GoodsID, WarehouseID)
 );
+
+-- version: 2
+
+-- Goods master: one row per goods item. The master columns belong to the
+-- goods editor; RealNumber (stock over all warehouses), the costs and the
+-- stock value are kept by the stock postings.
+CREATE TABLE CK_Goods (
+  GoodsID {TEXT} PRIMARY KEY,
+  GoodsName {TEXT},
+  GoodsTypeID {TEXT},
+  GoodsTypeName {TEXT},
+  InUnitID {TEXT},
+  UnitID {TEXT},
+  InToKcBL {DECIMAL} DEFAULT 1,
+  Pinyinma {TEXT},
+  Price {MONEY} DEFAULT 0,
+  ChengBen {MONEY} DEFAULT 0,
+  NowSalePrice {MONEY} DEFAULT 0,
+  NowBuyPrice {MONEY} DEFAULT 0,
+  NowAvgPrice {MONEY} DEFAULT 0,
+  LowerPrice {MONEY} DEFAULT 0,
+  HighPrice {MONEY} DEFAULT 0,
+  LowerNumber {DECIMAL} DEFAULT 0,
+  HighNumber {DECIMAL} DEFAULT 0,
+  UsefulLife {DECIMAL} DEFAULT 0,
+  WasteRate {DECIMAL} DEFAULT 0,
+  RealNumber {DECIMAL} DEFAULT 0,
+  SumMoney {MONEY} DEFAULT 0,
+  SaleSumMoney {MONEY} DEFAULT 0,
+  isStop {TEXT} DEFAULT 'n',
+  isZdControl {TEXT} DEFAULT 'y',
+  isChainShop {TEXT} DEFAULT 'y',
+  isWater {TEXT} DEFAULT 'n',
+  isHalfGoods {TEXT} DEFAULT 'n',
+  isGoodsCleft {TEXT} DEFAULT 'n',
+  isCanCleft {TEXT} DEFAULT 'n',
+  GoodsImg {BLOB},
+  Memo {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX CK_Goods_Type ON CK_Goods (GoodsTypeID);
+
+-- Daily movement summary: one row per goods, warehouse, bill kind, day
+-- and inside-the-store flag (the key is kept by the writers).
+CREATE TABLE CK_GoodsChangeLog (
+  GoodsID {TEXT} NOT NULL,
+  WarehouseID {TEXT},
+  BillType {TEXT},
+  CreateDate {TEXT},
+  InNumber {DECIMAL} DEFAULT 0,
+  InMoney {MONEY} DEFAULT 0,
+  OutNumber {DECIMAL} DEFAULT 0,
+  OutMoney {MONEY} DEFAULT 0,
+  RealNumber {DECIMAL} DEFAULT 0,
+  RealMoney {MONEY} DEFAULT 0,
+  isDbOrNlDbOrPd {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX CK_GoodsChangeLog_Key ON CK_GoodsChangeLog (GoodsID, WarehouseID, BillType, CreateDate, isDbOrNlDbOrPd);
+CREATE INDEX CK_GoodsChangeLog_Date ON CK_GoodsChangeLog (CreateDate);
+
+-- Unit conversions: how many small units one large unit holds.
+CREATE TABLE Sys_UnitTransform (
+  KeyID {TEXT} PRIMARY KEY,
+  LargeUnitName {TEXT},
+  TransformNumber {DECIMAL} DEFAULT 1,
+  SmallUnitName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
