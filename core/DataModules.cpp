@@ -50,18 +50,26 @@ bool TPubDM::tryOpen()
     m_store->close();
     m_zd->close();
     m_zdSchemasApplied = false;
+    // Two SQLite files are joined on one connection so that a commit that
+    // spans the bill and the card covers both files.
+    const bool attach = !m_storeParams.sameDatabase(m_zdParams) && m_storeParams.driver == DbDriver::Sqlite
+                        && m_zdParams.driver == DbDriver::Sqlite && !m_zdParams.sqliteFile().isEmpty();
+    m_store->setAttachments(attach ? QList<QPair<QString, QString>>{{m_zdParams.sqliteFile(),
+                                                                      QString::fromLatin1(kAttachedHeadOffice)}}
+                                   : QList<QPair<QString, QString>>{});
     if (!m_store->open(m_storeParams, &m_lastError)) {
         qCWarning(lcDb) << "store database did not open:" << m_lastError;
         return false;
     }
-    m_zdShared = m_storeParams.sameDatabase(m_zdParams);
+    m_zdShared = m_storeParams.sameDatabase(m_zdParams) || attach;
     try {
         QList<SchemaModule> modules = m_storeSchemas;
-        if (m_zdShared) {
+        if (m_zdShared && !attach)
             modules += m_headOfficeSchemas;
-            m_zdSchemasApplied = true;
-        }
         applySchemas(*m_store, modules);
+        if (attach)
+            applySchemas(*m_store, m_headOfficeSchemas, QString::fromLatin1(kAttachedHeadOffice));
+        m_zdSchemasApplied = m_zdShared;
     } catch (const DbError &e) {
         m_lastError = e.message();
         qCWarning(lcDb) << "store schema could not be created:" << m_lastError;

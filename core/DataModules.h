@@ -34,6 +34,9 @@ public:
     // The head-office connection; it may not be open yet (see openHeadOffice).
     Db &ZdAdoConn() { return m_zdShared ? *m_store : *m_zd; }
     bool headOfficeShared() const { return m_zdShared; }
+    // Two SQLite files: the head-office file is attached to the store
+    // connection under this name.
+    static constexpr const char *kAttachedHeadOffice = "zd";
     bool ConnectOk = false;
 
     void setSchemas(QList<SchemaModule> store, QList<SchemaModule> headOffice);

@@ -114,6 +114,20 @@ bool Db::open(const DbParams &params, QString *error)
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Rollback-journal mode in every file keeps a transaction over the
+        // attached files atomic.
+        for (const auto &[file, schema] : m_attachments) {
+            QSqlQuery a(db);
+            a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
+            a.addBindValue(file);
+            if (!a.exec()) {
+                if (error)
+                    *error = a.lastError().text();
+                db.close();
+                return false;
+            }
+            a.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+        }
     }
     return true;
 }
@@ -232,22 +246,29 @@ QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &params)
     return out;
 }
 
-void Db::execScript(const QString &script)
+QStringList Db::splitScript(const QString &script)
 {
+    QStringList out;
     QString current;
-    const QStringList lines = script.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
         const QString t = line.trimmed();
         if (t.startsWith(QLatin1String("--")) || t.isEmpty())
             continue;
         current += line + QLatin1Char('\n');
         if (t.endsWith(QLatin1Char(';'))) {
-            exec(current.trimmed().chopped(1));
+            out << current.trimmed().chopped(1);
             current.clear();
         }
     }
     if (!current.trimmed().isEmpty())
-        exec(current.trimmed());
+        out << current.trimmed();
+    return out;
+}
+
+void Db::execScript(const QString &script)
+{
+    for (const QString &statement : splitScript(script))
+        exec(statement);
 }
 
 QDateTime Db::serverNow()

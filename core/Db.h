@@ -64,6 +64,10 @@ public:
 
     // Opens with the given parameters; on failure returns false and the error text.
     bool open(const DbParams &params, QString *error = nullptr);
+    // SQLite only: further database files attached under a schema name every
+    // time the connection opens, so that one transaction covers them all.
+    void setAttachments(const QList<QPair<QString, QString>> &fileAndSchema) { m_attachments = fileAndSchema; }
+    const QList<QPair<QString, QString>> &attachments() const { return m_attachments; }
     void close();
     bool isOpen() const;
     const DbParams &params() const { return m_params; }
@@ -80,6 +84,8 @@ public:
     QList<QSqlRecord> rows(const QString &sql, const QVariantList &params = {});
     // Runs statements separated by ";" at line ends (schema scripts), without values.
     void execScript(const QString &script);
+    // The statements of a script, comment lines left out.
+    static QStringList splitScript(const QString &script);
 
     // The database server's clock as local time.
     QDateTime serverNow();
@@ -121,6 +127,7 @@ private:
     DbParams m_params;
     bool m_everOpened = false;
     int m_txDepth = 0;
+    QList<QPair<QString, QString>> m_attachments;
 };
 
 } // namespace lumba

@@ -58,14 +58,28 @@ QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
     return out;
 }
 
-void applySchemas(Db &db, const QList<SchemaModule> &modules)
+QString qualifyDdl(const QString &statement, const QString &schemaName)
 {
+    if (schemaName.isEmpty())
+        return statement;
+    static const QRegularExpression ddl(
+        QStringLiteral("^(\\s*(?:CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX|TRIGGER|VIEW)(?:\\s+IF\\s+NOT\\s+EXISTS)?|ALTER\\s+TABLE|DROP\\s+(?:TABLE|INDEX|TRIGGER|VIEW)(?:\\s+IF\\s+EXISTS)?)\\s+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = statement;
+    const auto m = ddl.match(out);
+    if (m.hasMatch())
+        out.insert(m.capturedEnd(1), schemaName + QLatin1Char('.'));
+    return out;
+}
+
+void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &attachedSchema)
+{
+    const QString prefix = attachedSchema.isEmpty() ? QString() : attachedSchema + QLatin1Char('.');
+    const QString versionTable = prefix + QStringLiteral("Sys_SchemaVersion");
     if (db.isPostgres())
         db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-    if (!db.tableExists(QStringLiteral("Sys_SchemaVersion"))) {
-        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Sys_SchemaVersion (ModuleName %1 PRIMARY KEY, Version INTEGER NOT NULL)")
-                    .arg(db.typeFor(QStringLiteral("TEXT"))));
-    }
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ModuleName %2 PRIMARY KEY, Version INTEGER NOT NULL)")
+                .arg(versionTable, db.typeFor(QStringLiteral("TEXT"))));
     for (const SchemaModule &m : modules) {
         QFile f(m.resourcePath);
         if (!f.open(QIODevice::ReadOnly))
@@ -77,15 +91,16 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules)
         Db::Transaction tx(db);
         if (db.isPostgres())
             db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7140314)"));
-        const int current = db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = ?"),
+        const int current = db.scalar(QStringLiteral("SELECT Version FROM %1 WHERE ModuleName = ?").arg(versionTable),
                                       {m.name}, 0).toInt();
         for (const auto &[version, body] : versions) {
             if (version <= current)
                 continue;
-            db.execScript(body);
-            if (db.execAffected(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = ? WHERE ModuleName = ?"),
+            for (const QString &statement : Db::splitScript(body))
+                db.exec(qualifyDdl(statement, attachedSchema));
+            if (db.execAffected(QStringLiteral("UPDATE %1 SET Version = ? WHERE ModuleName = ?").arg(versionTable),
                                 {version, m.name}) == 0)
-                db.exec(QStringLiteral("INSERT INTO Sys_SchemaVersion (ModuleName, Version) VALUES (?, ?)"),
+                db.exec(QStringLiteral("INSERT INTO %1 (ModuleName, Version) VALUES (?, ?)").arg(versionTable),
                         {m.name, version});
         }
         tx.commit();

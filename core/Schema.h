@@ -22,7 +22,11 @@ struct SchemaModule
 SchemaModule coreSchema();
 
 // Creates or upgrades the tables of the given modules. Throws DbError.
-void applySchemas(Db &db, const QList<SchemaModule> &modules);
+// With an attached SQLite database's name the tables are made there.
+void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &attachedSchema = {});
+// Puts the attached database's name before the object that a CREATE or
+// ALTER statement makes ("CREATE TABLE X" -> "CREATE TABLE zd.X").
+QString qualifyDdl(const QString &statement, const QString &schemaName);
 // The script with its type tokens replaced, split by version.
 QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText);
 

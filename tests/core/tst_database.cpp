@@ -37,6 +37,7 @@ private slots:
     void linkModeNtIsExact();
     void headOfficeSharesTheStoreConnection();
     void headOfficeFailureMessage();
+    void twoSqliteFilesShareOneTransaction();
     void firstRunCreatesTheStore();
     void settingsRowsOpenForTheRun();
     void deleteStockBill();
@@ -306,6 +307,60 @@ void TestDatabase::headOfficeFailureMessage()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
     QCOMPARE(prompter.shown.first().icon, Prompter::Icon::Information);
     QCOMPARE(prompter.shown.first().title, QStringLiteral("提示"));
+}
+
+void TestDatabase::twoSqliteFilesShareOneTransaction()
+{
+    if (driverUnderTest() != DbDriver::Sqlite)
+        QSKIP("two database files are a SQLite arrangement");
+    TestDb t;
+    t.writeIni();
+    setProgramDir(t.dir());
+    const IniFile ini(iniPath());
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("headoffice.db"));
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    AppContext ctx(prompter, clock);
+    StartupHooks hooks;
+    hooks.firstRun = [](AppContext &c) {
+        buildSampleStore(c.db());
+        return true;
+    };
+    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), TestDb::headOfficeSchemas()), StartupResult::Ready);
+    QVERIFY(ctx.PubDM.headOfficeShared());
+    QVERIFY(ctx.PubDM.openHeadOffice(&prompter));
+    Db &db = ctx.db();
+
+    // The card tables live in the head-office file, the bills in the store file.
+    {
+        DbParams ho = t.params();
+        ho.name = QStringLiteral("headoffice.db");
+        Db file(QStringLiteral("ho-file"));
+        QVERIFY(file.open(ho));
+        QVERIFY(file.tableExists(QStringLiteral("HY_Member")));
+        QVERIFY(!file.tableExists(QStringLiteral("CY_CheckOut")));
+    }
+    Db store(QStringLiteral("store-file"));
+    QVERIFY(store.open(t.params()));
+    QVERIFY(!store.tableExists(QStringLiteral("HY_Member")));
+
+    auto rows = [&] {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_Member WHERE CardCode = 'T1'")).toInt() * 10
+               + db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOut WHERE CKSN = 'T1'")).toInt();
+    };
+    {
+        Db::Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO HY_Member (CardCode) VALUES ('T1')"));
+        db.exec(QStringLiteral("INSERT INTO CY_CheckOut (CKSN, KTSN) VALUES ('T1', 'T1')"));
+    } // rolled back: neither file keeps its row
+    QCOMPARE(rows(), 0);
+    {
+        Db::Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO HY_Member (CardCode) VALUES ('T1')"));
+        db.exec(QStringLiteral("INSERT INTO CY_CheckOut (CKSN, KTSN) VALUES ('T1', 'T1')"));
+        tx.commit();
+    }
+    QCOMPARE(rows(), 11);
 }
 
 void TestDatabase::firstRunCreatesTheStore()
