@@ -61,13 +61,16 @@ bool TPubDM::tryOpen()
         qCWarning(lcDb) << "store database did not open:" << m_lastError;
         return false;
     }
-    m_zdShared = m_storeParams.sameDatabase(m_zdParams) || attach;
+    // A head-office file that cannot be attached does not stop the start:
+    // the head office is then opened on demand, and reported as unreachable.
+    const bool attached = attach && m_store->isAttached(QString::fromLatin1(kAttachedHeadOffice));
+    m_zdShared = m_storeParams.sameDatabase(m_zdParams) || attached;
     try {
         QList<SchemaModule> modules = m_storeSchemas;
-        if (m_zdShared && !attach)
+        if (m_zdShared && !attached)
             modules += m_headOfficeSchemas;
         applySchemas(*m_store, modules);
-        if (attach)
+        if (attached)
             applySchemas(*m_store, m_headOfficeSchemas, QString::fromLatin1(kAttachedHeadOffice));
         m_zdSchemasApplied = m_zdShared;
     } catch (const DbError &e) {

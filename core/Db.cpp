@@ -115,18 +115,17 @@ bool Db::open(const DbParams &params, QString *error)
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         // Rollback-journal mode in every file keeps a transaction over the
-        // attached files atomic.
+        // attached files atomic. A file that cannot be attached leaves this
+        // connection usable for its own database.
+        m_attached.clear();
         for (const auto &[file, schema] : m_attachments) {
             QSqlQuery a(db);
             a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
             a.addBindValue(file);
-            if (!a.exec()) {
-                if (error)
-                    *error = a.lastError().text();
-                db.close();
-                return false;
-            }
+            if (!a.exec())
+                continue;
             a.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+            m_attached << schema;
         }
     }
     return true;

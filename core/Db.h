@@ -68,6 +68,7 @@ public:
     // time the connection opens, so that one transaction covers them all.
     void setAttachments(const QList<QPair<QString, QString>> &fileAndSchema) { m_attachments = fileAndSchema; }
     const QList<QPair<QString, QString>> &attachments() const { return m_attachments; }
+    bool isAttached(const QString &schema) const { return m_attached.contains(schema); }
     void close();
     bool isOpen() const;
     const DbParams &params() const { return m_params; }
@@ -128,6 +129,7 @@ private:
     bool m_everOpened = false;
     int m_txDepth = 0;
     QList<QPair<QString, QString>> m_attachments;
+    QStringList m_attached;
 };
 
 } // namespace lumba
