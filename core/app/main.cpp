@@ -12,6 +12,7 @@
 #include "Pub_UntDBconfig.h"
 #include "Startup.h"
 #include "MembersSchema.h"
+#include "UntBanCiLogo.h"
 #include "StockSchema.h"
 
 #include <QApplication>
@@ -107,6 +108,13 @@ int main(int argc, char *argv[])
     hooks.firstRun = [](AppContext &c) {
         TFrmPub_FirstRun dlg(c.db(), c.prompter);
         return dlg.exec() == QDialog::Accepted;
+    };
+    hooks.login = [&prompter](AppContext &c) {
+        TFrmBanCiLogo dlg(c);
+        prompter.setParent(&dlg);
+        const bool ok = dlg.ShowModal() == QDialog::Accepted;
+        prompter.setParent(nullptr);
+        return ok;
     };
 
     StartupResult result;

@@ -1,0 +1,58 @@
+#include "BanCiLogin.h"
+#include "Db.h"
+#include "PasswordHash.h"
+
+namespace lumba {
+
+bool ShiftContains(const ShiftTimes &shift, const QString &hhmm)
+{
+    const QString &s = shift.start;
+    const QString &e = shift.end;
+    if (s < e)
+        return s <= hhmm && hhmm < e;
+    if (s > e)
+        return (s <= hhmm && hhmm <= QLatin1String("24:00")) || hhmm < e;
+    return false;
+}
+
+QString PreselectShift(const QList<ShiftTimes> &shifts, const QString &hhmm)
+{
+    QString chosen;
+    for (const ShiftTimes &sh : shifts)
+        if (ShiftContains(sh, hhmm))
+            chosen = sh.name;
+    return chosen;
+}
+
+LoginMatch CheckLogin(Db &db, LoginMode mode, const QString &number, const QString &password)
+{
+    LoginMatch out;
+    if (number.trimmed().isEmpty())
+        return out;
+    // The database compares without regard to case; the exact comparison follows below.
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT A.*, B.HotelName, B.HotelHpCode FROM Sys_Account A "
+                       "JOIN HR_Corp B ON A.HotelID = B.HotelID "
+                       "WHERE (A.EmployeSN = ? OR A.AuditKaHao = ?) AND A.isStop = 'n' "
+                       "ORDER BY CASE WHEN A.EmployeSN = ? THEN 0 ELSE 1 END, A.OpLsh"),
+        {number, number, number});
+    for (const QSqlRecord &row : rows) {
+        const QString employeSN = row.value(QStringLiteral("EmployeSN")).toString();
+        const QString cardNo = row.value(QStringLiteral("AuditKaHao")).toString();
+        if ((mode == LoginMode::GongHao || mode == LoginMode::Card) && cardNo == number) {
+            out = {true, true, row};
+            return out;
+        }
+        if (mode == LoginMode::Card)
+            continue;
+        if (employeSN != number && cardNo != number)
+            continue;
+        if (PasswordHash::verify(password, row.value(QStringLiteral("Password")).toString())) {
+            out = {true, false, row};
+            return out;
+        }
+    }
+    return out;
+}
+
+} // namespace lumba
