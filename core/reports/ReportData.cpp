@@ -1,0 +1,94 @@
+#include "ReportData.h"
+#include "Db.h"
+
+#include <QStringList>
+
+namespace lumba {
+
+namespace {
+
+const QStringList &stockKinds()
+{
+    static const QStringList kinds = {
+        QStringLiteral("CG"),   QStringLiteral("XH"),   QStringLiteral("CT"),   QStringLiteral("NL"),
+        QStringLiteral("FDDB"), QStringLiteral("JY"),   QStringLiteral("GH"),   QStringLiteral("DB"),
+        QStringLiteral("PD"),   QStringLiteral("CGDD"), QStringLiteral("XKXS"), QStringLiteral("SZXS"),
+        QStringLiteral("XSTH"), QStringLiteral("TJ"),   QStringLiteral("FDSQ"), QStringLiteral("BHSQ"),
+        QStringLiteral("THSQ"), QStringLiteral("ZBD"),  QStringLiteral("QTPD"), QStringLiteral("TL"),
+        QStringLiteral("BS")};
+    return kinds;
+}
+
+} // namespace
+
+bool isStockBillReportKind(const QString &kind)
+{
+    return stockKinds().contains(kind);
+}
+
+QString reportTemplateName(const QString &kind, const QString &billType)
+{
+    if (kind == QLatin1String("PD") && billType == QLatin1String("CPDB"))
+        return QStringLiteral("CK/CPDB");
+    if (isStockBillReportKind(kind))
+        return QStringLiteral("CK/") + kind;
+    if (kind == QLatin1String("FDBR") || kind == QLatin1String("FDBC"))
+        return QStringLiteral("CK/FDDB");
+    if (kind == QLatin1String("GYSGoodsPrice"))
+        return QStringLiteral("CK/GYSGoodsPrice");
+    if (kind == QLatin1String("CheckBill"))
+        return QStringLiteral("CW/CheckOutBill");
+    if (kind == QLatin1String("DishNum"))
+        return QStringLiteral("CY/DishNum");
+    if (kind == QLatin1String("Dish"))
+        return QStringLiteral("CY/DishDetail");
+    if (kind == QLatin1String("Water"))
+        return QStringLiteral("CY/Water");
+    return {};
+}
+
+ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &systemRow)
+{
+    ReportData data;
+    data.templateName = reportTemplateName(r.ReportKind, r.BillType);
+    if (!systemRow.isEmpty())
+        data.system << systemRow;
+
+    const QString &kind = r.ReportKind;
+    if (isStockBillReportKind(kind)) {
+        data.head = db.rows(QStringLiteral("SELECT * FROM CK_GoodsChange WHERE BillID = ?"), {r.BillID});
+        data.detail = db.rows(QStringLiteral("SELECT * FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
+                              {r.BillID});
+    } else if (kind == QLatin1String("GYSGoodsPrice")) {
+        data.head = db.rows(QStringLiteral("SELECT * FROM CK_ProviderPrice WHERE BillID = ?"), {r.BillID});
+        data.detail = db.rows(
+            QStringLiteral("SELECT * FROM CK_ProviderPriceDetail WHERE BillID = ? ORDER BY ShowOrder"), {r.BillID});
+    } else if (kind == QLatin1String("CheckBill")) {
+        data.head = db.rows(QStringLiteral("SELECT * FROM CY_CheckOut WHERE KTSN = ?"), {r.BillID});
+        data.detail = db.rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n'"
+                                             " AND isItemOfSet = 'n' AND isCheckout = 'y' ORDER BY ShowOrder"),
+                              {r.BillID});
+    } else if (kind == QLatin1String("DishNum")) {
+        data.head = db.rows(QStringLiteral(
+            "SELECT A.ItemID AS ItemID, B.DishName AS DishName, B.Price AS Price, A.GoodsID AS GoodsID,"
+            " A.GoodsName AS GoodsName, A.KeyUnitName AS KeyUnitName, A.MatchNum AS MatchNum"
+            " FROM CY_DishDatum A JOIN CY_DishDetail B ON B.DishSN = A.ItemID WHERE A.ItemTypeFlag = 'NOR'"
+            " UNION ALL"
+            " SELECT A.ItemID, B.GoodsName, B.Price, A.GoodsID, A.GoodsName, A.KeyUnitName, A.MatchNum"
+            " FROM CY_DishDatum A JOIN CK_Goods B ON B.GoodsID = A.ItemID WHERE A.ItemTypeFlag = 'WAT'"
+            " ORDER BY 1, 4"));
+    } else if (kind == QLatin1String("Dish")) {
+        data.head = db.rows(QStringLiteral(
+            "SELECT DishSN, Pinyinma, DishName, UnitID, Price, Chengben, IsAgio, AgioRate, LowerAgioRate, isGive,"
+            " DishTypeSN, DishTypeName FROM CY_DishDetail ORDER BY DishTypeSN, DishSN"));
+    } else if (kind == QLatin1String("Water")) {
+        data.head = db.rows(QStringLiteral(
+            "SELECT A.GoodsID AS GoodsID, A.GoodsName AS GoodsName, A.GoodsTypeID AS GoodsTypeID,"
+            " A.GoodsTypeName AS GoodsTypeName, A.UnitID AS UnitID, A.Pinyinma AS Pinyinma, B.Price AS Price,"
+            " B.isAgio AS isAgio, B.AgioRate AS AgioRate, B.LowerAgioRate AS LowerAgioRate, B.isGive AS isGive"
+            " FROM CK_Goods A JOIN CK_WaterPrice B ON B.GoodsID = A.GoodsID ORDER BY A.GoodsTypeID, A.GoodsID"));
+    }
+    return data;
+}
+
+} // namespace lumba

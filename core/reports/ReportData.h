@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+namespace lumba {
+
+class Db;
+
+// What the bill print preview is asked to print: a report kind, the key of
+// the bill (not read for the list kinds) and a sub-kind ("CPDB" with "PD").
+struct ReportRequest
+{
+    QString ReportKind;
+    QString BillID;
+    QString BillType;
+};
+
+// The data a template reads, under the dataset names the templates use:
+// frxDbHead (the head query of the kind, or the list of a list kind),
+// frxDbDetail (the bill's lines) and frDbSystem (the global settings row).
+struct ReportData
+{
+    QList<QSqlRecord> head;
+    QList<QSqlRecord> detail;
+    QList<QSqlRecord> system;
+    // The template of the kind, relative to the ReportFile folder and
+    // without extension ("CK/CG"); empty for a kind that has none.
+    QString templateName;
+};
+
+// The stock-bill kinds (CK_GoodsChange.BillType values) that print with the stock-bill data.
+bool isStockBillReportKind(const QString &kind);
+// "CK/CG", "CK/CPDB" for PD with sub-kind CPDB, "CK/FDDB" for FDBR and FDBC,
+// "CW/CheckOutBill", "CY/DishNum", "CY/DishDetail", "CY/Water"; empty for unknown kinds.
+QString reportTemplateName(const QString &kind, const QString &billType);
+
+// Loads the head and detail rows of the kind (a kind without queries loads
+// nothing); the settings row is the caller's open sys_system row. Throws
+// DbError; the template name is set before anything is read.
+ReportData loadReportData(Db &db, const ReportRequest &request, const QSqlRecord &systemRow);
+
+} // namespace lumba
