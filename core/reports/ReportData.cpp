@@ -1,5 +1,8 @@
 #include "ReportData.h"
 #include "Db.h"
+#include "Money.h"
+
+#include <QSqlField>
 
 #include <QStringList>
 
@@ -68,6 +71,14 @@ ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &syst
         data.detail = db.rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n'"
                                              " AND isItemOfSet = 'n' AND isCheckout = 'y' ORDER BY ShowOrder"),
                               {r.BillID});
+        // The line amount as the bill shows it: price times quantity.
+        for (QSqlRecord &line : data.detail) {
+            QSqlField f(QStringLiteral("LineMoney"), QMetaType(QMetaType::Double));
+            f.setValue(Money::fromVariant(line.value(QStringLiteral("Price")))
+                           .times(Money::fromVariant(line.value(QStringLiteral("Number"))))
+                           .toString());
+            line.append(f);
+        }
     } else if (kind == QLatin1String("DishNum")) {
         data.head = db.rows(QStringLiteral(
             "SELECT A.ItemID AS ItemID, B.DishName AS DishName, B.Price AS Price, A.GoodsID AS GoodsID,"

@@ -20,6 +20,7 @@ struct ReportRequest
 // The data a template reads, under the dataset names the templates use:
 // frxDbHead (the head query of the kind, or the list of a list kind),
 // frxDbDetail (the bill's lines) and frDbSystem (the global settings row).
+// The settled bill's lines also carry LineMoney, price times quantity.
 struct ReportData
 {
     QList<QSqlRecord> head;
