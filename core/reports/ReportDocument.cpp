@@ -28,7 +28,10 @@ constexpr double kMmPerInch = 25.4;
 
 QFont reportFont(double pt)
 {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    // WenQuanYi Micro Hei first: its glyphs map one-to-one to characters,
+    // so text copied or searched in an exported PDF reads right.
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pt);
     return f;

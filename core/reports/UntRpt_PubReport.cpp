@@ -180,17 +180,17 @@ void TFrmRpt_PubReport::btnLastClick()
 void TFrmRpt_PubReport::ZoomChange(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t == QLatin1String("页宽")) {
+    if (t == QStringLiteral("页宽")) {
         m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
         m_preview->fitToWidth();
         return;
     }
-    if (t == QLatin1String("全页")) {
+    if (t == QStringLiteral("全页")) {
         m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
         m_preview->fitInView();
         return;
     }
-    if (t == QLatin1String("多页")) {
+    if (t == QStringLiteral("多页")) {
         m_preview->setViewMode(QPrintPreviewWidget::AllPagesView);
         return;
     }
