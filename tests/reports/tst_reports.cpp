@@ -388,6 +388,35 @@ private slots:
         QCOMPARE(QImage(out(QStringLiteral("x.png"))).width(), 1240); // A4 at 150 dpi
     }
 
+    // With LUMBA_TEST_SHOT naming a PNG file and a real display, the
+    // preview of the settled bill is left on screen and photographed, to
+    // look at it as the cashier would.
+    void screenshotOfPreview_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("bill");
+        QTest::newRow("CheckBill") << "CheckBill" << kVisit;
+        QTest::newRow("CG") << "CG" << kStockBill;
+    }
+    void screenshotOfPreview()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, bill);
+        const QString shot = qEnvironmentVariable("LUMBA_TEST_SHOT");
+        if (shot.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("LUMBA_TEST_SHOT and a display are needed");
+        TFrmRpt_PubReport frm(*m_ws->ctx);
+        frm.setAttribute(Qt::WA_DeleteOnClose, false);
+        frm.ReportKind = kind;
+        frm.BillID = bill;
+        frm.move(0, 0);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        QTest::qWait(800);
+        const QString file = QString(shot).replace(QStringLiteral(".png"), QLatin1Char('-') + kind + QStringLiteral(".png"));
+        QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}), 0);
+    }
+
     void previewOfUnknownKind()
     {
         TFrmRpt_PubReport frm(*m_ws->ctx);
