@@ -163,3 +163,43 @@ CREATE TABLE Sys_UnitTransform (
   isTransfer {TEXT} DEFAULT 'n',
   isBackup {TEXT} DEFAULT 'n'
 );
+
+-- version: 3
+
+-- Supplier price lists: the agreed purchase prices of a supplier, valid
+-- from StartDate to EndDate; lines in ShowOrder.
+CREATE TABLE CK_ProviderPrice (
+  BillID {TEXT} PRIMARY KEY,
+  ProviderID {TEXT},
+  ProviderName {TEXT},
+  StartDate {TEXT},
+  EndDate {TEXT},
+  BzOperator {TEXT},
+  YsBillID {TEXT},
+  HotelID {TEXT},
+  HotelName {TEXT},
+  CreateDate {TEXT},
+  CreateTime {TEXT},
+  Operator {TEXT},
+  isStop {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  memo {TEXT}
+);
+
+CREATE TABLE CK_ProviderPriceDetail (
+  OpLsh {TEXT} PRIMARY KEY,
+  BillID {TEXT} NOT NULL,
+  GoodsID {TEXT},
+  GoodsName {TEXT},
+  GoodsTypeID {TEXT},
+  InUnitID {TEXT},
+  InPrice {MONEY} DEFAULT 0,
+  LowInNumber {DECIMAL} DEFAULT 0,
+  LowInMoney {MONEY} DEFAULT 0,
+  PreInPrice {MONEY} DEFAULT 0,
+  PreLowInNumber {DECIMAL} DEFAULT 0,
+  PreLowInMoney {MONEY} DEFAULT 0,
+  ShowOrder {SERIAL}
+);
+--sqlite: CREATE TRIGGER CK_ProviderPriceDetail_ShowOrder AFTER INSERT ON CK_ProviderPriceDetail WHEN NEW.ShowOrder IS NULL BEGIN UPDATE CK_ProviderPriceDetail SET ShowOrder = NEW.rowid WHERE rowid = NEW.rowid; END;
+CREATE INDEX CK_ProviderPriceDetail_Bill ON CK_ProviderPriceDetail (BillID, ShowOrder);

@@ -293,6 +293,91 @@ private slots:
         QVERIFY(holds(second, QStringLiteral("货品69")));
     }
 
+    void catalogueLists()
+    {
+        const auto exec = [this](const char *sql, const QVariantList &v = {}) { db().exec(QString::fromUtf8(sql), v); };
+        exec("INSERT INTO CY_DishDetail (DishSN, DishName, DishTypeSN, DishTypeName, UnitID, Price, ChengBen, IsAgio,"
+             " AgioRate, LowerAgioRate, IsGive, pinyinma) VALUES ('Z02', '中式推拿', '02', '按摩', '钟', 168, 20, 'y', 0.9,"
+             " 0.8, 'n', 'ZSTN')");
+        exec("INSERT INTO CY_DishDetail (DishSN, DishName, DishTypeSN, DishTypeName, UnitID, Price, ChengBen, IsAgio,"
+             " AgioRate, LowerAgioRate, IsGive, pinyinma) VALUES ('Z01', '足疗', '01', '足浴', '钟', 128, 15, 'n', 1, 0,"
+             " 'y', 'ZL')");
+        exec("INSERT INTO CY_DishDetail (DishSN, DishName, DishTypeSN, DishTypeName, UnitID, Price) VALUES"
+             " ('A01', '泡脚', '01', '足浴', '次', 38)");
+        exec("INSERT INTO CK_Goods (GoodsID, GoodsName, GoodsTypeID, GoodsTypeName, UnitID, Pinyinma, Price, isWater)"
+             " VALUES ('9002', '红茶', 'YL', '饮料', '瓶', 'HC', 8, 'y')");
+        exec("INSERT INTO CK_Goods (GoodsID, GoodsName, GoodsTypeID, GoodsTypeName, UnitID, Pinyinma, Price, isWater)"
+             " VALUES ('9001', '矿泉水', 'YL', '饮料', '瓶', 'KQS', 5, 'y')");
+        exec("INSERT INTO CK_Goods (GoodsID, GoodsName, GoodsTypeID, GoodsTypeName, UnitID, Price) VALUES"
+             " ('1101', '足浴药包', 'YC', '药材', '包', 3)");
+        exec("INSERT INTO CK_WaterPrice (GoodsID, Price, IsAgio, AgioRate, LowerAgioRate, isGive) VALUES"
+             " ('9001', 6, 'n', 1, 1, 'y')");
+        exec("INSERT INTO CK_WaterPrice (GoodsID, Price, IsAgio, AgioRate, LowerAgioRate, isGive) VALUES"
+             " ('9002', 10, 'y', 0.9, 0.8, 'n')");
+        exec("INSERT INTO CY_DishDatum (OpLsh, ItemID, ItemTypeFlag, GoodsID, GoodsName, KeyUnitName, MatchNum) VALUES"
+             " (?, 'Z01', 'NOR', '1101', '足浴药包', '包', 1)", {NewGuidKey()});
+        exec("INSERT INTO CY_DishDatum (OpLsh, ItemID, ItemTypeFlag, GoodsID, GoodsName, KeyUnitName, MatchNum) VALUES"
+             " (?, '9002', 'WAT', '1101', '足浴药包', '包', 0.5)", {NewGuidKey()});
+
+        struct Case
+        {
+            QString kind;
+            QStringList firstColumn;
+            QStringList texts;
+        };
+        const QList<Case> cases = {
+            {QStringLiteral("Dish"), {"A01", "Z01", "Z02"},
+             {QStringLiteral("服务项目价目表"), QStringLiteral("中式推拿"), QStringLiteral("168.00"), QStringLiteral("泡脚"),
+              QStringLiteral("共 3 项")}},
+            {QStringLiteral("Water"), {"9001", "9002"},
+             {QStringLiteral("酒水商品价目表"), QStringLiteral("矿泉水"), QStringLiteral("6.00"), QStringLiteral("红茶"),
+              QStringLiteral("10.00"), QStringLiteral("共 2 种")}},
+            {QStringLiteral("DishNum"), {"9002", "Z01"},
+             {QStringLiteral("项目配料表"), QStringLiteral("足疗"), QStringLiteral("128.00"), QStringLiteral("红茶"),
+              QStringLiteral("8.00"), QStringLiteral("足浴药包"), QStringLiteral("0.5")}},
+        };
+        for (const Case &c : cases) {
+            const ReportData d = load(c.kind, QStringLiteral("ignored"));
+            QVERIFY(d.detail.isEmpty());
+            QStringList first;
+            for (const QSqlRecord &r : d.head)
+                first << r.value(0).toString();
+            QCOMPARE(first, c.firstColumn);
+            ReportDocument doc = render(d);
+            QVERIFY2(doc.rendered().templateFound, qPrintable(c.kind));
+            const QString pdf = out(c.kind + QStringLiteral(".pdf"));
+            QVERIFY(doc.exportPdf(pdf));
+            const QString text = pdfText(pdf);
+            for (const QString &t : c.texts)
+                QVERIFY2(holds(text, t), qPrintable(c.kind + QStringLiteral(": ") + t + QStringLiteral("\n") + text));
+        }
+        // The pure stock good is no bar good and stays off the bar goods list.
+        QVERIFY(!holds(pdfText(out(QStringLiteral("Water.pdf"))), QStringLiteral("1101")));
+    }
+
+    void supplierPriceList()
+    {
+        db().exec(QStringLiteral("INSERT INTO CK_ProviderPrice (BillID, ProviderID, ProviderName, StartDate, EndDate,"
+                                 " CreateDate, CreateTime, Operator) VALUES ('01GYS2403050001', 'G001', '广州洁美用品公司',"
+                                 " '2024-03-01', '2024-03-31', '2024-03-05', '09:00:00', '管理员')"));
+        for (const auto &[goods, name, price] : {std::tuple{"1002", "精油", "45.8"}, std::tuple{"1001", "毛巾", "3.5"}})
+            db().exec(QStringLiteral("INSERT INTO CK_ProviderPriceDetail (OpLsh, BillID, GoodsID, GoodsName, InUnitID,"
+                                     " InPrice, LowInNumber) VALUES (?, '01GYS2403050001', ?, ?, '个', ?, 10)"),
+                      {NewGuidKey(), QString::fromUtf8(goods), QString::fromUtf8(name), QString::fromUtf8(price)});
+        const ReportData d = load(QStringLiteral("GYSGoodsPrice"), QStringLiteral("01GYS2403050001"));
+        QCOMPARE(d.head.size(), 1);
+        QCOMPARE(d.detail.size(), 2);
+        QCOMPARE(d.detail.first().value(QStringLiteral("GoodsName")).toString(), QStringLiteral("精油"));
+        ReportDocument doc = render(d);
+        const QString pdf = out(QStringLiteral("gys.pdf"));
+        QVERIFY(doc.exportPdf(pdf));
+        const QString text = pdfText(pdf);
+        for (const QString &t : {QStringLiteral("供应商货品变价单"), QStringLiteral("01GYS2403050001"),
+                                 QStringLiteral("2024-03-01 至 2024-03-31"), QStringLiteral("精油"),
+                                 QStringLiteral("45.80"), QStringLiteral("毛巾"), QStringLiteral("3.50")})
+            QVERIFY2(holds(text, t), qPrintable(t + QStringLiteral("\n") + text));
+    }
+
     void missingTemplateSaysSo()
     {
         QTemporaryDir empty;
