@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -162,6 +163,23 @@ private slots:
         auto source = createPhotoSource(m_ws->ctx->ini(), m_db->dir());
         QVERIFY(source->start());
         QCOMPARE(source->grab().size(), QSize(320, 240));
+    }
+
+    // With LUMBA_TEST_SHOT naming a PNG file and a real display, the camera
+    // dialog after a still is photographed, to look at it as its user would.
+    void screenshotOfCamera()
+    {
+        const QString shot = qEnvironmentVariable("LUMBA_TEST_SHOT");
+        if (shot.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("LUMBA_TEST_SHOT and a display are needed");
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(230, 200, 170));
+        auto dlg = camera(picture);
+        dlg->move(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->btnCapture->click();
+        QTest::qWait(500);
+        QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}), 0);
     }
 
     void checkoutPoleDisplay_data()
