@@ -49,11 +49,17 @@ Db &TFrmPub_UntLogoForm::db() const
     return m_ctx.db();
 }
 
+// The root window a control belongs to. A window of its own in between (a
+// pop-up list, a message box or file dialog parented to the form) keeps its
+// keys to itself.
 static TFrmPub_UntLogoForm *owningForm(QWidget *w)
 {
-    for (; w; w = w->parentWidget())
+    for (; w; w = w->parentWidget()) {
         if (auto *f = qobject_cast<TFrmPub_UntLogoForm *>(w))
             return f;
+        if (w->isWindow())
+            return nullptr;
+    }
     return nullptr;
 }
 

@@ -75,7 +75,7 @@ TFrmSelDialog::TFrmSelDialog(QWidget *owner) : QWidget(owner, Qt::Popup | Qt::Fr
 void TFrmSelDialog::setDataset(QueryDataset *ds)
 {
     if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
+        disconnect(m_ds.data(), nullptr, this, nullptr);
     m_ds = ds;
     ChoiceDbGrid->setModel(ds);
     if (!ds)

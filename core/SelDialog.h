@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QTableView;
@@ -25,7 +26,7 @@ public:
     QToolButton *btnExit = nullptr; // takes the current row
 
     void setDataset(QueryDataset *ds);
-    QueryDataset *dataset() const { return m_ds; }
+    QueryDataset *dataset() const { return m_ds.data(); }
     // 11 plus every column's width plus 1.
     int columnsWidth() const;
     bool chosen() const { return m_chosen; }
@@ -45,7 +46,7 @@ protected:
 private:
     void syncFromDataset();
 
-    QueryDataset *m_ds = nullptr;
+    QPointer<QueryDataset> m_ds;
     bool m_chosen = false;
 };
 

@@ -84,6 +84,8 @@ private slots:
     void tooLongText();
     void noCodeQueryAndReadOnly();
     void listPlacement();
+    void listDatasetDestroyed();
+    void insideARootWindow();
     void imeIsOffForTheLookup();
     void doubleClickButton();
 };
@@ -386,6 +388,63 @@ void TestCodeEdit::listPlacement()
     // Its size follows the grid settings once it exists.
     h.edit->setGridHeight(200);
     QCOMPARE(h.edit->GridHeight(), 200);
+}
+
+void TestCodeEdit::listDatasetDestroyed()
+{
+    TestDb t;
+    Workstation ws(t);
+    Host h(ws.db(), kShifts);
+    auto *temp = new QueryDataset(ws.db(), kOperators);
+    h.edit->setCodeQuery(temp);
+    h.openList();
+    QTest::keyClick(h.edit->choiceList()->ChoiceDbGrid, Qt::Key_Escape);
+    QTRY_VERIFY(!h.edit->choiceList()->isVisible());
+    delete temp;
+    QCOMPARE(h.edit->CodeQuery(), nullptr);
+    QCOMPARE(h.edit->choiceList()->dataset(), nullptr);
+    QTest::keyClick(h.edit, Qt::Key_Return);
+    QCOMPARE(h.prompter.last(), QStringLiteral("请指定CodeQuery属性"));
+    // Another list takes its place.
+    h.edit->setCodeQuery(&h.ds);
+    h.openList();
+    QCOMPARE(h.edit->choiceList()->ChoiceDbGrid->model()->rowCount(), 3);
+    QTest::keyClick(h.edit->choiceList()->ChoiceDbGrid, Qt::Key_Return);
+    QTRY_COMPARE(h.edit->CodeText(), QStringLiteral("早班"));
+}
+
+void TestCodeEdit::insideARootWindow()
+{
+    TestDb t;
+    Workstation ws(t);
+    QueryDataset ds(ws.db(), kShifts);
+    TFrmPub_UntLogoForm form(*ws.ctx);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new TCodeEdMlt(&form);
+    auto *next = new QLineEdit(&form);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    edit->setCodeQuery(&ds);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    edit->setFocus(Qt::TabFocusReason);
+    // "+" opens the list; Enter in the list chooses rather than moving the form's focus.
+    QTest::keyClick(edit, '+');
+    QTRY_VERIFY(edit->choiceList() && edit->choiceList()->isVisible());
+    QTest::keyClick(edit->choiceList()->ChoiceDbGrid, Qt::Key_Down);
+    QTest::keyClick(edit->choiceList()->ChoiceDbGrid, Qt::Key_Return);
+    QTRY_VERIFY(!edit->choiceList()->isVisible());
+    QCOMPARE(edit->CodeText(), QStringLiteral("中班"));
+    QTRY_COMPARE(form.focusWidget(), edit);
+    // Messages go to the window's prompter.
+    edit->setReturnFieldName(QStringLiteral("Nope"));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("\"Nope\"字段不存在"));
+    // In the field itself the window's rule holds: Enter moves on.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(form.focusWidget(), next);
+    QVERIFY(!edit->choiceList()->isVisible());
 }
 
 void TestCodeEdit::imeIsOffForTheLookup()

@@ -5,6 +5,8 @@
 #include "IniFile.h"
 #include "PasswordHash.h"
 #include "QueryDataset.h"
+#include "RightNumbers.h"
+#include "Rights.h"
 #include "SampleStore.h"
 #include "SelDialog.h"
 #include "UntBanCiLogo.h"
@@ -94,6 +96,7 @@ private slots:
     void refusedAccounts_data();
     void refusedAccounts();
     void passwordsAreHashed();
+    void operatorWithoutRights();
     void keypad();
     void keypadDisabledByIni();
     void exitAndEscape();
@@ -363,6 +366,22 @@ void TestLogin::passwordsAreHashed()
     QVERIFY(!CheckLogin(ws.db(), LoginMode::Card, QStringLiteral("002"), QString()).ok);
     const LoginMatch card = CheckLogin(ws.db(), LoginMode::Card, QStringLiteral("K002"), QString());
     QVERIFY(card.ok && card.byCard);
+}
+
+void TestLogin::operatorWithoutRights()
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.db().exec(QStringLiteral("INSERT INTO Sys_Account (OpLsh, EmployeSN, EmployeName, Password, isStop, HotelID) "
+                                "VALUES ('OP9', '009', '新员工', ?, 'n', '01')"),
+                 {PasswordHash::make(QStringLiteral("5678"))});
+    Login l(ws);
+    l.attempt(QStringLiteral("009"), QStringLiteral("5678"));
+    QVERIFY(l.accepted());
+    QCOMPARE(ws.ctx->session.opLsh(), QStringLiteral("OP9"));
+    // No rows in the rights table: every guarded action is refused.
+    for (int right : kAllRightNumbers)
+        QVERIFY(!HasRight(*ws.ctx, right));
 }
 
 void TestLogin::keypad()
