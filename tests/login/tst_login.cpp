@@ -8,6 +8,7 @@
 #include "RightNumbers.h"
 #include "Rights.h"
 #include "SampleStore.h"
+#include "Startup.h"
 #include "SelDialog.h"
 #include "UntBanCiLogo.h"
 
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -101,6 +103,8 @@ private slots:
     void keypadDisabledByIni();
     void exitAndEscape();
     void titleAndLogo();
+    void startupWithLogin_data();
+    void startupWithLogin();
 };
 
 void TestLogin::shiftMatching_data()
@@ -478,6 +482,40 @@ void TestLogin::titleAndLogo()
         Login l(ws);
         QVERIFY(l.dlg->SoftLogoImg->pixmap().isNull());
     }
+}
+
+void TestLogin::startupWithLogin_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("result");
+    QTest::newRow("good login") << QString::fromLatin1(kAdminPassword) << int(StartupResult::Ready);
+    QTest::newRow("three bad tries") << QStringLiteral("nope") << int(StartupResult::LoginCancelled);
+}
+
+// The start-up as LumbaNet wires it: the login dialog shown modally by the hook.
+void TestLogin::startupWithLogin()
+{
+    QFETCH(QString, password);
+    QFETCH(int, result);
+    TestDb t;
+    Workstation ws(t); // creates the store
+    AppContext ctx(ws.prompter, ws.clock);
+    StartupHooks hooks;
+    hooks.login = [&password](AppContext &c) {
+        TFrmBanCiLogo dlg(c);
+        QTimer::singleShot(0, &dlg, [&dlg, &password] {
+            for (int i = 0; i < 3 && dlg.isVisible(); ++i) {
+                dlg.EdtCardNo->setText(QStringLiteral("001"));
+                dlg.EdtPassWord->setText(password);
+                dlg.btnOKClick();
+            }
+        });
+        return dlg.ShowModal() == QDialog::Accepted;
+    };
+    QCOMPARE(int(runStartup(ctx, hooks, TestDb::storeSchemas(), {})), result);
+    QCOMPARE(ctx.session.isLoggedIn(), result == int(StartupResult::Ready));
+    if (ctx.session.isLoggedIn())
+        QCOMPARE(ctx.session.employeName(), QStringLiteral("管理员"));
 }
 
 QTEST_MAIN(TestLogin)
