@@ -1,0 +1,28 @@
+#include "TouchKeys.h"
+
+#include <QPushButton>
+
+namespace lumba {
+
+void setTouchKey(QPushButton *button)
+{
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setCheckable(false);
+}
+
+QPushButton *makeTouchKey(const QString &caption, const QString &objectName, QWidget *parent, int minWidth,
+                          int minHeight)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setMinimumSize(minWidth, minHeight);
+    QFont f = b->font();
+    f.setPointSize(f.pointSize() + 4);
+    b->setFont(f);
+    setTouchKey(b);
+    return b;
+}
+
+} // namespace lumba
