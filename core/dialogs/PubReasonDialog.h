@@ -19,6 +19,7 @@ class TFrmPub_ReasonDialog : public TFrmPub_UntLogoForm
 {
     Q_OBJECT
 public:
+    void reject() override;
     QString Reason;
 
     QLineEdit *EdtReason = nullptr;
@@ -37,7 +38,6 @@ protected:
     virtual QStringList loadReasons() = 0;
 
     void showEvent(QShowEvent *e) override;
-    void reject() override;
 
 private:
     void buildButtons(const QStringList &reasons);

@@ -14,6 +14,7 @@ class TFrmPub_Keyboard : public TFrmPub_UntLogoForm
 {
     Q_OBJECT
 public:
+    void reject() override;
     explicit TFrmPub_Keyboard(AppContext &ctx, QWidget *parent = nullptr);
 
     QString TitleText;
@@ -33,7 +34,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void reject() override;
 
 private:
     bool m_shown = false;

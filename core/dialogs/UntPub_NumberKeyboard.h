@@ -14,6 +14,7 @@ class TFrmPub_NumberKeyboard : public TFrmPub_UntLogoForm
 {
     Q_OBJECT
 public:
+    void reject() override;
     explicit TFrmPub_NumberKeyboard(AppContext &ctx, QWidget *parent = nullptr);
 
     double InputValue = 0;
@@ -35,7 +36,6 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;
 
 private:
     bool m_shown = false;

@@ -18,6 +18,7 @@ class TFrmSys_CardAuditLogin : public TFrmPub_UntLogoForm
 {
     Q_OBJECT
 public:
+    void reject() override;
     explicit TFrmSys_CardAuditLogin(AppContext &ctx, QWidget *parent = nullptr);
     ~TFrmSys_CardAuditLogin() override;
 
@@ -46,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void reject() override;
 
 private:
     void finish(const SupervisorAudit::CardCheck &check);

@@ -16,6 +16,7 @@ class TFrmSys_ChoiceKeyOperator : public TFrmPub_UntLogoForm
 {
     Q_OBJECT
 public:
+    void reject() override;
     explicit TFrmSys_ChoiceKeyOperator(AppContext &ctx, QWidget *parent = nullptr);
     ~TFrmSys_ChoiceKeyOperator() override;
 
@@ -39,7 +40,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
