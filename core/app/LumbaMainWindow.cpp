@@ -1,4 +1,5 @@
 #include "LumbaMainWindow.h"
+#include "CardValueLog.h"
 #include "DataModules.h"
 #include "MainWindowActions.h"
 #include "Prompter.h"
@@ -125,9 +126,7 @@ TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, ChildFormRegistry wind
             dlg->exec();
         delete w;
     };
-    // Card balance rebuild: the card-value log's RecalcCardBalances is
-    // assigned here when it comes into the program.
-    rebuildCardBalances = nullptr;
+    rebuildCardBalances = [](AppContext &c) { RecalcCardBalances(c); };
 
     resize(1280, 800);
 }

@@ -75,8 +75,7 @@ public:
     // Shows a window modally and frees it; tests put their own runner here.
     std::function<void(QWidget *window)> runModal;
     // The card balance rebuild that the first show runs when the ini asks
-    // for it (Member/isBalanceMemberJiFenValue = "y"): the card-value log's
-    // rebuild goes here once it is in the program.
+    // for it (Member/isBalanceMemberJiFenValue = "y"): RecalcCardBalances.
     std::function<void(AppContext &)> rebuildCardBalances;
 
 protected:

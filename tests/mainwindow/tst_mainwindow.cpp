@@ -6,6 +6,7 @@
 #include "Ids.h"
 #include "LumbaMainWindow.h"
 #include "MainWindowActions.h"
+#include "Money.h"
 #include "SampleStore.h"
 #include "Startup.h"
 #include "SupervisorAudit.h"
@@ -80,6 +81,8 @@ private slots:
     void orphanQueueRowsRemovedAtFirstShow();
     void balanceRebuildWhenTheIniAsks_data();
     void balanceRebuildWhenTheIniAsks();
+    void programRebuildsFromTheCardValueLog_data();
+    void programRebuildsFromTheCardValueLog();
     void headOfficeUnreachable();
     void modalWindowsAndTechnicianStatus();
     void lockScreenShowsTheNewOperator();
@@ -359,6 +362,34 @@ void TestMainWindow::balanceRebuildWhenTheIniAsks()
     QCOMPARE(calls, rebuilt ? 1 : 0);
     QVERIFY(m_ws->prompter.shown.isEmpty());
     QVERIFY(m_ws->ctx->PubDM.ZdAdoConn().isOpen());
+}
+
+void TestMainWindow::programRebuildsFromTheCardValueLog_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("asked") << "y" << "100";
+    QTest::newRow("not asked") << "" << "0";
+}
+
+// The program's own rebuild: a card whose cached balance is behind its log.
+void TestMainWindow::programRebuildsFromTheCardValueLog()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, balance);
+    if (!value.isEmpty())
+        IniFile(iniPath()).write(QStringLiteral("Member"), QStringLiteral("isBalanceMemberJiFenValue"), value);
+    m_ws->ctx->PubDM.openHeadOffice(nullptr);
+    Db &zd = m_ws->ctx->PubDM.ZdAdoConn();
+    zd.exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardGroupID, MoneyOrTimes, NowJiFen, XFMoneyOrTimes, CzSumMoney) "
+                           "VALUES ('MW1', 'IdCard', 0, 0, 0, 0)"));
+    zd.exec(QStringLiteral("INSERT INTO HY_CardValueOpLog (CardOpLsh, HotelID, CardTypeID, OpTypeFlag, CardCode, CardValue, "
+                           "JiFenValue, ZsCardValue, GzCheckMoney) VALUES ('mw1', '01', 'IdCard', 'CZ', 'MW1', 100, 0, 0, 0)"));
+    auto w = makeWindow();
+    w->show();
+    QCOMPARE(Money::fromVariant(zd.scalar(QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'MW1'"))),
+             Money::fromYuan(balance.toInt()));
+    QVERIFY(m_ws->prompter.shown.isEmpty());
 }
 
 void TestMainWindow::headOfficeUnreachable()
