@@ -10,6 +10,7 @@
 #include "Prompter.h"
 #include "Pub_FirstRun.h"
 #include "Pub_UntDBconfig.h"
+#include "ReportingApplication.h"
 #include "Startup.h"
 #include "MembersSchema.h"
 #include "UntBanCiLogo.h"
@@ -80,7 +81,7 @@ int initStore(const QCommandLineParser &args)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ReportingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumba"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumba"));
 
