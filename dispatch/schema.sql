@@ -50,3 +50,25 @@ CREATE TABLE SN_WaiterGroupBanCi (
   WaiterMemo {TEXT}
 );
 CREATE INDEX SN_WaiterGroupBanCi_Group ON SN_WaiterGroupBanCi (WaiterGroupID, WaiterCode);
+
+-- version: 2
+
+-- Technician rest rooms; the key is the creation time as yyyyMMddHHmmss.
+CREATE TABLE SN_WaiterRoom (
+  WaiterRoomID {TEXT} PRIMARY KEY,
+  WaiterRoomName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Which printer of a computer prints the dispatch slips of a rest room.
+-- Rows of room 'SYSTEMZF' hold the computer's clock-room printer.
+CREATE TABLE SN_WaiterRoomPrn (
+  RowID {IDENTITY},
+  CurMachine {TEXT},
+  WaiterRoomID {TEXT},
+  PrnName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX SN_WaiterRoomPrn_Machine ON SN_WaiterRoomPrn (CurMachine, WaiterRoomID);

@@ -215,3 +215,40 @@ CREATE TABLE HR_BreakDetail (
   isBackup {TEXT} DEFAULT 'n'
 );
 CREATE INDEX HR_BreakDetail_Employe ON HR_BreakDetail (EmployeSN, isComeBack);
+
+-- version: 2
+
+-- Punches of the time clocks, one row per punch; collection never stores
+-- the same machine, employee and time twice.
+CREATE TABLE KQ_HistoryLog (
+  MachineNo {TEXT},
+  EmployeSN {TEXT},
+  SKDateTime {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX KQ_HistoryLog_Punch ON KQ_HistoryLog (EmployeSN, SKDateTime);
+CREATE INDEX KQ_HistoryLog_Time ON KQ_HistoryLog (SKDateTime);
+
+-- Monthly payroll, one row per employee and month. Each wage item and
+-- formula item adds a column of its own (named by its FieldCode) at run time.
+CREATE TABLE GZ_PutoutByMonth (
+  PutoutID {TEXT} PRIMARY KEY,
+  ByYear {TEXT},
+  ByMonth {TEXT},
+  CreateDate {TEXT},
+  Operator {TEXT},
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  EmployeTypeID {TEXT},
+  EmployeTypeName {TEXT},
+  BankAccount {TEXT},
+  isWaiter {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth);
+CREATE INDEX GZ_PutoutByMonth_Created ON GZ_PutoutByMonth (CreateDate);
