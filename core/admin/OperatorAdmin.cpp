@@ -1,0 +1,204 @@
+#include "OperatorAdmin.h"
+#include "DataModules.h"
+#include "Ids.h"
+#include "PasswordHash.h"
+#include "RightBoxes.h"
+#include "Rights.h"
+
+#include <algorithm>
+
+namespace lumba {
+
+namespace {
+
+// Operation log type of the rights editor's changes.
+const QString kLogType = QStringLiteral("QX");
+
+QString numberList(QList<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    QStringList out;
+    for (int n : numbers)
+        out << QString::number(n);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+OperatorAdmin::OperatorAdmin(AppContext &ctx) : m_ctx(ctx) {}
+
+const QStringList &OperatorAdmin::yesNoFlags()
+{
+    static const QStringList flags = {
+        QStringLiteral("isKeyAudit"),        QStringLiteral("XdhChangeItemNumber"), QStringLiteral("isChangeTime"),
+        QStringLiteral("isZhongFang"),       QStringLiteral("isGiveItemAudit"),     QStringLiteral("isChangBanCiAudit"),
+        QStringLiteral("ReCheckout"),        QStringLiteral("isCardTimesAuit"),     QStringLiteral("isAgioAudit")};
+    return flags;
+}
+
+const QStringList &OperatorAdmin::editedColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c = {QStringLiteral("EmployeSN"), QStringLiteral("EmployeName"), QStringLiteral("AuditKaHao"),
+                         QStringLiteral("isStop"),    QStringLiteral("isNorAudit")};
+        c += yesNoFlags();
+        c << QStringLiteral("AgioRate") << QStringLiteral("QxkDayXfTimes");
+        return c;
+    }();
+    return columns;
+}
+
+QString OperatorAdmin::lastAdministratorText()
+{
+    return QStringLiteral("必须保留至少一个未停用且具有\"权限管理\"权限的操作员!");
+}
+
+QList<QSqlRecord> OperatorAdmin::accounts()
+{
+    return m_ctx.db().rows(QStringLiteral("SELECT * FROM Sys_Account ORDER BY EmployeSN, OpLsh"));
+}
+
+int OperatorAdmin::activeAdministrators()
+{
+    return m_ctx.db()
+        .scalar(QStringLiteral("SELECT COUNT(DISTINCT a.OpLsh) FROM Sys_Account a JOIN Sys_popedom p ON p.OpLsh = a.OpLsh "
+                               "WHERE p.ModuleID = 2 AND (a.isStop IS NULL OR a.isStop <> 'y')"))
+        .toInt();
+}
+
+OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QString *opLshOut)
+{
+    const QString employeSN = edit.values.value(QStringLiteral("EmployeSN")).toString().trimmed();
+    const QString name = edit.values.value(QStringLiteral("EmployeName")).toString().trimmed();
+    const bool isNew = edit.opLsh.isEmpty();
+    if (employeSN.isEmpty())
+        return SaveResult::NoEmployeSN;
+    if (name.isEmpty())
+        return SaveResult::NoName;
+    // A new account without a password could never log in.
+    if (isNew && edit.newPassword.isEmpty())
+        return SaveResult::NoPassword;
+
+    Db &db = m_ctx.db();
+    Db::Transaction tx(db);
+    const QString opLsh = isNew ? NewGuidKey() : edit.opLsh;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE EmployeSN = ? AND OpLsh <> ?"), {employeSN, opLsh})
+            .toInt() > 0)
+        return SaveResult::Duplicate;
+    const int adminsBefore = activeAdministrators();
+
+    QStringList names;
+    QVariantList values;
+    for (const QString &column : editedColumns()) {
+        if (!edit.values.contains(column))
+            continue;
+        QVariant v = edit.values.value(column);
+        if (column == QLatin1String("EmployeSN"))
+            v = employeSN;
+        else if (column == QLatin1String("EmployeName"))
+            v = name;
+        names << column;
+        values << v;
+    }
+    if (!edit.newPassword.isEmpty()) {
+        names << QStringLiteral("Password");
+        values << PasswordHash::make(edit.newPassword);
+    }
+    if (isNew) {
+        names << QStringLiteral("OpLsh") << QStringLiteral("HotelID");
+        values << opLsh << edit.hotelId;
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        db.exec(QStringLiteral("INSERT INTO Sys_Account (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                values);
+    } else {
+        QStringList sets;
+        for (const QString &n : names)
+            sets << n + QStringLiteral(" = ?");
+        values << opLsh;
+        db.exec(QStringLiteral("UPDATE Sys_Account SET %1 WHERE OpLsh = ?").arg(sets.join(QStringLiteral(", "))), values);
+    }
+    if (adminsBefore > 0 && activeAdministrators() == 0)
+        return SaveResult::LastAdministrator;
+    tx.commit();
+    if (opLshOut)
+        *opLshOut = opLsh;
+    return SaveResult::Saved;
+}
+
+OperatorAdmin::DeleteResult OperatorAdmin::deleteAccount(const QString &opLsh)
+{
+    Db &db = m_ctx.db();
+    Db::Transaction tx(db);
+    const auto account = db.row(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
+    if (!account)
+        return DeleteResult::NotFound;
+    const int adminsBefore = activeAdministrators();
+    db.exec(QStringLiteral("DELETE FROM Sys_popedom WHERE OpLsh = ?"), {opLsh});
+    db.exec(QStringLiteral("DELETE FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
+    if (adminsBefore > 0 && activeAdministrators() == 0)
+        return DeleteResult::LastAdministrator;
+    WriteOperateLog(m_ctx, kLogType,
+                    QStringLiteral("删除操作员:") + account->value(QStringLiteral("EmployeSN")).toString() + QLatin1Char(' ')
+                        + account->value(QStringLiteral("EmployeName")).toString(),
+                    QStringLiteral("删除操作员"));
+    tx.commit();
+    return DeleteResult::Deleted;
+}
+
+QSet<int> OperatorAdmin::rightsOf(const QString &opLsh)
+{
+    QSet<int> out;
+    for (const QSqlRecord &r : m_ctx.db().rows(QStringLiteral("SELECT ModuleID FROM Sys_popedom WHERE OpLsh = ?"), {opLsh}))
+        out.insert(r.value(0).toInt());
+    return out;
+}
+
+OperatorAdmin::RightsResult OperatorAdmin::saveRights(const QString &opLsh, const QSet<int> &tickedBoxes)
+{
+    Db &db = m_ctx.db();
+    const QSet<int> wanted = numbersOfBoxes(tickedBoxes);
+    const QSet<int> &boxed = boxedRightNumbers();
+
+    Db::Transaction tx(db);
+    const int adminsBefore = activeAdministrators();
+    QSet<int> held;
+    QList<int> withdrawn;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT popedomSN, ModuleID FROM Sys_popedom WHERE OpLsh = ?"), {opLsh})) {
+        const int number = r.value(1).toInt();
+        if (boxed.contains(number) && !wanted.contains(number)) {
+            db.exec(QStringLiteral("DELETE FROM Sys_popedom WHERE popedomSN = ?"), {r.value(0)});
+            if (!withdrawn.contains(number))
+                withdrawn << number;
+        } else {
+            held.insert(number);
+        }
+    }
+    QList<int> granted;
+    for (int number : wanted) {
+        if (held.contains(number))
+            continue;
+        db.exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES (?, ?, ?)"),
+                {NewGuidKey(), opLsh, number});
+        granted << number;
+    }
+    if (adminsBefore > 0 && activeAdministrators() == 0)
+        return RightsResult::LastAdministrator;
+    if (!granted.isEmpty() || !withdrawn.isEmpty()) {
+        const auto account = db.row(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
+        QString who = opLsh;
+        if (account)
+            who = account->value(0).toString() + QLatin1Char(' ') + account->value(1).toString();
+        QString memo = QStringLiteral("权限设置:") + who;
+        if (!granted.isEmpty())
+            memo += QStringLiteral(" 增加:") + numberList(granted);
+        if (!withdrawn.isEmpty())
+            memo += QStringLiteral(" 取消:") + numberList(withdrawn);
+        WriteOperateLog(m_ctx, kLogType, memo, QStringLiteral("权限设置"));
+    }
+    tx.commit();
+    return RightsResult::Saved;
+}
+
+} // namespace lumba
