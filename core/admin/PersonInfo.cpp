@@ -1,0 +1,46 @@
+#include "PersonInfo.h"
+#include "DataModules.h"
+#include "PasswordHash.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+
+namespace lumba::PersonInfo {
+
+PasswordChange changePassword(AppContext &ctx, const QString &oldPassword, const QString &newPassword,
+                              const QString &confirmation)
+{
+    const QString opLsh = ctx.session.opLsh().trimmed();
+    const QString stored =
+        ctx.db().scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE OpLsh = ?"), {opLsh}).toString();
+    if (opLsh.isEmpty() || !PasswordHash::verify(oldPassword, stored))
+        return PasswordChange::WrongOldPassword;
+    if (newPassword != confirmation)
+        return PasswordChange::ConfirmationDiffers;
+    if (newPassword.isEmpty())
+        return PasswordChange::EmptyNewPassword;
+    const QString hash = PasswordHash::make(newPassword);
+    ctx.db().exec(QStringLiteral("UPDATE Sys_Account SET Password = ? WHERE OpLsh = ?"), {hash, opLsh});
+    QSqlRecord row = ctx.session.row();
+    row.setValue(QStringLiteral("Password"), hash);
+    ctx.session.setRow(row);
+    return PasswordChange::Changed;
+}
+
+QStringList installedInputMethods()
+{
+    // Each input context plugin of the toolkit is one input method the
+    // operator can use in text fields ("ibus", "fcitx5", "compose", ...).
+    QStringList out;
+    const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforminputcontexts"));
+    static const QRegularExpression re(QStringLiteral("^(?:lib)?(.+?)platforminputcontextplugin\\..+$"));
+    for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
+        const auto m = re.match(file);
+        if (m.hasMatch() && !out.contains(m.captured(1)))
+            out << m.captured(1);
+    }
+    return out;
+}
+
+} // namespace lumba::PersonInfo
