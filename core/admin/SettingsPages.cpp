@@ -8,7 +8,6 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +32,28 @@ Field yesNoField(Row row, const QString &column, const QString &caption)
     return {Field::Kind::Radio, row, column, caption, yesNo()};
 }
 
+namespace {
+
+// Radio buttons stand side by side when they are few and short, else one under the other.
+bool radiosAcross(const Field &f)
+{
+    int textLength = 0;
+    for (const auto &o : f.options)
+        textLength += int(o.first.size());
+    return f.options.size() <= 3 && textLength <= 16;
+}
+
+// Roughly how many lines a group takes, to balance the two columns of a page.
+int groupHeight(const Group &g)
+{
+    int lines = 2;
+    for (const Field &f : g.fields)
+        lines += (f.kind == Field::Kind::Radio && !radiosAcross(f)) ? int(f.options.size()) : 1;
+    return lines;
+}
+
+} // namespace
+
 Binder::Binder(RowResolver rows, QObject *parent) : QObject(parent), m_rows(std::move(rows)) {}
 
 QStringList Binder::installedPrinters()
@@ -46,19 +67,19 @@ QWidget *Binder::buildPage(const Page &page, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *inner = new QWidget(scroll);
-    auto *grid = new QGridLayout(inner);
-    grid->setAlignment(Qt::AlignTop);
-    // Groups fill two columns, the longer list on the left.
-    int row[2] = {0, 0};
+    auto *row = new QHBoxLayout(inner);
+    // Groups fill two independent columns, each new group going to the shorter one.
+    QVBoxLayout *columns[2] = {new QVBoxLayout, new QVBoxLayout};
     int weight[2] = {0, 0};
     for (const Group &g : page.groups) {
         const int column = weight[0] <= weight[1] ? 0 : 1;
-        grid->addWidget(buildGroup(g, inner), row[column]++, column);
-        weight[column] += 1 + int(g.fields.size());
+        columns[column]->addWidget(buildGroup(g, inner));
+        weight[column] += groupHeight(g);
     }
-    grid->setRowStretch(std::max(row[0], row[1]), 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    for (QVBoxLayout *c : columns) {
+        c->addStretch(1);
+        row->addLayout(c, 1);
+    }
     scroll->setWidget(inner);
     return scroll;
 }
@@ -98,10 +119,7 @@ QWidget *Binder::makeControl(const Field &f, QWidget *parent)
     switch (f.kind) {
     case K::Radio: {
         auto *holder = new QWidget(parent);
-        int textLength = 0;
-        for (const auto &o : f.options)
-            textLength += int(o.first.size());
-        const bool across = f.options.size() <= 3 && textLength <= 16;
+        const bool across = radiosAcross(f);
         QBoxLayout *lay = across ? static_cast<QBoxLayout *>(new QHBoxLayout(holder)) : new QVBoxLayout(holder);
         lay->setContentsMargins(0, 0, 0, 0);
         auto *group = new QButtonGroup(holder);
@@ -128,8 +146,14 @@ QWidget *Binder::makeControl(const Field &f, QWidget *parent)
         widget = c;
         break;
     }
-    case K::Text: {
+    case K::Text:
+    case K::Time: {
         auto *e = new QLineEdit(parent);
+        if (f.kind == K::Time) {
+            e->setMaxLength(5);
+            e->setFixedWidth(80);
+            e->setPlaceholderText(QStringLiteral("HH:mm"));
+        }
         connect(e, &QLineEdit::textEdited, this, [this, f](const QString &t) { store(f, t); });
         widget = e;
         break;
@@ -163,6 +187,9 @@ QWidget *Binder::makeControl(const Field &f, QWidget *parent)
     case K::Combo:
     case K::Printer: {
         auto *c = new QComboBox(parent);
+        c->setMinimumContentsLength(f.kind == K::Printer ? 24 : 6);
+        c->setSizeAdjustPolicy(f.kind == K::Printer ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                    : QComboBox::AdjustToContents);
         if (f.kind == K::Printer) {
             c->addItem(QString(), QString());
             for (const QString &p : installedPrinters())
@@ -267,6 +294,7 @@ void Binder::load(const Bound &b)
         static_cast<QCheckBox *>(b.widget)->setChecked(text.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0);
         break;
     case K::Text:
+    case K::Time:
     case K::File:
     case K::Picker:
         static_cast<QLineEdit *>(b.widget)->setText(text);

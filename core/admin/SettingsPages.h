@@ -27,6 +27,7 @@ struct Field
         Radio,   // one radio button per option
         Check,   // check box, checked 'y'
         Text,    // free text
+        Time,    // time of day typed as "HH:mm" (checked by the save)
         Int,     // whole number
         Float,   // number with decimals
         Money,   // amount

@@ -214,6 +214,7 @@ QWidget *TFrmSys_Popedom::buildAccountEditor(QWidget *parent)
     EdtQxkDayXfTimes->setObjectName(QStringLiteral("EdtQxkDayXfTimes"));
     EdtQxkDayXfTimes->setRange(0, 99999999);
     EdtQxkDayXfTimes->setDecimals(2);
+    EdtQxkDayXfTimes->setMaximumWidth(160);
     agioForm->addRow(QStringLiteral("金额折扣+零头折扣的上限"), EdtQxkDayXfTimes);
     auto *note = new QLabel(QStringLiteral("打折权限包括：会员卡折扣、总金额折扣率折扣、现金折扣和抹零。"
                                            "整单的折扣率 = 应收金额 / 消费总金额，审核人的最低折扣率不能低于整单的折扣率。"),
@@ -249,25 +250,31 @@ QWidget *TFrmSys_Popedom::buildRightsPage(QWidget *parent)
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto *inner = new QWidget(scroll);
-        auto *grid = new QGridLayout(inner);
-        grid->setAlignment(Qt::AlignTop);
+        auto *row = new QHBoxLayout(inner);
+        // Groups stack in independent columns, each new group going to the shortest.
+        const int columnCount = p == 1 ? 3 : 2;
+        QList<QVBoxLayout *> columns;
+        QList<int> weight;
+        for (int c = 0; c < columnCount; ++c) {
+            columns << new QVBoxLayout;
+            weight << 0;
+            row->addLayout(columns.last(), 1);
+        }
         QHash<QString, QVBoxLayout *> groups;
         QVBoxLayout *loose = nullptr;
-        int weight[3] = {0, 0, 0};
-        int rows[3] = {0, 0, 0};
         auto place = [&](QWidget *w, int size) {
             int column = 0;
-            for (int c = 1; c < 3; ++c)
+            for (int c = 1; c < columnCount; ++c)
                 if (weight[c] < weight[column])
                     column = c;
-            grid->addWidget(w, rows[column]++, column);
+            columns[column]->addWidget(w);
             weight[column] += size;
         };
         // Count the boxes per group first, so that the groups spread evenly.
         QHash<QString, int> sizes;
         for (const RightBox &b : all)
             if (b.page == p)
-                ++sizes[b.group];
+                sizes[b.group] += b.note.isEmpty() ? 1 : 3;
         for (int i = 0; i < all.size(); ++i) {
             const RightBox &b = all[i];
             if (b.page != p)
@@ -288,7 +295,7 @@ QWidget *TFrmSys_Popedom::buildRightsPage(QWidget *parent)
                     auto *box = new QGroupBox(b.group, inner);
                     target = new QVBoxLayout(box);
                     groups.insert(b.group, target);
-                    place(box, sizes.value(b.group) + 1);
+                    place(box, sizes.value(b.group) + 2);
                 }
                 owner = target->parentWidget();
             }
@@ -316,8 +323,8 @@ QWidget *TFrmSys_Popedom::buildRightsPage(QWidget *parent)
                 target->addWidget(note);
             }
         }
-        for (int c = 0; c < 3; ++c)
-            grid->setColumnStretch(c, 1);
+        for (QVBoxLayout *c : columns)
+            c->addStretch(1);
         scroll->setWidget(inner);
         PgcDetail->addTab(scroll, rightPages()[p]);
     }

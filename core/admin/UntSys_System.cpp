@@ -49,8 +49,8 @@ QList<Page> TFrmSys_System::fieldPages()
                 yesNoField(Row::Sys, QStringLiteral("isPrintByGroup"), QStringLiteral("帐单格式中,打印结帐单时,消费项目是否按类别分组")),
                 yesNoField(Row::Sys, QStringLiteral("isPrintZSC"), QStringLiteral("帐单上是否打印赠送项目"))}},
               {QStringLiteral("营业日设置"),
-               {{K::Text, Row::Sys, QStringLiteral("DayStartTime"), QStringLiteral("财务营业日开始时间从")},
-                {K::Text, Row::Sys, QStringLiteral("DayEndTime"), QStringLiteral("到")},
+               {{K::Time, Row::Sys, QStringLiteral("DayStartTime"), QStringLiteral("财务营业日开始时间从")},
+                {K::Time, Row::Sys, QStringLiteral("DayEndTime"), QStringLiteral("到")},
                 {K::Note, Row::Sys, QString(),
                  QStringLiteral("时间为24小时制，格式 HH:mm（例如 06:00）。在这段时间内结帐的单据算作同一个营业日，"
                                 "由营业日的班次和时间确定项目的销售时间；时间以数据库服务器的时间为准。")}}},
