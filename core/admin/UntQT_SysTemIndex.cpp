@@ -35,7 +35,7 @@ QWidget *notYetAvailable(const QString &what, QWidget *parent)
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setObjectName(QStringLiteral("notYetAvailable"));
     auto *lay = new QVBoxLayout(w);
-    auto *label = new QLabel(QStringLiteral("“%1”所在的功能模块尚未开放，暂时不能使用。").arg(what), w);
+    auto *label = new QLabel(QStringLiteral("“%1”功能暂未开放。").arg(what), w);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setPointSize(f.pointSize() + 4);

@@ -63,7 +63,7 @@ void TestSystemIndex::entriesOpenTheirScreens()
     QVERIFY(ws.prompter.shown.isEmpty());
     if (screen == QLatin1String("QWidget")) {
         QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
-        QVERIFY(menu->dockedForm()->findChild<QLabel *>()->text().contains(caption.mid(2)));
+        QVERIFY(menu->dockedForm()->findChild<QLabel *>()->text().contains(caption.mid(2)) && menu->dockedForm()->findChild<QLabel *>()->text().endsWith(QStringLiteral("功能暂未开放。")));
     }
     // Opening another entry replaces the docked screen.
     QPointer<QWidget> first = menu->dockedForm();
