@@ -1,6 +1,9 @@
 #include "SharedDialogData.h"
 #include "Db.h"
 #include "Ids.h"
+#include "PinyinCode.h"
+
+#include <algorithm>
 
 namespace lumba::SharedDialogData {
 
@@ -73,6 +76,10 @@ QList<NameItem> nameItems(Db &db, const QString &itemTypeId)
                                                       "ORDER BY ItemName, ItemCode"),
                                        {itemTypeId}))
         out.append({r.value(0).toString(), r.value(1).toString()});
+    // In the order of their reading, as a guest's name is looked for.
+    std::stable_sort(out.begin(), out.end(), [](const NameItem &a, const NameItem &b) {
+        return GetPinyinCode(a.ItemName, PinyinWholeSyllables, 64) < GetPinyinCode(b.ItemName, PinyinWholeSyllables, 64);
+    });
     return out;
 }
 
