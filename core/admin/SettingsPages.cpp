@@ -329,4 +329,12 @@ void Binder::load(const Bound &b)
     m_loading = wasLoading;
 }
 
+QList<QPair<QString, QString>> opts(std::initializer_list<std::pair<const char *, const char *>> list)
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto &[caption, value] : list)
+        out.append({QString::fromUtf8(caption), QString::fromUtf8(value)});
+    return out;
+}
+
 } // namespace lumba::Settings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -60,6 +62,9 @@ struct Page
 // "是" y / "否" n.
 QList<QPair<QString, QString>> yesNo();
 Field yesNoField(Row row, const QString &column, const QString &caption);
+
+// Caption/stored-value pairs of a choice, written as literals.
+QList<QPair<QString, QString>> opts(std::initializer_list<std::pair<const char *, const char *>> list);
 
 // Builds the pages and keeps their controls and the open rows in step.
 class Binder : public QObject

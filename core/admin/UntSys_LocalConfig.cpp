@@ -21,18 +21,12 @@ using Settings::Field;
 using Settings::Group;
 using Settings::Page;
 using Settings::Row;
+using Settings::opts;
 using Settings::yesNoField;
 using K = Field::Kind;
 
 namespace {
 
-QList<QPair<QString, QString>> opts(std::initializer_list<std::pair<const char *, const char *>> list)
-{
-    QList<QPair<QString, QString>> out;
-    for (const auto &[caption, value] : list)
-        out.append({QString::fromUtf8(caption), QString::fromUtf8(value)});
-    return out;
-}
 
 QPair<QString, QString> pickWarehouseFromList(AppContext &ctx, QWidget *parent)
 {

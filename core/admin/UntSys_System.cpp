@@ -19,6 +19,7 @@ using Settings::Field;
 using Settings::Group;
 using Settings::Page;
 using Settings::Row;
+using Settings::opts;
 using Settings::yesNoField;
 using K = Field::Kind;
 
@@ -27,13 +28,6 @@ namespace {
 const QString kTitle = QStringLiteral("全局系统变量设置，对局域网内安装了该软件的计算机有效  ");
 const QString kPictureFilter = QStringLiteral("JPEG Image File (*.jpg *.Jpg);;JPEG Image File (*.jpeg *.Jpeg)");
 
-QList<QPair<QString, QString>> opts(std::initializer_list<std::pair<const char *, const char *>> list)
-{
-    QList<QPair<QString, QString>> out;
-    for (const auto &[caption, value] : list)
-        out.append({QString::fromUtf8(caption), QString::fromUtf8(value)});
-    return out;
-}
 
 } // namespace
 

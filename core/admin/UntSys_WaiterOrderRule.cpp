@@ -13,20 +13,9 @@ namespace lumba {
 using Settings::Field;
 using Settings::Page;
 using Settings::Row;
+using Settings::opts;
 using Settings::yesNoField;
 using K = Field::Kind;
-
-namespace {
-
-QList<QPair<QString, QString>> opts(std::initializer_list<std::pair<const char *, const char *>> list)
-{
-    QList<QPair<QString, QString>> out;
-    for (const auto &[caption, value] : list)
-        out.append({QString::fromUtf8(caption), QString::fromUtf8(value)});
-    return out;
-}
-
-} // namespace
 
 QList<Page> TFrmSys_WaiterOrderRule::fieldPages()
 {
