@@ -60,17 +60,38 @@ bool TFrmSys_ClearData::hasRightOrRefuse(int moduleId)
     return false;
 }
 
-void TFrmSys_ClearData::btnClearBuziClick()
+bool TFrmSys_ClearData::confirmRange(int moduleId, const QDate &start, const QDate &end, const QString &question)
 {
-    if (!hasRightOrRefuse(991))
-        return;
-    const QDate start = m_ui->EdtStartDate_1->date();
-    const QDate end = m_ui->EdtEndDate_1->date();
+    if (!hasRightOrRefuse(moduleId))
+        return false;
     if (start > end) {
         prompter().warning(QStringLiteral("开始日期不能大于结束日期!"));
+        return false;
+    }
+    return prompter().question(question, Prompter::Icon::Warning);
+}
+
+void TFrmSys_ClearData::runLoggedCleanup(const QString &memo, const QString &reason, const std::function<void()> &work)
+{
+    try {
+        WriteOperateLog(QStringLiteral("DEL"), memo, reason);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        work();
+        QApplication::restoreOverrideCursor();
+    } catch (const DbError &e) {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        prompter().error(QStringLiteral("清机失败,没有删除任何数据!\n") + e.message());
         return;
     }
-    if (!prompter().question(QStringLiteral("删除当前营业数据库中的该时间段的数据,您要继续吗?"), Prompter::Icon::Warning))
+    prompter().information(QStringLiteral("清机结束!"));
+}
+
+void TFrmSys_ClearData::btnClearBuziClick()
+{
+    const QDate start = m_ui->EdtStartDate_1->date();
+    const QDate end = m_ui->EdtEndDate_1->date();
+    if (!confirmRange(991, start, end, QStringLiteral("删除当前营业数据库中的该时间段的数据,您要继续吗?")))
         return;
     try {
         WriteOperateLog(QStringLiteral("DEL"),
@@ -98,31 +119,13 @@ void TFrmSys_ClearData::btnClearBuziClick()
 
 void TFrmSys_ClearData::btnClearGzCkClick()
 {
-    if (!hasRightOrRefuse(991))
-        return;
     const QDate start = m_ui->EdtStartDate_2->date();
     const QDate end = m_ui->EdtEndDate_2->date();
-    if (start > end) {
-        prompter().warning(QStringLiteral("开始日期不能大于结束日期!"));
+    if (!confirmRange(991, start, end, QStringLiteral("将删除该时间段内的工资仓库数据,您要继续吗?")))
         return;
-    }
-    if (!prompter().question(QStringLiteral("将删除该时间段内的工资仓库数据,您要继续吗?"), Prompter::Icon::Warning))
-        return;
-    try {
-        WriteOperateLog(QStringLiteral("DEL"),
-                        QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end)
-                            + QStringLiteral("的工资/仓库业务/请假/员工奖励/考勤数据"),
-                        QStringLiteral("前台业务清机"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        DataCleanup::clearWagesAndStock(db(), start, end);
-        QApplication::restoreOverrideCursor();
-    } catch (const DbError &e) {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        prompter().error(QStringLiteral("清机失败,没有删除任何数据!\n") + e.message());
-        return;
-    }
-    prompter().information(QStringLiteral("清机结束!"));
+    runLoggedCleanup(QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end)
+                         + QStringLiteral("的工资/仓库业务/请假/员工奖励/考勤数据"),
+                     QStringLiteral("前台业务清机"), [&] { DataCleanup::clearWagesAndStock(db(), start, end); });
 }
 
 void TFrmSys_ClearData::btnClearCkClick()
@@ -131,19 +134,8 @@ void TFrmSys_ClearData::btnClearCkClick()
         return;
     if (!prompter().question(QStringLiteral("将删除仓库中的所有测试数据,库存清零,您要继续吗?"), Prompter::Icon::Warning))
         return;
-    try {
-        WriteOperateLog(QStringLiteral("DEL"), QStringLiteral("清机:删除仓库的进销存数据,仓库开始投入正式使用"),
-                        QStringLiteral("删除仓库的测试数据"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        DataCleanup::wipeStockTestData(db());
-        QApplication::restoreOverrideCursor();
-    } catch (const DbError &e) {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        prompter().error(QStringLiteral("清机失败,没有删除任何数据!\n") + e.message());
-        return;
-    }
-    prompter().information(QStringLiteral("清机结束!"));
+    runLoggedCleanup(QStringLiteral("清机:删除仓库的进销存数据,仓库开始投入正式使用"), QStringLiteral("删除仓库的测试数据"),
+                     [&] { DataCleanup::wipeStockTestData(db()); });
 }
 
 } // namespace lumba

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <QDate>
+
 #include "Pub_BaseWindows.h"
 
 #include <memory>
@@ -29,6 +32,11 @@ protected:
 
 private:
     bool hasRightOrRefuse(int moduleId);
+    // The right, a date range whose start is not after its end, and the operator's yes.
+    bool confirmRange(int moduleId, const QDate &start, const QDate &end, const QString &question);
+    // Logs the clean-up, runs it under a wait cursor and reports the outcome;
+    // a failure has deleted nothing.
+    void runLoggedCleanup(const QString &memo, const QString &reason, const std::function<void()> &work);
 
     std::unique_ptr<Ui::Sys_ClearDataPage> m_ui;
     bool m_shown = false;
