@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,6 +32,7 @@ TFrmSys_MulAudioPicShow::TFrmSys_MulAudioPicShow(AppContext &ctx, QWidget *paren
     setObjectName(QStringLiteral("FrmSys_MulAudioPicShow"));
     setWindowTitle(QStringLiteral("锁屏"));
     setModal(true);
+    setWindowState(Qt::WindowFullScreen);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,6 +121,9 @@ void TFrmSys_MulAudioPicShow::showEvent(QShowEvent *e)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // The whole screen, also where no window manager maximises windows.
+    if (const QScreen *s = screen())
+        setGeometry(s->geometry());
     setUpShow();
 }
 
