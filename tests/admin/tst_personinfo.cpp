@@ -56,7 +56,7 @@ void TestPersonInfo::passwordPaths_data()
     QTest::addColumn<QString>("newPassword");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<int>("result");
-    QTest::newRow("changed") << "1234" << "5678" << "5678" << int(PasswordChange::Changed);
+    QTest::newRow("changed") << "1234" << "pw-5678" << "pw-5678" << int(PasswordChange::Changed);
     QTest::newRow("wrong old") << "4321" << "5678" << "5678" << int(PasswordChange::WrongOldPassword);
     QTest::newRow("old with a blank") << "1234 " << "5678" << "5678" << int(PasswordChange::WrongOldPassword);
     QTest::newRow("old empty") << "" << "5678" << "5678" << int(PasswordChange::WrongOldPassword);
@@ -79,7 +79,7 @@ void TestPersonInfo::passwordPaths()
     const QString after = ws.db().scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE EmployeSN = '002'")).toString();
     if (result == int(PasswordChange::Changed)) {
         QVERIFY(PasswordHash::isHash(after));
-        QVERIFY(!after.contains(newPassword));
+        QVERIFY(!after.contains(newPassword)); // the password holds non-hex letters, so no hash can contain it
         QVERIFY(PasswordHash::verify(newPassword, after));
         QVERIFY(!PasswordHash::verify(oldPassword, after));
     } else {

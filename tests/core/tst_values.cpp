@@ -124,7 +124,8 @@ void TestValues::passwordHashes()
 {
     const QString a = PasswordHash::make(QStringLiteral("1234"), 1000);
     const QString b = PasswordHash::make(QStringLiteral("1234"), 1000);
-    QVERIFY(!a.contains(QStringLiteral("1234$")));
+    const QString plain = PasswordHash::make(QStringLiteral("pw-word"), 1000);
+    QVERIFY(!plain.contains(QStringLiteral("pw-word"))); // not hex, so only the password itself could put it there
     QVERIFY(a != b); // salted
     QVERIFY(PasswordHash::verify(QStringLiteral("1234"), a));
     QVERIFY(PasswordHash::verify(QStringLiteral("1234"), b));
