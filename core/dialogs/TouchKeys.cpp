@@ -1,5 +1,6 @@
 #include "TouchKeys.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace lumba {
@@ -23,6 +24,18 @@ QPushButton *makeTouchKey(const QString &caption, const QString &objectName, QWi
     b->setFont(f);
     setTouchKey(b);
     return b;
+}
+
+QLineEdit *makeKeypadField(QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("EdtInputNumber"));
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    field->setMinimumHeight(44);
+    QFont f = field->font();
+    f.setPointSize(f.pointSize() + 8);
+    field->setFont(f);
+    return field;
 }
 
 } // namespace lumba

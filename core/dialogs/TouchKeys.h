@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -15,5 +16,9 @@ QPushButton *makeTouchKey(const QString &caption, const QString &objectName, QWi
 
 // The same rule for a button made elsewhere (a .ui form).
 void setTouchKey(QPushButton *button);
+
+// The large entry field of the keypads, "EdtInputNumber", with the input
+// method off so that the keys type plain characters.
+QLineEdit *makeKeypadField(QWidget *parent);
 
 } // namespace lumba

@@ -18,13 +18,7 @@ TFrmPub_Keyboard::TFrmPub_Keyboard(AppContext &ctx, QWidget *parent) : TFrmPub_U
     setEscapeCloses(true);
 
     auto *layout = new QVBoxLayout(this);
-    EdtInputNumber = new QLineEdit(this);
-    EdtInputNumber->setObjectName(QStringLiteral("EdtInputNumber"));
-    EdtInputNumber->setAttribute(Qt::WA_InputMethodEnabled, false);
-    EdtInputNumber->setMinimumHeight(44);
-    QFont f = EdtInputNumber->font();
-    f.setPointSize(f.pointSize() + 8);
-    EdtInputNumber->setFont(f);
+    EdtInputNumber = makeKeypadField(this);
     layout->addWidget(EdtInputNumber);
 
     auto *keys = new QWidget(this);

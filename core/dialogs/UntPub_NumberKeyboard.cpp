@@ -19,13 +19,7 @@ TFrmPub_NumberKeyboard::TFrmPub_NumberKeyboard(AppContext &ctx, QWidget *parent)
     setEscapeCloses(true);
 
     auto *layout = new QVBoxLayout(this);
-    EdtInputNumber = new QLineEdit(this);
-    EdtInputNumber->setObjectName(QStringLiteral("EdtInputNumber"));
-    EdtInputNumber->setAttribute(Qt::WA_InputMethodEnabled, false);
-    EdtInputNumber->setMinimumHeight(44);
-    QFont f = EdtInputNumber->font();
-    f.setPointSize(f.pointSize() + 8);
-    EdtInputNumber->setFont(f);
+    EdtInputNumber = makeKeypadField(this);
     EdtInputNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(EdtInputNumber);
 
