@@ -1,5 +1,6 @@
 #include "Pub_BaseWindows.h"
 #include "DataModules.h"
+#include "WindowParts.h"
 #include "WindowServices.h"
 
 #include <QGroupBox>
@@ -15,9 +16,7 @@ Q_LOGGING_CATEGORY(lcWin, "lumba.window")
 
 namespace lumba {
 
-namespace {
-
-QWidget *topBar(QWidget *owner, QVBoxLayout *layout)
+QWidget *makeTopBar(QWidget *owner, QVBoxLayout *layout)
 {
     auto *panel = new QWidget(owner);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -27,40 +26,44 @@ QWidget *topBar(QWidget *owner, QVBoxLayout *layout)
     return panel;
 }
 
-QPushButton *barButton(QWidget *panel, const char *name, const QString &caption)
+QPushButton *addBarButton(QWidget *bar, const char *objectName, const QString &caption)
 {
-    auto *b = new QPushButton(caption, panel);
-    b->setObjectName(QLatin1String(name));
+    auto *b = new QPushButton(caption, bar);
+    b->setObjectName(QLatin1String(objectName));
     b->setMinimumWidth(80);
-    static_cast<QHBoxLayout *>(panel->layout())->addWidget(b);
+    static_cast<QHBoxLayout *>(bar->layout())->addWidget(b);
     return b;
 }
 
-QTabWidget *pageControl(QWidget *owner, QVBoxLayout *layout, const QString &firstName, QWidget **first)
+void finishTopBar(QWidget *bar)
+{
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch(1);
+}
+
+QTabWidget *makePageControl(QWidget *owner, QVBoxLayout *layout, const QString &controlName, const QString &firstPageName,
+                            QWidget **firstPage)
 {
     auto *pgc = new QTabWidget(owner);
-    pgc->setObjectName(QStringLiteral("pgc"));
-    *first = new QWidget(pgc);
-    (*first)->setObjectName(firstName);
-    pgc->addTab(*first, QString());
+    pgc->setObjectName(controlName);
+    *firstPage = new QWidget(pgc);
+    (*firstPage)->setObjectName(firstPageName);
+    pgc->addTab(*firstPage, QString());
     layout->addWidget(pgc, 1);
     return pgc;
 }
-
-} // namespace
 
 TFrmPub_UntRightMain::TFrmPub_UntRightMain(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = topBar(this, layout);
-    btnAdd = barButton(Panel1, "btnAdd", QStringLiteral("新增"));
-    btnDel = barButton(Panel1, "btnDel", QStringLiteral("删除"));
-    BtnSave = barButton(Panel1, "BtnSave", QStringLiteral("保存"));
-    BtnExit = barButton(Panel1, "BtnExit", QStringLiteral("退出"));
-    static_cast<QHBoxLayout *>(Panel1->layout())->addStretch(1);
-    pgc = pageControl(this, layout, QStringLiteral("TabSheet1"), &TabSheet1);
+    Panel1 = makeTopBar(this, layout);
+    btnAdd = addBarButton(Panel1, "btnAdd", QStringLiteral("新增"));
+    btnDel = addBarButton(Panel1, "btnDel", QStringLiteral("删除"));
+    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("保存"));
+    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("退出"));
+    finishTopBar(Panel1);
+    pgc = makePageControl(this, layout, QStringLiteral("pgc"), QStringLiteral("TabSheet1"), &TabSheet1);
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -76,12 +79,12 @@ TFrmPub_UntPopWin::TFrmPub_UntPopWin(AppContext &ctx, QWidget *parent) : TFrmPub
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = topBar(this, layout);
-    btnDel = barButton(Panel1, "btnDel", QStringLiteral("删除"));
-    BtnSave = barButton(Panel1, "BtnSave", QStringLiteral("保存"));
-    BtnExit = barButton(Panel1, "BtnExit", QStringLiteral("退出"));
-    static_cast<QHBoxLayout *>(Panel1->layout())->addStretch(1);
-    pgc = pageControl(this, layout, QStringLiteral("TabSheet1"), &TabSheet1);
+    Panel1 = makeTopBar(this, layout);
+    btnDel = addBarButton(Panel1, "btnDel", QStringLiteral("删除"));
+    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("保存"));
+    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("退出"));
+    finishTopBar(Panel1);
+    pgc = makePageControl(this, layout, QStringLiteral("pgc"), QStringLiteral("TabSheet1"), &TabSheet1);
     pgc->setDocumentMode(true);
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
     m_skinned = applySkin(this, ctx.session.text(QStringLiteral("PopWinStyle")));
@@ -106,11 +109,11 @@ TFrmPub_UntQryWin::TFrmPub_UntQryWin(AppContext &ctx, QWidget *parent) : TFrmPub
     setEscapeCloses(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = topBar(this, layout);
-    BtnSave = barButton(Panel1, "BtnSave", QStringLiteral("确定"));
-    BtnExit = barButton(Panel1, "BtnExit", QStringLiteral("取消"));
-    static_cast<QHBoxLayout *>(Panel1->layout())->addStretch(1);
-    pgc = pageControl(this, layout, QStringLiteral("tbFirst"), &tbFirst);
+    Panel1 = makeTopBar(this, layout);
+    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("确定"));
+    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("取消"));
+    finishTopBar(Panel1);
+    pgc = makePageControl(this, layout, QStringLiteral("pgc"), QStringLiteral("tbFirst"), &tbFirst);
     auto *inner = new QVBoxLayout(tbFirst);
     queryBox = new QGroupBox(tbFirst);
     inner->addWidget(queryBox);

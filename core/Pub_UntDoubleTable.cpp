@@ -2,6 +2,7 @@
 #include "DataModules.h"
 #include "Prompter.h"
 #include "StockBillServices.h"
+#include "WindowParts.h"
 #include "WindowServices.h"
 
 #include <QHBoxLayout>
@@ -18,29 +19,12 @@ TFrmPub_UntDoubleTable::TFrmPub_UntDoubleTable(AppContext &ctx, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *bar = new QHBoxLayout(Panel1);
-    bar->setContentsMargins(4, 4, 4, 4);
-    auto button = [&](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, Panel1);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumWidth(80);
-        bar->addWidget(b);
-        return b;
-    };
-    btnDel = button("btnDel", QStringLiteral("删除"));
-    BtnSave = button("BtnSave", QStringLiteral("保存"));
-    BtnExit = button("BtnExit", QStringLiteral("退出"));
-    bar->addStretch(1);
-    layout->addWidget(Panel1);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QString());
-    layout->addWidget(PageControl1, 1);
+    Panel1 = makeTopBar(this, layout);
+    btnDel = addBarButton(Panel1, "btnDel", QStringLiteral("删除"));
+    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("保存"));
+    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("退出"));
+    finishTopBar(Panel1);
+    PageControl1 = makePageControl(this, layout, QStringLiteral("PageControl1"), QStringLiteral("TabSheet1"), &TabSheet1);
 
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
     // The operator's pop-up window style; without one the window is plain.
