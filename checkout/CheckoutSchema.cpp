@@ -1,4 +1,4 @@
-#include "CheckoutSchema.h"
+#include "checkout/CheckoutSchema.h"
 
 static void initCheckoutResources()
 {

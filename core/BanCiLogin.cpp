@@ -1,6 +1,6 @@
-#include "BanCiLogin.h"
-#include "Db.h"
-#include "PasswordHash.h"
+#include "core/BanCiLogin.h"
+#include "core/Db.h"
+#include "core/PasswordHash.h"
 
 namespace lumba {
 

@@ -1,7 +1,7 @@
-#include "BillNo.h"
-#include "Clock.h"
-#include "Db.h"
-#include "Ids.h"
+#include "core/BillNo.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/Ids.h"
 
 #include <QDate>
 #include <QRegularExpression>

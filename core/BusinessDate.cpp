@@ -1,7 +1,7 @@
-#include "BusinessDate.h"
-#include "Clock.h"
-#include "DataModules.h"
-#include "Prompter.h"
+#include "core/BusinessDate.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,9 +1,9 @@
-#include "CardValueLog.h"
-#include "Clock.h"
-#include "DataModules.h"
-#include "Db.h"
-#include "OperatorSession.h"
-#include "Prompter.h"
+#include "core/CardValueLog.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/OperatorSession.h"
+#include "core/Prompter.h"
 
 #include <QDateTime>
 #include <QStringList>

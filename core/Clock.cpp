@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "Db.h"
+#include "core/Clock.h"
+#include "core/Db.h"
 
 namespace lumba {
 

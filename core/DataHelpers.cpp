@@ -1,7 +1,7 @@
-#include "DataHelpers.h"
-#include "Dataset.h"
-#include "Db.h"
-#include "Prompter.h"
+#include "core/DataHelpers.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
+#include "core/Prompter.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
-#include "DataModules.h"
-#include "Environment.h"
-#include "LocalConfig.h"
-#include "Prompter.h"
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/LocalConfig.h"
+#include "core/Prompter.h"
 
 #include <QAtomicInt>
 #include <QLoggingCategory>
@@ -146,12 +146,8 @@ IniFile AppContext::ini() const
 
 void AppContext::createDataModules()
 {
-    CK_Dm = std::make_unique<TCK_Dm>();
-    CW_Dm = std::make_unique<TCW_Dm>();
-    HR_Dm = std::make_unique<THR_Dm>();
     CY_Dm = std::make_unique<TCY_Dm>(db());
     Mz_Dm = std::make_unique<TMz_Dm>(db());
-    KQ_Dm = std::make_unique<TKQ_DM>();
 }
 
 void AppContext::openSettings()
@@ -170,6 +166,12 @@ void AppContext::openLocalConfig()
     ensureLocalConfigRow(db(), curPosName);
     Mz_Dm->qrySys_LocalConfig.open(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {curPosName});
     CY_Dm->qrySys_LocalConfig = &Mz_Dm->qrySys_LocalConfig;
+}
+
+void AppContext::attachModules()
+{
+    for (const Module *m : modules.modules())
+        m->attach(*this);
 }
 
 } // namespace lumba

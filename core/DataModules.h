@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Dataset.h"
-#include "Db.h"
-#include "IniFile.h"
-#include "OperatorSession.h"
-#include "Schema.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/Module.h"
+#include "core/OperatorSession.h"
+#include "core/Schema.h"
 
 #include <QList>
 #include <functional>
@@ -63,13 +64,6 @@ private:
     QString m_lastError;
 };
 
-// Data modules of stock, finance, HR and attendance: their datasets belong
-// to those areas and are added there.
-struct TCK_Dm {};
-struct TCW_Dm {};
-struct THR_Dm {};
-struct TKQ_DM {};
-
 // Catalogue data module: its copy of the global settings and CY_config.
 struct TCY_Dm
 {
@@ -89,8 +83,10 @@ struct TMz_Dm
 };
 
 // What one running program holds for its whole run, handed down to every
-// window: the database module, the data modules, the operator, the clock
-// and the operator-message interface. Two contexts may sit side by side
+// window: the database module, the settings rows, the operator, the clock,
+// the operator-message interface and the modules the program is built
+// from. An area keeps its own data in the context through setAreaData();
+// nothing else of an area lives here. Two contexts may sit side by side
 // (two workstations on one database).
 class AppContext
 {
@@ -101,17 +97,31 @@ public:
     Prompter &prompter;
     Clock &clock;
     TPubDM PubDM;
-    std::unique_ptr<TCK_Dm> CK_Dm;
-    std::unique_ptr<TCW_Dm> CW_Dm;
-    std::unique_ptr<THR_Dm> HR_Dm;
     std::unique_ptr<TCY_Dm> CY_Dm;
     std::unique_ptr<TMz_Dm> Mz_Dm;
-    std::unique_ptr<TKQ_DM> KQ_Dm;
     OperatorSession session;
     QString curPosName;
 
+    ModuleRegistry modules;
+
     Db &db() { return PubDM.AdoConn(); }
     IniFile ini() const;
+    const WindowRegistry &windows() const { return modules.windows(); }
+    const ServiceRegistry &services() const { return modules.services(); }
+
+    // An area's data for this run (its data module), made by the area's
+    // module when the program starts; null before.
+    template <typename T>
+    void setAreaData(std::shared_ptr<T> data)
+    {
+        m_areaData[std::type_index(typeid(T))] = std::move(data);
+    }
+    template <typename T>
+    T *areaData() const
+    {
+        const auto it = m_areaData.find(std::type_index(typeid(T)));
+        return it == m_areaData.end() ? nullptr : static_cast<T *>(it->second.get());
+    }
 
     // Start-up steps after the connection: the data modules in order, the
     // settings rows opened for the run, this computer's row found or made.
@@ -119,6 +129,11 @@ public:
     void openSettings();
     // Throws DbError.
     void openLocalConfig();
+    // Lets every module make its data for the run.
+    void attachModules();
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_areaData;
 };
 
 } // namespace lumba

@@ -1,5 +1,5 @@
-#include "Dataset.h"
-#include "Db.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
 
 #include <QSqlField>
 

@@ -1,5 +1,5 @@
-#include "Db.h"
-#include "Money.h"
+#include "core/Db.h"
+#include "core/Money.h"
 
 #include <QDate>
 #include <QDateTime>

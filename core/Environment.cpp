@@ -1,5 +1,5 @@
-#include "Environment.h"
-#include "IniFile.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "FirstRun.h"
-#include "Db.h"
-#include "Ids.h"
-#include "PasswordHash.h"
-#include "RightNumbers.h"
+#include "core/FirstRun.h"
+#include "core/Db.h"
+#include "core/Ids.h"
+#include "core/PasswordHash.h"
+#include "core/RightNumbers.h"
 
 namespace lumba {
 

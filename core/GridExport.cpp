@@ -1,4 +1,4 @@
-#include "GridExport.h"
+#include "core/GridExport.h"
 
 #include <QAbstractItemModel>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "LocalConfig.h"
-#include "Db.h"
+#include "core/LocalConfig.h"
+#include "core/Db.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "core/PasswordHash.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

@@ -1,4 +1,4 @@
-#include "PinyinCode.h"
+#include "core/PinyinCode.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@ namespace lumba {
 
 namespace {
 
-#include "PinyinTables.inc"
+#include "core/PinyinTables.inc"
 
 constexpr int kLeadFirst = 0x81;
 constexpr int kTrailFirst = 0x40;

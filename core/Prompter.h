@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace lumba {
 
@@ -30,18 +26,6 @@ public:
     { message(text, Icon::Error, title); }
     bool question(const QString &text, Icon icon = Icon::Question, const QString &title = QStringLiteral("提示"))
     { return ask(text, icon, title); }
-};
-
-class MessageBoxPrompter : public Prompter
-{
-public:
-    explicit MessageBoxPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget *parent) { m_parent = parent; }
-    void message(const QString &text, Icon icon, const QString &title) override;
-    bool ask(const QString &text, Icon icon, const QString &title) override;
-
-private:
-    QPointer<QWidget> m_parent;
 };
 
 // Records what would have been shown and answers questions in order;

@@ -1,5 +1,5 @@
-#include "QueryDataset.h"
-#include "Db.h"
+#include "core/QueryDataset.h"
+#include "core/Db.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

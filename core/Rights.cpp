@@ -1,7 +1,7 @@
-#include "Rights.h"
-#include "Clock.h"
-#include "DataModules.h"
-#include "Prompter.h"
+#include "core/Rights.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
 
 namespace lumba {
 

@@ -1,5 +1,5 @@
-#include "Schema.h"
-#include "Db.h"
+#include "core/Schema.h"
+#include "core/Db.h"
 
 #include <QFile>
 #include <QRegularExpression>

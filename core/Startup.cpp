@@ -1,8 +1,8 @@
-#include "Startup.h"
-#include "Clock.h"
-#include "DataModules.h"
-#include "Environment.h"
-#include "FirstRun.h"
+#include "core/Startup.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/FirstRun.h"
 
 #include <QLoggingCategory>
 
@@ -10,10 +10,9 @@ Q_LOGGING_CATEGORY(lcStartup, "lumba.startup", QtWarningMsg)
 
 namespace lumba {
 
-StartupResult runStartup(AppContext &ctx, const StartupHooks &hooks, const QList<SchemaModule> &storeSchemas,
-                         const QList<SchemaModule> &headOfficeSchemas)
+StartupResult runStartup(AppContext &ctx, const StartupHooks &hooks)
 {
-    ctx.PubDM.setSchemas(storeSchemas, headOfficeSchemas);
+    ctx.PubDM.setSchemas(ctx.modules.storeSchemas(), ctx.modules.headOfficeSchemas());
     const auto dialog = [&]() -> bool {
         qCInfo(lcStartup) << "store database not reachable: showing the connection dialog";
         return hooks.connectionDialog ? hooks.connectionDialog() : false;
@@ -35,6 +34,7 @@ StartupResult runStartup(AppContext &ctx, const StartupHooks &hooks, const QList
     ctx.createDataModules();
     ctx.openSettings();
     ctx.openLocalConfig();
+    ctx.attachModules();
 
     if (hooks.login) {
         qCInfo(lcStartup) << "showing the login dialog";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QList>
 #include <functional>
@@ -20,12 +20,12 @@ struct StartupHooks
 
 enum class StartupResult { ConnectionCancelled, SetupCancelled, LoginCancelled, Ready };
 
-// Connects (asking for settings until the store database opens or the
-// operator cancels), creates the store on a new database, creates the data
-// modules, opens the settings rows for the run, finds or makes this
-// computer's settings row, and logs the operator in. Throws DbError when
-// the settings cannot be read.
-StartupResult runStartup(AppContext &ctx, const StartupHooks &hooks, const QList<SchemaModule> &storeSchemas,
-                         const QList<SchemaModule> &headOfficeSchemas);
+// Connects with the tables of the context's modules (asking for settings
+// until the store database opens or the operator cancels), creates the
+// store on a new database, creates the data modules, opens the settings
+// rows for the run, finds or makes this computer's settings row, lets every
+// module make its data, and logs the operator in. Throws DbError when the
+// settings cannot be read.
+StartupResult runStartup(AppContext &ctx, const StartupHooks &hooks);
 
 } // namespace lumba

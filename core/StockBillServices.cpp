@@ -1,7 +1,7 @@
-#include "StockBillServices.h"
-#include "Dataset.h"
-#include "Db.h"
-#include "MoneyText.h"
+#include "core/StockBillServices.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
+#include "core/MoneyText.h"
 
 #include <QSqlRecord>
 

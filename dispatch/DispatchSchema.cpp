@@ -1,4 +1,4 @@
-#include "DispatchSchema.h"
+#include "dispatch/DispatchSchema.h"
 
 static void initDispatchResources()
 {

@@ -1,4 +1,4 @@
-#include "FrontdeskSchema.h"
+#include "frontdesk/FrontdeskSchema.h"
 
 static void initFrontdeskResources()
 {

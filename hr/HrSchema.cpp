@@ -1,4 +1,4 @@
-#include "HrSchema.h"
+#include "hr/HrSchema.h"
 
 static void initHrResources()
 {

@@ -1,4 +1,4 @@
-#include "MembersSchema.h"
+#include "members/MembersSchema.h"
 
 static void initMembersResources()
 {

@@ -1,4 +1,4 @@
-#include "StockSchema.h"
+#include "stock/StockSchema.h"
 
 static void initStockResources()
 {

@@ -1,5 +1,5 @@
-#include "DataCleanup.h"
-#include "Db.h"
+#include "core/admin/DataCleanup.h"
+#include "core/Db.h"
 
 namespace lumba::DataCleanup {
 

@@ -1,5 +1,5 @@
-#include "DatabaseBackup.h"
-#include "Db.h"
+#include "core/admin/DatabaseBackup.h"
+#include "core/Db.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "GlobalSettings.h"
-#include "DataModules.h"
-#include "Dataset.h"
-#include "Money.h"
-#include "RowSnapshot.h"
+#include "core/admin/GlobalSettings.h"
+#include "core/DataModules.h"
+#include "core/Dataset.h"
+#include "core/Money.h"
+#include "core/admin/RowSnapshot.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "LocalConfigEditor.h"
-#include "Dataset.h"
-#include "Db.h"
-#include "RowSnapshot.h"
+#include "core/admin/LocalConfigEditor.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
+#include "core/admin/RowSnapshot.h"
 
 #include <QHash>
 

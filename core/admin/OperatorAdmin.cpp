@@ -1,9 +1,9 @@
-#include "OperatorAdmin.h"
-#include "DataModules.h"
-#include "Ids.h"
-#include "PasswordHash.h"
-#include "RightBoxes.h"
-#include "Rights.h"
+#include "core/admin/OperatorAdmin.h"
+#include "core/DataModules.h"
+#include "core/Ids.h"
+#include "core/PasswordHash.h"
+#include "core/admin/RightBoxes.h"
+#include "core/Rights.h"
 
 #include <algorithm>
 

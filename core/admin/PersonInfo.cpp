@@ -1,6 +1,6 @@
-#include "PersonInfo.h"
-#include "DataModules.h"
-#include "PasswordHash.h"
+#include "core/admin/PersonInfo.h"
+#include "core/DataModules.h"
+#include "core/PasswordHash.h"
 
 #include <QDir>
 #include <QLibraryInfo>

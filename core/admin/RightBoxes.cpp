@@ -1,4 +1,4 @@
-#include "RightBoxes.h"
+#include "core/admin/RightBoxes.h"
 
 namespace lumba {
 

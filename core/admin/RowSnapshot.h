@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dataset.h"
-#include "Db.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
 
 #include <QSqlRecord>
 

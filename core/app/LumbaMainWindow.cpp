@@ -1,10 +1,10 @@
-#include "LumbaMainWindow.h"
-#include "CardValueLog.h"
-#include "DataModules.h"
-#include "MainWindowActions.h"
-#include "Prompter.h"
-#include "StorePictures.h"
-#include "UntPub_AreaPlaceholder.h"
+#include "core/app/LumbaMainWindow.h"
+#include "core/CardValueLog.h"
+#include "core/DataModules.h"
+#include "core/app/MainWindowActions.h"
+#include "core/Prompter.h"
+#include "core/ui/dialogs/StorePictures.h"
+#include "core/app/UntPub_AreaPlaceholder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -99,7 +99,12 @@ void TCoverArea::paintEvent(QPaintEvent *)
     p.drawPixmap(target, m_picture);
 }
 
-TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, ChildFormRegistry windows, QWidget *parent)
+TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, QWidget *parent)
+    : TFrmLumbaQianTaiNet(ctx, ctx.windows(), parent)
+{
+}
+
+TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, WindowRegistry windows, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_windows(std::move(windows))
 {
     setObjectName(QStringLiteral("FrmLumbaQianTaiNet"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildForms.h"
+#include "core/Module.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -43,8 +43,10 @@ class TFrmLumbaQianTaiNet : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFrmLumbaQianTaiNet(AppContext &ctx, ChildFormRegistry windows = programWindows(),
-                                 QWidget *parent = nullptr);
+    // The windows its buttons open are the modules' (ctx.windows()); a test
+    // may hand it others.
+    explicit TFrmLumbaQianTaiNet(AppContext &ctx, QWidget *parent = nullptr);
+    TFrmLumbaQianTaiNet(AppContext &ctx, WindowRegistry windows, QWidget *parent = nullptr);
     ~TFrmLumbaQianTaiNet() override;
 
     QWidget *TopPanel = nullptr;
@@ -92,7 +94,7 @@ private:
     void showModalWindow(const QString &windowClass, const QString &caption);
 
     AppContext &m_ctx;
-    ChildFormRegistry m_windows;
+    WindowRegistry m_windows;
     QVBoxLayout *m_clientLayout = nullptr;
     QList<QPointer<QWidget>> m_children;
     QHash<QString, QAction *> m_actions;

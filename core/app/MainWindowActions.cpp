@@ -1,9 +1,9 @@
-#include "MainWindowActions.h"
-#include "DataModules.h"
-#include "Environment.h"
-#include "IniFile.h"
-#include "Prompter.h"
-#include "Rights.h"
+#include "core/app/MainWindowActions.h"
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/Prompter.h"
+#include "core/Rights.h"
 
 #include <QLoggingCategory>
 

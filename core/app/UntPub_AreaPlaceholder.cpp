@@ -1,4 +1,4 @@
-#include "UntPub_AreaPlaceholder.h"
+#include "core/app/UntPub_AreaPlaceholder.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

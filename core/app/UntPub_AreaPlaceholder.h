@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pub_UntLogoForm.h"
+#include "core/ui/Pub_UntLogoForm.h"
 
 class QLabel;
 class QPushButton;

@@ -1,20 +1,16 @@
-#include "CheckoutSchema.h"
-#include "Clock.h"
-#include "DataModules.h"
-#include "Environment.h"
-#include "FirstRun.h"
-#include "FrontdeskSchema.h"
-#include "HrSchema.h"
-#include "DispatchSchema.h"
-#include "LumbaMainWindow.h"
-#include "Prompter.h"
-#include "Pub_FirstRun.h"
-#include "Pub_UntDBconfig.h"
-#include "ReportingApplication.h"
-#include "Startup.h"
-#include "MembersSchema.h"
-#include "UntBanCiLogo.h"
-#include "StockSchema.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/ui/MessageBoxPrompter.h"
+#include "modules/ProgramModules.h"
+#include "core/Environment.h"
+#include "core/FirstRun.h"
+#include "core/app/LumbaMainWindow.h"
+#include "core/Prompter.h"
+#include "core/ui/Pub_FirstRun.h"
+#include "core/ui/Pub_UntDBconfig.h"
+#include "core/ui/ReportingApplication.h"
+#include "core/Startup.h"
+#include "core/ui/UntBanCiLogo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,16 +23,6 @@ using namespace lumba;
 
 namespace {
 
-QList<SchemaModule> storeSchemas()
-{
-    return {coreSchema(), frontdeskSchema(), checkoutSchema(), stockSchema(), hrSchema(), dispatchSchema()};
-}
-
-QList<SchemaModule> headOfficeSchemas()
-{
-    return {membersSchema()};
-}
-
 // Scripted installs: creates the store without any window. The password is
 // read from LUMBA_ADMIN_PASSWORD or, when that is unset, from standard input.
 int initStore(const QCommandLineParser &args)
@@ -44,7 +30,8 @@ int initStore(const QCommandLineParser &args)
     ScriptedPrompter prompter;
     ServerClock clock;
     AppContext ctx(prompter, clock);
-    ctx.PubDM.setSchemas(storeSchemas(), headOfficeSchemas());
+    ctx.modules = ModuleRegistry(programModules());
+    ctx.PubDM.setSchemas(ctx.modules.storeSchemas(), ctx.modules.headOfficeSchemas());
     if (!ctx.PubDM.connect(ctx.ini(), programDir(), {})) {
         std::fprintf(stderr, "cannot open the store database: %s\n", qPrintable(ctx.PubDM.lastError()));
         return 1;
@@ -99,6 +86,7 @@ int main(int argc, char *argv[])
     MessageBoxPrompter prompter;
     ServerClock clock;
     AppContext ctx(prompter, clock);
+    ctx.modules = ModuleRegistry(programModules());
 
     StartupHooks hooks;
     hooks.connectionDialog = [&ctx] {
@@ -120,7 +108,7 @@ int main(int argc, char *argv[])
 
     StartupResult result;
     try {
-        result = runStartup(ctx, hooks, storeSchemas(), headOfficeSchemas());
+        result = runStartup(ctx, hooks);
     } catch (const DbError &e) {
         prompter.error(QStringLiteral("读取系统设置失败: ") + e.message());
         return 1;

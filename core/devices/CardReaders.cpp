@@ -1,6 +1,6 @@
-#include "CardReaders.h"
-#include "CardSimulator.h"
-#include "Prompter.h"
+#include "core/devices/CardReaders.h"
+#include "core/devices/CardSimulator.h"
+#include "core/Prompter.h"
 
 #include <QDir>
 #include <QRegularExpression>

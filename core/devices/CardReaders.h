@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CardDevices.h"
-#include "IniFile.h"
-#include "KeyboardWedgeReader.h"
+#include "core/devices/CardDevices.h"
+#include "core/IniFile.h"
+#include "core/devices/KeyboardWedgeReader.h"
 
 #include <QString>
 #include <memory>

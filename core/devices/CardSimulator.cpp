@@ -1,4 +1,4 @@
-#include "CardSimulator.h"
+#include "core/devices/CardSimulator.h"
 
 #include <QFile>
 #include <QJsonDocument>

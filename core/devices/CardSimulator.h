@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardDevices.h"
+#include "core/devices/CardDevices.h"
 
 #include <QJsonObject>
 #include <QString>

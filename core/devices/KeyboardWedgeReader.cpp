@@ -1,4 +1,4 @@
-#include "KeyboardWedgeReader.h"
+#include "core/devices/KeyboardWedgeReader.h"
 
 #include <QRegularExpression>
 

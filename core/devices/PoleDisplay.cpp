@@ -1,7 +1,7 @@
-#include "PoleDisplay.h"
-#include "Dataset.h"
-#include "Prompter.h"
-#include "SerialPorts.h"
+#include "core/devices/PoleDisplay.h"
+#include "core/Dataset.h"
+#include "core/Prompter.h"
+#include "core/devices/SerialPorts.h"
 
 #include <QSerialPort>
 

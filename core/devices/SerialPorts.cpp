@@ -1,4 +1,4 @@
-#include "SerialPorts.h"
+#include "core/devices/SerialPorts.h"
 
 namespace lumba {
 

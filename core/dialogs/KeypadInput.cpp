@@ -1,4 +1,4 @@
-#include "KeypadInput.h"
+#include "core/dialogs/KeypadInput.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "SharedDialogData.h"
-#include "Db.h"
-#include "Ids.h"
-#include "PinyinCode.h"
+#include "core/dialogs/SharedDialogData.h"
+#include "core/Db.h"
+#include "core/Ids.h"
+#include "core/PinyinCode.h"
 
 #include <algorithm>
 

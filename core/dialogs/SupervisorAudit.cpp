@@ -1,7 +1,7 @@
-#include "SupervisorAudit.h"
-#include "DataModules.h"
-#include "PasswordHash.h"
-#include "Rights.h"
+#include "core/dialogs/SupervisorAudit.h"
+#include "core/DataModules.h"
+#include "core/PasswordHash.h"
+#include "core/Rights.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "ReportData.h"
-#include "Db.h"
-#include "Money.h"
+#include "core/reports/ReportData.h"
+#include "core/Db.h"
+#include "core/Money.h"
 
 #include <QSqlField>
 

@@ -1,8 +1,8 @@
 // Backup of the store database: the file opens as a database (SQLite) or
 // restores into one (PostgreSQL) and holds the rows; the screen reports.
-#include "SampleStore.h"
-#include "admin/DatabaseBackup.h"
-#include "admin/UntSys_DataBase.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/admin/DatabaseBackup.h"
+#include "core/ui/admin/UntSys_DataBase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Clean-up after going live: one business day at a time with its
 // front-desk and checkout rows, wages and stock business of a period, and
 // the stock test data; rights, questions, log rows and failure reports.
-#include "SampleStore.h"
-#include "admin/DataCleanup.h"
-#include "admin/UntSys_ClearData.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/admin/DataCleanup.h"
+#include "core/ui/admin/UntSys_ClearData.h"
 
 #include <QDateEdit>
 #include <QPushButton>

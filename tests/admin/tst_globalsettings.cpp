@@ -1,13 +1,13 @@
 // The global settings and queue-rule editors: validation, the gift-voucher
 // rule, the column copies to the catalogue rows, the one-transaction save,
 // the pictures and the screens bound to the open rows.
-#include "Environment.h"
-#include "IniFile.h"
-#include "Money.h"
-#include "SampleStore.h"
-#include "admin/GlobalSettings.h"
-#include "admin/UntSys_System.h"
-#include "admin/UntSys_WaiterOrderRule.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/Money.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/admin/GlobalSettings.h"
+#include "core/ui/admin/UntSys_System.h"
+#include "core/ui/admin/UntSys_WaiterOrderRule.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,9 +1,10 @@
 // The per-computer settings editor: this computer's row, its rest-room
 // printer rows (never another computer's, never the clock-room rows) and
 // the screen bound to the open row.
-#include "SampleStore.h"
-#include "admin/LocalConfigEditor.h"
-#include "admin/UntSys_LocalConfig.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/admin/LocalConfigEditor.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/admin/UntSys_LocalConfig.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -186,9 +187,14 @@ void TestLocalConfig::screenShowsAndSaves()
     ws.loginAs(QStringLiteral("001"));
     Db &db = ws.db();
     addRoomsAndPrinters(db);
-    TFrmSys_LocalConfig::warehousePicker = [](AppContext &, QWidget *) {
-        return QPair<QString, QString>(QStringLiteral("0001"), QStringLiteral("吧台仓库"));
+    struct BarWarehouse : WarehousePicker
+    {
+        WarehouseChoice pickWarehouse(AppContext &, QWidget *) override
+        {
+            return {QStringLiteral("0001"), QStringLiteral("吧台仓库")};
+        }
     };
+    ws.ctx->modules.services().provide<WarehousePicker>(std::make_shared<BarWarehouse>());
     auto *form = new TFrmSys_LocalConfig(*ws.ctx);
     form->show();
     QCOMPARE(form->pgc->count(), 3);

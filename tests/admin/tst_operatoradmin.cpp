@@ -1,13 +1,14 @@
 // Operator accounts and rights: the rights table, the rights round trip,
 // the guard that keeps one active administrator, the account saves and
 // the rights editor screen.
-#include "Ids.h"
-#include "admin/OperatorAdmin.h"
-#include "PasswordHash.h"
-#include "admin/RightBoxes.h"
-#include "RightNumbers.h"
-#include "SampleStore.h"
-#include "admin/UntSys_Popedom.h"
+#include "core/Ids.h"
+#include "core/admin/OperatorAdmin.h"
+#include "core/PasswordHash.h"
+#include "core/admin/RightBoxes.h"
+#include "core/RightNumbers.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/admin/UntSys_Popedom.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -396,10 +397,14 @@ void TestOperatorAdmin::screenSavesRightsAndAccounts()
     ws.loginAs(QStringLiteral("001"));
     Db &db = ws.db();
     const QString cashier = opLshOf(db, QStringLiteral("002"));
-    TFrmSys_Popedom::employeePicker = [](AppContext &, QWidget *) {
-        return TFrmSys_Popedom::EmployeeChoice{QStringLiteral("01"), QStringLiteral("020"), QStringLiteral("李四"),
-                                               QStringLiteral("C020")};
+    struct PickLiSi : EmployeePicker
+    {
+        EmployeeChoice pickEmployee(AppContext &, QWidget *) override
+        {
+            return {QStringLiteral("01"), QStringLiteral("020"), QStringLiteral("李四"), QStringLiteral("C020")};
+        }
     };
+    ws.ctx->modules.services().provide<EmployeePicker>(std::make_shared<PickLiSi>());
     auto *form = new TFrmSys_Popedom(*ws.ctx);
     form->show();
 

@@ -1,8 +1,8 @@
 // The operator's own password and input method.
-#include "PasswordHash.h"
-#include "SampleStore.h"
-#include "admin/PersonInfo.h"
-#include "admin/UntSys_ModPersonInfo.h"
+#include "core/PasswordHash.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/admin/PersonInfo.h"
+#include "core/ui/admin/UntSys_ModPersonInfo.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,9 @@
 // The main window's "系统" button opens the system menu as its single
 // child, and the menu docks its screens inside it.
-#include "ChildForms.h"
-#include "LumbaMainWindow.h"
-#include "SampleStore.h"
-#include "admin/UntQT_SysTemIndex.h"
-#include "admin/UntSys_System.h"
+#include "core/app/LumbaMainWindow.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/admin/UntQT_SysTemIndex.h"
+#include "core/ui/admin/UntSys_System.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -25,7 +24,7 @@ void TestSystemFromMain::systemButtonOpensTheMenu()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    TFrmLumbaQianTaiNet w(*ws.ctx, programWindows());
+    TFrmLumbaQianTaiNet w(*ws.ctx);
     w.runModal = [](QWidget *window) { delete window; };
     w.show();
     w.buttonClick(QStringLiteral("btnGuanJiaGL"));

@@ -1,8 +1,8 @@
 // The system menu: each entry behind its right, the refusal, the screens
 // it docks or shows modally, and the placeholder of areas not yet here.
-#include "SampleStore.h"
-#include "admin/UntQT_SysTemIndex.h"
-#include "admin/UntSys_ModPersonInfo.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/admin/UntQT_SysTemIndex.h"
+#include "core/ui/admin/UntSys_ModPersonInfo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,8 +48,6 @@ void TestSystemIndex::entriesOpenTheirScreens()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    TFrmQT_SysTemIndex::WaiterlevelRuleFactory = {};
-    TFrmQT_SysTemIndex::WaiterTcRuleFactory = {};
     auto *menu = new TFrmQT_SysTemIndex(*ws.ctx);
     menu->resize(1100, 700);
     menu->show();
@@ -140,18 +138,18 @@ void TestSystemIndex::dispatchEntriesUseTheirFactories()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    TFrmQT_SysTemIndex::WaiterlevelRuleFactory = [](AppContext &, QWidget *parent) {
+    // The technician levels come from an area's module; the sales rules from none.
+    ws.ctx->modules.windows().add(QStringLiteral("TFrmMz_WaiterlevelRule"), [](AppContext &, QWidget *parent) {
         auto *w = new QLabel(QStringLiteral("levels"), parent);
         w->setObjectName(QStringLiteral("levels"));
         return w;
-    };
+    });
     auto *menu = new TFrmQT_SysTemIndex(*ws.ctx);
     menu->show();
     menu->entry(QStringLiteral("btnWaiterlevelRule"))->click();
     QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("levels"));
     menu->entry(QStringLiteral("btnWaiterTcRule"))->click();
     QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
-    TFrmQT_SysTemIndex::WaiterlevelRuleFactory = {};
     delete menu;
 }
 

@@ -1,9 +1,9 @@
 // The base windows: keys, skins, the input method and the docking index page.
-#include "Environment.h"
-#include "Pub_BaseWindows.h"
-#include "Pub_UntDBconfig.h"
-#include "SampleStore.h"
-#include "WindowServices.h"
+#include "core/Environment.h"
+#include "core/ui/Pub_BaseWindows.h"
+#include "core/ui/Pub_UntDBconfig.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/WindowServices.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,17 +1,17 @@
 // The database layer, the schema, the start-up's settings rows and the
 // shared data helpers, on the database under test.
-#include "DataHelpers.h"
-#include "DataModules.h"
-#include "Dataset.h"
-#include "Environment.h"
-#include "FirstRun.h"
-#include "LocalConfig.h"
-#include "Money.h"
-#include "PasswordHash.h"
-#include "RightNumbers.h"
-#include "SampleStore.h"
-#include "Startup.h"
-#include "TestDb.h"
+#include "core/DataHelpers.h"
+#include "core/DataModules.h"
+#include "core/Dataset.h"
+#include "core/Environment.h"
+#include "core/FirstRun.h"
+#include "core/LocalConfig.h"
+#include "core/Money.h"
+#include "core/PasswordHash.h"
+#include "core/RightNumbers.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/Startup.h"
+#include "tests/fixtures/TestDb.h"
 
 #include <QDir>
 #include <QTest>
@@ -206,6 +206,7 @@ void TestDatabase::connectionLoopRetriesThenOpens()
     ScriptedPrompter prompter;
     FixedClock clock;
     AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
     int dialogs = 0;
     StartupHooks hooks;
     hooks.connectionDialog = [&] {
@@ -218,7 +219,7 @@ void TestDatabase::connectionLoopRetriesThenOpens()
         buildSampleStore(c.db());
         return true;
     };
-    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), {}), StartupResult::Ready);
+    QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QCOMPARE(dialogs, 1);
     QVERIFY(ctx.PubDM.ConnectOk);
     QVERIFY(ctx.Mz_Dm);
@@ -232,16 +233,17 @@ void TestDatabase::connectionCancelEndsBeforeModules()
     ScriptedPrompter prompter;
     FixedClock clock;
     AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
     int dialogs = 0;
     StartupHooks hooks;
     hooks.connectionDialog = [&] {
         ++dialogs;
         return false;
     };
-    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), {}), StartupResult::ConnectionCancelled);
+    QCOMPARE(runStartup(ctx, hooks), StartupResult::ConnectionCancelled);
     QCOMPARE(dialogs, 1);
     QVERIFY(!ctx.PubDM.ConnectOk);
-    QVERIFY(!ctx.CK_Dm);
+    QVERIFY(!ctx.Mz_Dm);
     QVERIFY(!ctx.Mz_Dm);
 }
 
@@ -293,13 +295,14 @@ void TestDatabase::headOfficeFailureMessage()
     ScriptedPrompter prompter;
     FixedClock clock;
     AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
     StartupHooks hooks;
     hooks.firstRun = [](AppContext &c) {
         buildSampleStore(c.db());
         return true;
     };
     // A wrong head-office server does not stop the start.
-    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), {}), StartupResult::Ready);
+    QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QVERIFY(!ctx.PubDM.headOfficeShared());
     QVERIFY(!ctx.PubDM.openHeadOffice(nullptr)); // silent
     QVERIFY(prompter.shown.isEmpty());
@@ -321,12 +324,13 @@ void TestDatabase::twoSqliteFilesShareOneTransaction()
     ScriptedPrompter prompter;
     FixedClock clock;
     AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
     StartupHooks hooks;
     hooks.firstRun = [](AppContext &c) {
         buildSampleStore(c.db());
         return true;
     };
-    QCOMPARE(runStartup(ctx, hooks, TestDb::storeSchemas(), TestDb::headOfficeSchemas()), StartupResult::Ready);
+    QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QVERIFY(ctx.PubDM.headOfficeShared());
     QVERIFY(ctx.PubDM.openHeadOffice(&prompter));
     Db &db = ctx.db();

@@ -1,6 +1,6 @@
 // An error escaping an event handler is reported and the program goes on.
-#include "Db.h"
-#include "ReportingApplication.h"
+#include "core/Db.h"
+#include "core/ui/ReportingApplication.h"
 
 #include <QPushButton>
 #include <QTest>

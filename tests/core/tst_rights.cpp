@@ -1,6 +1,6 @@
 // Rights checks and the operation log.
-#include "Rights.h"
-#include "SampleStore.h"
+#include "core/Rights.h"
+#include "tests/fixtures/SampleStore.h"
 
 #include <QTest>
 

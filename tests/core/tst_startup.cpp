@@ -1,9 +1,9 @@
 // The real LumbaNet program, started in a fresh folder.
-#include "DataModules.h"
-#include "FirstRun.h"
-#include "IniFile.h"
-#include "PasswordHash.h"
-#include "TestDb.h"
+#include "core/DataModules.h"
+#include "core/FirstRun.h"
+#include "core/IniFile.h"
+#include "core/PasswordHash.h"
+#include "tests/fixtures/TestDb.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // Values without a database: money, the ini file, password hashes, grid export.
-#include "Environment.h"
-#include "GridExport.h"
-#include "IniFile.h"
-#include "Money.h"
-#include "PasswordHash.h"
+#include "core/Environment.h"
+#include "core/GridExport.h"
+#include "core/IniFile.h"
+#include "core/Money.h"
+#include "core/PasswordHash.h"
 
 #include <QFile>
 #include <QProcess>

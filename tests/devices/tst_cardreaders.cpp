@@ -1,8 +1,8 @@
-#include "CardReaders.h"
-#include "CardSimulator.h"
-#include "IniFile.h"
-#include "KeyboardWedgeReader.h"
-#include "Prompter.h"
+#include "core/devices/CardReaders.h"
+#include "core/devices/CardSimulator.h"
+#include "core/IniFile.h"
+#include "core/devices/KeyboardWedgeReader.h"
+#include "core/Prompter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "PhotoSource.h"
-#include "PoleDisplay.h"
-#include "Pub_VideoCap.h"
-#include "SampleStore.h"
+#include "core/ui/devices/PhotoSource.h"
+#include "core/devices/PoleDisplay.h"
+#include "core/ui/devices/Pub_VideoCap.h"
+#include "tests/fixtures/SampleStore.h"
 
 #include <QDir>
 #include <QImageReader>

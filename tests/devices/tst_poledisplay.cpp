@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "PoleDisplay.h"
-#include "SerialPorts.h"
+#include "core/IniFile.h"
+#include "core/devices/PoleDisplay.h"
+#include "core/devices/SerialPorts.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

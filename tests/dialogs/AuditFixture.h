@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Db.h"
-#include "Ids.h"
-#include "PasswordHash.h"
-#include "SupervisorAudit.h"
+#include "core/Db.h"
+#include "core/Ids.h"
+#include "core/PasswordHash.h"
+#include "core/dialogs/SupervisorAudit.h"
 
 #include <QHash>
 #include <QStringList>

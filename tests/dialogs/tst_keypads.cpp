@@ -1,9 +1,9 @@
 // The touch number pad and text keyboard: results, messages, abandoning,
 // and keys that never take the focus from the field.
-#include "KeypadInput.h"
-#include "SampleStore.h"
-#include "UntPub_Keyboard.h"
-#include "UntPub_NumberKeyboard.h"
+#include "core/dialogs/KeypadInput.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/dialogs/UntPub_Keyboard.h"
+#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 
 #include <QLineEdit>
 #include <QPushButton>

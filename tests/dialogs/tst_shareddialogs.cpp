@@ -1,17 +1,17 @@
 // The small shared dialogs: give and cancel reasons, shift choice, fee
 // change and the surname picker.
-#include "DataModules.h"
-#include "SampleStore.h"
-#include "SharedDialogData.h"
-#include "CodeEdMlt.h"
-#include "MoneyEdit.h"
-#include "QueryDataset.h"
-#include "SelDialog.h"
-#include "UntPub_BaiJiaXing.h"
-#include "UntPub_CancelReason.h"
-#include "UntPub_ChangeFeeMoney.h"
-#include "UntPub_ChoiceBanCi.h"
-#include "UntPub_GiveReason.h"
+#include "core/DataModules.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/dialogs/SharedDialogData.h"
+#include "core/ui/CodeEdMlt.h"
+#include "core/ui/dialogs/MoneyEdit.h"
+#include "core/QueryDataset.h"
+#include "core/ui/SelDialog.h"
+#include "core/ui/dialogs/UntPub_BaiJiaXing.h"
+#include "core/ui/dialogs/UntPub_CancelReason.h"
+#include "core/ui/dialogs/UntPub_ChangeFeeMoney.h"
+#include "core/ui/dialogs/UntPub_ChoiceBanCi.h"
+#include "core/ui/dialogs/UntPub_GiveReason.h"
 
 #include <QDateEdit>
 #include <QRegularExpression>

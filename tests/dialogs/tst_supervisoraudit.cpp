@@ -2,13 +2,13 @@
 // card and number paths, the results of each code, the reason rules, the
 // pick list with its log row and the operator change of ScreenSet.
 #include "AuditFixture.h"
-#include "DataModules.h"
-#include "Environment.h"
-#include "IniFile.h"
-#include "SampleStore.h"
-#include "SupervisorAudit.h"
-#include "UntSys_CardAuditLogin.h"
-#include "UntSys_ChoiceKeyOperator.h"
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/dialogs/SupervisorAudit.h"
+#include "core/ui/dialogs/UntSys_CardAuditLogin.h"
+#include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
 
 #include <QLineEdit>
 #include <QPushButton>

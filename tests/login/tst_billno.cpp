@@ -1,9 +1,9 @@
 // Bill numbers and serials drawn from Sys_Maxlsh on the database under test.
-#include "BillNo.h"
-#include "Clock.h"
-#include "Ids.h"
-#include "Pub_UntLogoForm.h"
-#include "SampleStore.h"
+#include "core/BillNo.h"
+#include "core/Clock.h"
+#include "core/Ids.h"
+#include "core/ui/Pub_UntLogoForm.h"
+#include "tests/fixtures/SampleStore.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
 // The business date from the clock service and the front-desk day start.
-#include "BusinessDate.h"
-#include "Environment.h"
-#include "IniFile.h"
-#include "Pub_UntLogoForm.h"
-#include "SampleStore.h"
+#include "core/BusinessDate.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/ui/Pub_UntLogoForm.h"
+#include "tests/fixtures/SampleStore.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The code-lookup field and its choice list, driven offscreen.
-#include "CodeEdMlt.h"
-#include "Pub_UntLogoForm.h"
-#include "QueryDataset.h"
-#include "QuilbetHotelBtn.h"
-#include "SampleStore.h"
-#include "SelDialog.h"
-#include "WindowServices.h"
+#include "core/ui/CodeEdMlt.h"
+#include "core/ui/Pub_UntLogoForm.h"
+#include "core/QueryDataset.h"
+#include "core/ui/QuilbetHotelBtn.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/SelDialog.h"
+#include "core/ui/WindowServices.h"
 
 #include <QApplication>
 #include <QLineEdit>

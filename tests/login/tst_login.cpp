@@ -1,16 +1,16 @@
 // The login dialog and its rules, driven offscreen on the sample store.
-#include "BanCiLogin.h"
-#include "CodeEdMlt.h"
-#include "Environment.h"
-#include "IniFile.h"
-#include "PasswordHash.h"
-#include "QueryDataset.h"
-#include "RightNumbers.h"
-#include "Rights.h"
-#include "SampleStore.h"
-#include "Startup.h"
-#include "SelDialog.h"
-#include "UntBanCiLogo.h"
+#include "core/BanCiLogin.h"
+#include "core/ui/CodeEdMlt.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/PasswordHash.h"
+#include "core/QueryDataset.h"
+#include "core/RightNumbers.h"
+#include "core/Rights.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/Startup.h"
+#include "core/ui/SelDialog.h"
+#include "core/ui/UntBanCiLogo.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -500,6 +500,7 @@ void TestLogin::startupWithLogin()
     TestDb t;
     Workstation ws(t); // creates the store
     AppContext ctx(ws.prompter, ws.clock);
+    ctx.modules = testModules();
     StartupHooks hooks;
     hooks.login = [&password](AppContext &c) {
         TFrmBanCiLogo dlg(c);
@@ -512,7 +513,7 @@ void TestLogin::startupWithLogin()
         });
         return dlg.ShowModal() == QDialog::Accepted;
     };
-    QCOMPARE(int(runStartup(ctx, hooks, TestDb::storeSchemas(), {})), result);
+    QCOMPARE(int(runStartup(ctx, hooks)), result);
     QCOMPARE(ctx.session.isLoggedIn(), result == int(StartupResult::Ready));
     if (ctx.session.isLoggedIn())
         QCOMPARE(ctx.session.employeName(), QStringLiteral("管理员"));

@@ -1,6 +1,6 @@
 // The time helpers: "HH:mm" checks and minute arithmetic, without a database.
-#include "BusinessDate.h"
-#include "Clock.h"
+#include "core/BusinessDate.h"
+#include "core/Clock.h"
 
 #include <QElapsedTimer>
 #include <QTest>

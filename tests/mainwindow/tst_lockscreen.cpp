@@ -1,14 +1,14 @@
 // The lock screen: its slide show, the unlock that makes the unlocking
 // person the operator, and no way out while locked.
-#include "DataModules.h"
-#include "Environment.h"
-#include "Ids.h"
-#include "PasswordHash.h"
-#include "PicShow.h"
-#include "SampleStore.h"
-#include "SlideShow.h"
-#include "UntSys_CardAuditLogin.h"
-#include "UntSys_MulAudioPicShow.h"
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/Ids.h"
+#include "core/PasswordHash.h"
+#include "core/ui/dialogs/PicShow.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/dialogs/SlideShow.h"
+#include "core/ui/dialogs/UntSys_CardAuditLogin.h"
+#include "core/ui/dialogs/UntSys_MulAudioPicShow.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,16 +1,16 @@
 // The main window: its buttons and their rights, one child window at a
 // time, the first-show work and the lock screen's operator change.
-#include "DataModules.h"
-#include "Environment.h"
-#include "IniFile.h"
-#include "Ids.h"
-#include "LumbaMainWindow.h"
-#include "MainWindowActions.h"
-#include "Money.h"
-#include "SampleStore.h"
-#include "Startup.h"
-#include "SupervisorAudit.h"
-#include "UntPub_AreaPlaceholder.h"
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/Ids.h"
+#include "core/app/LumbaMainWindow.h"
+#include "core/app/MainWindowActions.h"
+#include "core/Money.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/Startup.h"
+#include "core/dialogs/SupervisorAudit.h"
+#include "core/app/UntPub_AreaPlaceholder.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -90,7 +90,7 @@ private slots:
 
 private:
     QString addOperator(const QString &sn, const QString &name, const QList<int> &rights);
-    std::unique_ptr<TFrmLumbaQianTaiNet> makeWindow(ChildFormRegistry registry = programWindows());
+    std::unique_ptr<TFrmLumbaQianTaiNet> makeWindow(WindowRegistry registry = testModules().windows());
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Workstation> m_ws;
@@ -126,7 +126,7 @@ QString TestMainWindow::addOperator(const QString &sn, const QString &name, cons
     return opLsh;
 }
 
-std::unique_ptr<TFrmLumbaQianTaiNet> TestMainWindow::makeWindow(ChildFormRegistry registry)
+std::unique_ptr<TFrmLumbaQianTaiNet> TestMainWindow::makeWindow(WindowRegistry registry)
 {
     auto w = std::make_unique<TFrmLumbaQianTaiNet>(*m_ws->ctx, std::move(registry));
     w->runModal = [this](QWidget *window) {
@@ -192,7 +192,7 @@ void TestMainWindow::rightsOnButtons()
     m_ws->loginAs(QStringLiteral("301"));
     const MainButton *b = findMainButton(control);
     QVERIFY(b);
-    ChildFormRegistry reg;
+    WindowRegistry reg;
     reg.add(QStringLiteral("TFrmHY_MemberIndex"), [this](AppContext &ctx, QWidget *parent) -> QWidget * {
         return new TestChild(ctx, QStringLiteral("member"), m_log, parent);
     });
@@ -225,7 +225,7 @@ void TestMainWindow::rightsOnButtons()
 
 void TestMainWindow::oneChildAtATime()
 {
-    ChildFormRegistry reg;
+    WindowRegistry reg;
     reg.add(QStringLiteral("TFrmMz_Proscenim"), [this](AppContext &ctx, QWidget *parent) -> QWidget * {
         return new TestChild(ctx, QStringLiteral("console"), m_log, parent);
     });
@@ -259,7 +259,7 @@ void TestMainWindow::oneChildAtATime()
 
 void TestMainWindow::areasNotYetInTheProgram()
 {
-    ChildFormRegistry empty;
+    WindowRegistry empty;
     auto w = makeWindow(empty);
     w->show();
     for (const MainButton &b : mainButtons()) {
@@ -403,11 +403,12 @@ void TestMainWindow::headOfficeUnreachable()
     ScriptedPrompter prompter;
     FixedClock clock;
     AppContext ctx(prompter, clock);
-    QCOMPARE(runStartup(ctx, {}, TestDb::storeSchemas(), {}), StartupResult::Ready);
+    ctx.modules = testModules();
+    QCOMPARE(runStartup(ctx, {}), StartupResult::Ready);
     const auto row = ctx.db().row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
                                                  "JOIN HR_Corp c ON c.HotelID = a.HotelID WHERE a.EmployeSN = '002'"));
     ctx.session.setRow(*row);
-    TFrmLumbaQianTaiNet w(ctx, ChildFormRegistry());
+    TFrmLumbaQianTaiNet w(ctx, WindowRegistry());
     QStringList modal;
     w.runModal = [&modal](QWidget *window) {
         modal << QString::fromLatin1(window->metaObject()->className());
@@ -429,7 +430,7 @@ void TestMainWindow::headOfficeUnreachable()
 
 void TestMainWindow::modalWindowsAndTechnicianStatus()
 {
-    ChildFormRegistry reg;
+    WindowRegistry reg;
     reg.add(QStringLiteral("TFrmHY_MemberIndex"), [this](AppContext &ctx, QWidget *parent) -> QWidget * {
         return new TestChild(ctx, QStringLiteral("member"), m_log, parent);
     });
@@ -470,7 +471,7 @@ void TestMainWindow::lockScreenShowsTheNewOperator()
 
 void TestMainWindow::exitClosesEverything()
 {
-    ChildFormRegistry reg;
+    WindowRegistry reg;
     reg.add(QStringLiteral("TFrmHY_MemberIndex"), [this](AppContext &ctx, QWidget *parent) -> QWidget * {
         return new TestChild(ctx, QStringLiteral("member"), m_log, parent);
     });

@@ -1,10 +1,10 @@
-#include "Ids.h"
-#include "Money.h"
-#include "ReportData.h"
-#include "ReportDocument.h"
-#include "ReportTemplate.h"
-#include "SampleStore.h"
-#include "UntRpt_PubReport.h"
+#include "core/Ids.h"
+#include "core/Money.h"
+#include "core/reports/ReportData.h"
+#include "core/ui/reports/ReportDocument.h"
+#include "core/ui/reports/ReportTemplate.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/ui/reports/UntRpt_PubReport.h"
 
 #include <QComboBox>
 #include <QDir>

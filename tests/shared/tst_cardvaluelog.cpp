@@ -1,10 +1,10 @@
 // The card-value log writer and the rebuild of the card balances from it.
-#include "CardValueLog.h"
-#include "Environment.h"
-#include "IniFile.h"
-#include "Pub_UntLogoForm.h"
-#include "SampleStore.h"
-#include "Startup.h"
+#include "core/CardValueLog.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/ui/Pub_UntLogoForm.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/Startup.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -244,7 +244,8 @@ void TestCardValueLog::unreachableHeadOffice()
     ScriptedPrompter prompter;
     FixedClock clock;
     AppContext ctx(prompter, clock);
-    QCOMPARE(runStartup(ctx, {}, TestDb::storeSchemas(), TestDb::headOfficeSchemas()), StartupResult::Ready);
+    ctx.modules = testModules();
+    QCOMPARE(runStartup(ctx, {}), StartupResult::Ready);
 
     QCOMPARE(WriteCardValueLog(ctx, change(CardKind::IdCard, QStringLiteral("IC0001"), CardValueOpType::XF, {}, m(-5))),
              CardLogResult::HeadOfficeUnreachable);

@@ -1,10 +1,10 @@
 // The two-table stock bill window and its services on the stock bill tables.
-#include "Dataset.h"
-#include "Environment.h"
-#include "Ids.h"
-#include "Pub_UntDoubleTable.h"
-#include "SampleStore.h"
-#include "StockBillServices.h"
+#include "core/Dataset.h"
+#include "core/Environment.h"
+#include "core/Ids.h"
+#include "core/ui/Pub_UntDoubleTable.h"
+#include "tests/fixtures/SampleStore.h"
+#include "core/StockBillServices.h"
 
 #include <QDir>
 #include <QFile>

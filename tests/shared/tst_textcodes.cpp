@@ -1,6 +1,6 @@
 // Pinyin search codes and amounts in Chinese capital numerals.
-#include "MoneyText.h"
-#include "PinyinCode.h"
+#include "core/MoneyText.h"
+#include "core/PinyinCode.h"
 
 #include <QTest>
 

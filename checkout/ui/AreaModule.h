@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Module.h"
+
+namespace lumba::checkout {
+
+// Checkout and takings.
+Module &areaModule();
+
+} // namespace lumba::checkout

@@ -1,0 +1,82 @@
+#include "core/ui/Pub_FirstRun.h"
+#include "core/Db.h"
+#include "core/Prompter.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace lumba {
+
+TFrmPub_FirstRun::TFrmPub_FirstRun(Db &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter)
+{
+    setWindowTitle(QStringLiteral("新门店初始化"));
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(QStringLiteral("数据库中还没有门店资料。请输入门店名称和第一位系统管理员的资料，"
+                                            "该管理员将拥有全部权限。"),
+                             this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    auto *form = new QFormLayout;
+    EdtHotelID = new QLineEdit(QStringLiteral("01"), this);
+    EdtHotelName = new QLineEdit(this);
+    EdtEmployeSN = new QLineEdit(this);
+    EdtEmployeName = new QLineEdit(this);
+    EdtPassWord = new QLineEdit(this);
+    EdtPassWord->setEchoMode(QLineEdit::Password);
+    EdtConfirm = new QLineEdit(this);
+    EdtConfirm->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("门店编号:"), EdtHotelID);
+    form->addRow(QStringLiteral("门店名称:"), EdtHotelName);
+    form->addRow(QStringLiteral("管理员工号:"), EdtEmployeSN);
+    form->addRow(QStringLiteral("管理员姓名:"), EdtEmployeName);
+    form->addRow(QStringLiteral("管理员密码:"), EdtPassWord);
+    form->addRow(QStringLiteral("确认密码:"), EdtConfirm);
+    layout->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("确定"), this);
+    btnExit = new QPushButton(QStringLiteral("退出"), this);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TFrmPub_FirstRun::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, sizeHint().height());
+}
+
+void TFrmPub_FirstRun::btnOKClick()
+{
+    StoreSetup s;
+    s.hotelId = EdtHotelID->text();
+    s.storeName = EdtHotelName->text();
+    s.adminEmployeSN = EdtEmployeSN->text();
+    s.adminName = EdtEmployeName->text();
+    s.adminPassword = EdtPassWord->text();
+    const QString problem = validateStoreSetup(s);
+    if (!problem.isEmpty()) {
+        m_prompter.information(problem);
+        return;
+    }
+    if (EdtPassWord->text() != EdtConfirm->text()) {
+        m_prompter.information(QStringLiteral("两次输入的密码不一致!"));
+        return;
+    }
+    try {
+        createStore(m_db, s);
+    } catch (const DbError &e) {
+        qCWarning(lcStartup) << "store setup failed:" << e.message();
+        m_prompter.information(QStringLiteral("保存失败!"));
+        return;
+    }
+    accept();
+}
+
+} // namespace lumba

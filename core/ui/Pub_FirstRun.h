@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/FirstRun.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace lumba {
+
+class Db;
+class Prompter;
+
+// Asked once, on a database that has no store yet: the store and its first
+// administrator.
+class TFrmPub_FirstRun : public QDialog
+{
+    Q_OBJECT
+public:
+    TFrmPub_FirstRun(Db &db, Prompter &prompter, QWidget *parent = nullptr);
+
+    QLineEdit *EdtHotelID = nullptr;
+    QLineEdit *EdtHotelName = nullptr;
+    QLineEdit *EdtEmployeSN = nullptr;
+    QLineEdit *EdtEmployeName = nullptr;
+    QLineEdit *EdtPassWord = nullptr;
+    QLineEdit *EdtConfirm = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnExit = nullptr;
+
+    void btnOKClick();
+
+private:
+    Db &m_db;
+    Prompter &m_prompter;
+};
+
+} // namespace lumba

@@ -1,0 +1,14 @@
+#include "core/ui/QuilbetHotelBtn.h"
+
+#include <QMouseEvent>
+
+namespace lumba {
+
+void TQuilbetHotelBtn::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QPushButton::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick(this);
+}
+
+} // namespace lumba

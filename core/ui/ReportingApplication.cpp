@@ -1,0 +1,51 @@
+#include "core/ui/ReportingApplication.h"
+#include "core/Db.h"
+
+#include <QLoggingCategory>
+#include <QMessageBox>
+
+Q_LOGGING_CATEGORY(lcErrors, "lumba.errors")
+
+namespace lumba {
+
+namespace {
+
+void showErrorBox(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void (*g_reporter)(const QString &) = &showErrorBox;
+
+} // namespace
+
+ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+void ReportingApplication::setReporter(void (*reporter)(const QString &))
+{
+    g_reporter = reporter ? reporter : &showErrorBox;
+}
+
+void ReportingApplication::report(const QString &message)
+{
+    qCWarning(lcErrors) << "unhandled error:" << message;
+    g_reporter(message);
+}
+
+bool ReportingApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError &e) {
+        report(QStringLiteral("数据库操作失败: ") + e.message());
+    } catch (const std::exception &e) {
+        report(QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(QStringLiteral("未知错误"));
+    }
+    return false;
+}
+
+} // namespace lumba

@@ -1,0 +1,352 @@
+#include "core/ui/reports/ReportDocument.h"
+#include "core/GridExport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+namespace lumba {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+QFont reportFont(double pt)
+{
+    // WenQuanYi Micro Hei first: its glyphs map one-to-one to characters,
+    // so text copied or searched in an exported PDF reads right.
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pt);
+    return f;
+}
+
+// A paint device of a given resolution for measuring, without pixels.
+QImage measuringDevice(int dpi)
+{
+    QImage img(1, 1, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return img;
+}
+
+} // namespace
+
+// The document laid out in pages for one device: page i shows the slice
+// [i * pageHeight, (i + 1) * pageHeight) of the laid-out text, with the
+// page number line below it when the template asks for one.
+class ReportDocument::PagedLayout
+{
+public:
+    std::unique_ptr<QTextDocument> doc;
+    QSizeF body;
+    double pageHeight = 0;
+    double footerHeight = 0;
+    int pages = 1;
+    bool pageNumbers = false;
+
+    void paintPage(QPainter &p, int page) const
+    {
+        p.save();
+        p.setClipRect(QRectF(0, 0, body.width(), pageHeight));
+        p.translate(0, -page * pageHeight);
+        doc->drawContents(&p, QRectF(0, page * pageHeight, body.width(), pageHeight));
+        p.restore();
+        if (pageNumbers) {
+            p.save();
+            p.setFont(doc->defaultFont());
+            p.drawText(QRectF(0, pageHeight, body.width(), footerHeight), Qt::AlignCenter,
+                       QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pages));
+            p.restore();
+        }
+    }
+
+    int pageOf(int position) const
+    {
+        const QTextBlock block = doc->findBlock(position);
+        if (!block.isValid())
+            return -1;
+        const QRectF r = doc->documentLayout()->blockBoundingRect(block);
+        double y = r.top();
+        if (const QTextLayout *tl = block.layout()) {
+            const QTextLine line = tl->lineForTextPosition(position - block.position());
+            if (line.isValid())
+                y += line.y();
+        }
+        return qBound(0, int(y / pageHeight), pages - 1);
+    }
+};
+
+ReportDocument::ReportDocument(RenderedReport rendered)
+    : m_rendered(std::move(rendered)), m_doc(std::make_unique<QTextDocument>())
+{
+    m_doc->setDefaultFont(reportFont(m_rendered.page.fontPt));
+    m_doc->setDocumentMargin(0);
+    m_doc->setHtml(m_rendered.html);
+}
+
+ReportDocument::~ReportDocument() = default;
+
+QString ReportDocument::plainText() const
+{
+    return m_doc->toPlainText();
+}
+
+std::unique_ptr<ReportDocument::PagedLayout> ReportDocument::layoutFor(QPaintDevice *device, const QSizeF &bodyPx) const
+{
+    auto layout = std::make_unique<PagedLayout>();
+    layout->doc.reset(m_doc->clone());
+    layout->doc->setDefaultFont(m_doc->defaultFont());
+    layout->doc->setDocumentMargin(0);
+    if (m_findStart >= 0) {
+        QTextCursor c(layout->doc.get());
+        c.setPosition(m_findStart);
+        c.setPosition(m_findEnd, QTextCursor::KeepAnchor);
+        QTextCharFormat mark;
+        mark.setBackground(QColor(255, 230, 0));
+        c.mergeCharFormat(mark);
+    }
+    layout->doc->documentLayout()->setPaintDevice(device);
+    layout->pageNumbers = m_rendered.page.pageNumbers && !m_rendered.page.roll;
+    layout->body = bodyPx;
+    layout->footerHeight = layout->pageNumbers ? QFontMetricsF(layout->doc->defaultFont(), device).height() * 1.6 : 0;
+    layout->pageHeight = qMax(1.0, bodyPx.height() - layout->footerHeight);
+    layout->doc->setPageSize(QSizeF(bodyPx.width(), layout->pageHeight));
+    layout->pages = qMax(1, layout->doc->pageCount());
+    return layout;
+}
+
+QSizeF ReportDocument::rollPageMm() const
+{
+    const ReportPageSetup &pg = m_rendered.page;
+    constexpr int dpi = 300;
+    QImage dev = measuringDevice(dpi);
+    std::unique_ptr<QTextDocument> d(m_doc->clone());
+    d->setDefaultFont(m_doc->defaultFont());
+    d->setDocumentMargin(0);
+    d->documentLayout()->setPaintDevice(&dev);
+    const double widthMm = pg.rollWidthMm - pg.marginsMm.left() - pg.marginsMm.right();
+    d->setTextWidth(widthMm / kMmPerInch * dpi);
+    const double heightMm = d->size().height() / dpi * kMmPerInch;
+    return {pg.rollWidthMm, heightMm + pg.marginsMm.top() + pg.marginsMm.bottom() + 2};
+}
+
+void ReportDocument::setupPrinter(QPrinter &printer) const
+{
+    const ReportPageSetup &pg = m_rendered.page;
+    QPageSize size = pg.pageSize;
+    if (pg.roll)
+        size = QPageSize(rollPageMm(), QPageSize::Millimeter, QStringLiteral("Roll"), QPageSize::ExactMatch);
+    printer.setPageLayout(QPageLayout(size, pg.roll ? QPageLayout::Portrait : pg.orientation, pg.marginsMm,
+                                      QPageLayout::Millimeter));
+}
+
+int ReportDocument::paint(QPrinter *printer)
+{
+    const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
+    const auto layout = layoutFor(printer, body.size());
+    QPainter p;
+    if (!p.begin(printer))
+        return 0;
+    for (int i = 0; i < layout->pages; ++i) {
+        if (i > 0)
+            printer->newPage();
+        layout->paintPage(p, i);
+    }
+    p.end();
+    return layout->pages;
+}
+
+int ReportDocument::pageCount(QPrinter *printer)
+{
+    const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
+    return layoutFor(printer, body.size())->pages;
+}
+
+int ReportDocument::find(const QString &text, QPrinter *printer)
+{
+    if (text.isEmpty()) {
+        clearFind();
+        return -1;
+    }
+    const int from = text == m_findText && m_findEnd >= 0 ? m_findEnd : 0;
+    QTextCursor c = m_doc->find(text, from);
+    if (c.isNull() && from > 0)
+        c = m_doc->find(text, 0);
+    m_findText = text;
+    if (c.isNull()) {
+        clearFind();
+        m_findText = text;
+        return -1;
+    }
+    m_findStart = c.selectionStart();
+    m_findEnd = c.selectionEnd();
+    const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
+    return layoutFor(printer, body.size())->pageOf(m_findStart);
+}
+
+void ReportDocument::clearFind()
+{
+    m_findStart = m_findEnd = -1;
+    m_findText.clear();
+}
+
+bool ReportDocument::exportPdf(const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCreator(QStringLiteral("LumbaNet"));
+    setupPrinter(printer);
+    return paint(&printer) > 0 && QFileInfo(path).size() > 0;
+}
+
+bool ReportDocument::exportHtml(const QString &path) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QString html = m_rendered.html;
+    if (!html.contains(QLatin1String("<html"), Qt::CaseInsensitive))
+        html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n")
+               + html + QStringLiteral("\n</body></html>\n");
+    f.write(html.toUtf8());
+    return f.commit();
+}
+
+bool ReportDocument::exportImages(const QString &path, const char *format, int dpi, QStringList *written)
+{
+    QPrinter sizing(QPrinter::HighResolution);
+    setupPrinter(sizing);
+    const QPageLayout pl = sizing.pageLayout();
+    const QRect full = pl.fullRectPixels(dpi);
+    const QRect paintRect = pl.paintRectPixels(dpi);
+
+    QImage device = measuringDevice(dpi);
+    const auto layout = layoutFor(&device, paintRect.size());
+    const QFileInfo fi(path);
+    bool ok = true;
+    for (int i = 0; i < layout->pages; ++i) {
+        QImage page(full.size(), QImage::Format_RGB32);
+        page.setDotsPerMeterX(device.dotsPerMeterX());
+        page.setDotsPerMeterY(device.dotsPerMeterY());
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.translate(paintRect.topLeft());
+            layout->paintPage(p, i);
+        }
+        const QString file = layout->pages == 1
+                                 ? path
+                                 : fi.dir().filePath(QStringLiteral("%1_%2.%3")
+                                                         .arg(fi.completeBaseName())
+                                                         .arg(i + 1)
+                                                         .arg(fi.suffix()));
+        if (!page.save(file, format))
+            ok = false;
+        else if (written)
+            written->append(file);
+    }
+    return ok;
+}
+
+bool ReportDocument::exportExcel(const QString &path)
+{
+    // One sheet: each table row of the report as a row of cells, each line
+    // of text outside the tables as a row of one cell.
+    QStandardItemModel model;
+    auto addRow = [&model](const QStringList &cells) {
+        QList<QStandardItem *> items;
+        for (const QString &c : cells)
+            items << new QStandardItem(c);
+        if (model.columnCount() < items.size())
+            model.setColumnCount(items.size());
+        model.appendRow(items);
+    };
+    QTextFrame *root = m_doc->rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QTextCursor cur = cell.firstCursorPosition();
+                    cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                    cells << (cell.row() == r && cell.column() == c ? cur.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).trimmed() : QString());
+                }
+                addRow(cells);
+            }
+        } else if (it.currentBlock().isValid()) {
+            const QString line = it.currentBlock().text().trimmed();
+            if (!line.isEmpty())
+                addRow({line});
+        }
+    }
+    model.setHorizontalHeaderLabels(QStringList());
+    for (int c = 0; c < model.columnCount(); ++c)
+        model.setHeaderData(c, Qt::Horizontal, QString());
+    return exportModel(model, path, ExportFormat::Excel);
+}
+
+bool ReportDocument::exportOdt(const QString &path)
+{
+    QTextDocumentWriter writer(path, "odf");
+    return writer.write(m_doc.get());
+}
+
+QString printToPdfFolder(const IniFile &ini)
+{
+    return ini.read(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder")).trimmed();
+}
+
+bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &printerName, const QString &jobTitle,
+                       const QDateTime &now)
+{
+    printer.setDocName(jobTitle);
+    const QString folder = printToPdfFolder(ini);
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        // The title may come from data: only letters, digits, '-' and '_' reach the file name.
+        QString safe = jobTitle;
+        safe.replace(QRegularExpression(QStringLiteral("[^\\w\\-]")), QStringLiteral("_"));
+        if (safe.isEmpty())
+            safe = QStringLiteral("print");
+        QString file;
+        QDateTime t = now;
+        do {
+            file = QDir(folder).filePath(safe + QLatin1Char('-') + t.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
+                                         + QStringLiteral(".pdf"));
+            t = t.addMSecs(1);
+        } while (QFile::exists(file));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    const QString name = printerName.trimmed();
+    if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name))
+        printer.setPrinterName(name);
+    else
+        printer.setPrinterName(QPrinterInfo::defaultPrinterName());
+    return false;
+}
+
+} // namespace lumba
