@@ -1,4 +1,5 @@
 #include "core/app/LumbaMainWindow.h"
+#include "core/ui/ScreenAction.h"
 #include "core/CardValueLog.h"
 #include "core/DataModules.h"
 #include "core/app/MainWindowActions.h"
@@ -283,11 +284,8 @@ void TFrmLumbaQianTaiNet::firstShow()
         SoftCoverImg->clearPicture();
     CanOpen = true;
     refreshLabels();
-    try {
-        runFirstShowWork(m_ctx, rebuildCardBalances);
-    } catch (const DbError &e) {
-        m_ctx.prompter.error(e.message());
-    }
+    runScreenAction(m_ctx.prompter, QStringLiteral("操作失败!"), [this] { runFirstShowWork(m_ctx, rebuildCardBalances); },
+                    Prompter::Icon::Error);
 }
 
 QWidget *TFrmLumbaQianTaiNet::createWindow(const QString &windowClass, const QString &caption, QWidget *parent)
@@ -378,7 +376,7 @@ void TFrmLumbaQianTaiNet::buttonClick(const QString &control)
     const MainButton *b = findMainButton(control);
     if (!b)
         return;
-    try {
+    runScreenAction(m_ctx.prompter, QStringLiteral("操作失败!"), [&] {
         switch (b->action) {
         case MainAction::OpenChild:
         case MainAction::HeadOfficeOpen:
@@ -403,9 +401,7 @@ void TFrmLumbaQianTaiNet::buttonClick(const QString &control)
             close();
             break;
         }
-    } catch (const DbError &e) {
-        m_ctx.prompter.error(e.message());
-    }
+    }, Prompter::Icon::Error);
 }
 
 void TFrmLumbaQianTaiNet::changeEvent(QEvent *e)

@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
+#include "core/ErrorLog.h"
 #include "core/ui/MessageBoxPrompter.h"
 #include "modules/ProgramModules.h"
 #include "core/Environment.h"
@@ -110,7 +111,8 @@ int main(int argc, char *argv[])
     try {
         result = runStartup(ctx, hooks);
     } catch (const DbError &e) {
-        prompter.error(QStringLiteral("读取系统设置失败: ") + e.message());
+        logDbError(QStringLiteral("start-up"), e);
+        prompter.error(QStringLiteral("读取系统设置失败!"));
         return 1;
     }
     if (result != StartupResult::Ready)

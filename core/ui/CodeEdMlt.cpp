@@ -1,4 +1,5 @@
 #include "core/ui/CodeEdMlt.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Db.h"
 #include "core/ui/MessageBoxPrompter.h"
 #include "core/ui/Pub_UntLogoForm.h"
@@ -110,10 +111,7 @@ void TCodeEdMlt::setReturnFieldName(const QString &name)
 {
     if (m_ds && !name.isEmpty()) {
         QString found;
-        try {
-            found = m_ds->findField(name);
-        } catch (const DbError &) {
-        }
+        runQuietly(QStringLiteral("code lookup field"), [&] { found = m_ds->findField(name); });
         if (found.isEmpty()) {
             prompter().information(QLatin1Char('"') + name + QStringLiteral("\"字段不存在"));
             return;
@@ -140,12 +138,8 @@ void TCodeEdMlt::DropDownClick()
         return;
     }
     if (m_ds->isEmpty()) {
-        try {
-            m_ds->open();
-        } catch (const DbError &e) {
-            prompter().error(e.message());
+        if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [this] { m_ds->open(); }, Prompter::Icon::Error))
             return;
-        }
     }
     if (!m_list) {
         m_list = new TFrmSelDialog(this);
@@ -257,11 +251,7 @@ TCodeEdMlt::Resolution TCodeEdMlt::resolveTyped()
     }
     if (m_ds) {
         if (m_ds->isEmpty()) {
-            try {
-                m_ds->open();
-            } catch (const DbError &e) {
-                prompter().error(e.message());
-            }
+            runScreenAction(prompter(), QStringLiteral("操作失败!"), [this] { m_ds->open(); }, Prompter::Icon::Error);
         }
         if (!m_ds->isEmpty()) {
             // The typed text is looked for in the list first; it never

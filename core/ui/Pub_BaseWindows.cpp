@@ -1,6 +1,6 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/DataModules.h"
-#include "core/WindowParts.h"
+#include "core/ui/WindowFrame.h"
 #include "core/ui/WindowServices.h"
 
 #include <QGroupBox>
@@ -16,55 +16,17 @@ Q_LOGGING_CATEGORY(lcWin, "lumba.window")
 
 namespace lumba {
 
-QWidget *makeTopBar(QWidget *owner, QVBoxLayout *layout)
-{
-    auto *panel = new QWidget(owner);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(panel);
-    return panel;
-}
-
-QPushButton *addBarButton(QWidget *bar, const char *objectName, const QString &caption)
-{
-    auto *b = new QPushButton(caption, bar);
-    b->setObjectName(QLatin1String(objectName));
-    b->setMinimumWidth(80);
-    static_cast<QHBoxLayout *>(bar->layout())->addWidget(b);
-    return b;
-}
-
-void finishTopBar(QWidget *bar)
-{
-    static_cast<QHBoxLayout *>(bar->layout())->addStretch(1);
-}
-
-QTabWidget *makePageControl(QWidget *owner, QVBoxLayout *layout, const QString &controlName, const QString &firstPageName,
-                            QWidget **firstPage)
-{
-    auto *pgc = new QTabWidget(owner);
-    pgc->setObjectName(controlName);
-    *firstPage = new QWidget(pgc);
-    (*firstPage)->setObjectName(firstPageName);
-    pgc->addTab(*firstPage, QString());
-    layout->addWidget(pgc, 1);
-    return pgc;
-}
-
 TFrmPub_UntRightMain::TFrmPub_UntRightMain(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = makeTopBar(this, layout);
-    btnAdd = addBarButton(Panel1, "btnAdd", QStringLiteral("新增"));
-    btnDel = addBarButton(Panel1, "btnDel", QStringLiteral("删除"));
-    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("保存"));
-    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("退出"));
-    finishTopBar(Panel1);
-    pgc = makePageControl(this, layout, QStringLiteral("pgc"), QStringLiteral("TabSheet1"), &TabSheet1);
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+    const Frame f = buildWindowFrame(this, ctx,
+                                     {Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                                      {{"btnAdd", QStringLiteral("新增"), &btnAdd},
+                                       {"btnDel", QStringLiteral("删除"), &btnDel},
+                                       {"BtnSave", QStringLiteral("保存"), &BtnSave},
+                                       {"BtnExit", QStringLiteral("退出"), &BtnExit}}});
+    Panel1 = f.bar;
+    pgc = f.pages;
+    TabSheet1 = f.firstPage;
 }
 
 void TFrmPub_UntRightMain::showEvent(QShowEvent *e)
@@ -76,18 +38,17 @@ void TFrmPub_UntRightMain::showEvent(QShowEvent *e)
 
 TFrmPub_UntPopWin::TFrmPub_UntPopWin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = makeTopBar(this, layout);
-    btnDel = addBarButton(Panel1, "btnDel", QStringLiteral("删除"));
-    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("保存"));
-    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("退出"));
-    finishTopBar(Panel1);
-    pgc = makePageControl(this, layout, QStringLiteral("pgc"), QStringLiteral("TabSheet1"), &TabSheet1);
+    FrameSpec spec{Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                   {{"btnDel", QStringLiteral("删除"), &btnDel},
+                    {"BtnSave", QStringLiteral("保存"), &BtnSave},
+                    {"BtnExit", QStringLiteral("退出"), &BtnExit}}};
+    spec.skinField = QStringLiteral("PopWinStyle");
+    const Frame f = buildWindowFrame(this, ctx, spec);
+    Panel1 = f.bar;
+    pgc = f.pages;
+    TabSheet1 = f.firstPage;
+    m_skinned = f.skinned;
     pgc->setDocumentMode(true);
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
-    m_skinned = applySkin(this, ctx.session.text(QStringLiteral("PopWinStyle")));
 }
 
 void TFrmPub_UntPopWin::showEvent(QShowEvent *e)
@@ -103,22 +64,21 @@ void TFrmPub_UntPopWin::showEvent(QShowEvent *e)
 
 TFrmPub_UntQryWin::TFrmPub_UntQryWin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    FrameSpec spec{Qt::Dialog | Qt::WindowCloseButtonHint,
+                   {{"BtnSave", QStringLiteral("确定"), &BtnSave}, {"BtnExit", QStringLiteral("取消"), &BtnExit}}};
+    spec.firstPageName = QStringLiteral("tbFirst");
+    spec.skinField = QStringLiteral("QryWinStyle");
+    const Frame f = buildWindowFrame(this, ctx, spec);
+    Panel1 = f.bar;
+    pgc = f.pages;
+    tbFirst = f.firstPage;
+    m_skinned = f.skinned;
     setMinimumSize(130, 50);
     setMaximumSize(1024, 740);
     setEscapeCloses(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = makeTopBar(this, layout);
-    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("确定"));
-    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("取消"));
-    finishTopBar(Panel1);
-    pgc = makePageControl(this, layout, QStringLiteral("pgc"), QStringLiteral("tbFirst"), &tbFirst);
     auto *inner = new QVBoxLayout(tbFirst);
     queryBox = new QGroupBox(tbFirst);
     inner->addWidget(queryBox);
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
-    m_skinned = applySkin(this, ctx.session.text(QStringLiteral("QryWinStyle")));
 }
 
 void TFrmPub_UntQryWin::showEvent(QShowEvent *e)

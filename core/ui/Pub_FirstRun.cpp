@@ -1,4 +1,5 @@
 #include "core/ui/Pub_FirstRun.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Db.h"
 #include "core/Prompter.h"
 
@@ -6,11 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace lumba {
 
@@ -69,13 +67,8 @@ void TFrmPub_FirstRun::btnOKClick()
         m_prompter.information(QStringLiteral("两次输入的密码不一致!"));
         return;
     }
-    try {
-        createStore(m_db, s);
-    } catch (const DbError &e) {
-        qCWarning(lcStartup) << "store setup failed:" << e.message();
-        m_prompter.information(QStringLiteral("保存失败!"));
+    if (!runScreenAction(m_prompter, QStringLiteral("保存失败!"), [&] { createStore(m_db, s); }))
         return;
-    }
     accept();
 }
 

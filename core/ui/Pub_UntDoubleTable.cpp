@@ -2,7 +2,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/StockBillServices.h"
-#include "core/WindowParts.h"
+#include "core/ui/WindowFrame.h"
 #include "core/ui/WindowServices.h"
 
 #include <QHBoxLayout>
@@ -14,21 +14,19 @@ namespace lumba {
 
 TFrmPub_UntDoubleTable::TFrmPub_UntDoubleTable(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(900, 600);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    Panel1 = makeTopBar(this, layout);
-    btnDel = addBarButton(Panel1, "btnDel", QStringLiteral("删除"));
-    BtnSave = addBarButton(Panel1, "BtnSave", QStringLiteral("保存"));
-    BtnExit = addBarButton(Panel1, "BtnExit", QStringLiteral("退出"));
-    finishTopBar(Panel1);
-    PageControl1 = makePageControl(this, layout, QStringLiteral("PageControl1"), QStringLiteral("TabSheet1"), &TabSheet1);
-
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
     // The operator's pop-up window style; without one the window is plain.
-    m_skinned = applySkin(this, ctx.session.text(QStringLiteral("PopWinStyle")));
+    FrameSpec spec{Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint,
+                   {{"btnDel", QStringLiteral("删除"), &btnDel},
+                    {"BtnSave", QStringLiteral("保存"), &BtnSave},
+                    {"BtnExit", QStringLiteral("退出"), &BtnExit}}};
+    spec.pageControlName = QStringLiteral("PageControl1");
+    spec.skinField = QStringLiteral("PopWinStyle");
+    const Frame f = buildWindowFrame(this, ctx, spec);
+    Panel1 = f.bar;
+    PageControl1 = f.pages;
+    TabSheet1 = f.firstPage;
+    m_skinned = f.skinned;
+    resize(900, 600);
 }
 
 void TFrmPub_UntDoubleTable::showEvent(QShowEvent *e)

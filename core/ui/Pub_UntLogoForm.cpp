@@ -1,4 +1,5 @@
 #include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/ScreenAction.h"
 #include "core/BillNo.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
@@ -120,12 +121,8 @@ void TFrmPub_UntLogoForm::ApplyOperatorIme(QWidget *window) const
 
 bool TFrmPub_UntLogoForm::DeleteRecordAsk(Dataset &ds)
 {
-    try {
-        return lumba::DeleteRecordAsk(ds, prompter());
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("操作失败!"));
-        return false;
-    }
+    return screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return lumba::DeleteRecordAsk(ds, prompter()); })
+        .value_or(false);
 }
 
 bool TFrmPub_UntLogoForm::PostWithMessage(Dataset &ds)
@@ -140,12 +137,9 @@ bool TFrmPub_UntLogoForm::ExecSqlNotify(const QString &sql, const QVariantList &
 
 bool TFrmPub_UntLogoForm::DeleteStockBill(Dataset &header)
 {
-    try {
-        return lumba::DeleteStockBill(header, db(), prompter());
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("操作失败!"));
-        return false;
-    }
+    return screenResult(prompter(), QStringLiteral("操作失败!"),
+                        [&] { return lumba::DeleteStockBill(header, db(), prompter()); })
+        .value_or(false);
 }
 
 QString TFrmPub_UntLogoForm::GetDefaultPrinter() const

@@ -1,5 +1,6 @@
 #include "core/ui/ReportingApplication.h"
 #include "core/Db.h"
+#include "core/ErrorLog.h"
 
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -39,7 +40,10 @@ bool ReportingApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        report(QStringLiteral("数据库操作失败: ") + e.message());
+        // The operator sees a fixed text; the driver's text and the
+        // statement go to the program's log.
+        logDbError(QStringLiteral("event handler"), e);
+        report(QStringLiteral("数据库操作失败!"));
     } catch (const std::exception &e) {
         report(QString::fromUtf8(e.what()));
     } catch (...) {

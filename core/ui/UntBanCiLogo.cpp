@@ -1,4 +1,5 @@
 #include "core/ui/UntBanCiLogo.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Clock.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/DataModules.h"
@@ -173,12 +174,8 @@ void TFrmBanCiLogo::showLogo()
 void TFrmBanCiLogo::preselectShift()
 {
     const QString now = context().clock.now().toString(QStringLiteral("HH:mm"));
-    try {
-        qryBanCi->open();
-    } catch (const DbError &e) {
-        prompter().error(e.message());
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [this] { qryBanCi->open(); }, Prompter::Icon::Error))
         return;
-    }
     QList<ShiftTimes> shifts;
     for (int i = 0; i < qryBanCi->recordCount(); ++i)
         shifts.append({qryBanCi->valueAt(i, QStringLiteral("BanCiName")).toString(),
@@ -193,14 +190,10 @@ void TFrmBanCiLogo::preselectShift()
 
 bool TFrmBanCiLogo::CheckLogin(LoginMode mode)
 {
-    try {
+    m_match = {};
+    m_dbFailed = !runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         m_match = lumba::CheckLogin(db(), mode, EdtCardNo->text(), EdtPassWord->text());
-        m_dbFailed = false;
-    } catch (const DbError &e) {
-        m_match = {};
-        m_dbFailed = true;
-        prompter().error(e.message());
-    }
+    }, Prompter::Icon::Error);
     return m_match.ok;
 }
 

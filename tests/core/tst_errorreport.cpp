@@ -1,8 +1,14 @@
-// An error escaping an event handler is reported and the program goes on.
+// An error escaping an event handler is reported and the program goes on;
+// a failing screen action shows its fixed text and logs the driver's.
 #include "core/Db.h"
+#include "core/Environment.h"
+#include "core/ErrorLog.h"
 #include "core/ui/ReportingApplication.h"
+#include "core/ui/ScreenAction.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumba;
@@ -19,8 +25,26 @@ class TestErrorReport : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void errorInAClickIsReported();
+    void screenActionShowsFixedTextAndLogsStatement();
+
+private:
+    QString logText() const;
+    QTemporaryDir m_dir;
 };
+
+void TestErrorReport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    setProgramDir(m_dir.path());
+}
+
+QString TestErrorReport::logText() const
+{
+    QFile f(errorLogPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 void TestErrorReport::errorInAClickIsReported()
 {
@@ -36,7 +60,32 @@ void TestErrorReport::errorInAClickIsReported()
     QTest::mouseClick(&button, Qt::LeftButton); // still running, still answering
     QCOMPARE(clicks, 2);
     QCOMPARE(g_reported.size(), 2);
-    QCOMPARE(g_reported.first(), QStringLiteral("数据库操作失败: no such table: X"));
+    // The operator never sees the driver's text; the log has it.
+    QCOMPARE(g_reported.first(), QStringLiteral("数据库操作失败!"));
+    QVERIFY(logText().contains(QStringLiteral("no such table: X")));
+}
+
+void TestErrorReport::screenActionShowsFixedTextAndLogsStatement()
+{
+    ScriptedPrompter prompter;
+    int after = 0;
+    const bool ok = runScreenAction(prompter, QStringLiteral("保存失败!"), [&] {
+        throw DbError(QStringLiteral("duplicate key value violates unique constraint"),
+                      QStringLiteral("UPDATE Sys_Account SET PassWord = ? WHERE OpLsh = ?"));
+        ++after;
+    });
+    QVERIFY(!ok);
+    QCOMPARE(after, 0);
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("保存失败!")});
+    const QString log = logText();
+    QVERIFY(log.contains(QStringLiteral("duplicate key value violates unique constraint")));
+    QVERIFY(log.contains(QStringLiteral("UPDATE Sys_Account SET PassWord = ? WHERE OpLsh = ?")));
+
+    prompter.clear();
+    QVERIFY(runScreenAction(prompter, QStringLiteral("保存失败!"), [&] { ++after; }));
+    QCOMPARE(after, 1);
+    QVERIFY(prompter.shown.isEmpty());
+    QCOMPARE(screenResult(prompter, QStringLiteral("操作失败!"), [] { return 7; }), std::optional<int>(7));
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "core/ui/admin/UntSys_ClearData.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Clock.h"
 #include "core/admin/DataCleanup.h"
 #include "core/DataModules.h"
@@ -73,15 +74,15 @@ bool TFrmSys_ClearData::confirmRange(int moduleId, const QDate &start, const QDa
 
 void TFrmSys_ClearData::runLoggedCleanup(const QString &memo, const QString &reason, const std::function<void()> &work)
 {
-    try {
+    const bool done = runScreenAction(prompter(), QStringLiteral("清机失败,没有删除任何数据!"), [&] {
         WriteOperateLog(QStringLiteral("DEL"), memo, reason);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         work();
         QApplication::restoreOverrideCursor();
-    } catch (const DbError &e) {
+    }, Prompter::Icon::Error);
+    if (!done) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        prompter().error(QStringLiteral("清机失败,没有删除任何数据!\n") + e.message());
         return;
     }
     prompter().information(QStringLiteral("清机结束!"));
@@ -93,15 +94,13 @@ void TFrmSys_ClearData::btnClearBuziClick()
     const QDate end = m_ui->EdtEndDate_1->date();
     if (!confirmRange(991, start, end, QStringLiteral("删除当前营业数据库中的该时间段的数据,您要继续吗?")))
         return;
-    try {
-        WriteOperateLog(QStringLiteral("DEL"),
-                        QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end)
-                            + QStringLiteral("的营业数据"),
-                        QStringLiteral("前台营业清机"));
-    } catch (const DbError &e) {
-        prompter().error(e.message());
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
+            WriteOperateLog(QStringLiteral("DEL"),
+                            QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end)
+                                + QStringLiteral("的营业数据"),
+                            QStringLiteral("前台营业清机"));
+        }, Prompter::Icon::Error))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DataCleanup::BusinessResult r = DataCleanup::clearBusinessDays(db(), start, end);
     QApplication::restoreOverrideCursor();

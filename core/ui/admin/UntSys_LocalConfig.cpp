@@ -1,4 +1,5 @@
 #include "core/ui/admin/UntSys_LocalConfig.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/admin/ChoiceListDialog.h"
 #include "core/DataModules.h"
@@ -303,12 +304,8 @@ void TFrmSys_LocalConfig::btnPrnDelClick()
     const int r = currentPrinterRow();
     if (r < 0)
         return;
-    try {
-        m_printers->remove(r);
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("操作失败!"));
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { m_printers->remove(r); }))
         return;
-    }
     fillPrinterGrid();
 }
 
@@ -317,11 +314,7 @@ void TFrmSys_LocalConfig::btnPrnSaveClick()
     const int r = currentPrinterRow();
     if (r < 0)
         return;
-    try {
-        m_printers->post(r);
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("保存失败!"));
-    }
+    runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] { m_printers->post(r); });
 }
 
 void TFrmSys_LocalConfig::btnWarehouseClick()
@@ -342,12 +335,10 @@ void TFrmSys_LocalConfig::btnWarehouseClick()
 
 void TFrmSys_LocalConfig::BtnSaveClick()
 {
-    try {
-        LocalConfigEditor::save(context().Mz_Dm->qrySys_LocalConfig, *m_printers, currentPrinterRow());
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("保存失败!"));
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] {
+            LocalConfigEditor::save(context().Mz_Dm->qrySys_LocalConfig, *m_printers, currentPrinterRow());
+        }))
         return;
-    }
     prompter().information(QStringLiteral("保存成功!"));
 }
 

@@ -1,4 +1,5 @@
 #include "core/ui/admin/UntSys_ModPersonInfo.h"
+#include "core/ui/ScreenAction.h"
 #include "core/DataModules.h"
 #include "core/admin/PersonInfo.h"
 #include "core/Prompter.h"
@@ -73,24 +74,24 @@ void TFrmSys_ModPersonInfo::btnModPasswordClick()
     using R = PersonInfo::PasswordChange;
     Prompter &p = prompter();
     const auto none = Prompter::Icon::None;
-    try {
-        switch (PersonInfo::changePassword(context(), m_ui->EdtOldPassWord->text(), m_ui->EdtNewPassWord->text(),
-                                           m_ui->EdtConfimPassWord->text())) {
-        case R::WrongOldPassword:
-            p.message(QStringLiteral("旧密码输入不正确！"), none, QStringLiteral("提示"));
-            return;
-        case R::ConfirmationDiffers:
-            p.message(QStringLiteral("新密码两次输入不相等!"), none, QStringLiteral("提示"));
-            return;
-        case R::EmptyNewPassword:
-            p.message(QStringLiteral("新密码不能为空!"), none, QStringLiteral("提示"));
-            return;
-        case R::Changed:
-            break;
-        }
-    } catch (const DbError &) {
-        p.message(QStringLiteral("操作失败!"), none, QStringLiteral("提示"));
+    R result = R::Changed;
+    if (!runScreenAction(p, QStringLiteral("操作失败!"), [&] {
+            result = PersonInfo::changePassword(context(), m_ui->EdtOldPassWord->text(), m_ui->EdtNewPassWord->text(),
+                                                m_ui->EdtConfimPassWord->text());
+        }, none))
         return;
+    switch (result) {
+    case R::WrongOldPassword:
+        p.message(QStringLiteral("旧密码输入不正确！"), none, QStringLiteral("提示"));
+        return;
+    case R::ConfirmationDiffers:
+        p.message(QStringLiteral("新密码两次输入不相等!"), none, QStringLiteral("提示"));
+        return;
+    case R::EmptyNewPassword:
+        p.message(QStringLiteral("新密码不能为空!"), none, QStringLiteral("提示"));
+        return;
+    case R::Changed:
+        break;
     }
     m_ui->EdtOldPassWord->clear();
     m_ui->EdtNewPassWord->clear();
@@ -100,14 +101,14 @@ void TFrmSys_ModPersonInfo::btnModPasswordClick()
 
 void TFrmSys_ModPersonInfo::btnModImeClick()
 {
-    try {
+    const bool saved = runScreenAction(prompter(), QStringLiteral("设置失败!"), [this] {
         if (m_account.isEmpty())
             throw DbError(QStringLiteral("no account row"));
         m_account.setValue(QStringLiteral("ShuRuFa"), m_ui->imeMode->currentText());
         m_account.post();
-    } catch (const DbError &) {
+    }, Prompter::Icon::Warning);
+    if (!saved) {
         m_account.cancel();
-        prompter().warning(QStringLiteral("设置失败!"));
         return;
     }
     prompter().warning(QStringLiteral("设置成功!"));

@@ -1,4 +1,5 @@
 #include "core/ui/admin/UntSys_Popedom.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/Pickers.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -461,29 +462,28 @@ void TFrmSys_Popedom::saveAccount()
     using R = OperatorAdmin::SaveResult;
     Prompter &p = prompter();
     QString key;
-    try {
-        switch (m_admin.saveAccount(editedAccount(), &key)) {
-        case R::NoEmployeSN:
-            p.information(QStringLiteral("请输入工号!"), QStringLiteral("警告"));
-            return;
-        case R::NoName:
-            p.information(QStringLiteral("请输入姓名!"), QStringLiteral("警告"));
-            return;
-        case R::NoPassword:
-            p.information(QStringLiteral("请输入密码!"), QStringLiteral("警告"));
-            return;
-        case R::Duplicate:
-            p.information(QStringLiteral("工号重复,保存失败!"));
-            return;
-        case R::LastAdministrator:
-            p.warning(OperatorAdmin::lastAdministratorText());
-            return;
-        case R::Saved:
-            break;
-        }
-    } catch (const DbError &) {
+    const auto result = screenResult(p, QStringLiteral("工号重复,保存失败!"),
+                                     [&] { return m_admin.saveAccount(editedAccount(), &key); });
+    if (!result)
+        return;
+    switch (*result) {
+    case R::NoEmployeSN:
+        p.information(QStringLiteral("请输入工号!"), QStringLiteral("警告"));
+        return;
+    case R::NoName:
+        p.information(QStringLiteral("请输入姓名!"), QStringLiteral("警告"));
+        return;
+    case R::NoPassword:
+        p.information(QStringLiteral("请输入密码!"), QStringLiteral("警告"));
+        return;
+    case R::Duplicate:
         p.information(QStringLiteral("工号重复,保存失败!"));
         return;
+    case R::LastAdministrator:
+        p.warning(OperatorAdmin::lastAdministratorText());
+        return;
+    case R::Saved:
+        break;
     }
     m_newAccount = false;
     reloadAccounts(key);
@@ -500,13 +500,12 @@ void TFrmSys_Popedom::deleteAccount()
         return;
     if (!prompter().question(QStringLiteral("要删除该记录吗?"), Prompter::Icon::Warning, QStringLiteral("警告")))
         return;
-    try {
-        if (m_admin.deleteAccount(m_accountKey) == OperatorAdmin::DeleteResult::LastAdministrator) {
-            prompter().warning(OperatorAdmin::lastAdministratorText());
-            return;
-        }
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("操作失败!"));
+    const auto result =
+        screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return m_admin.deleteAccount(m_accountKey); });
+    if (!result)
+        return;
+    if (*result == OperatorAdmin::DeleteResult::LastAdministrator) {
+        prompter().warning(OperatorAdmin::lastAdministratorText());
         return;
     }
     reloadAccounts();
@@ -547,11 +546,8 @@ void TFrmSys_Popedom::loadRights()
 {
     QSet<int> ticked;
     if (!m_opLsh.isEmpty()) {
-        try {
-            ticked = boxesTickedBy(m_admin.rightsOf(m_opLsh));
-        } catch (const DbError &) {
-            // The boxes stay cleared; the next choice loads again.
-        }
+        // On a failure the boxes stay cleared; the next choice loads again.
+        runQuietly(QStringLiteral("rights of an operator"), [&] { ticked = boxesTickedBy(m_admin.rightsOf(m_opLsh)); });
     }
     for (int i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(ticked.contains(i));
@@ -576,13 +572,12 @@ void TFrmSys_Popedom::saveRights()
     for (int i = 0; i < boxes.size(); ++i)
         if (boxes[i]->isChecked())
             ticked.insert(i);
-    try {
-        if (m_admin.saveRights(m_opLsh, ticked) == OperatorAdmin::RightsResult::LastAdministrator) {
-            prompter().warning(OperatorAdmin::lastAdministratorText());
-            return;
-        }
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("保存失败!"));
+    const auto result =
+        screenResult(prompter(), QStringLiteral("保存失败!"), [&] { return m_admin.saveRights(m_opLsh, ticked); });
+    if (!result)
+        return;
+    if (*result == OperatorAdmin::RightsResult::LastAdministrator) {
+        prompter().warning(OperatorAdmin::lastAdministratorText());
         return;
     }
     prompter().information(QStringLiteral("保存成功!"));

@@ -1,4 +1,5 @@
 #include "core/ui/dialogs/UntPub_BaiJiaXing.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
@@ -93,14 +94,12 @@ void TFrmPub_BaiJiaXing::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         qryChengHu->open();
         EdtChengHu->setCodeText(QStringLiteral("先生"));
         qryChengHu->locate(QStringLiteral("ItemName"), QStringLiteral("先生"));
         BuildSurnameButtons();
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
 }
 
 void TFrmPub_BaiJiaXing::BuildSurnameButtons()
@@ -137,22 +136,18 @@ void TFrmPub_BaiJiaXing::btnAddXingClick()
         prompter().information(QStringLiteral("请输入百家姓!"));
         return;
     }
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         addNameItem(db(), kSurnames, name);
         BuildSurnameButtons();
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
 }
 
 void TFrmPub_BaiJiaXing::btnDelXingClick()
 {
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         if (deleteSurname(db(), EdtBaiJiaXing->text().trimmed()))
             BuildSurnameButtons();
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
 }
 
 void TFrmPub_BaiJiaXing::btnAddChengHuClick()
@@ -162,20 +157,18 @@ void TFrmPub_BaiJiaXing::btnAddChengHuClick()
         prompter().information(QStringLiteral("请输入称呼!"));
         return;
     }
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         addNameItem(db(), kSalutations, name);
         qryChengHu->open();
         // The field keeps its text, which now names a row of the list.
         qryChengHu->locate(QStringLiteral("ItemName"), name);
         EdtChengHu->setCodeText(EdtChengHu->text());
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
 }
 
 void TFrmPub_BaiJiaXing::btnDelChengHuClick()
 {
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         if (!qryChengHu->isOpen())
             qryChengHu->open();
         if (qryChengHu->isEmpty())
@@ -183,9 +176,7 @@ void TFrmPub_BaiJiaXing::btnDelChengHuClick()
         const int row = qryChengHu->currentRow() >= 0 ? qryChengHu->currentRow() : 0;
         deleteNameItem(db(), qryChengHu->valueAt(row, QStringLiteral("ItemCode")).toString());
         qryChengHu->open();
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
 }
 
 void TFrmPub_BaiJiaXing::btnCloseClick()

@@ -1,4 +1,5 @@
 #include "core/ui/dialogs/UntPub_ChangeFeeMoney.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Db.h"
 #include "core/ui/dialogs/MoneyEdit.h"
 #include "core/Prompter.h"
@@ -75,12 +76,10 @@ void TFrmPub_ChangeFeeMoney::showEvent(QShowEvent *e)
         return;
     m_shown = true;
     SharedDialogData::Fees fees;
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         if (const auto stored = SharedDialogData::loadFees(db(), CKSN))
             fees = *stored;
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
     EdtFeeMoney->setValue(fees.FeeMoney);
     EdtInvoiceMoney->setValue(fees.InvoiceMoney);
     EdtOutGiftsMoney->setValue(fees.OutGiftsMoney);
@@ -94,11 +93,7 @@ void TFrmPub_ChangeFeeMoney::btnOkClick()
                       && EdtOutGiftsMoney->value(&fees.OutGiftsMoney);
     bool stored = false;
     if (read) {
-        try {
-            SharedDialogData::saveFees(db(), CKSN, fees);
-            stored = true;
-        } catch (const DbError &) {
-        }
+        stored = runQuietly(QStringLiteral("修改小费/发票/赠劵出错!"), [&] { SharedDialogData::saveFees(db(), CKSN, fees); });
     }
     if (!stored) {
         prompter().information(QStringLiteral("修改小费/发票/赠劵出错!"));

@@ -1,4 +1,5 @@
 #include "core/ui/dialogs/UntPub_ChoiceBanCi.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Clock.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/DataModules.h"
@@ -92,11 +93,9 @@ void TFrmPub_ChoiceBanCi::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    try {
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         qryBanCi->open();
-    } catch (const DbError &err) {
-        prompter().error(err.message());
-    }
+    }, Prompter::Icon::Error);
     const QDate date = QDate::fromString(BuziDate, kDateFormat);
     EdtBuziDate->setDate(date.isValid() ? date : context().clock.today());
     const QString name = SharedDialogData::preselectShift(shiftsOf(*qryBanCi), BanCiName);

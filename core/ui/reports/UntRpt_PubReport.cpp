@@ -1,4 +1,5 @@
 #include "core/ui/reports/UntRpt_PubReport.h"
+#include "core/ui/ScreenAction.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
@@ -110,15 +111,13 @@ void TFrmRpt_PubReport::LoadReport()
     if (ctx.CY_Dm && !ctx.CY_Dm->qrySys_system.isEmpty())
         system = ctx.CY_Dm->qrySys_system.record();
     const ReportRequest request{ReportKind, BillID, BillType};
-    try {
-        m_data = loadReportData(ctx.db(), request, system);
-    } catch (const DbError &e) {
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"),
+                         [&] { m_data = loadReportData(ctx.db(), request, system); }, Prompter::Icon::Error)) {
         // The window still opens, with what could be loaded.
         m_data = ReportData();
         m_data.templateName = reportTemplateName(ReportKind, BillType);
         if (!system.isEmpty())
             m_data.system << system;
-        prompter().error(e.message());
     }
     const ReportContext rc{ctx.clock.now(), ctx.session.employeName()};
     m_report = std::make_unique<ReportDocument>(renderReport(reportFolder(), m_data, rc));

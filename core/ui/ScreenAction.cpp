@@ -1,0 +1,31 @@
+#include "core/ui/ScreenAction.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+
+namespace lumba {
+
+bool runScreenAction(Prompter &prompter, const QString &failureText, const std::function<void()> &action,
+                     Prompter::Icon icon)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        logDbError(failureText, e);
+        prompter.message(failureText, icon, QStringLiteral("提示"));
+        return false;
+    }
+}
+
+bool runQuietly(const QString &where, const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        logDbError(where, e);
+        return false;
+    }
+}
+
+} // namespace lumba
