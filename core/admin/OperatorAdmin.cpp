@@ -27,22 +27,29 @@ QString numberList(QList<int> numbers)
 
 OperatorAdmin::OperatorAdmin(AppContext &ctx) : m_ctx(ctx) {}
 
-const QStringList &OperatorAdmin::yesNoFlags()
+const QList<AccountFlag> &OperatorAdmin::flags()
 {
-    static const QStringList flags = {
-        QStringLiteral("isKeyAudit"),        QStringLiteral("XdhChangeItemNumber"), QStringLiteral("isChangeTime"),
-        QStringLiteral("isZhongFang"),       QStringLiteral("isGiveItemAudit"),     QStringLiteral("isChangBanCiAudit"),
-        QStringLiteral("ReCheckout"),        QStringLiteral("isCardTimesAuit"),     QStringLiteral("isAgioAudit")};
-    return flags;
+    static const QList<AccountFlag> all = {
+        {QStringLiteral("isStop"), &Account::isStop},
+        {QStringLiteral("isNorAudit"), &Account::isNorAudit},
+        {QStringLiteral("isKeyAudit"), &Account::isKeyAudit},
+        {QStringLiteral("XdhChangeItemNumber"), &Account::XdhChangeItemNumber},
+        {QStringLiteral("isChangeTime"), &Account::isChangeTime},
+        {QStringLiteral("isZhongFang"), &Account::isZhongFang},
+        {QStringLiteral("isGiveItemAudit"), &Account::isGiveItemAudit},
+        {QStringLiteral("isChangBanCiAudit"), &Account::isChangBanCiAudit},
+        {QStringLiteral("ReCheckout"), &Account::ReCheckout},
+        {QStringLiteral("isCardTimesAuit"), &Account::isCardTimesAuit},
+        {QStringLiteral("isAgioAudit"), &Account::isAgioAudit}};
+    return all;
 }
 
-const QStringList &OperatorAdmin::editedColumns()
+const QStringList &OperatorAdmin::yesNoFlags()
 {
     static const QStringList columns = [] {
-        QStringList c = {QStringLiteral("EmployeSN"), QStringLiteral("EmployeName"), QStringLiteral("AuditKaHao"),
-                         QStringLiteral("isStop"),    QStringLiteral("isNorAudit")};
-        c += yesNoFlags();
-        c << QStringLiteral("AgioRate") << QStringLiteral("QxkDayXfTimes");
+        QStringList c;
+        for (const AccountFlag &f : flags().mid(2))
+            c << f.column;
         return c;
     }();
     return columns;
@@ -53,9 +60,26 @@ QString OperatorAdmin::lastAdministratorText()
     return QStringLiteral("必须保留至少一个未停用且具有\"权限管理\"权限的操作员!");
 }
 
-QList<QSqlRecord> OperatorAdmin::accounts()
+QList<Account> OperatorAdmin::accounts()
 {
-    return m_ctx.db().rows(QStringLiteral("SELECT * FROM Sys_Account ORDER BY EmployeSN, OpLsh"));
+    QList<Account> out;
+    for (const QSqlRecord &r : m_ctx.db().rows(QStringLiteral("SELECT * FROM Sys_Account ORDER BY EmployeSN, OpLsh"))) {
+        Account a;
+        a.OpLsh = r.value(QStringLiteral("OpLsh")).toString().trimmed();
+        a.HotelID = r.value(QStringLiteral("HotelID")).toString();
+        a.EmployeSN = r.value(QStringLiteral("EmployeSN")).toString();
+        a.EmployeName = r.value(QStringLiteral("EmployeName")).toString();
+        a.AuditKaHao = r.value(QStringLiteral("AuditKaHao")).toString();
+        for (const AccountFlag &f : flags()) {
+            const QVariant v = r.value(f.column);
+            a.*f.member = v.isNull() ? QStringLiteral("n") : v.toString().trimmed();
+        }
+        const QVariant rate = r.value(QStringLiteral("AgioRate"));
+        a.AgioRate = rate.isNull() ? 1.0 : rate.toDouble();
+        a.QxkDayXfTimes = r.value(QStringLiteral("QxkDayXfTimes")).toDouble();
+        out.append(a);
+    }
+    return out;
 }
 
 int OperatorAdmin::activeAdministrators()
@@ -68,9 +92,10 @@ int OperatorAdmin::activeAdministrators()
 
 OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QString *opLshOut)
 {
-    const QString employeSN = edit.values.value(QStringLiteral("EmployeSN")).toString().trimmed();
-    const QString name = edit.values.value(QStringLiteral("EmployeName")).toString().trimmed();
-    const bool isNew = edit.opLsh.isEmpty();
+    const Account &a = edit.account;
+    const QString employeSN = a.EmployeSN.trimmed();
+    const QString name = a.EmployeName.trimmed();
+    const bool isNew = a.OpLsh.isEmpty();
     if (employeSN.isEmpty())
         return SaveResult::NoEmployeSN;
     if (name.isEmpty())
@@ -81,32 +106,27 @@ OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QS
 
     Db &db = m_ctx.db();
     Db::Transaction tx(db);
-    const QString opLsh = isNew ? NewGuidKey() : edit.opLsh;
+    const QString opLsh = isNew ? NewGuidKey() : a.OpLsh;
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE EmployeSN = ? AND OpLsh <> ?"), {employeSN, opLsh})
             .toInt() > 0)
         return SaveResult::Duplicate;
     const int adminsBefore = activeAdministrators();
 
-    QStringList names;
-    QVariantList values;
-    for (const QString &column : editedColumns()) {
-        if (!edit.values.contains(column))
-            continue;
-        QVariant v = edit.values.value(column);
-        if (column == QLatin1String("EmployeSN"))
-            v = employeSN;
-        else if (column == QLatin1String("EmployeName"))
-            v = name;
-        names << column;
-        values << v;
+    QStringList names = {QStringLiteral("EmployeSN"), QStringLiteral("EmployeName"), QStringLiteral("AuditKaHao")};
+    QVariantList values = {employeSN, name, a.AuditKaHao.trimmed()};
+    for (const AccountFlag &f : flags()) {
+        names << f.column;
+        values << a.*f.member;
     }
+    names << QStringLiteral("AgioRate") << QStringLiteral("QxkDayXfTimes");
+    values << a.AgioRate << a.QxkDayXfTimes;
     if (!edit.newPassword.isEmpty()) {
         names << QStringLiteral("Password");
         values << PasswordHash::make(edit.newPassword);
     }
     if (isNew) {
         names << QStringLiteral("OpLsh") << QStringLiteral("HotelID");
-        values << opLsh << edit.hotelId;
+        values << opLsh << a.HotelID;
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");

@@ -1,16 +1,44 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QSet>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 namespace lumba {
 
 class AppContext;
+
+// One operator account as the rights editor shows and writes it. The flags
+// hold 'y' or 'n' (isNorAudit also 's': single lines only).
+struct Account
+{
+    QString OpLsh; // empty for a new account
+    QString HotelID;
+    QString EmployeSN;
+    QString EmployeName;
+    QString AuditKaHao;
+    QString isStop = QStringLiteral("n");
+    QString isNorAudit = QStringLiteral("n");
+    QString isKeyAudit = QStringLiteral("n");
+    QString XdhChangeItemNumber = QStringLiteral("n");
+    QString isChangeTime = QStringLiteral("n");
+    QString isZhongFang = QStringLiteral("n");
+    QString isGiveItemAudit = QStringLiteral("n");
+    QString isChangBanCiAudit = QStringLiteral("n");
+    QString ReCheckout = QStringLiteral("n");
+    QString isCardTimesAuit = QStringLiteral("n");
+    QString isAgioAudit = QStringLiteral("n");
+    double AgioRate = 1.0;
+    double QxkDayXfTimes = 0;
+};
+
+// A flag column of the account and the member that holds it.
+struct AccountFlag
+{
+    QString column;
+    QString Account::*member;
+};
 
 // The operator accounts and their rights, as the rights editor changes
 // them. Every change that could take right 2 ("权限管理") away from the
@@ -20,21 +48,19 @@ class OperatorAdmin
 public:
     explicit OperatorAdmin(AppContext &ctx);
 
-    // The columns of an account that the editor writes besides the key,
-    // the store and the password.
-    static const QStringList &editedColumns();
-    // The supervisor flags shown as "是"/"否" radio groups ('y'/'n').
+    // The radio-group flags of an account: isStop, isNorAudit and the
+    // supervisor flags shown as "是"/"否" ('y'/'n').
+    static const QList<AccountFlag> &flags();
+    // The supervisor flags among them, by column.
     static const QStringList &yesNoFlags();
 
     // Every account, ordered by employee number.
-    QList<QSqlRecord> accounts();
+    QList<Account> accounts();
 
     struct AccountEdit
     {
-        QString opLsh;                  // empty for a new account
-        QHash<QString, QVariant> values; // column -> value, the columns of editedColumns()
-        QString hotelId;                 // store of a new account
-        QString newPassword;             // empty keeps the stored one
+        Account account;     // OpLsh empty for a new one, HotelID its store
+        QString newPassword; // empty keeps the stored one
     };
     enum class SaveResult { Saved, NoEmployeSN, NoName, NoPassword, Duplicate, LastAdministrator };
     // Validates and writes one account in one transaction; returns the

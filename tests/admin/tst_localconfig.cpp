@@ -199,9 +199,9 @@ void TestLocalConfig::screenShowsAndSaves()
     form->show();
     QCOMPARE(form->pgc->count(), 3);
     QCOMPARE(form->pgc->currentIndex(), 0);
-    QCOMPARE(form->gridPrinter->rowCount(), 2);
-    QCOMPARE(form->gridPrinter->item(0, 0)->text(), QStringLiteral("一号休息室"));
-    QCOMPARE(form->gridPrinter->item(0, 1)->text(), QStringLiteral("EPSON-1"));
+    QCOMPARE(form->gridPrinter->model()->rowCount(), 2);
+    QCOMPARE(form->gridPrinter->model()->index(0, 0).data().toString(), QStringLiteral("一号休息室"));
+    QCOMPARE(form->gridPrinter->model()->index(0, 1).data().toString(), QStringLiteral("EPSON-1"));
     QCOMPARE(form->cmbRoom->count(), 2);
 
     form->findChild<QRadioButton *>(QStringLiteral("ReportFormat_A5"))->setChecked(true);
@@ -215,8 +215,8 @@ void TestLocalConfig::screenShowsAndSaves()
 
     // A new printer row for the second room, saved with the screen.
     form->btnPrnAdd->click();
-    QCOMPARE(form->gridPrinter->rowCount(), 3);
-    QCOMPARE(form->gridPrinter->currentRow(), 2);
+    QCOMPARE(form->gridPrinter->model()->rowCount(), 3);
+    QCOMPARE(form->gridPrinter->currentIndex().row(), 2);
     form->cmbRoom->setCurrentIndex(1);
     emit form->cmbRoom->activated(1);
     form->BtnSaveClick();
@@ -232,10 +232,10 @@ void TestLocalConfig::screenShowsAndSaves()
                                       "AND WaiterRoomID = '20240101080100'")).toInt(), 2);
     // "[-] 删除" removes the current row at once, without a question.
     const int questions = int(ws.prompter.shown.size());
-    form->gridPrinter->setCurrentCell(0, 0);
+    form->gridPrinter->setCurrentIndex(form->gridPrinter->model()->index(0, 0));
     form->btnPrnDel->click();
     QCOMPARE(int(ws.prompter.shown.size()), questions);
-    QCOMPARE(form->gridPrinter->rowCount(), 2);
+    QCOMPARE(form->gridPrinter->model()->rowCount(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoomPrn WHERE PrnName = 'EPSON-1'")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoomPrn WHERE WaiterRoomID = 'SYSTEMZF'")).toInt(), 2);
     delete form;

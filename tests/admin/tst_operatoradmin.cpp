@@ -207,10 +207,10 @@ void TestOperatorAdmin::lastAdministratorGuard()
         QCOMPARE(numbersOf(db, admin).size(), wasRefused ? rightsBefore : 2); // 3 and 707 stay
     } else if (action == QLatin1String("stop")) {
         OperatorAdmin::AccountEdit e;
-        e.opLsh = admin;
-        e.values = {{QStringLiteral("EmployeSN"), QStringLiteral("001")},
-                    {QStringLiteral("EmployeName"), QStringLiteral("管理员")},
-                    {QStringLiteral("isStop"), QStringLiteral("y")}};
+        e.account.OpLsh = admin;
+        e.account.EmployeSN = QStringLiteral("001");
+        e.account.EmployeName = QStringLiteral("管理员");
+        e.account.isStop = QStringLiteral("y");
         wasRefused = ops.saveAccount(e) == OperatorAdmin::SaveResult::LastAdministrator;
         QCOMPARE(db.scalar(QStringLiteral("SELECT isStop FROM Sys_Account WHERE OpLsh = ?"), {admin}).toString(),
                  wasRefused ? QStringLiteral("n") : QStringLiteral("y"));
@@ -252,8 +252,9 @@ void TestOperatorAdmin::accountSaveRefusals()
     ws.loginAs(QStringLiteral("001"));
     OperatorAdmin ops(*ws.ctx);
     OperatorAdmin::AccountEdit e;
-    e.values = {{QStringLiteral("EmployeSN"), employeSN}, {QStringLiteral("EmployeName"), name}};
-    e.hotelId = QStringLiteral("01");
+    e.account.EmployeSN = employeSN;
+    e.account.EmployeName = name;
+    e.account.HotelID = QStringLiteral("01");
     e.newPassword = password;
     QCOMPARE(int(ops.saveAccount(e)), result);
     QCOMPARE(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt(),
@@ -267,15 +268,15 @@ void TestOperatorAdmin::newAccountStoresHashAndStore()
     ws.loginAs(QStringLiteral("001"));
     OperatorAdmin ops(*ws.ctx);
     OperatorAdmin::AccountEdit e;
-    e.values = {{QStringLiteral("EmployeSN"), QStringLiteral(" 010 ")},
-                {QStringLiteral("EmployeName"), QStringLiteral(" 张三 ")},
-                {QStringLiteral("AuditKaHao"), QStringLiteral("K010")},
-                {QStringLiteral("isStop"), QStringLiteral("n")},
-                {QStringLiteral("isNorAudit"), QStringLiteral("s")},
-                {QStringLiteral("isAgioAudit"), QStringLiteral("y")},
-                {QStringLiteral("AgioRate"), 0.85},
-                {QStringLiteral("QxkDayXfTimes"), 50}};
-    e.hotelId = QStringLiteral("01");
+    e.account.EmployeSN = QStringLiteral(" 010 ");
+    e.account.EmployeName = QStringLiteral(" 张三 ");
+    e.account.AuditKaHao = QStringLiteral("K010");
+    e.account.isStop = QStringLiteral("n");
+    e.account.isNorAudit = QStringLiteral("s");
+    e.account.isAgioAudit = QStringLiteral("y");
+    e.account.AgioRate = 0.85;
+    e.account.QxkDayXfTimes = 50;
+    e.account.HotelID = QStringLiteral("01");
     e.newPassword = QStringLiteral("s3cret");
     QString key;
     QCOMPARE(ops.saveAccount(e, &key), OperatorAdmin::SaveResult::Saved);
@@ -307,10 +308,10 @@ void TestOperatorAdmin::existingPasswordKeptWhenEmpty()
     const QString before = db.scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE OpLsh = ?"), {cashier}).toString();
     OperatorAdmin ops(*ws.ctx);
     OperatorAdmin::AccountEdit e;
-    e.opLsh = cashier;
-    e.values = {{QStringLiteral("EmployeSN"), QStringLiteral("002")},
-                {QStringLiteral("EmployeName"), QStringLiteral("收银员乙")},
-                {QStringLiteral("ReCheckout"), QStringLiteral("y")}};
+    e.account.OpLsh = cashier;
+    e.account.EmployeSN = QStringLiteral("002");
+    e.account.EmployeName = QStringLiteral("收银员乙");
+    e.account.ReCheckout = QStringLiteral("y");
     QCOMPARE(ops.saveAccount(e), OperatorAdmin::SaveResult::Saved);
     const auto row = db.row(QStringLiteral("SELECT * FROM Sys_Account WHERE OpLsh = ?"), {cashier});
     QCOMPARE(row->value(QStringLiteral("Password")).toString(), before);
@@ -349,9 +350,9 @@ void TestOperatorAdmin::screenTreeAndPages()
     ws.db().exec(QStringLiteral("INSERT INTO Sys_Account (OpLsh, EmployeSN, EmployeName, HotelID) VALUES ('NONAME', '003', '', '01')"));
     auto *form = new TFrmSys_Popedom(*ws.ctx);
     form->show();
-    QCOMPARE(form->gridAccount->rowCount(), 3);
-    QCOMPARE(form->gridAccount->item(0, 0)->text(), QStringLiteral("001"));
-    QCOMPARE(form->gridAccount->item(0, 3)->text(), QStringLiteral("否"));
+    QCOMPARE(form->gridAccount->model()->rowCount(), 3);
+    QCOMPARE(form->gridAccount->model()->index(0, 0).data().toString(), QStringLiteral("001"));
+    QCOMPARE(form->gridAccount->model()->index(0, 3).data().toString(), QStringLiteral("否"));
     QVERIFY(!form->EdtEmployeSN->isEnabled());
     QVERIFY(form->EdtPassword->text().isEmpty()); // a stored password is never shown
 
@@ -446,7 +447,7 @@ void TestOperatorAdmin::screenSavesRightsAndAccounts()
     QCOMPARE(row->value(QStringLiteral("isZhongFang")).toString(), QStringLiteral("y"));
     QCOMPARE(row->value(QStringLiteral("isStop")).toString(), QStringLiteral("n"));
     QVERIFY(PasswordHash::verify(QStringLiteral("pw020"), row->value(QStringLiteral("Password")).toString()));
-    QCOMPARE(form->gridAccount->rowCount(), 3);
+    QCOMPARE(form->gridAccount->model()->rowCount(), 3);
     QCOMPARE(form->currentAccount(), row->value(QStringLiteral("OpLsh")).toString());
 
     // A second account with the same number is refused.

@@ -6,14 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace lumba {
 
-ChoiceListDialog::ChoiceListDialog(Prompter &prompter, const QString &title, const QList<Column> &columns,
-                                   const QList<QSqlRecord> &rows, const QString &emptyChoiceText, QWidget *parent)
-    : QDialog(parent), m_prompter(prompter), m_rows(rows), m_emptyChoiceText(emptyChoiceText)
+ChoiceListDialog::ChoiceListDialog(Prompter &prompter, const QString &title, QAbstractItemModel *rows,
+                                   const QString &emptyChoiceText, QWidget *parent)
+    : QDialog(parent), m_prompter(prompter), m_emptyChoiceText(emptyChoiceText)
 {
     setWindowTitle(title);
     resize(560, 460);
@@ -25,20 +26,18 @@ ChoiceListDialog::ChoiceListDialog(Prompter &prompter, const QString &title, con
     filterRow->addWidget(edtFilter, 1);
     lay->addLayout(filterRow);
 
-    grid = new QTableWidget(int(rows.size()), int(columns.size()), this);
+    m_filter = new QSortFilterProxyModel(this);
+    m_filter->setSourceModel(rows);
+    m_filter->setFilterKeyColumn(-1);
+    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
+    grid->setModel(m_filter);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    QStringList captions;
-    for (const Column &c : columns)
-        captions << c.second;
-    grid->setHorizontalHeaderLabels(captions);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns.size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[r].value(columns[c].first).toString()));
     grid->resizeColumnsToContents();
     lay->addWidget(grid, 1);
 
@@ -52,31 +51,21 @@ ChoiceListDialog::ChoiceListDialog(Prompter &prompter, const QString &title, con
     buttons->addWidget(exit);
     lay->addLayout(buttons);
 
-    connect(edtFilter, &QLineEdit::textChanged, this, &ChoiceListDialog::applyFilter);
+    connect(edtFilter, &QLineEdit::textChanged, m_filter,
+            [this](const QString &text) { m_filter->setFilterFixedString(text.trimmed()); });
     connect(ok, &QPushButton::clicked, this, &ChoiceListDialog::btnOkClick);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, &ChoiceListDialog::btnOkClick);
+    connect(grid, &QTableView::doubleClicked, this, &ChoiceListDialog::btnOkClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void ChoiceListDialog::applyFilter(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        bool match = t.isEmpty();
-        for (int c = 0; !match && c < grid->columnCount(); ++c)
-            match = grid->item(r, c)->text().contains(t, Qt::CaseInsensitive);
-        grid->setRowHidden(r, !match);
-    }
 }
 
 void ChoiceListDialog::btnOkClick()
 {
-    const int r = grid->currentRow();
-    if (r < 0 || r >= m_rows.size() || grid->isRowHidden(r)) {
+    const QModelIndex current = m_filter->mapToSource(grid->currentIndex());
+    if (!current.isValid()) {
         m_prompter.information(m_emptyChoiceText);
         return;
     }
-    chosen = m_rows[r];
+    chosenRow = current.row();
     accept();
 }
 

@@ -1,41 +1,37 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
-#include <QPair>
-#include <QSqlRecord>
 #include <QString>
 
+class QAbstractItemModel;
 class QLineEdit;
-class QTableWidget;
+class QSortFilterProxyModel;
+class QTableView;
 
 namespace lumba {
 
 class Prompter;
 
-// A plain modal list to pick one row from, with a filter box: the stand-in
-// for the employee and warehouse pickers of the areas that are not here yet.
+// A plain modal list to pick one row from, with a filter box over every
+// column. The rows come as a grid model (a RowTableModel of the caller's
+// typed rows); the dialog answers with the chosen row of that model.
 class ChoiceListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using Column = QPair<QString, QString>; // (column, caption)
+    ChoiceListDialog(Prompter &prompter, const QString &title, QAbstractItemModel *rows, const QString &emptyChoiceText,
+                     QWidget *parent = nullptr);
 
-    ChoiceListDialog(Prompter &prompter, const QString &title, const QList<Column> &columns, const QList<QSqlRecord> &rows,
-                     const QString &emptyChoiceText, QWidget *parent = nullptr);
-
-    // The chosen row after "确定"; empty when abandoned.
-    QSqlRecord chosen;
+    // The chosen row of the model after "确定"; -1 when abandoned.
+    int chosenRow = -1;
     QLineEdit *edtFilter = nullptr;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
 
     void btnOkClick();
 
 private:
-    void applyFilter(const QString &text);
-
     Prompter &m_prompter;
-    QList<QSqlRecord> m_rows;
+    QSortFilterProxyModel *m_filter = nullptr;
     QString m_emptyChoiceText;
 };
 

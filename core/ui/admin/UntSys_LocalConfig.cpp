@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace lumba {
@@ -168,9 +168,14 @@ QWidget *TFrmSys_LocalConfig::buildPrinterGroup(QWidget *parent)
     auto *lay = new QVBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(new QLabel(QStringLiteral("本机技师上钟印派工单对应的打印机"), w));
-    gridPrinter = new QTableWidget(0, 2, w);
+    using PrinterRow = LocalConfigEditor::WaiterRoomPrinters::Row;
+    m_printerModel = new RowTableModel<PrinterRow>(
+        {{QStringLiteral("技师休息室"), [this](const PrinterRow &r) -> Cell { return roomName(r.waiterRoomId); }},
+         {QStringLiteral("本机对应的派工打印机"), [](const PrinterRow &r) -> Cell { return r.prnName; }}},
+        [](const PrinterRow &r) { return r.rowId.toString(); }, this);
+    gridPrinter = new QTableView(w);
     gridPrinter->setObjectName(QStringLiteral("gridPrinter"));
-    gridPrinter->setHorizontalHeaderLabels({QStringLiteral("技师休息室"), QStringLiteral("本机对应的派工打印机")});
+    gridPrinter->setModel(m_printerModel);
     gridPrinter->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridPrinter->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridPrinter->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -208,20 +213,21 @@ QWidget *TFrmSys_LocalConfig::buildPrinterGroup(QWidget *parent)
     connect(btnPrnAdd, &QPushButton::clicked, this, &TFrmSys_LocalConfig::btnPrnAddClick);
     connect(btnPrnDel, &QPushButton::clicked, this, &TFrmSys_LocalConfig::btnPrnDelClick);
     connect(btnPrnSave, &QPushButton::clicked, this, &TFrmSys_LocalConfig::btnPrnSaveClick);
-    connect(gridPrinter, &QTableWidget::currentCellChanged, this, [this] { showCurrentPrinterRow(); });
+    connect(gridPrinter->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showCurrentPrinterRow(); });
     connect(cmbRoom, &QComboBox::activated, this, [this](int i) {
         const int row = currentPrinterRow();
         if (m_filling || row < 0)
             return;
         m_printers->setRoom(row, cmbRoom->itemData(i).toString());
-        gridPrinter->item(row, ColRoom)->setText(cmbRoom->itemText(i));
+        m_printerModel->setRow(row, m_printers->rows().at(row));
     });
     connect(cmbPrinter, &QComboBox::activated, this, [this](int i) {
         const int row = currentPrinterRow();
         if (m_filling || row < 0)
             return;
         m_printers->setPrinter(row, cmbPrinter->itemData(i).toString());
-        gridPrinter->item(row, ColPrinter)->setText(cmbPrinter->itemData(i).toString());
+        m_printerModel->setRow(row, m_printers->rows().at(row));
     });
     return w;
 }
@@ -249,25 +255,26 @@ void TFrmSys_LocalConfig::showEvent(QShowEvent *e)
 void TFrmSys_LocalConfig::fillPrinterGrid()
 {
     m_filling = true;
-    const auto &rows = m_printers->rows();
-    gridPrinter->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        QString roomName;
-        for (const auto &room : m_rooms)
-            if (room.first == rows[r].waiterRoomId)
-                roomName = room.second;
-        gridPrinter->setItem(r, ColRoom, new QTableWidgetItem(roomName));
-        gridPrinter->setItem(r, ColPrinter, new QTableWidgetItem(rows[r].prnName));
-    }
+    const int current = gridPrinter->currentIndex().row();
+    m_printerModel->setRows(m_printers->rows());
     m_filling = false;
-    if (!rows.isEmpty() && gridPrinter->currentRow() < 0)
-        gridPrinter->setCurrentCell(0, ColRoom);
+    if (m_printerModel->rowCount() > 0)
+        gridPrinter->setCurrentIndex(
+            m_printerModel->index(m_printerModel->isRow(current) ? current : 0, ColRoom));
     showCurrentPrinterRow();
+}
+
+QString TFrmSys_LocalConfig::roomName(const QString &waiterRoomId) const
+{
+    for (const auto &room : m_rooms)
+        if (room.first == waiterRoomId)
+            return room.second;
+    return {};
 }
 
 int TFrmSys_LocalConfig::currentPrinterRow() const
 {
-    const int r = gridPrinter->currentRow();
+    const int r = gridPrinter->currentIndex().row();
     return r >= 0 && r < m_printers->count() ? r : -1;
 }
 
@@ -296,7 +303,7 @@ void TFrmSys_LocalConfig::btnPrnAddClick()
 {
     const int r = m_printers->append();
     fillPrinterGrid();
-    gridPrinter->setCurrentCell(r, ColRoom);
+    gridPrinter->setCurrentIndex(m_printerModel->index(r, ColRoom));
 }
 
 void TFrmSys_LocalConfig::btnPrnDelClick()

@@ -2,13 +2,14 @@
 
 #include "core/admin/LocalConfigEditor.h"
 #include "core/ui/Pub_BaseWindows.h"
+#include "core/ui/RowTableModel.h"
 #include "core/ui/admin/SettingsPages.h"
 
 #include <functional>
 #include <memory>
 
 class QComboBox;
-class QTableWidget;
+class QTableView;
 
 namespace lumba {
 
@@ -24,7 +25,7 @@ public:
     static QList<Settings::Page> fieldPages();
     Settings::Binder *binder() const { return m_binder; }
 
-    QTableWidget *gridPrinter = nullptr; // "技师休息室" / "本机对应的派工打印机"
+    QTableView *gridPrinter = nullptr; // "技师休息室" / "本机对应的派工打印机"
     QComboBox *cmbRoom = nullptr;
     QComboBox *cmbPrinter = nullptr;
     QPushButton *btnPrnAdd = nullptr;
@@ -44,11 +45,13 @@ protected:
 private:
     QWidget *buildPrinterGroup(QWidget *parent);
     void fillPrinterGrid();
+    QString roomName(const QString &waiterRoomId) const;
     void showCurrentPrinterRow();
     int currentPrinterRow() const;
 
     Settings::Binder *m_binder = nullptr;
     std::unique_ptr<LocalConfigEditor::WaiterRoomPrinters> m_printers;
+    RowTableModel<LocalConfigEditor::WaiterRoomPrinters::Row> *m_printerModel = nullptr;
     QList<QPair<QString, QString>> m_rooms;
     bool m_shown = false;
     bool m_filling = false;

@@ -1,6 +1,7 @@
 #include "core/ui/admin/UntSys_Popedom.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/RowTableModel.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/admin/RightBoxes.h"
@@ -21,7 +22,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,7 +30,19 @@ namespace lumba {
 
 namespace {
 
-enum AccountColumn { ColEmployeSN, ColEmployeName, ColAuditKaHao, ColIsStop, AccountColumnCount };
+// The columns of the accounts grid, in the order of accountColumns().
+enum AccountColumn { ColEmployeSN, ColEmployeName, ColAuditKaHao, ColIsStop };
+
+QList<RowTableModel<Account>::Column> accountColumns()
+{
+    return {{QStringLiteral("工号"), [](const Account &a) -> Cell { return a.EmployeSN; }},
+            {QStringLiteral("姓名"), [](const Account &a) -> Cell { return a.EmployeName; }},
+            {QStringLiteral("卡号"), [](const Account &a) -> Cell { return a.AuditKaHao; }},
+            {QStringLiteral("停用"), [](const Account &a) -> Cell {
+                 return a.isStop.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 ? QStringLiteral("是")
+                                                                                        : QStringLiteral("否");
+             }}};
+}
 
 struct FlagSpec
 {
@@ -93,10 +106,10 @@ TFrmSys_Popedom::TFrmSys_Popedom(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     pgc->setTabText(0, QStringLiteral("操作员"));
 
     auto *split = new QHBoxLayout(TabSheet1);
-    gridAccount = new QTableWidget(0, AccountColumnCount, TabSheet1);
+    m_accounts = new RowTableModel<Account>(accountColumns(), [](const Account &a) { return a.OpLsh; }, this);
+    gridAccount = new QTableView(TabSheet1);
     gridAccount->setObjectName(QStringLiteral("gridAccount"));
-    gridAccount->setHorizontalHeaderLabels(
-        {QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("卡号"), QStringLiteral("停用")});
+    gridAccount->setModel(m_accounts);
     gridAccount->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridAccount->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridAccount->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,7 +122,8 @@ TFrmSys_Popedom::TFrmSys_Popedom(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     tsPopedom = buildRightsPage(pgc);
     pgc->addTab(tsPopedom, QStringLiteral("操作员权限"));
 
-    connect(gridAccount, &QTableWidget::currentCellChanged, this, [this](int row) { selectAccount(row); });
+    connect(gridAccount->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { selectAccount(current.row()); });
     connect(pgc, &QTabWidget::currentChanged, this, [this] { pgcChange(); });
     connect(btnAdd, &QPushButton::clicked, this, &TFrmSys_Popedom::btnAddClick);
     connect(btnDel, &QPushButton::clicked, this, &TFrmSys_Popedom::btnDelClick);
@@ -320,69 +334,57 @@ void TFrmSys_Popedom::showEvent(QShowEvent *e)
 
 void TFrmSys_Popedom::reloadAccounts(const QString &select)
 {
-    m_accounts = m_admin.accounts();
-    const QSignalBlocker block(gridAccount);
-    gridAccount->setRowCount(int(m_accounts.size()));
-    int selected = m_accounts.isEmpty() ? -1 : 0;
-    for (int r = 0; r < m_accounts.size(); ++r) {
-        const QSqlRecord &a = m_accounts[r];
-        const QString stop = a.value(QStringLiteral("isStop")).toString().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0
-                                 ? QStringLiteral("是")
-                                 : QStringLiteral("否");
-        gridAccount->setItem(r, ColEmployeSN, new QTableWidgetItem(a.value(QStringLiteral("EmployeSN")).toString()));
-        gridAccount->setItem(r, ColEmployeName, new QTableWidgetItem(a.value(QStringLiteral("EmployeName")).toString()));
-        gridAccount->setItem(r, ColAuditKaHao, new QTableWidgetItem(a.value(QStringLiteral("AuditKaHao")).toString()));
-        gridAccount->setItem(r, ColIsStop, new QTableWidgetItem(stop));
-        if (!select.isEmpty() && a.value(QStringLiteral("OpLsh")).toString() == select)
-            selected = r;
-    }
+    const QSignalBlocker block(gridAccount->selectionModel());
+    m_accounts->setRows(m_admin.accounts());
+    int selected = m_accounts->rowCount() > 0 ? 0 : -1;
+    if (!select.isEmpty() && m_accounts->rowOfId(select) >= 0)
+        selected = m_accounts->rowOfId(select);
     if (selected >= 0)
-        gridAccount->setCurrentCell(selected, ColEmployeSN);
+        gridAccount->setCurrentIndex(m_accounts->index(selected, ColEmployeSN));
     selectAccount(selected);
 }
 
 void TFrmSys_Popedom::selectAccount(int row)
 {
     m_newAccount = false;
-    if (row < 0 || row >= m_accounts.size()) {
+    if (!m_accounts->isRow(row)) {
         m_accountKey.clear();
-        showAccount(QSqlRecord());
+        showAccount(Account(), false);
         return;
     }
-    m_accountKey = m_accounts[row].value(QStringLiteral("OpLsh")).toString();
-    showAccount(m_accounts[row]);
+    m_accountKey = m_accounts->row(row).OpLsh;
+    showAccount(m_accounts->row(row), true);
 }
 
-void TFrmSys_Popedom::showAccount(const QSqlRecord &a)
+void TFrmSys_Popedom::showAccount(const Account &a, bool stored)
 {
-    EdtEmployeSN->setText(a.value(QStringLiteral("EmployeSN")).toString());
+    EdtEmployeSN->setText(a.EmployeSN);
     EdtEmployeSN->setEnabled(false);
-    DbEmployeName->setText(a.value(QStringLiteral("EmployeName")).toString());
-    EdtAuditKaHao->setText(a.value(QStringLiteral("AuditKaHao")).toString());
+    DbEmployeName->setText(a.EmployeName);
+    EdtAuditKaHao->setText(a.AuditKaHao);
     EdtPassword->clear();
-    EdtPassword->setPlaceholderText(a.isEmpty() ? QString() : QStringLiteral("不修改密码时留空"));
-    for (auto it = flagGroups.constBegin(); it != flagGroups.constEnd(); ++it) {
-        const QVariant v = a.value(it.key());
-        setChecked(it.value(), v.isNull() ? QStringLiteral("n") : v.toString());
-    }
-    EdtAgioRate->setValue(a.isEmpty() || a.value(QStringLiteral("AgioRate")).isNull() ? 1.0
-                                                                                        : a.value(QStringLiteral("AgioRate")).toDouble());
-    EdtQxkDayXfTimes->setValue(a.value(QStringLiteral("QxkDayXfTimes")).toDouble());
+    EdtPassword->setPlaceholderText(stored ? QStringLiteral("不修改密码时留空") : QString());
+    for (const AccountFlag &f : OperatorAdmin::flags())
+        if (QButtonGroup *group = flagGroups.value(f.column))
+            setChecked(group, a.*f.member);
+    EdtAgioRate->setValue(a.AgioRate);
+    EdtQxkDayXfTimes->setValue(a.QxkDayXfTimes);
 }
 
 OperatorAdmin::AccountEdit TFrmSys_Popedom::editedAccount() const
 {
     OperatorAdmin::AccountEdit e;
-    e.opLsh = m_newAccount ? QString() : m_accountKey;
-    e.hotelId = m_newHotelId.isEmpty() ? context().session.hotelId() : m_newHotelId;
+    Account &a = e.account;
+    a.OpLsh = m_newAccount ? QString() : m_accountKey;
+    a.HotelID = m_newHotelId.isEmpty() ? context().session.hotelId() : m_newHotelId;
     e.newPassword = EdtPassword->text();
-    e.values.insert(QStringLiteral("EmployeSN"), EdtEmployeSN->text());
-    e.values.insert(QStringLiteral("EmployeName"), DbEmployeName->text());
-    e.values.insert(QStringLiteral("AuditKaHao"), EdtAuditKaHao->text().trimmed());
-    for (auto it = flagGroups.constBegin(); it != flagGroups.constEnd(); ++it)
-        e.values.insert(it.key(), checkedValue(it.value()));
-    e.values.insert(QStringLiteral("AgioRate"), EdtAgioRate->value());
-    e.values.insert(QStringLiteral("QxkDayXfTimes"), EdtQxkDayXfTimes->value());
+    a.EmployeSN = EdtEmployeSN->text();
+    a.EmployeName = DbEmployeName->text();
+    a.AuditKaHao = EdtAuditKaHao->text().trimmed();
+    for (const AccountFlag &f : OperatorAdmin::flags())
+        a.*f.member = checkedValue(flagGroups.value(f.column));
+    a.AgioRate = EdtAgioRate->value();
+    a.QxkDayXfTimes = EdtQxkDayXfTimes->value();
     return e;
 }
 
@@ -410,13 +412,13 @@ void TFrmSys_Popedom::btnAddClick()
         return;
     }
     // A new operator row: the employee picker, the edits and the save fill it.
-    const QSignalBlocker block(gridAccount);
+    const QSignalBlocker block(gridAccount->selectionModel());
     gridAccount->clearSelection();
-    gridAccount->setCurrentCell(-1, -1);
+    gridAccount->setCurrentIndex({});
     m_accountKey.clear();
     m_newHotelId.clear();
     m_newAccount = true;
-    showAccount(QSqlRecord());
+    showAccount(Account(), false);
     setChecked(flagGroups.value(QStringLiteral("isStop")), QStringLiteral("n"));
     EdtAgioRate->setValue(1.0);
     btnChoiceEmp->setFocus();
@@ -515,16 +517,16 @@ void TFrmSys_Popedom::buildTree()
 {
     const QSignalBlocker block(tv);
     tv->clear();
-    m_accounts = m_admin.accounts();
+    m_accounts->setRows(m_admin.accounts());
     QTreeWidgetItem *first = nullptr;
     const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-    for (const QSqlRecord &a : m_accounts) {
-        const QString name = a.value(QStringLiteral("EmployeName")).toString();
+    for (const Account &a : m_accounts->rows()) {
+        const QString name = a.EmployeName;
         if (name.trimmed().isEmpty())
             continue;
         auto *item = new QTreeWidgetItem(tv, {name});
         item->setIcon(0, icon);
-        item->setData(0, Qt::UserRole, a.value(QStringLiteral("OpLsh")).toString().trimmed());
+        item->setData(0, Qt::UserRole, a.OpLsh);
         if (!first)
             first = item;
     }

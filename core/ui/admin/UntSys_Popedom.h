@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/admin/OperatorAdmin.h"
+#include "core/ui/RowTableModel.h"
 #include "core/ui/Pub_BaseWindows.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -28,7 +29,7 @@ public:
     explicit TFrmSys_Popedom(AppContext &ctx, QWidget *parent = nullptr);
 
     // Operators page.
-    QTableWidget *gridAccount = nullptr;
+    QTableView *gridAccount = nullptr;
     QLineEdit *EdtEmployeSN = nullptr;
     QLineEdit *DbEmployeName = nullptr;
     QLineEdit *EdtAuditKaHao = nullptr;
@@ -64,7 +65,8 @@ private:
     QWidget *buildAccountEditor(QWidget *parent);
     QWidget *buildRightsPage(QWidget *parent);
     void reloadAccounts(const QString &select = {});
-    void showAccount(const QSqlRecord &row);
+    // An account in the editor; `stored` is false for a new or no account.
+    void showAccount(const Account &account, bool stored);
     OperatorAdmin::AccountEdit editedAccount() const;
     void saveAccount();
     void deleteAccount();
@@ -75,7 +77,7 @@ private:
     bool onRightsPage() const;
 
     OperatorAdmin m_admin;
-    QList<QSqlRecord> m_accounts;
+    RowTableModel<Account> *m_accounts = nullptr;
     QString m_accountKey;
     QString m_newHotelId;
     bool m_newAccount = false;
