@@ -72,3 +72,70 @@ CREATE TABLE SN_WaiterRoomPrn (
   isBackup {TEXT} DEFAULT 'n'
 );
 CREATE INDEX SN_WaiterRoomPrn_Machine ON SN_WaiterRoomPrn (CurMachine, WaiterRoomID);
+
+-- version: 3
+
+-- Overtime and replication markers of the live plates.
+ALTER TABLE SN_WaiterGroupOrder ADD COLUMN isAddWork {TEXT} DEFAULT 'n';
+ALTER TABLE SN_WaiterGroupOrder ADD COLUMN isTransfer {TEXT} DEFAULT 'n';
+CREATE INDEX SN_WaiterGroupOrder_Order ON SN_WaiterGroupOrder (WaiterGroupID, SvrOrder);
+
+-- The roster row of a technician in a queue: who he is, where his plate
+-- stood when the shift was dropped (SvrOrder, the hanging order next time),
+-- and whether that plate is dropped or an overtime plate.
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN WaiterName {TEXT};
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN Sex {TEXT};
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN SvrOrder {INT} DEFAULT 0;
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN OldSvrOrder {INT} DEFAULT 0;
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN SvrDate {TEXT};
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN ShiftTimes {INT} DEFAULT 0;
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN isLuoPai {TEXT} DEFAULT 'n';
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN isAddWork {TEXT} DEFAULT 'n';
+ALTER TABLE SN_WaiterGroupBanCi ADD COLUMN isTransfer {TEXT} DEFAULT 'n';
+-- A technician stands at most once in the roster of a queue.
+CREATE UNIQUE INDEX SN_WaiterGroupBanCi_Waiter ON SN_WaiterGroupBanCi (WaiterGroupID, WaiterCode);
+
+-- Level commission switch of the dispatch settings row.
+ALTER TABLE SN_config ADD COLUMN isWaiterLevelTc {TEXT} DEFAULT 'n';
+
+-- Bookings of technicians (OrderTypeID 'JS'), places ('CD') and coaches
+-- ('JL'). Status: '0' booked, '3' locked (lock time reached), '1' effective,
+-- '2' cancelled. ShiftTypeID of a technician booking: 'CN' inside, 'CW'
+-- outside, 'CZ' as a called service. LockSvrDate/LockSvrTime: the moment
+-- from which the booking holds its technician or place.
+CREATE TABLE Cs_ClientOrderLog (
+  OpLsh {IDENTITY},
+  OrderTypeID {TEXT},
+  Status {TEXT} DEFAULT '0',
+  ShiftTypeID {TEXT},
+  WaiterAreaCode {TEXT},
+  WaiterAreaName {TEXT},
+  MulWaiterCode {TEXT},
+  MulPersonNumber {INT} DEFAULT 0,
+  OrderDate {TEXT},
+  OrderTime {TEXT},
+  LockSvrDate {TEXT},
+  LockSvrTime {TEXT},
+  StartDateTime {TEXT},
+  EndDateTime {TEXT},
+  ClientName {TEXT},
+  Phone {TEXT},
+  Memo {TEXT},
+  DutyCode {TEXT},
+  DutyName {TEXT},
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  Operator {TEXT},
+  CreateDate {TEXT},
+  PlanTitle {TEXT},
+  PlanMemo {TEXT},
+  EnevtType {INT} DEFAULT 0,
+  ParentID {INT} DEFAULT 0,
+  Options {INT} DEFAULT 0,
+  LabelColor {INT} DEFAULT 0,
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX Cs_ClientOrderLog_Waiter ON Cs_ClientOrderLog (OrderTypeID, Status, WaiterAreaCode);
+CREATE INDEX Cs_ClientOrderLog_Lock ON Cs_ClientOrderLog (LockSvrDate, LockSvrTime);

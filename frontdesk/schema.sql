@@ -343,3 +343,17 @@ CREATE TABLE CK_WaterPrice (
   isBackup {TEXT} DEFAULT 'n'
 );
 CREATE INDEX CK_WaterPrice_Goods ON CK_WaterPrice (GoodsID);
+
+-- version: 4
+
+-- ShowOrder grows with every insertion. Numbering from the largest number
+-- in use (rather than from the row id, which a copy of the database file
+-- may renumber) keeps a new line behind every line already there.
+--sqlite: DROP TRIGGER CY_BuyDish_ShowOrder;
+--sqlite: CREATE TRIGGER CY_BuyDish_ShowOrder AFTER INSERT ON CY_BuyDish WHEN NEW.ShowOrder IS NULL BEGIN UPDATE CY_BuyDish SET ShowOrder = (SELECT COALESCE(MAX(ShowOrder), 0) + 1 FROM CY_BuyDish) WHERE rowid = NEW.rowid; END;
+CREATE INDEX CY_BuyDish_ShowOrder ON CY_BuyDish (ShowOrder);
+-- The queue engine finds the running lines of a technician and the links
+-- of an add-clock chain.
+CREATE INDEX CY_BuyDish_Waiter ON CY_BuyDish (WaiterCode, Status);
+CREATE INDEX CY_BuyDish_Parent ON CY_BuyDish (ParentBuyItemSN);
+CREATE INDEX CY_BuyDish_Business ON CY_BuyDish (BusinessDate);
