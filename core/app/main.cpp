@@ -69,6 +69,10 @@ int initStore(const QCommandLineParser &args)
 
 int main(int argc, char *argv[])
 {
+    // The scripted install opens no window and must run without a display.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--init-store") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     ReportingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumba"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumba"));
