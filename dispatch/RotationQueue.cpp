@@ -47,21 +47,27 @@ template <typename Work>
 void RotationQueue::atomically(const QString &waiterGroupId, const QString &waiterCode, Work work)
 {
     Db::Transaction tx(m_db);
-    lockPlates(waiterGroupId, waiterCode);
-    work(readSettings());
+    const DispatchSettings settings = readSettings();
+    lockPlates(waiterGroupId, waiterCode, settings.OtherWaiterGroupOrder() == OtherQueueRule::SameAsHere);
+    work(settings);
     tx.commit();
 }
 
-void RotationQueue::lockPlates(const QString &waiterGroupId, const QString &waiterCode)
+void RotationQueue::lockPlates(const QString &waiterGroupId, const QString &waiterCode, bool otherQueuesMove)
 {
     // SQLite holds the database's write lock from the start of the
-    // transaction; PostgreSQL locks the rows, always in the same order.
+    // transaction. PostgreSQL locks the plates that may move: the serving
+    // queue's and the technician's own, or every plate of his queues when
+    // they follow the serving queue; always in the same order, so that two
+    // workstations wait for each other rather than deadlock.
     if (!m_db.isPostgres())
         return;
-    exec(QStringLiteral("SELECT WaiterGroupID, WaiterCode FROM SN_WaiterGroupOrder "
-                        "WHERE WaiterGroupID = ? OR WaiterGroupID IN "
-                        "(SELECT WaiterGroupID FROM SN_WaiterGroupOrder WHERE WaiterCode = ?) "
-                        "ORDER BY WaiterGroupID, WaiterCode FOR UPDATE"),
+    const QString others = otherQueuesMove ? QStringLiteral("WaiterGroupID IN (SELECT WaiterGroupID FROM SN_WaiterGroupOrder "
+                                                            "WHERE WaiterCode = ?)")
+                                           : QStringLiteral("WaiterCode = ?");
+    exec(QStringLiteral("SELECT WaiterGroupID, WaiterCode FROM SN_WaiterGroupOrder WHERE WaiterGroupID = ? OR %1 "
+                        "ORDER BY WaiterGroupID, WaiterCode FOR UPDATE")
+             .arg(others),
          {waiterGroupId, waiterCode});
 }
 
@@ -163,6 +169,12 @@ int RotationQueue::renumber(const QString &waiterGroupId, const QString &waiterC
                                                   "ELSE SvrOrder END, ")
                                        .arg(QLatin1String(kBusy))
                                  : QString();
+    // Plates whose columns would not change are left alone.
+    const QString unchangedOld = how.writeOldSvrOrder
+                                     ? QStringLiteral(" OR (COALESCE(SvrStatus, 0) NOT IN %1 AND COALESCE(OldSvrOrder, 0) "
+                                                      "<> COALESCE(SvrOrder, 0))")
+                                           .arg(QLatin1String(kBusy))
+                                     : QString();
     QVariantList params = passParams;
     params << waiterGroupId;
     exec(rows
@@ -177,8 +189,9 @@ int RotationQueue::renumber(const QString &waiterGroupId, const QString &waiterC
                               " %2SvrOrder = numbered.num"
                               " FROM numbered"
                               " WHERE SN_WaiterGroupOrder.WaiterGroupID = ? AND SN_WaiterGroupOrder.WaiterCode = numbered.code"
-                              " AND numbered.st <> 66")
-                   .arg(QLatin1String(kBusy), oldOrder),
+                              " AND numbered.st <> 66 AND (COALESCE(SvrOrder, 0) <> numbered.num"
+                              "  OR (COALESCE(SvrStatus, 0) NOT IN %1 AND COALESCE(MvSvrOrder, 0) <> 0)%3)")
+                   .arg(QLatin1String(kBusy), oldOrder, unchangedOld),
          params);
     return place;
 }

@@ -94,7 +94,7 @@ private:
 
     template <typename Work>
     void atomically(const QString &waiterGroupId, const QString &waiterCode, Work work);
-    void lockPlates(const QString &waiterGroupId, const QString &waiterCode);
+    void lockPlates(const QString &waiterGroupId, const QString &waiterCode, bool otherQueuesMove);
 
     // Statements of the engine, counted.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
