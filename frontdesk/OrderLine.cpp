@@ -1,0 +1,152 @@
+#include "frontdesk/OrderLine.h"
+#include "core/Db.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+
+namespace lumba::frontdesk {
+
+namespace {
+
+// Every column of CY_BuyDish but ShowOrder, with the member that holds it.
+template <typename T>
+struct Column
+{
+    const char *name;
+    T OrderLine::*member;
+};
+
+const Column<QString> kTextColumns[] = {
+    {"BuyItemLsh", &OrderLine::BuyItemLsh}, {"KTSN", &OrderLine::KTSN}, {"YKSN", &OrderLine::YKSN},
+    {"DiningRoomSN", &OrderLine::DiningRoomSN}, {"RoomDetailSN", &OrderLine::RoomDetailSN},
+    {"RoomDetailName", &OrderLine::RoomDetailName}, {"RoomID", &OrderLine::RoomID},
+    {"DishCardSn", &OrderLine::DishCardSn}, {"CurPosName", &OrderLine::CurPosName}, {"HotelID", &OrderLine::HotelID},
+    {"MokuanID", &OrderLine::MokuanID}, {"isTransfer", &OrderLine::isTransfer}, {"isBackup", &OrderLine::isBackup},
+    {"ParentBuyItemSN", &OrderLine::ParentBuyItemSN}, {"isItemOfSet", &OrderLine::isItemOfSet},
+    {"DishTypeFlag", &OrderLine::DishTypeFlag}, {"Status", &OrderLine::Status}, {"DishSN", &OrderLine::DishSN},
+    {"DishName", &OrderLine::DishName}, {"DishTypeSN", &OrderLine::DishTypeSN},
+    {"DishTypeName", &OrderLine::DishTypeName}, {"ReportTypeID", &OrderLine::ReportTypeID},
+    {"UnitID", &OrderLine::UnitID}, {"isTePrice", &OrderLine::isTePrice}, {"isMulPrice", &OrderLine::isMulPrice},
+    {"DishMemo", &OrderLine::DishMemo}, {"IsMarketPrice", &OrderLine::IsMarketPrice},
+    {"isMulDemo", &OrderLine::isMulDemo}, {"isCpPrint", &OrderLine::isCpPrint}, {"isDlPrint", &OrderLine::isDlPrint},
+    {"ProducePartID", &OrderLine::ProducePartID}, {"DlProducePartID", &OrderLine::DlProducePartID},
+    {"isCpOutBill", &OrderLine::isCpOutBill}, {"isDlOutBill", &OrderLine::isDlOutBill},
+    {"isCpPrintEd", &OrderLine::isCpPrintEd}, {"isDlPrintEd", &OrderLine::isDlPrintEd}, {"isAgio", &OrderLine::isAgio},
+    {"isJoinLowerXF", &OrderLine::isJoinLowerXF}, {"QxkAgioCode", &OrderLine::QxkAgioCode},
+    {"isJiFen", &OrderLine::isJiFen}, {"isGifts", &OrderLine::isGifts}, {"isServerMoney", &OrderLine::isServerMoney},
+    {"VipType", &OrderLine::VipType}, {"isCanGive", &OrderLine::isCanGive}, {"isGive", &OrderLine::isGive},
+    {"Memo", &OrderLine::Memo}, {"KeyAuditOperator", &OrderLine::KeyAuditOperator},
+    {"KeyAuditMemo", &OrderLine::KeyAuditMemo}, {"isCancel", &OrderLine::isCancel},
+    {"isCheckOut", &OrderLine::isCheckOut}, {"isReBuyItem", &OrderLine::isReBuyItem},
+    {"isWithOut", &OrderLine::isWithOut}, {"isHideBill", &OrderLine::isHideBill}, {"isInphase", &OrderLine::isInphase},
+    {"isCpbAudit", &OrderLine::isCpbAudit}, {"isShowOnCMP", &OrderLine::isShowOnCMP}, {"isToGo", &OrderLine::isToGo},
+    {"isEpiboly", &OrderLine::isEpiboly}, {"isAddMemo", &OrderLine::isAddMemo}, {"IsSnack", &OrderLine::IsSnack},
+    {"isTeaItem", &OrderLine::isTeaItem}, {"isBindItem", &OrderLine::isBindItem},
+    {"isCanCleft", &OrderLine::isCanCleft}, {"WarehouseID", &OrderLine::WarehouseID},
+    {"BuyDishDate", &OrderLine::BuyDishDate}, {"BuyDishTime", &OrderLine::BuyDishTime},
+    {"BusinessDate", &OrderLine::BusinessDate}, {"CheckoutDate", &OrderLine::CheckoutDate},
+    {"RiceMarketName", &OrderLine::RiceMarketName}, {"Operator", &OrderLine::Operator},
+    {"SalerCode", &OrderLine::SalerCode}, {"SalerName", &OrderLine::SalerName}, {"isSaleTc", &OrderLine::isSaleTc},
+    {"isNeedWaiter", &OrderLine::isNeedWaiter}, {"isShiftRule", &OrderLine::isShiftRule},
+    {"WaiterGroupID", &OrderLine::WaiterGroupID}, {"NowShift", &OrderLine::NowShift},
+    {"OldShift", &OrderLine::OldShift}, {"WaiterCode", &OrderLine::WaiterCode}, {"WaiterName", &OrderLine::WaiterName},
+    {"WaiterBanCiID", &OrderLine::WaiterBanCiID}, {"AdminCode", &OrderLine::AdminCode},
+    {"AdminName", &OrderLine::AdminName}, {"isWaiterPay", &OrderLine::isWaiterPay},
+    {"isPopAlertFlg", &OrderLine::isPopAlertFlg}, {"isNeedRoom", &OrderLine::isNeedRoom},
+    {"isZFAudio", &OrderLine::isZFAudio}, {"isZFInform", &OrderLine::isZFInform}, {"isZFPrint", &OrderLine::isZFPrint},
+    {"isTime", &OrderLine::isTime}, {"WaiterPzTime", &OrderLine::WaiterPzTime},
+    {"SvrStartTime", &OrderLine::SvrStartTime}, {"SvrEndTime", &OrderLine::SvrEndTime},
+    {"WaiterQiZhongFlag", &OrderLine::WaiterQiZhongFlag},
+};
+
+const Column<double> kDoubleColumns[] = {
+    {"Number", &OrderLine::Number}, {"CpPrintNumber", &OrderLine::CpPrintNumber},
+    {"DlPrintNumber", &OrderLine::DlPrintNumber}, {"DlGiveNumber", &OrderLine::DlGiveNumber},
+    {"AgioRate", &OrderLine::AgioRate}, {"LowerAgioRate", &OrderLine::LowerAgioRate},
+    {"JiCiNumber", &OrderLine::JiCiNumber}, {"GiveNumber", &OrderLine::GiveNumber},
+    {"ShiftClockNumber", &OrderLine::ShiftClockNumber}, {"RealTimeMuch", &OrderLine::RealTimeMuch},
+    {"DelayTimeMuch", &OrderLine::DelayTimeMuch},
+};
+
+const Column<Money> kMoneyColumns[] = {
+    {"Price", &OrderLine::Price}, {"OldPrice", &OrderLine::OldPrice}, {"ChengBen", &OrderLine::ChengBen},
+    {"AgioMoney", &OrderLine::AgioMoney}, {"FeeMoney", &OrderLine::FeeMoney}, {"SaleTcMoney", &OrderLine::SaleTcMoney},
+    {"WaiterPayMoney", &OrderLine::WaiterPayMoney},
+};
+
+const Column<int> kIntColumns[] = {
+    {"TimeMuch", &OrderLine::TimeMuch},
+};
+
+template <typename F>
+void forEachColumn(F f)
+{
+    for (const auto &c : kTextColumns)
+        f(c);
+    for (const auto &c : kDoubleColumns)
+        f(c);
+    for (const auto &c : kMoneyColumns)
+        f(c);
+    for (const auto &c : kIntColumns)
+        f(c);
+}
+
+QVariant toValue(const QString &v) { return v; }
+QVariant toValue(double v) { return v; }
+QVariant toValue(const Money &v) { return v.toVariant(); }
+QVariant toValue(int v) { return v; }
+
+void fromValue(const QVariant &v, QString &out) { out = v.toString(); }
+void fromValue(const QVariant &v, double &out) { out = v.toDouble(); }
+void fromValue(const QVariant &v, Money &out) { out = Money::fromVariant(v); }
+void fromValue(const QVariant &v, int &out) { out = v.toInt(); }
+
+} // namespace
+
+QStringList orderLineColumns()
+{
+    QStringList names{QStringLiteral("ShowOrder")};
+    forEachColumn([&](const auto &c) { names << QLatin1String(c.name); });
+    return names;
+}
+
+void insertOrderLine(Db &db, const OrderLine &line)
+{
+    QStringList names, marks;
+    QVariantList values;
+    forEachColumn([&](const auto &c) {
+        names << QLatin1String(c.name);
+        marks << QStringLiteral("?");
+        values << toValue(line.*c.member);
+    });
+    db.exec(QStringLiteral("INSERT INTO CY_BuyDish (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            values);
+}
+
+void updateOrderLine(Db &db, const OrderLine &line)
+{
+    QStringList sets;
+    QVariantList values;
+    forEachColumn([&](const auto &c) {
+        if (qstrcmp(c.name, "BuyItemLsh") == 0)
+            return;
+        sets << QLatin1String(c.name) + QStringLiteral(" = ?");
+        values << toValue(line.*c.member);
+    });
+    values << line.BuyItemLsh;
+    db.exec(QStringLiteral("UPDATE CY_BuyDish SET %1 WHERE BuyItemLsh = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh)
+{
+    const auto row = db.row(QStringLiteral("SELECT * FROM CY_BuyDish WHERE BuyItemLsh = ?"), {buyItemLsh});
+    if (!row)
+        return std::nullopt;
+    OrderLine line;
+    forEachColumn([&](const auto &c) { fromValue(row->value(QLatin1String(c.name)), line.*c.member); });
+    line.ShowOrder = row->value(QStringLiteral("ShowOrder")).toLongLong();
+    return line;
+}
+
+} // namespace lumba::frontdesk
