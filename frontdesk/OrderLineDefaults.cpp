@@ -63,12 +63,6 @@ OrderLine baseLine(const OrderPlace &at)
     return l;
 }
 
-void setGive(OrderLine &l, bool give, double number)
-{
-    l.isGive = give ? y : n;
-    l.GiveNumber = give ? number : 0;
-}
-
 // Discount columns of an item: its rate when it may be discounted, else none.
 void setDiscount(OrderLine &l, const QString &isAgio, double agioRate)
 {
@@ -81,8 +75,26 @@ void setDiscount(OrderLine &l, const QString &isAgio, double agioRate)
     }
 }
 
-// The service columns a NOR line and a service part both copy.
-void copyService(OrderLine &l, const ServiceItem &item)
+// Discount, points and giving as the catalogue row of a line's item
+// (service item, bar good or set) has them.
+template <typename Item>
+void copySaleTerms(OrderLine &l, const Item &item, double number, bool give)
+{
+    setDiscount(l, item.isAgio, item.AgioRate);
+    l.LowerAgioRate = item.LowerAgioRate;
+    l.isJoinLowerXF = flagOr(item.isJoinLowerXF, n);
+    l.QxkAgioCode = item.QxkAgioCode;
+    l.isJiFen = flagOr(item.isJiFen, n);
+    l.isGifts = flagOr(item.isGifts, n);
+    l.isServerMoney = flagOr(item.isServerMoney, n);
+    l.isCanGive = flagOr(item.isGive, n);
+    l.isGive = give ? y : n;
+    l.GiveNumber = give ? number : 0;
+    l.Memo = give ? QStringLiteral("赠送") : QString();
+}
+
+// Which service item a NOR line is.
+void copyItem(OrderLine &l, const ServiceItem &item)
 {
     l.DishTypeFlag = LineKind::Service;
     l.DishSN = item.DishSN;
@@ -90,6 +102,12 @@ void copyService(OrderLine &l, const ServiceItem &item)
     l.DishTypeSN = item.DishTypeSN;
     l.DishTypeName = item.DishTypeName;
     l.ReportTypeID = item.ReportTypeID;
+}
+
+// The service columns a NOR line and a service part both copy.
+void copyService(OrderLine &l, const ServiceItem &item)
+{
+    copyItem(l, item);
     l.OldPrice = item.Price;
     l.Price = item.Price;
     l.ChengBen = item.ChengBen;
@@ -129,15 +147,7 @@ OrderLine serviceLine(const OrderPlace &at, const ServiceItem &item, double numb
     l.UnitID = item.UnitID;
     l.Number = number;
     l.IsMarketPrice = flagOr(item.IsMarketPrice, n);
-    setDiscount(l, item.isAgio, item.AgioRate);
-    l.LowerAgioRate = item.LowerAgioRate;
-    l.isJoinLowerXF = flagOr(item.isJoinLowerXF, n);
-    l.isJiFen = flagOr(item.isJiFen, n);
-    l.isGifts = flagOr(item.isGifts, n);
-    l.isServerMoney = flagOr(item.isServerMoney, n);
-    l.isCanGive = flagOr(item.isGive, n);
-    setGive(l, give, number);
-    l.Memo = give ? QStringLiteral("赠送") : QString();
+    copySaleTerms(l, item, number, give);
     l.KeyAuditOperator = at.DialogPersonName;
     l.isShowOnCMP = flagOr(item.isShowOnCMP, n);
     l.isSaleTc = flagOr(item.isSaleTc, n);
@@ -166,16 +176,7 @@ OrderLine timedLine(const OrderPlace &at, const ServiceItem &item, double number
     l.Price = pricedLater ? Money() : item.Price;
     l.isMulPrice = item.isPriceByUnit;
     l.DishMemo = timedMemo(item.isPriceByUnit);
-    l.QxkAgioCode = item.QxkAgioCode;
-    setDiscount(l, item.isAgio, item.AgioRate);
-    l.LowerAgioRate = item.LowerAgioRate;
-    l.isJoinLowerXF = flagOr(item.isJoinLowerXF, n);
-    l.isJiFen = flagOr(item.isJiFen, n);
-    l.isGifts = flagOr(item.isGifts, n);
-    l.isServerMoney = flagOr(item.isServerMoney, n);
-    l.isCanGive = flagOr(item.isGive, n);
-    setGive(l, give, number);
-    l.Memo = give ? QStringLiteral("赠送") : QString();
+    copySaleTerms(l, item, number, give);
     l.KeyAuditOperator = at.DialogPersonName;
     l.isShowOnCMP = flagOr(item.isShowOnCMP, n);
     l.isWaiterPay = flagOr(item.isPercent, n);
@@ -205,16 +206,7 @@ OrderLine goodsLine(const OrderPlace &at, const BarGood &good, double number, bo
     l.isDlPrint = flagOr(good.isDlPrint, n);
     l.ProducePartID = good.ProducePartID;
     l.DlProducePartID = good.DlProducePartID;
-    setDiscount(l, good.isAgio, good.AgioRate);
-    l.LowerAgioRate = good.LowerAgioRate;
-    l.isJoinLowerXF = flagOr(good.isJoinLowerXF, n);
-    l.QxkAgioCode = good.QxkAgioCode;
-    l.isJiFen = flagOr(good.isJiFen, n);
-    l.isGifts = flagOr(good.isGifts, n);
-    l.isServerMoney = flagOr(good.isServerMoney, n);
-    l.isCanGive = flagOr(good.isGive, n);
-    setGive(l, give, number);
-    l.Memo = give ? QStringLiteral("赠送") : QString();
+    copySaleTerms(l, good, number, give);
     l.isShowOnCMP = flagOr(good.isShowOnCMP, n);
     l.isCanCleft = flagOr(good.isCanCleft, n);
     l.WarehouseID = at.WarehouseID;
@@ -243,16 +235,7 @@ OrderLine setLine(const OrderPlace &at, const SetItem &set, double number, bool 
     l.IsMarketPrice = flagOr(set.IsMarketPrice, n);
     l.isCpPrint = l.isDlPrint = y;
     l.ProducePartID = l.DlProducePartID = QStringLiteral("SET");
-    setDiscount(l, set.isAgio, set.AgioRate);
-    l.LowerAgioRate = set.LowerAgioRate;
-    l.isJoinLowerXF = flagOr(set.isJoinLowerXF, n);
-    l.QxkAgioCode = set.QxkAgioCode;
-    l.isJiFen = flagOr(set.isJiFen, n);
-    l.isGifts = flagOr(set.isGifts, n);
-    l.isServerMoney = flagOr(set.isServerMoney, n);
-    l.isCanGive = flagOr(set.isGive, n);
-    setGive(l, give, number);
-    l.Memo = give ? QStringLiteral("赠送") : QString();
+    copySaleTerms(l, set, number, give);
     l.KeyAuditOperator = at.DialogPersonName;
     l.isShowOnCMP = y;
     l.isSaleTc = flagOr(set.isSaleTc, n);
@@ -346,13 +329,8 @@ std::pair<QString, QString> addClockShifts(const QString &parentNowShift, const 
 OrderLine addClockLine(const OrderPlace &at, const OrderLine &parent, const ServiceItem &item, bool addClockDiscount)
 {
     OrderLine l = baseLine(at);
-    l.DishTypeFlag = LineKind::Service;
+    copyItem(l, item);
     l.Status = LineStatus::Running;
-    l.DishSN = item.DishSN;
-    l.DishName = item.DishName;
-    l.DishTypeSN = item.DishTypeSN;
-    l.DishTypeName = item.DishTypeName;
-    l.ReportTypeID = item.ReportTypeID;
     l.isCanGive = flagOr(item.isGive, n);
     l.isJiFen = flagOr(item.isJiFen, n);
     l.isGifts = flagOr(item.isGifts, n);
