@@ -62,6 +62,11 @@ QString ReadIniString(const QString &section, const QString &key)
     return IniFile(iniPath()).read(section, key, QString());
 }
 
+bool isUsableFileName(const QString &path)
+{
+    return !path.trimmed().isEmpty() && !path.contains(QChar(0));
+}
+
 QString SkinFilePath(const QString &fileName)
 {
     return programDir() + QStringLiteral("/SkinEngine/") + fileName;

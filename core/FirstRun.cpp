@@ -12,19 +12,24 @@ bool storeNeedsSetup(Db &db)
            || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt() == 0;
 }
 
-QString validateStoreSetup(const StoreSetup &s)
+QString validateStoreSetup(const StoreSetup &s, StoreSetupField *field)
 {
+    const auto refuse = [field](StoreSetupField f, const QString &text) {
+        if (field)
+            *field = f;
+        return text;
+    };
     if (s.storeName.trimmed().isEmpty())
-        return QStringLiteral("请输入门店名称!");
+        return refuse(StoreSetupField::StoreName, QStringLiteral("请输入门店名称!"));
     if (s.hotelId.trimmed().isEmpty())
-        return QStringLiteral("请输入门店编号!");
+        return refuse(StoreSetupField::HotelId, QStringLiteral("请输入门店编号!"));
     if (s.adminEmployeSN.trimmed().isEmpty())
-        return QStringLiteral("请输入管理员工号!");
+        return refuse(StoreSetupField::AdminEmployeSN, QStringLiteral("请输入管理员工号!"));
     if (s.adminName.trimmed().isEmpty())
-        return QStringLiteral("请输入管理员姓名!");
+        return refuse(StoreSetupField::AdminName, QStringLiteral("请输入管理员姓名!"));
     if (s.adminPassword.isEmpty())
-        return QStringLiteral("请输入管理员密码!");
-    return {};
+        return refuse(StoreSetupField::AdminPassword, QStringLiteral("请输入管理员密码!"));
+    return refuse(StoreSetupField::None, {});
 }
 
 void createStore(Db &db, const StoreSetup &s)

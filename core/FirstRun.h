@@ -20,8 +20,12 @@ struct StoreSetup
 // True while the database has no front-desk settings row or no operator.
 bool storeNeedsSetup(Db &db);
 
-// Checks the answers; returns the message to show, or empty when they will do.
-QString validateStoreSetup(const StoreSetup &setup);
+// The answer a refusal is about.
+enum class StoreSetupField { None, HotelId, StoreName, AdminEmployeSN, AdminName, AdminPassword };
+
+// Checks the answers; returns the message to show, or empty when they will
+// do, and the answer that is missing through `field`.
+QString validateStoreSetup(const StoreSetup &setup, StoreSetupField *field = nullptr);
 
 // Creates, in one transaction, the rows every program expects to find:
 // the settings rows, the store, the cashier shifts and an administrator

@@ -1,7 +1,9 @@
 #include "core/GridExport.h"
+#include "core/Environment.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
@@ -50,6 +52,39 @@ QString cell(const QAbstractItemModel &m, int r, int c)
     return m.data(m.index(r, c), Qt::DisplayRole).toString();
 }
 
+bool looksLikeNumber(const QString &s)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return number.match(s).hasMatch();
+}
+
+// A spreadsheet runs a cell that starts with one of these as a formula.
+bool startsAsFormula(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    const QChar c = s.front();
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@')
+           || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+bool isNumeric(const QVariant &v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
+           || t == QMetaType::ULongLong || t == QMetaType::Float;
+}
+
+// Text that would start a formula gets the leading quote that spreadsheets
+// take as "this is text"; numbers are left as they are.
+QString csvSafe(const QVariant &v)
+{
+    const QString s = v.toString();
+    if (isNumeric(v) || !startsAsFormula(s) || looksLikeNumber(s))
+        return s;
+    return QLatin1Char('\'') + s;
+}
+
 QString csvField(QString s)
 {
     if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
@@ -96,12 +131,12 @@ QString buildText(const QAbstractItemModel &m, ExportFormat f)
     case ExportFormat::Csv: {
         QStringList h;
         for (const QString &s : headers(m))
-            h << csvField(s);
+            h << csvField(csvSafe(s));
         out += h.join(QLatin1Char(',')) + QLatin1String("\r\n");
         for (int r = 0; r < rows; ++r) {
             QStringList line;
             for (int c = 0; c < cols; ++c)
-                line << csvField(cell(m, r, c));
+                line << csvField(csvSafe(m.data(m.index(r, c), Qt::DisplayRole)));
             out += line.join(QLatin1Char(',')) + QLatin1String("\r\n");
         }
         break;
@@ -167,9 +202,7 @@ bool writeExcel(const QAbstractItemModel &m, const QString &path, QString *error
     for (int r = 0; r < m.rowCount(); ++r) {
         for (int c = 0; c < m.columnCount(); ++c) {
             const QVariant v = m.data(m.index(r, c), Qt::DisplayRole);
-            const int t = v.typeId();
-            if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
-                || t == QMetaType::ULongLong)
+            if (isNumeric(v))
                 worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
             else
                 worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
@@ -188,6 +221,11 @@ bool writeExcel(const QAbstractItemModel &m, const QString &path, QString *error
 
 bool exportModel(const QAbstractItemModel &model, const QString &path, ExportFormat f, QString *error)
 {
+    if (!isUsableFileName(path)) {
+        if (error)
+            *error = QStringLiteral("invalid file name");
+        return false;
+    }
     if (f == ExportFormat::Excel)
         return writeExcel(model, path, error);
     QSaveFile out(path);

@@ -100,8 +100,18 @@ bool IniFile::contains(const QString &section, const QString &key) const
     return findKey(readLines(m_path), section, key, &sectionLine, &value) >= 0;
 }
 
+bool IniFile::isStorable(const QString &text)
+{
+    for (const QChar ch : text)
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch.isNull() || ch == QChar(0x2028) || ch == QChar(0x2029))
+            return false;
+    return true;
+}
+
 bool IniFile::write(const QString &section, const QString &key, const QString &value) const
 {
+    if (!isStorable(section) || !isStorable(key) || !isStorable(value))
+        return false;
     bool crlf = false;
     QStringList lines = readLines(m_path, &crlf);
     int sectionLine = -1;

@@ -22,7 +22,12 @@ public:
     QString read(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     bool contains(const QString &section, const QString &key) const;
     // Replaces the key's value in place, or appends it (and the section).
+    // A value, key or section with a line break (or a NUL) is refused and
+    // the file left as it was: one line holds one key, and a line break
+    // would write further keys or sections of its own.
     bool write(const QString &section, const QString &key, const QString &value) const;
+    // True when the text fits on one line of the file.
+    static bool isStorable(const QString &text);
 
 private:
     QString m_path;

@@ -1,5 +1,6 @@
 #include "core/admin/DatabaseBackup.h"
 #include "core/Db.h"
+#include "core/Environment.h"
 
 #include <QCollator>
 #include <QDir>
@@ -23,37 +24,56 @@ QString tempNameBeside(const QString &path)
                                          .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
 }
 
-// Puts the finished backup in place of any older file of that name.
-bool moveIntoPlace(const QString &temp, const QString &path, QString *error)
+// The hidden file that a backup is written to first. Unless the finished
+// backup was moved into place, the file is removed, whatever went wrong:
+// a failed backup never leaves a copy of the database behind.
+class TempBackupFile
 {
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temp);
-        if (error)
-            *error = QStringLiteral("cannot replace %1").arg(path);
-        return false;
+public:
+    explicit TempBackupFile(const QString &target) : m_path(tempNameBeside(target)) {}
+    ~TempBackupFile()
+    {
+        if (!m_kept)
+            QFile::remove(m_path);
     }
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
-        return false;
+    TempBackupFile(const TempBackupFile &) = delete;
+    TempBackupFile &operator=(const TempBackupFile &) = delete;
+    const QString &path() const { return m_path; }
+
+    // Puts the finished backup in place of any older file of that name.
+    bool moveTo(const QString &target, QString *error)
+    {
+        if (QFile::exists(target) && !QFile::remove(target)) {
+            if (error)
+                *error = QStringLiteral("cannot replace %1").arg(target);
+            return false;
+        }
+        if (!QFile::rename(m_path, target)) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(target);
+            return false;
+        }
+        m_kept = true;
+        return true;
     }
-    return true;
-}
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
 
 bool backupSqlite(Db &db, const QString &path, QString *error)
 {
-    const QString temp = tempNameBeside(path);
+    TempBackupFile temp(path);
     try {
         // The target is a bound value: any file name is taken literally.
-        db.exec(QStringLiteral("VACUUM main INTO ?"), {temp});
+        db.exec(QStringLiteral("VACUUM main INTO ?"), {temp.path()});
     } catch (const DbError &e) {
-        QFile::remove(temp);
         if (error)
             *error = e.message();
         return false;
     }
-    return moveIntoPlace(temp, path, error);
+    return temp.moveTo(path, error);
 }
 
 bool backupPostgres(Db &db, const QString &path, QString *error)
@@ -78,11 +98,11 @@ bool backupPostgres(Db &db, const QString &path, QString *error)
         env.insert(QStringLiteral("PGUSER"), p.user);
         env.insert(QStringLiteral("PGPASSWORD"), p.password);
     }
-    const QString temp = tempNameBeside(path);
+    TempBackupFile temp(path);
     QProcess proc;
     proc.setProcessEnvironment(env);
     proc.setProgram(program);
-    proc.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp});
+    proc.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp.path()});
     proc.start();
     if (!proc.waitForStarted()) {
         if (error)
@@ -91,12 +111,11 @@ bool backupPostgres(Db &db, const QString &path, QString *error)
     }
     proc.waitForFinished(-1);
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        QFile::remove(temp);
         if (error)
             *error = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
         return false;
     }
-    return moveIntoPlace(temp, path, error);
+    return temp.moveTo(path, error);
 }
 
 } // namespace
@@ -126,6 +145,11 @@ bool backup(Db &db, const QString &path, QString *error)
     if (path.trimmed().isEmpty()) {
         if (error)
             *error = QStringLiteral("请输入路径和文件名");
+        return false;
+    }
+    if (!isUsableFileName(path)) {
+        if (error)
+            *error = QStringLiteral("invalid file name");
         return false;
     }
     return db.isPostgres() ? backupPostgres(db, path, error) : backupSqlite(db, path, error);

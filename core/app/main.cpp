@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
     hooks.connectionDialog = [&ctx] {
         const IniFile ini = ctx.ini();
         TFrmPub_UntDBconfig dlg(ini);
+        dlg.setConnectionError(ctx.PubDM.lastError());
         return dlg.exec() == QDialog::Accepted;
     };
     hooks.firstRun = [](AppContext &c) {

@@ -5,6 +5,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,12 @@ TFrmPub_FirstRun::TFrmPub_FirstRun(Db &db, Prompter &prompter, QWidget *parent)
     EdtPassWord->setEchoMode(QLineEdit::Password);
     EdtConfirm = new QLineEdit(this);
     EdtConfirm->setEchoMode(QLineEdit::Password);
+    EdtHotelID->setObjectName(QStringLiteral("EdtHotelID"));
+    EdtHotelName->setObjectName(QStringLiteral("EdtHotelName"));
+    EdtEmployeSN->setObjectName(QStringLiteral("EdtEmployeSN"));
+    EdtEmployeName->setObjectName(QStringLiteral("EdtEmployeName"));
+    EdtPassWord->setObjectName(QStringLiteral("EdtPassWord"));
+    EdtConfirm->setObjectName(QStringLiteral("EdtConfirm"));
     form->addRow(QStringLiteral("门店编号:"), EdtHotelID);
     form->addRow(QStringLiteral("门店名称:"), EdtHotelName);
     form->addRow(QStringLiteral("管理员工号:"), EdtEmployeSN);
@@ -45,9 +52,33 @@ TFrmPub_FirstRun::TFrmPub_FirstRun(Db &db, Prompter &prompter, QWidget *parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnExit);
     layout->addLayout(buttons);
+    // Enter never submits the form from a field (see keyPressEvent).
+    for (QPushButton *b : {btnOK, btnExit}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(btnOK, &QPushButton::clicked, this, &TFrmPub_FirstRun::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, sizeHint().height());
+}
+
+void TFrmPub_FirstRun::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        else
+            focusNextChild();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFrmPub_FirstRun::focusField(QLineEdit *field)
+{
+    field->setFocus();
+    field->selectAll();
 }
 
 void TFrmPub_FirstRun::btnOKClick()
@@ -58,13 +89,23 @@ void TFrmPub_FirstRun::btnOKClick()
     s.adminEmployeSN = EdtEmployeSN->text();
     s.adminName = EdtEmployeName->text();
     s.adminPassword = EdtPassWord->text();
-    const QString problem = validateStoreSetup(s);
+    StoreSetupField missing = StoreSetupField::None;
+    const QString problem = validateStoreSetup(s, &missing);
     if (!problem.isEmpty()) {
         m_prompter.information(problem);
+        switch (missing) {
+        case StoreSetupField::HotelId: focusField(EdtHotelID); break;
+        case StoreSetupField::StoreName: focusField(EdtHotelName); break;
+        case StoreSetupField::AdminEmployeSN: focusField(EdtEmployeSN); break;
+        case StoreSetupField::AdminName: focusField(EdtEmployeName); break;
+        case StoreSetupField::AdminPassword:
+        case StoreSetupField::None: focusField(EdtPassWord); break;
+        }
         return;
     }
     if (EdtPassWord->text() != EdtConfirm->text()) {
         m_prompter.information(QStringLiteral("两次输入的密码不一致!"));
+        focusField(EdtConfirm);
         return;
     }
     if (!runScreenAction(m_prompter, QStringLiteral("保存失败!"), [&] { createStore(m_db, s); }))

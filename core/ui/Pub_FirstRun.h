@@ -31,7 +31,14 @@ public:
 
     void btnOKClick();
 
+protected:
+    // Enter moves to the next field; on a button it presses the button.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
+    // Puts the focus into the field and selects its text, so that typing replaces it.
+    void focusField(QLineEdit *field);
+
     Db &m_db;
     Prompter &m_prompter;
 };

@@ -51,6 +51,25 @@ void setDriver(QComboBox *c, const QString &key)
     c->setCurrentIndex(i < 0 ? 0 : i);
 }
 
+// An SQLite database is a file: it has no server, user or password.
+void followDriver(QComboBox *drv, const QList<QLineEdit *> &serverFields)
+{
+    auto apply = [drv, serverFields] {
+        const bool server = drv->currentData().toString() == QLatin1String("postgresql");
+        for (QLineEdit *e : serverFields)
+            e->setEnabled(server);
+    };
+    QObject::connect(drv, &QComboBox::currentIndexChanged, drv, apply);
+    apply();
+}
+
+QString oneLine(QString text)
+{
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(0), QChar(0x2028), QChar(0x2029)})
+        text.remove(c);
+    return text;
+}
+
 } // namespace
 
 TFrmPub_UntDBconfig::TFrmPub_UntDBconfig(const IniFile &ini, QWidget *parent) : QDialog(parent), m_ini(ini)
@@ -69,6 +88,13 @@ TFrmPub_UntDBconfig::TFrmPub_UntDBconfig(const IniFile &ini, QWidget *parent) : 
                                       "   2、在数据库服务器上建立好该软件的数据库(首次连接时自动建立数据表)"));
     note->setMaximumHeight(90);
     layout->addWidget(note);
+    lblError = new QLabel(this);
+    lblError->setObjectName(QStringLiteral("lblError"));
+    lblError->setWordWrap(true);
+    lblError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblError->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblError->hide();
+    layout->addWidget(lblError);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnOK = new QPushButton(QStringLiteral("确定"), this);
@@ -78,7 +104,16 @@ TFrmPub_UntDBconfig::TFrmPub_UntDBconfig(const IniFile &ini, QWidget *parent) : 
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TFrmPub_UntDBconfig::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    followDriver(cmbDriver, {EdtSvrName, EdtUserName, EdtPassWord});
+    followDriver(cmbZdDriver, {EdtZdSvrName, EdtZdUserName, EdtZdPassWord});
     FormShow();
+}
+
+void TFrmPub_UntDBconfig::setConnectionError(const QString &message)
+{
+    lblError->setText(message.trimmed().isEmpty() ? QString()
+                                                  : QStringLiteral("连接失败: ") + message.trimmed());
+    lblError->setVisible(!message.trimmed().isEmpty());
 }
 
 void TFrmPub_UntDBconfig::FormShow()
@@ -101,15 +136,15 @@ void TFrmPub_UntDBconfig::btnOKClick()
 {
     const QString q = QStringLiteral("Quilbet");
     const QString z = QStringLiteral("ZongDian");
-    m_ini.write(q, QStringLiteral("dbpassword"), EdtPassWord->text());
-    m_ini.write(q, QStringLiteral("dbuserid"), EdtUserName->text());
-    m_ini.write(q, QStringLiteral("dbserver"), EdtSvrName->text());
-    m_ini.write(q, QStringLiteral("dbname"), EdtDBName->text());
+    m_ini.write(q, QStringLiteral("dbpassword"), oneLine(EdtPassWord->text()));
+    m_ini.write(q, QStringLiteral("dbuserid"), oneLine(EdtUserName->text()));
+    m_ini.write(q, QStringLiteral("dbserver"), oneLine(EdtSvrName->text()));
+    m_ini.write(q, QStringLiteral("dbname"), oneLine(EdtDBName->text()));
     m_ini.write(q, QStringLiteral("dbdriver"), cmbDriver->currentData().toString());
-    m_ini.write(z, QStringLiteral("dbpassword"), EdtZdPassWord->text());
-    m_ini.write(z, QStringLiteral("dbuserid"), EdtZdUserName->text());
-    m_ini.write(z, QStringLiteral("dbserver"), EdtZdSvrName->text());
-    m_ini.write(z, QStringLiteral("dbname"), EdtZdDBName->text());
+    m_ini.write(z, QStringLiteral("dbpassword"), oneLine(EdtZdPassWord->text()));
+    m_ini.write(z, QStringLiteral("dbuserid"), oneLine(EdtZdUserName->text()));
+    m_ini.write(z, QStringLiteral("dbserver"), oneLine(EdtZdSvrName->text()));
+    m_ini.write(z, QStringLiteral("dbname"), oneLine(EdtZdDBName->text()));
     m_ini.write(z, QStringLiteral("dbdriver"), cmbZdDriver->currentData().toString());
     accept();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,11 +32,16 @@ public:
     QLineEdit *EdtZdPassWord = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnClose = nullptr;
+    QLabel *lblError = nullptr;
 
     // Fills the fields from the ini file.
     void FormShow();
-    // Writes the fields back and closes with OK.
+    // Writes the fields back and closes with OK. Line breaks in a field
+    // (a pasted password) are dropped: one key is one line of the ini file.
     void btnOKClick();
+    // Why the last connection failed, as the database driver says it (it
+    // holds no password); empty hides the line.
+    void setConnectionError(const QString &message);
 
 private:
     const IniFile &m_ini;

@@ -112,6 +112,18 @@ void TestBackup::failuresAreReported()
     QVERIFY(!DatabaseBackup::backup(ws.db(), missingDir, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(missingDir));
+
+    // A name with a NUL would be cut short there: refused, nothing written.
+    const QString cut = QDir(t.dir()).filePath(QStringLiteral("b"));
+    QVERIFY(!DatabaseBackup::backup(ws.db(), cut + QChar(0) + QStringLiteral("ad.dat"), &error));
+    QVERIFY(!QFile::exists(cut));
+    // The name of a folder: the copy is made, but cannot take the folder's
+    // place; the hidden copy goes again.
+    const QString folder = QDir(t.dir()).filePath(QStringLiteral("afolder"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    QVERIFY(!DatabaseBackup::backup(ws.db(), folder, &error));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(t.dir()).entryList({QStringLiteral("*.part"), QStringLiteral(".b*")}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 void TestBackup::screen()

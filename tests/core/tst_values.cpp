@@ -3,8 +3,10 @@
 #include "core/GridExport.h"
 #include "core/IniFile.h"
 #include "core/Money.h"
+#include "core/OperateLogTypes.h"
 #include "core/PasswordHash.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -23,11 +25,16 @@ private slots:
     void iniIsCaseInsensitiveAndFresh();
     void iniWriteKeepsOtherLinesAndIsPrivate();
     void iniMissingFileGivesDefault();
+    void iniRefusesLineBreaks_data();
+    void iniRefusesLineBreaks();
     void passwordHashes();
     void exportFileNames_data();
     void exportFileNames();
     void exportFormatsReadBack();
+    void csvCellsNeverRunAsFormulas();
+    void exportRefusesNulInName();
     void computerNameIsUpperCasedAndCut();
+    void operateLogTypes();
 };
 
 void TestValues::moneyParseAndFormat_data()
@@ -120,6 +127,37 @@ void TestValues::iniMissingFileGivesDefault()
     QCOMPARE(ini.read(QStringLiteral("report"), QStringLiteral("banciname")), QStringLiteral("早班"));
 }
 
+void TestValues::iniRefusesLineBreaks_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("section injected") << QStringLiteral("早班\n[Quilbet]\nLinkMode=NT");
+    QTest::newRow("crlf") << QStringLiteral("pass\r\nword");
+    QTest::newRow("cr alone") << QStringLiteral("pass\rword");
+    QTest::newRow("nul") << QStringLiteral("pass") + QChar(0) + QStringLiteral("word");
+    QTest::newRow("unicode line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b");
+}
+
+void TestValues::iniRefusesLineBreaks()
+{
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quilbet.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray before = "[Report]\nBanCiName=中班\n[Quilbet]\ndbserver=a\n";
+    f.write(before);
+    f.close();
+    const IniFile ini(path);
+    QVERIFY(!IniFile::isStorable(value));
+    QVERIFY(!ini.write(QStringLiteral("Report"), QStringLiteral("BanCiName"), value));
+    QVERIFY(!ini.write(QStringLiteral("Report"), value, QStringLiteral("x")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    QCOMPARE(ini.read(QStringLiteral("Report"), QStringLiteral("BanCiName")), QStringLiteral("中班"));
+    QVERIFY(!ini.contains(QStringLiteral("Quilbet"), QStringLiteral("LinkMode")));
+}
+
 void TestValues::passwordHashes()
 {
     const QString a = PasswordHash::make(QStringLiteral("1234"), 1000);
@@ -208,6 +246,49 @@ void TestValues::exportFormatsReadBack()
         QVERIFY2(strings.contains(s.toHtmlEscaped().replace(QLatin1String("&quot;"), QLatin1String("\""))), qPrintable(s));
 }
 
+void TestValues::csvCellsNeverRunAsFormulas()
+{
+    // Text that a spreadsheet would run as a formula gets a leading quote;
+    // numbers, also negative ones, stay numbers.
+    QStandardItemModel model(1, 9);
+    model.setHorizontalHeaderLabels({QStringLiteral("=A"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                                     QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"),
+                                     QStringLiteral("i")});
+    const QList<QVariant> cells = {QStringLiteral("=1+2"),        QStringLiteral("+SUM(A1)"), QStringLiteral("-2+3"),
+                                   QStringLiteral("@cmd"),        QStringLiteral("-12.50"),   QVariant(-3),
+                                   QStringLiteral("=HYPERLINK(\"x\",\"y\")"), QStringLiteral("张三"),
+                                   QStringLiteral("\t=1")};
+    for (int c = 0; c < cells.size(); ++c) {
+        auto *item = new QStandardItem;
+        item->setData(cells[c], Qt::DisplayRole);
+        model.setItem(0, c, item);
+    }
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("f.csv"));
+    QVERIFY(exportModel(model, csv, ExportFormat::Csv));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll().mid(3));
+    QCOMPARE(text, QStringLiteral("'=A,b,c,d,e,f,g,h,i\r\n"
+                                  "'=1+2,'+SUM(A1),'-2+3,'@cmd,-12.50,-3,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",张三,'\t=1\r\n"));
+}
+
+void TestValues::exportRefusesNulInName()
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("x")));
+    QTemporaryDir dir;
+    for (int f = 1; f <= 5; ++f) {
+        const QString shorter = dir.filePath(QStringLiteral("out"));
+        const QString path = shorter + QChar(0) + QStringLiteral("tail.csv");
+        QString error;
+        QVERIFY(!exportModel(model, path, static_cast<ExportFormat>(f), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(shorter));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
 void TestValues::computerNameIsUpperCasedAndCut()
 {
     qputenv("LUMBA_COMPUTERNAME", "front-desk-pc-number-two.local");
@@ -216,6 +297,30 @@ void TestValues::computerNameIsUpperCasedAndCut()
     QCOMPARE(GetCurPosName(), QStringLiteral("KASSE1"));
     QCOMPARE(GetMachineName(), QStringLiteral("KASSE1"));
     qunsetenv("LUMBA_COMPUTERNAME");
+}
+
+void TestValues::operateLogTypes()
+{
+    using namespace OperateLogType;
+    QStringList codes;
+    for (const Entry &e : all())
+        codes << e.code;
+    QCOMPARE(codes, (QStringList{"ZD", "YY", "QP", "HF", "HP", "XF", "KH", "KP", "DEL", "BK", "HK", "SH", "QX"}));
+    QCOMPARE(caption(QStringLiteral("ZD")), QStringLiteral("单项转牌"));
+    QCOMPARE(caption(QStringLiteral("KP")), QStringLiteral("空牌先走"));
+    QCOMPARE(caption(QStringLiteral("DEL")), QStringLiteral("清机备份"));
+    QCOMPARE(caption(QStringLiteral("BK")), QStringLiteral("清机备份"));
+    QCOMPARE(caption(QStringLiteral("HK")), QStringLiteral("删除会员"));
+    QCOMPARE(caption(QStringLiteral("SH")), QStringLiteral("签字审核"));
+    QCOMPARE(caption(QStringLiteral("qx")), QStringLiteral("权限管理"));
+    QCOMPARE(caption(QStringLiteral("ZZ")), QStringLiteral("ZZ"));
+    const QStringList filter = filterCaptions();
+    QCOMPARE(filter.first(), QStringLiteral("全部"));
+    QCOMPARE(filter.size(), 13); // DEL and BK share one entry
+    QCOMPARE(filter.count(QStringLiteral("清机备份")), 1);
+    QCOMPARE(codesOf(QStringLiteral("清机备份")), (QStringList{"DEL", "BK"}));
+    QCOMPARE(codesOf(QStringLiteral("异常清牌")), QStringList{"QP"});
+    QVERIFY(codesOf(QStringLiteral("全部")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestValues)

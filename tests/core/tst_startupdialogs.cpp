@@ -1,0 +1,145 @@
+// The dialogs of a program's start: the connection settings and the first
+// run of a new store, as an operator types into them.
+#include "core/FirstRun.h"
+#include "core/IniFile.h"
+#include "core/Prompter.h"
+#include "core/Schema.h"
+#include "core/ui/Pub_FirstRun.h"
+#include "core/ui/Pub_UntDBconfig.h"
+#include "tests/fixtures/TestDb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace lumba;
+using namespace lumba::test;
+
+class TestStartupDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { LUMBA_REQUIRE_DB(); }
+    void connectionDialogShowsWhyAndFitsTheDriver();
+    void connectionDialogDropsLineBreaks();
+    void firstRunEnterMovesOn();
+    void firstRunFocusesTheMissingAnswer_data();
+    void firstRunFocusesTheMissingAnswer();
+};
+
+void TestStartupDialogs::connectionDialogShowsWhyAndFitsTheDriver()
+{
+    TestDb t;
+    const IniFile ini(QDir(t.dir()).filePath(QStringLiteral("Quilbet.ini")));
+    TFrmPub_UntDBconfig dlg(ini);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // No failure yet: no line.
+    QVERIFY(!dlg.lblError->isVisible());
+    dlg.setConnectionError(QStringLiteral("unable to open database file"));
+    QVERIFY(dlg.lblError->isVisible());
+    QCOMPARE(dlg.lblError->text(), QStringLiteral("连接失败: unable to open database file"));
+    // SQLite (a file): no server, user or password.
+    QCOMPARE(dlg.cmbDriver->currentData().toString(), QStringLiteral("sqlite"));
+    QVERIFY(!dlg.EdtSvrName->isEnabled());
+    QVERIFY(!dlg.EdtUserName->isEnabled());
+    QVERIFY(!dlg.EdtPassWord->isEnabled());
+    QVERIFY(dlg.EdtDBName->isEnabled());
+    dlg.cmbDriver->setCurrentIndex(dlg.cmbDriver->findData(QStringLiteral("postgresql")));
+    QVERIFY(dlg.EdtSvrName->isEnabled() && dlg.EdtUserName->isEnabled() && dlg.EdtPassWord->isEnabled());
+    // The head-office group follows its own choice.
+    QVERIFY(!dlg.EdtZdSvrName->isEnabled());
+    dlg.cmbZdDriver->setCurrentIndex(dlg.cmbZdDriver->findData(QStringLiteral("postgresql")));
+    QVERIFY(dlg.EdtZdSvrName->isEnabled() && dlg.EdtZdPassWord->isEnabled());
+}
+
+void TestStartupDialogs::connectionDialogDropsLineBreaks()
+{
+    TestDb t;
+    const QString path = QDir(t.dir()).filePath(QStringLiteral("Quilbet.ini"));
+    const IniFile ini(path);
+    TFrmPub_UntDBconfig dlg(ini);
+    dlg.cmbDriver->setCurrentIndex(dlg.cmbDriver->findData(QStringLiteral("postgresql")));
+    dlg.EdtSvrName->setText(QStringLiteral("db1"));
+    dlg.EdtPassWord->setText(QStringLiteral("se\ncret\r\n[Quilbet]\nLinkMode=NT"));
+    dlg.btnOKClick();
+    QCOMPARE(ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbpassword")), QStringLiteral("secret[Quilbet]LinkMode=NT"));
+    QVERIFY(!ini.contains(QStringLiteral("Quilbet"), QStringLiteral("LinkMode")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("[Quilbet]"), 2); // the header and the inside of the one value
+}
+
+void TestStartupDialogs::firstRunEnterMovesOn()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    ScriptedPrompter prompter;
+    TFrmPub_FirstRun dlg(*db, prompter);
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.EdtHotelName->setFocus();
+    dlg.EdtHotelName->insert(QStringLiteral("沐足"));
+    QTest::keyClick(dlg.EdtHotelName, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dlg.EdtEmployeSN);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(prompter.shown.isEmpty()); // nothing was submitted
+    for (QLineEdit *e : {dlg.EdtEmployeSN, dlg.EdtEmployeName, dlg.EdtPassWord, dlg.EdtConfirm}) {
+        QCOMPARE(QApplication::focusWidget(), e);
+        e->insert(e == dlg.EdtEmployeName ? QStringLiteral("管理员") : QStringLiteral("9001"));
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    // After the last field the focus is on "确定", and Enter there presses it.
+    QCOMPARE(QApplication::focusWidget(), dlg.btnOK);
+    QTest::keyClick(dlg.btnOK, Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!storeNeedsSetup(*db));
+}
+
+void TestStartupDialogs::firstRunFocusesTheMissingAnswer_data()
+{
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("store name") << "EdtHotelName" << "请输入门店名称!";
+    QTest::newRow("store code") << "EdtHotelID" << "请输入门店编号!";
+    QTest::newRow("administrator number") << "EdtEmployeSN" << "请输入管理员工号!";
+    QTest::newRow("administrator name") << "EdtEmployeName" << "请输入管理员姓名!";
+    QTest::newRow("password") << "EdtPassWord" << "请输入管理员密码!";
+    QTest::newRow("confirmation differs") << "EdtConfirm" << "两次输入的密码不一致!";
+}
+
+void TestStartupDialogs::firstRunFocusesTheMissingAnswer()
+{
+    QFETCH(QString, emptied);
+    QFETCH(QString, message);
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    ScriptedPrompter prompter;
+    TFrmPub_FirstRun dlg(*db, prompter);
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.EdtHotelName->setText(QStringLiteral("沐足"));
+    dlg.EdtEmployeSN->setText(QStringLiteral("001"));
+    dlg.EdtEmployeName->setText(QStringLiteral("管理员"));
+    dlg.EdtPassWord->setText(QStringLiteral("pw"));
+    dlg.EdtConfirm->setText(QStringLiteral("pw"));
+    for (QLineEdit *e : dlg.findChildren<QLineEdit *>())
+        if (e->objectName() == emptied)
+            e->setText(emptied == QLatin1String("EdtConfirm") ? QStringLiteral("px") : QString());
+    dlg.btnOKClick();
+    QCOMPARE(prompter.last(), message);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), emptied);
+}
+
+QTEST_MAIN(TestStartupDialogs)
+#include "tst_startupdialogs.moc"
