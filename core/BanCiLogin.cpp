@@ -36,6 +36,7 @@ LoginMatch CheckLogin(Db &db, LoginMode mode, const QString &number, const QStri
                        "WHERE (A.EmployeSN = ? OR A.AuditKaHao = ?) AND A.isStop = 'n' "
                        "ORDER BY CASE WHEN A.EmployeSN = ? THEN 0 ELSE 1 END, A.OpLsh"),
         {number, number, number});
+    bool hashChecked = false;
     for (const QSqlRecord &row : rows) {
         const QString employeSN = row.value(QStringLiteral("EmployeSN")).toString();
         const QString cardNo = row.value(QStringLiteral("AuditKaHao")).toString();
@@ -47,11 +48,17 @@ LoginMatch CheckLogin(Db &db, LoginMode mode, const QString &number, const QStri
             continue;
         if (employeSN != number && cardNo != number)
             continue;
-        if (PasswordHash::verify(password, row.value(QStringLiteral("Password")).toString())) {
+        const QString stored = row.value(QStringLiteral("Password")).toString();
+        hashChecked = hashChecked || PasswordHash::isHash(stored);
+        if (PasswordHash::verify(password, stored)) {
             out = {true, false, row};
             return out;
         }
     }
+    // An unknown or stopped number (or one without a hash) is refused as slowly as a wrong password,
+    // so that the time taken does not tell which numbers exist.
+    if (!hashChecked && mode != LoginMode::Card)
+        PasswordHash::verifyDummy(password);
     return out;
 }
 

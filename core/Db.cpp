@@ -330,6 +330,14 @@ bool Db::columnExists(const QString &table, const QString &column)
     return false;
 }
 
+void Db::lockUntilCommit(const QString &name)
+{
+    if (!inTransaction())
+        throw DbError(QStringLiteral("lockUntilCommit outside a transaction"));
+    if (isPostgres())
+        exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+}
+
 Db::Transaction::Transaction(Db &db) : m_db(db), m_level(db.m_txDepth)
 {
     if (m_level == 0) {

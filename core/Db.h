@@ -92,6 +92,12 @@ public:
     QDateTime serverNow();
 
     bool inTransaction() const { return m_txDepth > 0; }
+    // Inside a transaction: waits until no other connection's transaction
+    // holds the lock of that name, and holds it until this transaction
+    // ends. Steps that read and then write what another workstation may
+    // change at the same moment take it first. On SQLite every write
+    // transaction already holds the database's write lock from its start.
+    void lockUntilCommit(const QString &name);
 
     // Dialect helpers for the few places where SQLite and PostgreSQL differ.
     QString typeFor(const QString &token) const; // TEXT, MONEY, DECIMAL, BLOB, IDENTITY, INT, BIGINT, FLOAT

@@ -5,13 +5,17 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <atomic>
+
 namespace lumba::PasswordHash {
 
 namespace {
 const QLatin1String kScheme("pbkdf2-sha256");
+std::atomic<quint64> g_derivations{0};
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
+    ++g_derivations;
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, 32);
 }
 
@@ -51,6 +55,18 @@ bool verify(const QString &password, const QString &stored)
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
     return constantTimeEquals(derive(password, salt, iterations), expected);
+}
+
+void verifyDummy(const QString &password)
+{
+    // Made once, with the iterations of every stored hash.
+    static const QString dummy = make(QStringLiteral("no account has this password"));
+    verify(password, dummy);
+}
+
+quint64 derivations()
+{
+    return g_derivations.load();
 }
 
 } // namespace lumba::PasswordHash

@@ -1,6 +1,7 @@
 #include "core/admin/OperatorAdmin.h"
 #include "core/DataModules.h"
 #include "core/Ids.h"
+#include "core/OperateLogTypes.h"
 #include "core/PasswordHash.h"
 #include "core/admin/RightBoxes.h"
 #include "core/Rights.h"
@@ -12,7 +13,15 @@ namespace lumba {
 namespace {
 
 // Operation log type of the rights editor's changes.
-const QString kLogType = QStringLiteral("QX");
+const QString &kLogType = OperateLogType::QX;
+
+// Two workstations changing two administrators at the same moment must not
+// both see the other one still counted: the count and the write of every
+// change that can take an administrator away run one after the other.
+void serialiseAdministration(Db &db)
+{
+    db.lockUntilCommit(QStringLiteral("Sys_Account administration"));
+}
 
 QString numberList(QList<int> numbers)
 {
@@ -21,6 +30,15 @@ QString numberList(QList<int> numbers)
     for (int n : numbers)
         out << QString::number(n);
     return out.join(QLatin1Char(','));
+}
+
+// The account's stop flag as stored: "n" (active) or "y". Any other value
+// would count as active for the administrator guard while the login refuses
+// it, so whatever is not "n" stops the account.
+QString stopFlag(const QVariant &v)
+{
+    return v.toString().trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0 ? QStringLiteral("n")
+                                                                                       : QStringLiteral("y");
 }
 
 } // namespace
@@ -86,7 +104,7 @@ int OperatorAdmin::activeAdministrators()
 {
     return m_ctx.db()
         .scalar(QStringLiteral("SELECT COUNT(DISTINCT a.OpLsh) FROM Sys_Account a JOIN Sys_popedom p ON p.OpLsh = a.OpLsh "
-                               "WHERE p.ModuleID = 2 AND (a.isStop IS NULL OR a.isStop <> 'y')"))
+                               "WHERE p.ModuleID = 2 AND a.isStop = 'n'"))
         .toInt();
 }
 
@@ -106,6 +124,7 @@ OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QS
 
     Db &db = m_ctx.db();
     Db::Transaction tx(db);
+    serialiseAdministration(db);
     const QString opLsh = isNew ? NewGuidKey() : a.OpLsh;
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE EmployeSN = ? AND OpLsh <> ?"), {employeSN, opLsh})
             .toInt() > 0)
@@ -116,7 +135,8 @@ OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QS
     QVariantList values = {employeSN, name, a.AuditKaHao.trimmed()};
     for (const AccountFlag &f : flags()) {
         names << f.column;
-        values << a.*f.member;
+        // isStop is stored as y or n only (see stopFlag).
+        values << (f.member == &Account::isStop ? stopFlag(a.isStop) : a.*f.member);
     }
     names << QStringLiteral("AgioRate") << QStringLiteral("QxkDayXfTimes");
     values << a.AgioRate << a.QxkDayXfTimes;
@@ -151,6 +171,7 @@ OperatorAdmin::DeleteResult OperatorAdmin::deleteAccount(const QString &opLsh)
 {
     Db &db = m_ctx.db();
     Db::Transaction tx(db);
+    serialiseAdministration(db);
     const auto account = db.row(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
     if (!account)
         return DeleteResult::NotFound;
@@ -182,6 +203,10 @@ OperatorAdmin::RightsResult OperatorAdmin::saveRights(const QString &opLsh, cons
     const QSet<int> &boxed = boxedRightNumbers();
 
     Db::Transaction tx(db);
+    serialiseAdministration(db);
+    const auto account = db.row(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
+    if (!account)
+        return RightsResult::NotFound;
     const int adminsBefore = activeAdministrators();
     QSet<int> held;
     QList<int> withdrawn;
@@ -206,10 +231,7 @@ OperatorAdmin::RightsResult OperatorAdmin::saveRights(const QString &opLsh, cons
     if (adminsBefore > 0 && activeAdministrators() == 0)
         return RightsResult::LastAdministrator;
     if (!granted.isEmpty() || !withdrawn.isEmpty()) {
-        const auto account = db.row(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
-        QString who = opLsh;
-        if (account)
-            who = account->value(0).toString() + QLatin1Char(' ') + account->value(1).toString();
+        const QString who = account->value(0).toString() + QLatin1Char(' ') + account->value(1).toString();
         QString memo = QStringLiteral("权限设置:") + who;
         if (!granted.isEmpty())
             memo += QStringLiteral(" 增加:") + numberList(granted);

@@ -75,13 +75,14 @@ public:
     // The module numbers the operator holds, those without a box included.
     QSet<int> rightsOf(const QString &opLsh);
 
-    enum class RightsResult { Saved, LastAdministrator };
+    enum class RightsResult { Saved, LastAdministrator, NotFound };
     // Replaces the operator's boxed rights with the numbers of the ticked
     // boxes in one transaction; numbers that no box grants (707) are kept.
-    // The change is logged with what was granted and withdrawn.
+    // The change is logged with what was granted and withdrawn. An account
+    // that does not exist (deleted at another workstation) gets no rows.
     RightsResult saveRights(const QString &opLsh, const QSet<int> &tickedBoxes);
 
-    // Accounts that are not stopped and hold right 2.
+    // Accounts that are active (isStop "n", as the login wants it) and hold right 2.
     int activeAdministrators();
 
     // Text shown when a change is refused because it would leave no administrator.

@@ -1,3 +1,4 @@
+#include "core/OperateLogTypes.h"
 #include "core/dialogs/SupervisorAudit.h"
 #include "core/DataModules.h"
 #include "core/PasswordHash.h"
@@ -210,7 +211,7 @@ void SupervisorAudit::becomeOperator(const QSqlRecord &account) const
 
 void SupervisorAudit::logPickListAuthorisation(const AuditOutcome &outcome) const
 {
-    WriteOperateLog(m_ctx, QStringLiteral("SH"),
+    WriteOperateLog(m_ctx, OperateLogType::SH,
                     QStringLiteral("签字审核 %1: %2 %3").arg(m_code, outcome.auditorSN, outcome.AuditorName),
                     outcome.AuditResult);
 }

@@ -19,6 +19,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <array>
+#include <barrier>
+#include <mutex>
+#include <thread>
+
 using namespace lumba;
 using namespace lumba::test;
 
@@ -65,6 +70,10 @@ private slots:
     void rightsChangeIsLogged();
     void lastAdministratorGuard_data();
     void lastAdministratorGuard();
+    void lastAdministratorRace();
+    void stopFlagIsYesOrNo_data();
+    void stopFlagIsYesOrNo();
+    void rightsOfMissingAccount();
     void accountSaveRefusals_data();
     void accountSaveRefusals();
     void newAccountStoresHashAndStore();
@@ -224,6 +233,122 @@ void TestOperatorAdmin::lastAdministratorGuard()
     // A refused change writes no log row.
     if (refused)
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog")).toInt(), 0);
+}
+
+// Two workstations each take an administrator away at the same moment: one
+// withdraws right 2 from "001", the other stops "002". One of the two must
+// be refused in every round, so that an active administrator is left.
+void TestOperatorAdmin::lastAdministratorRace()
+{
+    TestDb t;
+    Workstation main(t);
+    Db &db = main.db();
+    const QString first = opLshOf(db, QStringLiteral("001"));
+    const QString second = opLshOf(db, QStringLiteral("002"));
+    grant(db, second, 2);
+    OperatorAdmin mainOps(*main.ctx);
+    QCOMPARE(mainOps.activeAdministrators(), 2);
+    const QSet<int> allOfFirst = boxesTickedBy(mainOps.rightsOf(first));
+    QSet<int> withoutAdmin = allOfFirst;
+    withoutAdmin -= boxesTickedBy({2});
+
+    constexpr int rounds = 20;
+    std::barrier sync(2);
+    std::mutex starting; // a workstation's start writes the ini file and the environment
+    std::array<QList<bool>, 2> saved;
+    QList<int> adminsLeft;
+    QStringList errors;
+    auto stopSecond = [&](OperatorAdmin &ops, const QString &flag) {
+        OperatorAdmin::AccountEdit e;
+        e.opLsh = second;
+        e.values = {{QStringLiteral("EmployeSN"), QStringLiteral("002")},
+                    {QStringLiteral("EmployeName"), QStringLiteral("收银员")},
+                    {QStringLiteral("isStop"), flag}};
+        return ops.saveAccount(e) == OperatorAdmin::SaveResult::Saved;
+    };
+    auto workstation = [&](int which) {
+        std::unique_ptr<Workstation> ws;
+        {
+            std::lock_guard<std::mutex> lock(starting);
+            ws = std::make_unique<Workstation>(t, which == 0 ? QStringLiteral("PC1") : QStringLiteral("PC2"));
+        }
+        ws->loginAs(QStringLiteral("001"));
+        OperatorAdmin ops(*ws->ctx);
+        for (int r = 0; r < rounds; ++r) {
+            sync.arrive_and_wait();
+            try {
+                saved[which] << (which == 0 ? ops.saveRights(first, withoutAdmin) == OperatorAdmin::RightsResult::Saved
+                                            : stopSecond(ops, QStringLiteral("y")));
+            } catch (const DbError &e) {
+                errors << e.message();
+                saved[which] << false;
+            }
+            sync.arrive_and_wait();
+            if (which == 0) {
+                adminsLeft << ops.activeAdministrators();
+                ops.saveRights(first, allOfFirst);
+                stopSecond(ops, QStringLiteral("n"));
+            }
+        }
+        sync.arrive_and_wait();
+    };
+    std::thread a(workstation, 0);
+    std::thread b(workstation, 1);
+    a.join();
+    b.join();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QCOMPARE(adminsLeft.size(), rounds);
+    for (int r = 0; r < rounds; ++r) {
+        QCOMPARE(adminsLeft[r], 1);
+        QVERIFY(saved[0][r] != saved[1][r]);
+    }
+    QCOMPARE(mainOps.activeAdministrators(), 2);
+}
+
+void TestOperatorAdmin::stopFlagIsYesOrNo_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("n") << "n" << "n";
+    QTest::newRow("N") << "N" << "n";
+    QTest::newRow("y") << "y" << "y";
+    QTest::newRow("blank") << "" << "y";
+    QTest::newRow("other") << "x" << "y";
+}
+
+// The stop flag is stored as "y" or "n" only, so that the administrator
+// guard counts exactly the accounts that the login accepts.
+void TestOperatorAdmin::stopFlagIsYesOrNo()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("001"));
+    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin::AccountEdit e;
+    e.values = {{QStringLiteral("EmployeSN"), QStringLiteral("010")},
+                {QStringLiteral("EmployeName"), QStringLiteral("张三")},
+                {QStringLiteral("isStop"), given}};
+    e.hotelId = QStringLiteral("01");
+    e.newPassword = QStringLiteral("pw");
+    QString key;
+    QCOMPARE(ops.saveAccount(e, &key), OperatorAdmin::SaveResult::Saved);
+    QCOMPARE(ws.db().scalar(QStringLiteral("SELECT isStop FROM Sys_Account WHERE OpLsh = ?"), {key}).toString(), stored);
+    // An account that the login refuses is no administrator either.
+    grant(ws.db(), key, 2);
+    QCOMPARE(ops.activeAdministrators(), stored == QLatin1String("n") ? 2 : 1);
+}
+
+void TestOperatorAdmin::rightsOfMissingAccount()
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("001"));
+    OperatorAdmin ops(*ws.ctx);
+    QCOMPARE(ops.saveRights(QStringLiteral("NOSUCHACCOUNT"), boxesTickedBy({3, 4})), OperatorAdmin::RightsResult::NotFound);
+    QCOMPARE(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_popedom WHERE OpLsh = 'NOSUCHACCOUNT'")).toInt(), 0);
+    QCOMPARE(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog")).toInt(), 0);
 }
 
 void TestOperatorAdmin::accountSaveRefusals_data()
@@ -463,6 +588,7 @@ void TestOperatorAdmin::screenSavesRightsAndAccounts()
     form->btnDel->click();
     QCOMPARE(ws.prompter.shown.last().text, QStringLiteral("要删除该记录吗?"));
     QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("警告"));
+    QVERIFY(ws.prompter.shown.last().defaultNo); // Enter or a stray tap does not delete
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE EmployeSN = '020'")).toInt(), 1);
     ws.prompter.answers = {true};
     form->btnDel->click();

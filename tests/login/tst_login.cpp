@@ -98,6 +98,8 @@ private slots:
     void refusedAccounts_data();
     void refusedAccounts();
     void passwordsAreHashed();
+    void refusalsTakeOneHash_data();
+    void refusalsTakeOneHash();
     void operatorWithoutRights();
     void keypad();
     void keypadDisabledByIni();
@@ -370,6 +372,36 @@ void TestLogin::passwordsAreHashed()
     QVERIFY(!CheckLogin(ws.db(), LoginMode::Card, QStringLiteral("002"), QString()).ok);
     const LoginMatch card = CheckLogin(ws.db(), LoginMode::Card, QStringLiteral("K002"), QString());
     QVERIFY(card.ok && card.byCard);
+}
+
+void TestLogin::refusalsTakeOneHash_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("right password") << "002" << kCashierPassword << true;
+    QTest::newRow("wrong password") << "002" << "9999" << false;
+    QTest::newRow("unknown number") << "777" << "9999" << false;
+    QTest::newRow("stopped account") << "003" << "9999" << false;
+    QTest::newRow("account without a hash") << "004" << "9999" << false;
+}
+
+// The time of a refusal must not tell whether the number exists: every
+// password check computes exactly one slow hash.
+void TestLogin::refusalsTakeOneHash()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, password);
+    QFETCH(bool, ok);
+    TestDb t;
+    Workstation ws(t);
+    ws.db().exec(QStringLiteral("INSERT INTO Sys_Account (OpLsh, EmployeSN, EmployeName, Password, isStop, HotelID) "
+                                "VALUES ('OP3', '003', '停用', ?, 'y', '01'), ('OP4', '004', '旧帐号', '9999', 'n', '01')"),
+                 {PasswordHash::make(QStringLiteral("9999"))});
+    PasswordHash::verifyDummy(QString()); // the dummy is made once per process
+    const quint64 before = PasswordHash::derivations();
+    QCOMPARE(CheckLogin(ws.db(), LoginMode::PassWord, number, password).ok, ok);
+    QCOMPARE(PasswordHash::derivations() - before, quint64(1));
 }
 
 void TestLogin::operatorWithoutRights()
