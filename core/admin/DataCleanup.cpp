@@ -40,12 +40,16 @@ void QB_DeleteBuziData(Db &db, const QDate &day)
     tx.commit();
 }
 
-BusinessResult clearBusinessDays(Db &db, const QDate &start, const QDate &end)
+BusinessResult clearBusinessDays(Db &db, const QDate &start, const QDate &end, const LogStep &log)
 {
     BusinessResult result;
     for (QDate day = start; day.isValid() && day <= end; day = day.addDays(1)) {
         try {
+            Db::Transaction tx(db);
+            if (day == start && log)
+                log();
             QB_DeleteBuziData(db, day);
+            tx.commit();
         } catch (const DbError &e) {
             result.ok = false;
             result.failedDay = day;
@@ -57,10 +61,12 @@ BusinessResult clearBusinessDays(Db &db, const QDate &start, const QDate &end)
     return result;
 }
 
-void clearWagesAndStock(Db &db, const QDate &start, const QDate &end)
+void clearWagesAndStock(Db &db, const QDate &start, const QDate &end, const LogStep &log)
 {
     const QVariantList b = bounds(start, end);
     Db::Transaction tx(db);
+    if (log)
+        log();
     db.exec(QStringLiteral("DELETE FROM GZ_PutoutByMonth WHERE CreateDate >= ? AND CreateDate < ?"), b);
     db.exec(QStringLiteral("DELETE FROM HR_LeaveDetail WHERE CreateDate >= ? AND CreateDate < ?"), b);
     db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeLog WHERE CreateDate >= ? AND CreateDate < ?"), b);
@@ -73,9 +79,11 @@ void clearWagesAndStock(Db &db, const QDate &start, const QDate &end)
     tx.commit();
 }
 
-void wipeStockTestData(Db &db)
+void wipeStockTestData(Db &db, const LogStep &log)
 {
     Db::Transaction tx(db);
+    if (log)
+        log();
     db.exec(QStringLiteral("DELETE FROM CK_GoodsChange"));
     db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeDetail"));
     db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeLog"));

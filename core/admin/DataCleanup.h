@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace lumba {
 
 class Db;
@@ -19,6 +21,10 @@ namespace DataCleanup {
 // DbError; the day then stays whole.
 void QB_DeleteBuziData(Db &db, const QDate &day);
 
+// Writes the clean-up's log row. It runs inside the clean-up's transaction,
+// so that a clean-up that fails and is rolled back leaves no log row.
+using LogStep = std::function<void()>;
+
 struct BusinessResult
 {
     bool ok = true;
@@ -27,16 +33,17 @@ struct BusinessResult
     QString error;
 };
 // Runs QB_DeleteBuziData for every day from start to end, both included,
-// and stops at the first day that fails.
-BusinessResult clearBusinessDays(Db &db, const QDate &start, const QDate &end);
+// and stops at the first day that fails. The log row is written with the
+// first day: when that day fails nothing is deleted and nothing is logged.
+BusinessResult clearBusinessDays(Db &db, const QDate &start, const QDate &end, const LogStep &log = {});
 
 // Deletes wages, leave, stock business, award and punch rows dated from
 // start to end (both days whole), all in one transaction. Throws DbError.
-void clearWagesAndStock(Db &db, const QDate &start, const QDate &end);
+void clearWagesAndStock(Db &db, const QDate &start, const QDate &end, const LogStep &log = {});
 
 // Deletes every stock bill, its lines and the stock change log and sets
 // every stock figure to zero, in one transaction. Throws DbError.
-void wipeStockTestData(Db &db);
+void wipeStockTestData(Db &db, const LogStep &log = {});
 
 } // namespace DataCleanup
 } // namespace lumba

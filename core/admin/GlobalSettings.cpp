@@ -153,7 +153,8 @@ QString validate(const RowDataset &sys)
 
 void applyGiftsRule(RowDataset &snConfig)
 {
-    if (snConfig.text(QStringLiteral("isGifts")).compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
+    // Only a "否" clears them; an empty or other value leaves the boxes alone.
+    if (snConfig.text(QStringLiteral("isGifts")).trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) != 0)
         return;
     for (const char *column : {"isJiFenCardClient", "isGuaZhangClient", "isMemberClient", "isNorClient"})
         snConfig.setValue(QString::fromLatin1(column), QStringLiteral("n"));

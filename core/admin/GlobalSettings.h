@@ -38,7 +38,7 @@ bool isDayTime(const QString &text);
 // to show, or empty when it will do.
 QString validate(const RowDataset &sys);
 
-// Without cash gift vouchers, points-card, on-account, stored-value and
+// With cash gift vouchers set to "否" (n), points-card, on-account, stored-value and
 // ordinary customers receive none either; count-card and discount-card
 // customers keep their setting.
 void applyGiftsRule(RowDataset &snConfig);

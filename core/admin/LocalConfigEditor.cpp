@@ -72,6 +72,12 @@ bool WaiterRoomPrinters::isDirty(int index) const
     return index >= 0 && index < m_rows.size() && m_rows[index].dirty;
 }
 
+bool WaiterRoomPrinters::isBlank(int index) const
+{
+    return index >= 0 && index < m_rows.size() && m_rows[index].rowId.isNull()
+           && m_rows[index].waiterRoomId.trimmed().isEmpty() && m_rows[index].prnName.trimmed().isEmpty();
+}
+
 void WaiterRoomPrinters::post(int index)
 {
     if (!isDirty(index))
@@ -79,6 +85,10 @@ void WaiterRoomPrinters::post(int index)
     Row &row = m_rows[index];
     if (row.waiterRoomId.compare(kClockRoomPrinter, Qt::CaseInsensitive) == 0)
         throw DbError(QStringLiteral("the clock-room printer is set in the dispatch settings"));
+    // A row without a rest room prints nothing, is listed under no room and
+    // could never be found again to delete it.
+    if (row.waiterRoomId.trimmed().isEmpty())
+        throw DbError(QStringLiteral("a dispatch-slip printer row needs a rest room"));
     if (row.rowId.isNull()) {
         row.rowId = m_db.scalar(QStringLiteral("INSERT INTO SN_WaiterRoomPrn (CurMachine, WaiterRoomID, PrnName) "
                                                "VALUES (?, ?, ?) RETURNING RowID"),
@@ -111,7 +121,8 @@ void WaiterRoomPrinters::remove(int index)
 void save(RowDataset &localConfig, WaiterRoomPrinters &printers, int currentPrinter)
 {
     RowSnapshot snapshot(localConfig);
-    const bool hasPrinter = currentPrinter >= 0 && currentPrinter < printers.count();
+    // A new row left without a room and a printer is not stored.
+    const bool hasPrinter = currentPrinter >= 0 && currentPrinter < printers.count() && !printers.isBlank(currentPrinter);
     const WaiterRoomPrinters::Row before = hasPrinter ? printers.rows()[currentPrinter] : WaiterRoomPrinters::Row{};
     try {
         Db::Transaction tx(localConfig.db());

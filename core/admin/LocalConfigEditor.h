@@ -51,8 +51,11 @@ public:
     void setRoom(int index, const QString &waiterRoomId);
     void setPrinter(int index, const QString &prnName);
     bool isDirty(int index) const;
+    // A new row that has neither a rest room nor a printer yet.
+    bool isBlank(int index) const;
     // Stores the row when it is new or changed (always under this computer's
-    // name). Throws DbError; the clock-room code is refused as a room.
+    // name). Throws DbError; a row without a rest room and the clock-room
+    // code as a room are refused.
     void post(int index);
     // Puts a row back as it was before a save that rolled back.
     void restore(int index, const Row &row);
@@ -66,7 +69,8 @@ private:
 };
 
 // Saves the computer's row and then the current printer row (when there is
-// one) in one transaction. Throws DbError; the rows keep their edits then.
+// one that is not blank) in one transaction. Throws DbError; the rows keep
+// their edits then.
 void save(RowDataset &localConfig, WaiterRoomPrinters &printers, int currentPrinter);
 
 } // namespace LocalConfigEditor

@@ -76,7 +76,7 @@ char *toString(const Counts &c)
 void blockBillsOf(Db &db, const QString &day)
 {
     if (db.isPostgres()) {
-        db.exec(QStringLiteral("CREATE FUNCTION lumba_block_bill() RETURNS trigger AS $$ BEGIN "
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumba_block_bill() RETURNS trigger AS $$ BEGIN "
                                "RAISE EXCEPTION 'bill is locked'; END $$ LANGUAGE plpgsql"));
         db.exec(QStringLiteral("CREATE TRIGGER block_bill BEFORE DELETE ON CY_CheckOut FOR EACH ROW "
                                "WHEN (OLD.CheckoutDate = '%1') EXECUTE FUNCTION lumba_block_bill()").arg(day));
@@ -335,6 +335,7 @@ void TestCleanup::screenRunsAndReports()
     form->findChild<QPushButton *>(QStringLiteral("btnClearGzCk"))->click();
     QCOMPARE(ws.prompter.texts(),
              (QStringList{QStringLiteral("将删除该时间段内的工资仓库数据,您要继续吗?"), QStringLiteral("清机结束!")}));
+    QVERIFY(ws.prompter.shown.first().defaultNo);
     QCOMPARE(rows(db, QStringLiteral("KQ_HistoryLog")), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT OpMemo FROM Sys_OperateLog WHERE OpReason = '前台业务清机'")).toString(),
              QStringLiteral("清机:删除2024-03-05 至 2024-03-05的工资/仓库业务/请假/员工奖励/考勤数据"));
@@ -345,16 +346,35 @@ void TestCleanup::screenRunsAndReports()
     form->findChild<QPushButton *>(QStringLiteral("btnClearCk"))->click();
     QCOMPARE(ws.prompter.texts(),
              (QStringList{QStringLiteral("将删除仓库中的所有测试数据,库存清零,您要继续吗?"), QStringLiteral("清机结束!")}));
+    QVERIFY(ws.prompter.shown.first().defaultNo);
     QCOMPARE(rows(db, QStringLiteral("CK_GoodsChange")), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT OpMemo FROM Sys_OperateLog WHERE OpReason = '删除仓库的测试数据'")).toString(),
              QStringLiteral("清机:删除仓库的进销存数据,仓库开始投入正式使用"));
-    // A failing wipe is reported, the log row of the attempt stays.
+    // A failing wipe is reported and rolled back with its log row.
     db.exec(QStringLiteral("DROP TABLE CK_GoodsStockByWarehouse"));
     ws.prompter.clear();
     ws.prompter.answers = {true};
     form->findChild<QPushButton *>(QStringLiteral("btnClearCk"))->click();
     QVERIFY(ws.prompter.last().startsWith(QStringLiteral("清机失败")));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog WHERE OpReason = '删除仓库的测试数据'")).toInt(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog WHERE OpReason = '删除仓库的测试数据'")).toInt(), 1);
+
+    // A business clean-up whose first day fails deletes nothing and logs nothing.
+    buildTwoDays(db);
+    blockBillsOf(db, QStringLiteral("2024-03-05"));
+    const int logsBefore = rows(db, QStringLiteral("Sys_OperateLog"));
+    ws.prompter.clear();
+    ws.prompter.answers = {true};
+    form->findChild<QPushButton *>(QStringLiteral("btnClearBuzi"))->click();
+    QVERIFY(ws.prompter.last().startsWith(QStringLiteral("清机失败: 2024-03-05")));
+    QCOMPARE(rows(db, QStringLiteral("Sys_OperateLog")), logsBefore);
+
+    // A failing wages and stock clean-up logs nothing either.
+    db.exec(QStringLiteral("DROP TABLE KQ_HistoryLog"));
+    ws.prompter.clear();
+    ws.prompter.answers = {true};
+    form->findChild<QPushButton *>(QStringLiteral("btnClearGzCk"))->click();
+    QVERIFY(ws.prompter.last().startsWith(QStringLiteral("清机失败")));
+    QCOMPARE(rows(db, QStringLiteral("Sys_OperateLog")), logsBefore);
     delete form;
 }
 

@@ -154,6 +154,8 @@ void TestGlobalSettings::giftsRule_data()
     QTest::newRow("N") << "N" << true;
     QTest::newRow("y") << "y" << false;
     QTest::newRow("Y") << "Y" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("other") << "x" << false;
 }
 
 void TestGlobalSettings::giftsRule()

@@ -125,6 +125,15 @@ void TestLocalConfig::clockRoomRowsUntouched()
     const int r = printers.append();
     printers.setRoom(r, QStringLiteral("SYSTEMZF"));
     QVERIFY_THROWS_EXCEPTION(DbError, printers.post(r));
+    // A row without a rest room is refused too, with or without a printer.
+    const int blank = printers.append();
+    QVERIFY(printers.isBlank(blank));
+    QVERIFY_THROWS_EXCEPTION(DbError, printers.post(blank));
+    printers.setPrinter(blank, QStringLiteral("PDF"));
+    QVERIFY(!printers.isBlank(blank));
+    QVERIFY_THROWS_EXCEPTION(DbError, printers.post(blank));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoomPrn WHERE WaiterRoomID = '' "
+                                      "OR WaiterRoomID IS NULL")).toInt(), 0);
     while (printers.count() > 0)
         printers.remove(0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoomPrn WHERE WaiterRoomID = 'SYSTEMZF'")).toInt(), 2);
@@ -177,6 +186,12 @@ void TestLocalConfig::saveIsOneTransaction()
     printers.setRoom(r, QStringLiteral("20240101080100"));
     save(row, printers, r);
     QCOMPARE(db.scalar(QStringLiteral("SELECT CheckPrintZs FROM SN_LocalConfig WHERE CurPosName = 'KASSE1'")).toInt(), 3);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoomPrn WHERE CurMachine = 'KASSE1'")).toInt(), 5);
+    // A new row left blank does not stop the save and is not stored.
+    row.setValue(QStringLiteral("CheckPrintZs"), 2);
+    const int blank = printers.append();
+    save(row, printers, blank);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT CheckPrintZs FROM SN_LocalConfig WHERE CurPosName = 'KASSE1'")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoomPrn WHERE CurMachine = 'KASSE1'")).toInt(), 5);
 }
 

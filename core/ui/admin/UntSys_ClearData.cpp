@@ -1,5 +1,6 @@
 #include "core/ui/admin/UntSys_ClearData.h"
 #include "core/ui/ScreenAction.h"
+#include "core/OperateLogTypes.h"
 #include "core/Clock.h"
 #include "core/admin/DataCleanup.h"
 #include "core/DataModules.h"
@@ -53,6 +54,11 @@ void TFrmSys_ClearData::showEvent(QShowEvent *e)
         d->setDate(today);
 }
 
+DataCleanup::LogStep TFrmSys_ClearData::logStep(const QString &memo, const QString &reason)
+{
+    return [this, memo, reason] { WriteOperateLog(OperateLogType::DEL, memo, reason); };
+}
+
 bool TFrmSys_ClearData::hasRightOrRefuse(int moduleId)
 {
     if (HasRight(moduleId))
@@ -69,15 +75,15 @@ bool TFrmSys_ClearData::confirmRange(int moduleId, const QDate &start, const QDa
         prompter().warning(QStringLiteral("开始日期不能大于结束日期!"));
         return false;
     }
-    return prompter().question(question, Prompter::Icon::Warning);
+    return prompter().destructiveQuestion(question);
 }
 
-void TFrmSys_ClearData::runLoggedCleanup(const QString &memo, const QString &reason, const std::function<void()> &work)
+void TFrmSys_ClearData::runLoggedCleanup(const QString &memo, const QString &reason,
+                                         const std::function<void(const DataCleanup::LogStep &)> &work)
 {
     const bool done = runScreenAction(prompter(), QStringLiteral("清机失败,没有删除任何数据!"), [&] {
-        WriteOperateLog(QStringLiteral("DEL"), memo, reason);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        work();
+        work(logStep(memo, reason));
         QApplication::restoreOverrideCursor();
     }, Prompter::Icon::Error);
     if (!done) {
@@ -94,15 +100,11 @@ void TFrmSys_ClearData::btnClearBuziClick()
     const QDate end = m_ui->EdtEndDate_1->date();
     if (!confirmRange(991, start, end, QStringLiteral("删除当前营业数据库中的该时间段的数据,您要继续吗?")))
         return;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
-            WriteOperateLog(QStringLiteral("DEL"),
-                            QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end)
-                                + QStringLiteral("的营业数据"),
-                            QStringLiteral("前台营业清机"));
-        }, Prompter::Icon::Error))
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DataCleanup::BusinessResult r = DataCleanup::clearBusinessDays(db(), start, end);
+    const DataCleanup::BusinessResult r = DataCleanup::clearBusinessDays(
+        db(), start, end,
+        logStep(QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end) + QStringLiteral("的营业数据"),
+                QStringLiteral("前台营业清机")));
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
         QString text = QStringLiteral("清机失败: ") + dayText(r.failedDay) + QStringLiteral(" 的营业数据没有删除!");
@@ -124,17 +126,18 @@ void TFrmSys_ClearData::btnClearGzCkClick()
         return;
     runLoggedCleanup(QStringLiteral("清机:删除") + dayText(start) + QStringLiteral(" 至 ") + dayText(end)
                          + QStringLiteral("的工资/仓库业务/请假/员工奖励/考勤数据"),
-                     QStringLiteral("前台业务清机"), [&] { DataCleanup::clearWagesAndStock(db(), start, end); });
+                     QStringLiteral("前台业务清机"),
+                     [&](const DataCleanup::LogStep &log) { DataCleanup::clearWagesAndStock(db(), start, end, log); });
 }
 
 void TFrmSys_ClearData::btnClearCkClick()
 {
     if (!hasRightOrRefuse(992))
         return;
-    if (!prompter().question(QStringLiteral("将删除仓库中的所有测试数据,库存清零,您要继续吗?"), Prompter::Icon::Warning))
+    if (!prompter().destructiveQuestion(QStringLiteral("将删除仓库中的所有测试数据,库存清零,您要继续吗?")))
         return;
     runLoggedCleanup(QStringLiteral("清机:删除仓库的进销存数据,仓库开始投入正式使用"), QStringLiteral("删除仓库的测试数据"),
-                     [&] { DataCleanup::wipeStockTestData(db()); });
+                     [&](const DataCleanup::LogStep &log) { DataCleanup::wipeStockTestData(db(), log); });
 }
 
 } // namespace lumba

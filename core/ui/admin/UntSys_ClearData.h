@@ -3,6 +3,7 @@
 #include <functional>
 #include <QDate>
 
+#include "core/admin/DataCleanup.h"
 #include "core/ui/Pub_BaseWindows.h"
 
 #include <memory>
@@ -34,9 +35,12 @@ private:
     bool hasRightOrRefuse(int moduleId);
     // The right, a date range whose start is not after its end, and the operator's yes.
     bool confirmRange(int moduleId, const QDate &start, const QDate &end, const QString &question);
-    // Logs the clean-up, runs it under a wait cursor and reports the outcome;
-    // a failure has deleted nothing.
-    void runLoggedCleanup(const QString &memo, const QString &reason, const std::function<void()> &work);
+    // The step that writes the clean-up's "DEL" log row inside its transaction.
+    DataCleanup::LogStep logStep(const QString &memo, const QString &reason);
+    // Runs the clean-up, which logs itself, under a wait cursor and reports
+    // the outcome; a failure has deleted and logged nothing.
+    void runLoggedCleanup(const QString &memo, const QString &reason,
+                          const std::function<void(const DataCleanup::LogStep &)> &work);
 
     std::unique_ptr<Ui::Sys_ClearDataPage> m_ui;
     bool m_shown = false;
