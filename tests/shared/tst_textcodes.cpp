@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 using namespace lumba;
 
 class TestTextCodes : public QObject
@@ -15,6 +17,9 @@ private slots:
     void maxLength();
     void gbkEncoding();
     void tableCoversGb2312();
+    void readingByPosition_data();
+    void readingByPosition();
+    void level1InPinyinOrder();
     void capitals_data();
     void capitals();
 };
@@ -110,6 +115,53 @@ void TestTextCodes::tableCoversGb2312()
     QCOMPARE(pinyinSyllableNumber(0x81, 0x7F), 0);
     QCOMPARE(pinyinSyllable(0), QString());
     QCOMPARE(pinyinSyllable(pinyinSyllableCount() + 1), QString());
+}
+
+void TestTextCodes::readingByPosition_data()
+{
+    // Characters with several readings read as the code page files them.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("initials");
+    QTest::addColumn<QString>("syllables");
+    QTest::newRow("长沙") << "长沙" << "CS" << "CHANGSHA";
+    QTest::newRow("曾") << "曾" << "Z" << "ZENG";
+    QTest::newRow("厦门") << "厦门" << "XM" << "XIAMEN";
+    QTest::newRow("茄子") << "茄子" << "QZ" << "QIEZI";
+    QTest::newRow("畜牧") << "畜牧" << "XM" << "XUMU";
+    QTest::newRow("咳") << "咳" << "K" << "KE";
+    QTest::newRow("one reading") << "足浴" << "ZY" << "ZUYU";
+}
+
+void TestTextCodes::readingByPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, initials);
+    QFETCH(QString, syllables);
+    QCOMPARE(GetPinyinCode(text, 2, 255), initials);
+    QCOMPARE(GetPinyinCode(text, 1, 255), syllables);
+}
+
+void TestTextCodes::level1InPinyinOrder()
+{
+    // The 3,755 level-1 hanzi stand in the code page in pinyin order: the
+    // syllables read from the table never go back (u-umlaut files beside u:
+    // lu, lv, luan, lve, lun).
+    auto key = [](QString s) { return std::pair(s.replace(QLatin1Char('v'), QLatin1Char('u')), s); };
+    QString previous;
+    int checked = 0;
+    for (int lead = 0xB0; lead <= 0xD7; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            if (lead == 0xD7 && trail > 0xF9)
+                continue;
+            const QString s = pinyinSyllable(pinyinSyllableNumber(lead, trail));
+            QVERIFY2(previous.isEmpty() || key(previous) <= key(s),
+                     qPrintable(QStringLiteral("%1 (%2) after %3").arg(lead * 256 + trail, 4, 16).arg(s, previous)));
+            previous = s;
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 3755);
+    QCOMPARE(previous, QStringLiteral("zuo"));
 }
 
 void TestTextCodes::capitals_data()
