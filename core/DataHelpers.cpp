@@ -15,7 +15,7 @@ bool DeleteRecordAsk(Dataset &ds, Prompter &prompter)
         prompter.information(QStringLiteral("资料库为空，不可删!"));
         return false;
     }
-    if (!prompter.question(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None))
+    if (!prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None))
         return false;
     ds.deleteCurrent();
     return true;
@@ -59,7 +59,7 @@ bool DeleteStockBill(Dataset &header, Db &db, Prompter &prompter)
         prompter.information(QStringLiteral("单据为执行状态，不能删除!"));
         return false;
     }
-    if (!prompter.question(QStringLiteral("要删除该单据吗?"), Prompter::Icon::Warning))
+    if (!prompter.destructiveQuestion(QStringLiteral("要删除该单据吗?")))
         return false;
     const QString billId = header.text(QStringLiteral("BillID"));
     Db::Transaction tx(db);

@@ -15,8 +15,9 @@ public:
     virtual ~Prompter() = default;
 
     virtual void message(const QString &text, Icon icon, const QString &title) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool ask(const QString &text, Icon icon, const QString &title) = 0;
+    // A Yes/No question; true for Yes. With defaultNo, "否" is the button
+    // that Enter (or a stray tap on a touch screen) answers with.
+    virtual bool ask(const QString &text, Icon icon, const QString &title, bool defaultNo) = 0;
 
     void information(const QString &text, const QString &title = QStringLiteral("提示"))
     { message(text, Icon::Information, title); }
@@ -25,7 +26,10 @@ public:
     void error(const QString &text, const QString &title = QStringLiteral("提示"))
     { message(text, Icon::Error, title); }
     bool question(const QString &text, Icon icon = Icon::Question, const QString &title = QStringLiteral("提示"))
-    { return ask(text, icon, title); }
+    { return ask(text, icon, title, false); }
+    // A question whose "是" destroys data (a delete, a clean-up): "否" is the default.
+    bool destructiveQuestion(const QString &text, Icon icon = Icon::Warning, const QString &title = QStringLiteral("提示"))
+    { return ask(text, icon, title, true); }
 };
 
 // Records what would have been shown and answers questions in order;
@@ -39,13 +43,14 @@ public:
         Icon icon;
         QString title;
         bool question;
+        bool defaultNo = false;
     };
 
     void message(const QString &text, Icon icon, const QString &title) override
     { shown.append({text, icon, title, false}); }
-    bool ask(const QString &text, Icon icon, const QString &title) override
+    bool ask(const QString &text, Icon icon, const QString &title, bool defaultNo) override
     {
-        shown.append({text, icon, title, true});
+        shown.append({text, icon, title, true, defaultNo});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 

@@ -2,10 +2,23 @@
 # Starts a throwaway PostgreSQL cluster in a temporary folder on a free
 # loopback port and exports LUMBA_TEST_PG for the tests. Source it; the
 # cluster is stopped and removed when the sourcing shell exits.
+# When no server can be started, the PostgreSQL runs are skipped, except
+# under CI (CI=true): there it is an error, so that a missing server never
+# passes as a green run.
+lumba_pg_unavailable() {
+  if [ "${CI:-}" = "true" ]; then
+    echo "error: $1; CI needs PostgreSQL for the database tests" >&2
+    return 1
+  fi
+  echo "$1; tests run on SQLite only" >&2
+  return 0
+}
+
+unset LUMBA_TEST_PG
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [ -z "$pg_bin" ]; then
-  echo "PostgreSQL server binaries not found; tests run on SQLite only" >&2
-  return 0 2>/dev/null || exit 0
+  lumba_pg_unavailable "PostgreSQL server binaries not found"
+  return $? 2>/dev/null || exit $?
 fi
 
 pg_port=""
@@ -24,15 +37,22 @@ if [ "$(id -u)" -eq 0 ]; then
   as_pg=(runuser -u postgres --)
 fi
 
-"${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.log" 2>&1
-"${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
-  -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=20 -c fsync=off -c max_connections=200" \
-  start >/dev/null
-
 lumba_pg_stop() {
   "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$pg_dir"
 }
+
+if [ -z "$pg_port" ] \
+  || ! "${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 \
+       >"$pg_dir/initdb.log" 2>&1 \
+  || ! "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
+       -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=20 -c fsync=off -c max_connections=200" \
+       start >/dev/null; then
+  cat "$pg_dir/initdb.log" "$pg_dir/server.log" >&2 2>/dev/null || true
+  lumba_pg_stop
+  lumba_pg_unavailable "the throwaway PostgreSQL server did not start"
+  return $? 2>/dev/null || exit $?
+fi
 trap lumba_pg_stop EXIT
 
 export LUMBA_TEST_PG="host=127.0.0.1 port=$pg_port user=postgres"

@@ -1,6 +1,8 @@
 #include "core/ui/MessageBoxPrompter.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lumba {
 
@@ -16,17 +18,29 @@ static QMessageBox::Icon boxIcon(Prompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+QWidget *MessageBoxPrompter::boxParent() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_parent ? m_parent->window() : nullptr;
+}
+
 void MessageBoxPrompter::message(const QString &text, Icon icon, const QString &title)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, boxParent());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
-bool MessageBoxPrompter::ask(const QString &text, Icon icon, const QString &title)
+bool MessageBoxPrompter::ask(const QString &text, Icon icon, const QString &title, bool defaultNo)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, boxParent());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/ReportingApplication.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
+#include "core/ui/QtTranslations.h"
 
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -22,7 +23,10 @@ void (*g_reporter)(const QString &) = &showErrorBox;
 
 } // namespace
 
-ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installQtTranslations(*this);
+}
 
 void ReportingApplication::setReporter(void (*reporter)(const QString &))
 {

@@ -6,7 +6,8 @@ namespace lumba {
 
 // The application object of the programs. An error that escapes an event
 // handler (a database error, a malformed time) is shown in an error box
-// and the program keeps running, instead of ending it.
+// and the program keeps running, instead of ending it. Qt's own texts are
+// shown in Chinese (installQtTranslations).
 class ReportingApplication : public QApplication
 {
 public:

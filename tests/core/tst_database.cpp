@@ -464,6 +464,7 @@ void TestDatabase::deleteStockBill()
     QVERIFY(!DeleteStockBill(header, db, ws.prompter));
     QCOMPARE(ws.prompter.last(), QStringLiteral("要删除该单据吗?"));
     QCOMPARE(ws.prompter.shown.last().icon, Prompter::Icon::Warning);
+    QVERIFY(ws.prompter.shown.last().defaultNo);
     QCOMPARE(lineCount(db, QStringLiteral("01CG2403050002")), 3);
 
     ws.prompter.answers = {true};
@@ -508,6 +509,7 @@ void TestDatabase::datasetHelpersMessages()
     ws.prompter.answers = {false};
     QVERIFY(!DeleteRecordAsk(corp, ws.prompter));
     QCOMPARE(ws.prompter.last(), QStringLiteral("要删除该记录吗?"));
+    QVERIFY(ws.prompter.shown.last().defaultNo);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(), 1);
     ws.prompter.answers = {true};
     QVERIFY(DeleteRecordAsk(corp, ws.prompter));

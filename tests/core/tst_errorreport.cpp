@@ -1,13 +1,18 @@
 // An error escaping an event handler is reported and the program goes on;
-// a failing screen action shows its fixed text and logs the driver's.
+// a failing screen action shows its fixed text and logs the driver's;
+// Qt's own texts are Chinese in the programs' application.
 #include "core/Db.h"
 #include "core/Environment.h"
 #include "core/ErrorLog.h"
 #include "core/ui/ReportingApplication.h"
 #include "core/ui/ScreenAction.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +32,7 @@ class TestErrorReport : public QObject
 private slots:
     void initTestCase();
     void errorInAClickIsReported();
+    void qtTextsAreChinese();
     void screenActionShowsFixedTextAndLogsStatement();
 
 private:
@@ -86,6 +92,24 @@ void TestErrorReport::screenActionShowsFixedTextAndLogsStatement()
     QCOMPARE(after, 1);
     QVERIFY(prompter.shown.isEmpty());
     QCOMPARE(screenResult(prompter, QStringLiteral("操作失败!"), [] { return 7; }), std::optional<int>(7));
+}
+
+void TestErrorReport::qtTextsAreChinese()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("要删除该记录吗?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY2(box.button(QMessageBox::Ok)->text().startsWith(QStringLiteral("确定")), qPrintable(box.button(QMessageBox::Ok)->text()));
+    QVERIFY(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+    QVERIFY(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
+    QVERIFY(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+
+    // Qt's own file dialog, the one the settings pages open.
+    QFileDialog files(nullptr, QString(), QString(), QStringLiteral("JPEG Image File (*.jpg)"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    auto *buttons = files.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    for (QAbstractButton *b : buttons->buttons())
+        QVERIFY2(!b->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))), qPrintable(b->text()));
 }
 
 int main(int argc, char **argv)

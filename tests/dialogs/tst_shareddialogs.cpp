@@ -38,6 +38,7 @@ private slots:
     void shiftPreselected_data();
     void shiftPreselected();
     void shiftConfirmed();
+    void shiftAnswerIsTheTypedText();
     void shiftNotInTheListStays();
     void shiftAbandonedKeepsInputs();
 
@@ -47,6 +48,7 @@ private slots:
 
     void surnameButtonsAndChoice();
     void surnameAddAndDelete();
+    void salutationDeleteWithoutPick();
     void salutationAddAndDelete();
     void surnameAbandoned();
 
@@ -197,6 +199,22 @@ void TestSharedDialogs::shiftConfirmed()
     QCOMPARE(dlg.Confirmed, QStringLiteral("y"));
     QCOMPARE(dlg.BanCiName, QStringLiteral("晚班"));
     QCOMPARE(dlg.BuziDate, QStringLiteral("2024-03-04"));
+}
+
+void TestSharedDialogs::shiftAnswerIsTheTypedText()
+{
+    // A shift name matches without regard to case; the answer is the text as typed.
+    m_ws->db().exec(QStringLiteral("INSERT INTO Sys_BanCi (BanCiID, BanCiName, StartTime, EndTime, MokuanID, ShowOrder) "
+                                   "VALUES ('N1', 'Night', '23:00', '02:00', 'SN', 9)"));
+    TFrmPub_ChoiceBanCi dlg(*m_ws->ctx);
+    dlg.BanCiName = QStringLiteral("早班");
+    dlg.BuziDate = QStringLiteral("2024-03-05");
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.EdtBanCiName->setText(QStringLiteral("night"));
+    dlg.btnOkClick();
+    QCOMPARE(dlg.Confirmed, QStringLiteral("y"));
+    QCOMPARE(dlg.BanCiName, QStringLiteral("night"));
 }
 
 void TestSharedDialogs::shiftNotInTheListStays()
@@ -358,6 +376,27 @@ void TestSharedDialogs::surnameAddAndDelete()
     dlg.btnDelXingClick();
     QCOMPARE(dlg.surnameButtons().size(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_InitData WHERE ItemCode = 'X1'")).toInt(), 0);
+}
+
+void TestSharedDialogs::salutationDeleteWithoutPick()
+{
+    // "先生" stands in the field by default, but nothing is picked: "删除"
+    // deletes the first salutation of the list, not "先生".
+    Db &db = m_ws->db();
+    addName(db, QStringLiteral("C1"), QStringLiteral("KRCH"), QStringLiteral("先生"));
+    addName(db, QStringLiteral("C2"), QStringLiteral("KRCH"), QStringLiteral("伯父"));
+    TFrmPub_BaiJiaXing dlg(*m_ws->ctx);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.EdtChengHu->text(), QStringLiteral("先生"));
+    QCOMPARE(dlg.qryChengHu->valueAt(0, QStringLiteral("ItemName")).toString(), QStringLiteral("伯父"));
+    dlg.btnDelChengHuClick();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ItemName FROM HR_InitData WHERE ItemTypeID = 'KRCH'")).toString(), QStringLiteral("先生"));
+    QCOMPARE(dlg.EdtChengHu->text(), QStringLiteral("先生"));
+    // Deleting the salutation that the field shows empties the field.
+    dlg.btnDelChengHuClick();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_InitData WHERE ItemTypeID = 'KRCH'")).toInt(), 0);
+    QCOMPARE(dlg.EdtChengHu->text(), QString());
 }
 
 void TestSharedDialogs::salutationAddAndDelete()

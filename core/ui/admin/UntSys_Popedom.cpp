@@ -500,7 +500,7 @@ void TFrmSys_Popedom::deleteAccount()
     }
     if (m_accountKey.isEmpty())
         return;
-    if (!prompter().question(QStringLiteral("要删除该记录吗?"), Prompter::Icon::Warning, QStringLiteral("警告")))
+    if (!prompter().destructiveQuestion(QStringLiteral("要删除该记录吗?"), Prompter::Icon::Warning, QStringLiteral("警告")))
         return;
     const auto result =
         screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return m_admin.deleteAccount(m_accountKey); });

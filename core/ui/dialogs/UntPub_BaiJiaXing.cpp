@@ -95,9 +95,10 @@ void TFrmPub_BaiJiaXing::showEvent(QShowEvent *e)
         return;
     m_shown = true;
     runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
+        // "先生" is the field's default text, not a pick: until the operator
+        // picks one, the list stands on its first row, which "删除" deletes.
         qryChengHu->open();
         EdtChengHu->setCodeText(QStringLiteral("先生"));
-        qryChengHu->locate(QStringLiteral("ItemName"), QStringLiteral("先生"));
         BuildSurnameButtons();
     }, Prompter::Icon::Error);
 }
@@ -174,8 +175,12 @@ void TFrmPub_BaiJiaXing::btnDelChengHuClick()
         if (qryChengHu->isEmpty())
             return;
         const int row = qryChengHu->currentRow() >= 0 ? qryChengHu->currentRow() : 0;
+        const QString deleted = qryChengHu->valueAt(row, QStringLiteral("ItemName")).toString();
         deleteNameItem(db(), qryChengHu->valueAt(row, QStringLiteral("ItemCode")).toString());
         qryChengHu->open();
+        // The field no longer offers a salutation that is gone.
+        if (EdtChengHu->text().trimmed().compare(deleted.trimmed(), Qt::CaseInsensitive) == 0)
+            EdtChengHu->setCodeText(QString());
     }, Prompter::Icon::Error);
 }
 

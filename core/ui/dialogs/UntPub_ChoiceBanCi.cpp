@@ -108,12 +108,14 @@ void TFrmPub_ChoiceBanCi::showEvent(QShowEvent *e)
 
 void TFrmPub_ChoiceBanCi::btnOkClick()
 {
+    // The text as typed, before the field puts the list's spelling in.
+    const QString typed = EdtBanCiName->text().trimmed();
     EdtBanCiName->commitText();
     const QList<SharedDialogData::Shift> shifts = shiftsOf(*qryBanCi);
-    const int i = SharedDialogData::findShift(shifts, EdtBanCiName->text().trimmed());
-    if (i < 0)
+    if (SharedDialogData::findShift(shifts, typed) < 0)
         return; // not a shift of the list: the dialog stays as it is
-    BanCiName = shifts[i].BanCiName;
+    BanCiName = typed; // the text as typed, in its own case
+
     BuziDate = EdtBuziDate->date().toString(kDateFormat);
     Confirmed = QStringLiteral("y");
     accept();

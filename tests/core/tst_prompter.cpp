@@ -1,0 +1,128 @@
+// Message boxes of the programs: they belong to the window that asks, and a
+// question that destroys data answers "否" to Enter.
+#include "core/ui/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace lumba;
+
+namespace {
+
+struct SeenBox
+{
+    QPointer<QWidget> parent;
+    QString text;
+    QString defaultButton;
+    QStringList buttons;
+};
+
+// Looks at the box once it is open, then answers it with the key.
+void answerNextBox(SeenBox *seen, Qt::Key key)
+{
+    QTimer::singleShot(0, [seen, key] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen->parent = box->parentWidget();
+        seen->text = box->text();
+        if (box->defaultButton())
+            seen->defaultButton = box->defaultButton()->text();
+        for (QAbstractButton *b : box->buttons())
+            seen->buttons << b->text();
+        QTest::keyClick(box, key);
+    });
+}
+
+} // namespace
+
+class TestPrompter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void boxBelongsToTheModalDialog();
+    void boxBelongsToTheActiveWindow();
+    void destructiveQuestionDefaultsToNo();
+    void ordinaryQuestionDefaultsToYes();
+};
+
+void TestPrompter::boxBelongsToTheModalDialog()
+{
+    // A full-screen window with a modal dialog over it, as the lock screen
+    // with its unlock dialog: the message of the dialog stands over the dialog.
+    QWidget main;
+    main.show();
+    MessageBoxPrompter prompter(&main);
+    QDialog cover(&main);
+    cover.setWindowModality(Qt::ApplicationModal);
+    cover.show();
+    QDialog unlock(&cover);
+    unlock.setWindowModality(Qt::ApplicationModal);
+    auto *field = new QLineEdit(&unlock);
+    auto *ok = new QPushButton(QStringLiteral("确定"), &unlock);
+    auto *layout = new QVBoxLayout(&unlock);
+    layout->addWidget(field);
+    layout->addWidget(ok);
+    SeenBox seen;
+    connect(ok, &QPushButton::clicked, &unlock, [&] { prompter.information(QStringLiteral("工号卡号不能为空!")); });
+    unlock.show();
+    QCOMPARE(prompter.boxParent(), &unlock);
+    answerNextBox(&seen, Qt::Key_Return);
+    ok->click();
+    QCOMPARE(seen.text, QStringLiteral("工号卡号不能为空!"));
+    QCOMPARE(seen.parent.data(), &unlock);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("确定")});
+}
+
+void TestPrompter::boxBelongsToTheActiveWindow()
+{
+    QWidget main;
+    main.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    MessageBoxPrompter prompter(&main);
+    QCOMPARE(prompter.boxParent(), &other);
+    SeenBox seen;
+    answerNextBox(&seen, Qt::Key_Return);
+    prompter.warning(QStringLiteral("没有权限,请与系统管理员联系!"));
+    QCOMPARE(seen.parent.data(), &other);
+}
+
+void TestPrompter::destructiveQuestionDefaultsToNo()
+{
+    QWidget main;
+    main.show();
+    MessageBoxPrompter prompter(&main);
+    SeenBox seen;
+    answerNextBox(&seen, Qt::Key_Return);
+    QVERIFY(!prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?")));
+    QCOMPARE(seen.defaultButton, QStringLiteral("否"));
+    QCOMPARE(seen.buttons.size(), 2);
+    QVERIFY(seen.buttons.contains(QStringLiteral("是")));
+    // Esc answers No as well.
+    answerNextBox(&seen, Qt::Key_Escape);
+    QVERIFY(!prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?")));
+}
+
+void TestPrompter::ordinaryQuestionDefaultsToYes()
+{
+    QWidget main;
+    main.show();
+    MessageBoxPrompter prompter(&main);
+    SeenBox seen;
+    answerNextBox(&seen, Qt::Key_Return);
+    QVERIFY(prompter.question(QStringLiteral("继续吗?")));
+    QCOMPARE(seen.defaultButton, QStringLiteral("是"));
+}
+
+QTEST_MAIN(TestPrompter)
+#include "tst_prompter.moc"
