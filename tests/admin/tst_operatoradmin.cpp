@@ -260,10 +260,11 @@ void TestOperatorAdmin::lastAdministratorRace()
     QStringList errors;
     auto stopSecond = [&](OperatorAdmin &ops, const QString &flag) {
         OperatorAdmin::AccountEdit e;
-        e.opLsh = second;
-        e.values = {{QStringLiteral("EmployeSN"), QStringLiteral("002")},
-                    {QStringLiteral("EmployeName"), QStringLiteral("收银员")},
-                    {QStringLiteral("isStop"), flag}};
+        e.account.OpLsh = second;
+        e.account.HotelID = QStringLiteral("01");
+        e.account.EmployeSN = QStringLiteral("002");
+        e.account.EmployeName = QStringLiteral("收银员");
+        e.account.isStop = flag;
         return ops.saveAccount(e) == OperatorAdmin::SaveResult::Saved;
     };
     auto workstation = [&](int which) {
@@ -327,10 +328,10 @@ void TestOperatorAdmin::stopFlagIsYesOrNo()
     ws.loginAs(QStringLiteral("001"));
     OperatorAdmin ops(*ws.ctx);
     OperatorAdmin::AccountEdit e;
-    e.values = {{QStringLiteral("EmployeSN"), QStringLiteral("010")},
-                {QStringLiteral("EmployeName"), QStringLiteral("张三")},
-                {QStringLiteral("isStop"), given}};
-    e.hotelId = QStringLiteral("01");
+    e.account.EmployeSN = QStringLiteral("010");
+    e.account.EmployeName = QStringLiteral("张三");
+    e.account.isStop = given;
+    e.account.HotelID = QStringLiteral("01");
     e.newPassword = QStringLiteral("pw");
     QString key;
     QCOMPARE(ops.saveAccount(e, &key), OperatorAdmin::SaveResult::Saved);

@@ -582,6 +582,10 @@ void TFrmSys_Popedom::saveRights()
         prompter().warning(OperatorAdmin::lastAdministratorText());
         return;
     }
+    if (*result == OperatorAdmin::RightsResult::NotFound) { // deleted at another workstation
+        prompter().information(QStringLiteral("保存失败!"));
+        return;
+    }
     prompter().information(QStringLiteral("保存成功!"));
 }
 
