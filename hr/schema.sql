@@ -252,3 +252,73 @@ CREATE TABLE GZ_PutoutByMonth (
 );
 CREATE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth);
 CREATE INDEX GZ_PutoutByMonth_Created ON GZ_PutoutByMonth (CreateDate);
+
+-- version: 3
+
+-- The technical title the employee query filters on.
+ALTER TABLE HR_Employe ADD JiShuZhiCheng {TEXT};
+
+-- Wage items. Each item is a money column, named by its FieldCode, of the
+-- base wage standard and of the monthly payroll; items are added and
+-- removed at run time. Formula items are payroll columns only.
+CREATE TABLE GZ_Item (
+  FieldCode {TEXT} PRIMARY KEY,
+  FieldName {TEXT},
+  OpFlag {TEXT} DEFAULT '加项',
+  IsUse {TEXT} DEFAULT 'y',
+  ShowOrder {INT} DEFAULT 0,
+  isSystem {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+CREATE TABLE GZ_Expression (
+  FieldCode {TEXT} PRIMARY KEY,
+  FieldName {TEXT},
+  isSystem {TEXT} DEFAULT 'y',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- The base wage standard, one row per employee, kept in step by the
+-- employee editor.
+CREATE TABLE GZ_BaseStandard (
+  EmployeSN {TEXT} PRIMARY KEY,
+  EmployeName {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  EmployeTypeID {TEXT},
+  EmployeTypeName {TEXT},
+  BankAccount {TEXT},
+  isWaiter {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  Field0804210001 NUMERIC(18,2),
+  Field0804210002 NUMERIC(18,2),
+  Field0804210003 NUMERIC(18,2),
+  Field0804210004 NUMERIC(18,2),
+  Field0804210005 NUMERIC(18,2),
+  Field0804210006 NUMERIC(18,2)
+);
+CREATE INDEX GZ_BaseStandard_Department ON GZ_BaseStandard (DepartmentSN);
+
+-- The items the system fills itself: commissions, tips and results.
+INSERT INTO GZ_Item (FieldCode, FieldName, OpFlag, IsUse, ShowOrder, isSystem) VALUES ('Field0804210001', '推销提成', '加项', 'y', 1, 'y');
+INSERT INTO GZ_Item (FieldCode, FieldName, OpFlag, IsUse, ShowOrder, isSystem) VALUES ('Field0804210002', '服务提成', '加项', 'y', 2, 'y');
+INSERT INTO GZ_Item (FieldCode, FieldName, OpFlag, IsUse, ShowOrder, isSystem) VALUES ('Field0804210003', '业绩提成', '加项', 'y', 3, 'y');
+INSERT INTO GZ_Item (FieldCode, FieldName, OpFlag, IsUse, ShowOrder, isSystem) VALUES ('Field0804210004', '服务小费', '加项', 'y', 4, 'y');
+INSERT INTO GZ_Item (FieldCode, FieldName, OpFlag, IsUse, ShowOrder, isSystem) VALUES ('Field0804210005', '业绩奖惩', '加项', 'y', 5, 'y');
+INSERT INTO GZ_Item (FieldCode, FieldName, OpFlag, IsUse, ShowOrder, isSystem) VALUES ('Field0804210006', '业绩工资', '加项', 'y', 6, 'y');
+INSERT INTO GZ_Expression (FieldCode, FieldName, isSystem) VALUES ('FieldExp01', '应发工资', 'y');
+INSERT INTO GZ_Expression (FieldCode, FieldName, isSystem) VALUES ('FieldExp02', '应扣工资', 'y');
+INSERT INTO GZ_Expression (FieldCode, FieldName, isSystem) VALUES ('FieldExp03', '实发工资', 'y');
+
+ALTER TABLE GZ_PutoutByMonth ADD Field0804210001 NUMERIC(18,2);
+ALTER TABLE GZ_PutoutByMonth ADD Field0804210002 NUMERIC(18,2);
+ALTER TABLE GZ_PutoutByMonth ADD Field0804210003 NUMERIC(18,2);
+ALTER TABLE GZ_PutoutByMonth ADD Field0804210004 NUMERIC(18,2);
+ALTER TABLE GZ_PutoutByMonth ADD Field0804210005 NUMERIC(18,2);
+ALTER TABLE GZ_PutoutByMonth ADD Field0804210006 NUMERIC(18,2);
+ALTER TABLE GZ_PutoutByMonth ADD FieldExp01 NUMERIC(18,2) DEFAULT 0;
+ALTER TABLE GZ_PutoutByMonth ADD FieldExp02 NUMERIC(18,2) DEFAULT 0;
+ALTER TABLE GZ_PutoutByMonth ADD FieldExp03 NUMERIC(18,2) DEFAULT 0;
