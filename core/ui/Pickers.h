@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -16,6 +17,8 @@ struct EmployeeChoice
     QString EmployeSN;
     QString EmployeName;
     QString ShiftCardCode;
+    QString DepartmentSN;
+    QString DepartmentName;
 };
 
 class EmployeePicker
@@ -23,6 +26,29 @@ class EmployeePicker
 public:
     virtual ~EmployeePicker() = default;
     virtual EmployeeChoice pickEmployee(AppContext &ctx, QWidget *parent) = 0;
+    // With the text of the picker's title bar; a picker without a title
+    // bar of its own ignores it.
+    virtual EmployeeChoice pickEmployee(AppContext &ctx, QWidget *parent, const QString &titleText)
+    {
+        Q_UNUSED(titleText);
+        return pickEmployee(ctx, parent);
+    }
+};
+
+// Picks a department (the HR area provides it). An empty DepartmentSN
+// means the operator abandoned the choice.
+struct DepartmentChoice
+{
+    QString HotelID;
+    QString DepartmentSN;
+    QString DepartmentName;
+};
+
+class DepartmentPicker
+{
+public:
+    virtual ~DepartmentPicker() = default;
+    virtual DepartmentChoice pickDepartment(AppContext &ctx, QWidget *parent) = 0;
 };
 
 // Picks a warehouse (the stock area provides it). An empty WarehouseID

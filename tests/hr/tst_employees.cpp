@@ -93,9 +93,9 @@ private slots:
 
     void baseWageRowCreatedOnceThenOnlyItsIdentityUpdated()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         Db &db = ws.db();
         EmployeeRecords records(db);
         EmployeeSave save = newTechnician(s);
@@ -127,9 +127,9 @@ private slots:
 
     void renumberingKeepsOldRowsAndCreatesANewBaseRow()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         EmployeeRecords records(ws.db());
         EmployeeSave save = newTechnician(s);
         QCOMPARE(records.save(save), EmployeeRecords::SaveResult::Saved);
@@ -143,9 +143,9 @@ private slots:
 
     void numberIsUniqueInTheStore()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         EmployeeRecords records(ws.db());
         EmployeeSave save = newTechnician(s);
         save.employee.EmployeSN = s.cashier;
@@ -165,9 +165,9 @@ private slots:
 
     void technicianRenamedOnRosterAndLiveQueue()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         Db &db = ws.db();
         putOnQueue(db, s.technician, QStringLiteral("G1"), QStringLiteral("早班"));
         putOnQueue(db, s.technician, QStringLiteral("G2"), QStringLiteral("晚班"));
@@ -201,12 +201,12 @@ private slots:
 
     void photosKeptSetAndCleared()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         EmployeeRecords records(ws.db());
-        const QByteArray card("\xFF\xD8card-jpeg", 11);
-        const QByteArray life("\xFF\xD8life-jpeg", 11);
+        const QByteArray card("\xFF\xD8" "card-jpeg", 11);
+        const QByteArray life("\xFF\xD8" "life-jpeg", 11);
         EmployeeSave save{*records.find(s.cashier), s.cashier, PhotoChange::set(card), PhotoChange::set(life), {}};
         QCOMPARE(records.save(save), EmployeeRecords::SaveResult::Saved);
 
@@ -227,9 +227,9 @@ private slots:
 
     void phonePasswordStoredAsHash()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         EmployeeRecords records(ws.db());
         EmployeeSave save{*records.find(s.technician), s.technician, {}, {}, QStringLiteral("8866")};
         QCOMPARE(records.save(save), EmployeeRecords::SaveResult::Saved);
@@ -244,9 +244,9 @@ private slots:
 
     void failedSaveWritesNothing()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         Db &db = ws.db();
         putOnQueue(db, s.technician, QStringLiteral("G1"), QStringLiteral("早班"));
         // The live queue refuses the update: the whole save must go back.
@@ -277,9 +277,9 @@ private slots:
 
     void employeePickRules()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         Db &db = ws.db();
         // A dismissed employee and one of another company are still chosen by number.
         for (const QString &sn : {s.dismissed, s.branchEmployee}) {
@@ -299,9 +299,9 @@ private slots:
 
     void departmentPickRules()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         Db &db = ws.db();
         // Two departments share the help code: the first by code wins.
         db.exec(QStringLiteral("UPDATE HR_Department SET BmHlpCode = 'DUP' WHERE DepartmentSN IN ('002', '001001')"));

@@ -56,9 +56,9 @@ private slots:
 
     void treeShowsCompaniesTwoLevelsDownWithTheirDepartments()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         // Three levels below the store are not shown.
         ws.db().exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES ('01001001001', '太深的店')"));
 
@@ -106,9 +106,9 @@ private slots:
 
     void nodeFilterTakesTheCodeAsPrefix()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         EmployeeRecords records(ws.db());
         QCOMPARE(numbersOf(records.list(nodeFilter(companyNodeKey(QStringLiteral("01"))))),
                  (QStringList{s.cashier, s.technician, s.dismissed, s.branchEmployee}));
@@ -160,9 +160,9 @@ private slots:
 
     void departmentWithAnEmployeeBelowCannotBeDeleted()
     {
-        TestDb tdb;
-        Workstation ws(tdb);
-        const SampleHr s = addSampleHr(ws.db());
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
         HrBaseData data(ws.db(), ws.clock);
         // 张丽 works in 收银组, below 前厅部.
         QCOMPARE(data.deleteDepartment(s.frontDesk), HrBaseData::DeleteResult::HasEmployees);
