@@ -265,20 +265,8 @@ void EmployeeRecords::writeBaseWageRow(const Employee &e)
 void EmployeeRecords::renameOnQueues(const Employee &e)
 {
     const QString sex = e.Sex == QStringLiteral("男") ? QStringLiteral("男") : QStringLiteral("女");
-    // The roster table carries the name and sex only where dispatch keeps them.
-    QStringList sets{QStringLiteral("WaiterMemo = ?")};
-    QVariantList values{rosterMemo(e)};
-    if (m_db.columnExists(QStringLiteral("SN_WaiterGroupBanCi"), QStringLiteral("WaiterName"))) {
-        sets << QStringLiteral("WaiterName = ?");
-        values << e.EmployeName;
-    }
-    if (m_db.columnExists(QStringLiteral("SN_WaiterGroupBanCi"), QStringLiteral("Sex"))) {
-        sets << QStringLiteral("Sex = ?");
-        values << sex;
-    }
-    m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET ") + sets.join(QStringLiteral(", "))
-                  + QStringLiteral(" WHERE WaiterCode = ?"),
-              values + QVariantList{e.EmployeSN});
+    m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET Sex = ?, WaiterName = ?, WaiterMemo = ? WHERE WaiterCode = ?"),
+              {sex, e.EmployeName, rosterMemo(e), e.EmployeSN});
 
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT g.WaiterGroupID, b.BanCiName FROM SN_WaiterGroupBanCi g "
                                                         "JOIN Sys_BanCi b ON b.BanCiID = g.WaiterBanCiID "

@@ -177,8 +177,10 @@ private slots:
         e.Sex = QStringLiteral("男");
         QCOMPARE(records.save({e, s.technician, {}, {}, {}}), EmployeeRecords::SaveResult::Saved);
 
-        QCOMPARE(db.scalar(QStringLiteral("SELECT WaiterMemo FROM SN_WaiterGroupBanCi WHERE WaiterGroupID = 'G1'")).toString(),
-                 QStringLiteral("四川 165"));
+        const auto roster = db.row(QStringLiteral("SELECT WaiterName, Sex, WaiterMemo FROM SN_WaiterGroupBanCi WHERE WaiterGroupID = 'G1'"));
+        QCOMPARE(roster->value(0).toString(), QStringLiteral("王芳芳"));
+        QCOMPARE(roster->value(1).toString(), QStringLiteral("男"));
+        QCOMPARE(roster->value(2).toString(), QStringLiteral("四川 165"));
         const auto g1 = db.row(QStringLiteral("SELECT waiterName, Sex, WaiterMemo FROM SN_WaiterGroupOrder WHERE WaiterGroupID = 'G1'"));
         QCOMPARE(g1->value(0).toString(), QStringLiteral("王芳芳"));
         QCOMPARE(g1->value(1).toString(), QStringLiteral("男"));
