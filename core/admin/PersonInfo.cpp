@@ -3,6 +3,7 @@
 #include "core/PasswordHash.h"
 
 #include <QDir>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 
@@ -41,6 +42,18 @@ QStringList installedInputMethods()
             out << m.captured(1);
     }
     return out;
+}
+
+QString inputMethodCaption(const QString &method)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("ibus"), QStringLiteral("IBus 智能输入法")},
+        {QStringLiteral("fcitx"), QStringLiteral("Fcitx 小企鹅输入法")},
+        {QStringLiteral("fcitx5"), QStringLiteral("Fcitx5 小企鹅输入法")},
+        {QStringLiteral("compose"), QStringLiteral("组合键输入")},
+    };
+    const QString name = names.value(method.trimmed().toLower());
+    return name.isEmpty() ? method : name + QStringLiteral(" (") + method.trimmed() + QLatin1Char(')');
 }
 
 } // namespace lumba::PersonInfo

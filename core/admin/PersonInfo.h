@@ -22,6 +22,9 @@ PasswordChange changePassword(AppContext &ctx, const QString &oldPassword, const
 // The input methods this computer offers (the platform input contexts installed
 // for the toolkit), in the platform's order.
 QStringList installedInputMethods();
+// The name an operator reads for an input method ("ibus" is "IBus 智能输入法
+// (ibus)"); a method the system does not describe keeps its own name.
+QString inputMethodCaption(const QString &method);
 
 } // namespace PersonInfo
 } // namespace lumba

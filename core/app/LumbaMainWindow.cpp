@@ -243,6 +243,13 @@ void TFrmLumbaQianTaiNet::buildToolBars(QVBoxLayout *layout)
             button->setIconSize(bar->iconSize());
             button->setPopupMode(QToolButton::InstantPopup);
             button->setMenu(menu);
+            // A finger leaves no "mouse left" behind: when the menu closes the
+            // button goes back to normal instead of staying highlighted.
+            connect(menu, &QMenu::aboutToHide, button, [button] {
+                button->setDown(false);
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            });
             bar->addWidget(button);
         }
         menu->addAction(makeAction(b, menu));

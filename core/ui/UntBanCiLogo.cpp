@@ -219,7 +219,10 @@ void TFrmBanCiLogo::btnOKClick()
         return;
     }
     prompter().information(QStringLiteral("卡号或密码不正确,请重输!"));
+    // The wrong password is selected, so that the next digits replace it
+    // instead of being added to it.
     EdtPassWord->setFocus(Qt::OtherFocusReason);
+    EdtPassWord->selectAll();
 }
 
 void TFrmBanCiLogo::cardNoEnter()
@@ -230,8 +233,10 @@ void TFrmBanCiLogo::cardNoEnter()
         btnOKClick();
         return;
     }
-    if (!m_dbFailed)
+    if (!m_dbFailed) {
         EdtPassWord->setFocus(Qt::OtherFocusReason);
+        EdtPassWord->selectAll();
+    }
 }
 
 void TFrmBanCiLogo::BtnExitClick()
@@ -255,7 +260,7 @@ void TFrmBanCiLogo::keypadClick(const QString &caption)
     if (caption == QStringLiteral("清除"))
         target->clear();
     else
-        target->setText(target->text() + caption);
+        target->insert(caption); // at the cursor, replacing a selection
 }
 
 bool TFrmBanCiLogo::eventFilter(QObject *watched, QEvent *event)

@@ -48,6 +48,7 @@ private slots:
     void inputMethods();
     void screenPasswordAndPad();
     void screenInputMethod();
+    void escapeCloses();
 };
 
 void TestPersonInfo::passwordPaths_data()
@@ -173,8 +174,14 @@ void TestPersonInfo::screenInputMethod()
     auto *form = new TFrmSys_ModPersonInfo(*ws.ctx);
     form->show();
     const Page ui(form);
-    QCOMPARE(ui.imeMode->currentText(), QStringLiteral("ibus"));
+    // Input methods show a readable name; the stored name stays the system's.
+    QCOMPARE(ui.imeMode->currentText(), QStringLiteral("IBus 智能输入法 (ibus)"));
     QCOMPARE(ui.imeMode->count(), PersonInfo::installedInputMethods().size());
+    QCOMPARE(ui.imeMode->findText(QStringLiteral("组合键输入 (compose)")) >= 0,
+             PersonInfo::installedInputMethods().contains(QStringLiteral("compose")));
+    ui.btnModIme->click();
+    QCOMPARE(ws.db().scalar(QStringLiteral("SELECT ShuRuFa FROM Sys_Account WHERE EmployeSN = '002'")).toString(),
+             QStringLiteral("ibus"));
     // A name that is not installed is stored as typed.
     ui.imeMode->setCurrentText(QStringLiteral("我的输入法"));
     ui.btnModIme->click();
@@ -185,6 +192,22 @@ void TestPersonInfo::screenInputMethod()
     // The running session keeps the input method of its login.
     QCOMPARE(ws.ctx->session.text(QStringLiteral("ShuRuFa")), QString());
     delete form;
+}
+
+void TestPersonInfo::escapeCloses()
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("002"));
+    TFrmSys_ModPersonInfo form(*ws.ctx);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const Page ui(&form);
+    ui.EdtOldPassWord->setFocus();
+    QTest::keyClick(ui.EdtOldPassWord, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(TestPersonInfo)

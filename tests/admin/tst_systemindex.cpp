@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace lumba;
@@ -23,6 +24,7 @@ private slots:
     void personalSettingsShownModally();
     void dispatchEntriesUseTheirFactories();
     void closeEntry();
+    void escapeCloses();
 };
 
 void TestSystemIndex::entriesOpenTheirScreens_data()
@@ -164,6 +166,25 @@ void TestSystemIndex::closeEntry()
     menu->entry(QStringLiteral("btnClose"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(menu.isNull()); // closing frees the page
+}
+
+void TestSystemIndex::escapeCloses()
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("001"));
+    QPointer<TFrmQT_SysTemIndex> menu = new TFrmQT_SysTemIndex(*ws.ctx);
+    menu->show();
+    menu->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(menu));
+    // With a settings page docked and the focus inside it, Esc still closes the menu.
+    menu->entry(QStringLiteral("btnLocalConfig"))->click();
+    QWidget *field = menu->mainPanel->findChild<QLineEdit *>();
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(menu.isNull());
 }
 
 QTEST_MAIN(TestSystemIndex)

@@ -102,6 +102,7 @@ private slots:
     void refusalsTakeOneHash();
     void operatorWithoutRights();
     void keypad();
+    void keypadReplacesTheWrongPassword();
     void keypadDisabledByIni();
     void exitAndEscape();
     void titleAndLogo();
@@ -450,6 +451,26 @@ void TestLogin::keypad()
     QCOMPARE(l.dlg->EdtBanCiName->text(), shift);
     l.press(QStringLiteral("确定"));
     QVERIFY(l.accepted());
+}
+
+// After a wrong password the field's text is selected, so that the right
+// password typed on the keypad replaces it and one slip costs one try.
+void TestLogin::keypadReplacesTheWrongPassword()
+{
+    TestDb t;
+    Workstation ws(t);
+    Login l(ws);
+    l.attempt(QStringLiteral("002"), QStringLiteral("99"));
+    QCOMPARE(ws.prompter.last(), kWrong);
+    QCOMPARE(l.dlg->focusWidget(), l.dlg->EdtPassWord);
+    QCOMPARE(l.dlg->EdtPassWord->selectedText(), QStringLiteral("99"));
+    for (const char *k : {"1", "2", "3", "4"})
+        l.press(QString::fromUtf8(k));
+    QCOMPARE(l.dlg->EdtPassWord->text(), QString::fromLatin1(kCashierPassword));
+    l.press(QStringLiteral("确定"));
+    QVERIFY(l.accepted());
+    QCOMPARE(l.dlg->LoginTriesLeft, 2);
+    QCOMPARE(ws.ctx->session.text(QStringLiteral("EmployeSN")), QStringLiteral("002"));
 }
 
 void TestLogin::keypadDisabledByIni()

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,6 +72,7 @@ private slots:
     void cleanup();
 
     void everyButtonIsThere();
+    void menuButtonsReturnToNormal();
     void rightsOnButtons_data();
     void rightsOnButtons();
     void oneChildAtATime();
@@ -159,6 +161,23 @@ void TestMainWindow::everyButtonIsThere()
     QVERIFY(w->TopToolBar->actions().contains(w->buttonAction(QStringLiteral("btnInComeGL"))));
     QVERIFY(w->BottomToolBar->actions().contains(w->buttonAction(QStringLiteral("btnLockScreen"))));
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// On a touch screen no "mouse left" follows a tap: the menu buttons go back
+// to normal when their menu closes.
+void TestMainWindow::menuButtonsReturnToNormal()
+{
+    auto w = makeWindow();
+    w->show();
+    for (const QString &name : {QStringLiteral("btnWaiterMenu"), QStringLiteral("btnFitnessMenu")}) {
+        auto *button = w->findChild<QToolButton *>(name);
+        QVERIFY(button);
+        button->setAttribute(Qt::WA_UnderMouse, true); // as a tap leaves it
+        QTimer::singleShot(0, button->menu(), &QMenu::close);
+        button->showMenu();
+        QVERIFY(!button->isDown());
+        QVERIFY(!button->testAttribute(Qt::WA_UnderMouse));
+    }
 }
 
 void TestMainWindow::rightsOnButtons_data()

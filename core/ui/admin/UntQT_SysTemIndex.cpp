@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace lumba {
@@ -85,6 +86,10 @@ TFrmQT_SysTemIndex::TFrmQT_SysTemIndex(AppContext &ctx, QWidget *parent) : TFrmP
     menu->addWidget(close);
     m_entries.insert(close->objectName(), close);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the menu as its last entry says, wherever the focus is on the page.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TFrmQT_SysTemIndex::addGroup(const QString &title)

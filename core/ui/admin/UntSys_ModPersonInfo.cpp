@@ -37,6 +37,7 @@ TFrmSys_ModPersonInfo::TFrmSys_ModPersonInfo(AppContext &ctx, QWidget *parent)
         b->setMinimumSize(56, 44);
         connect(b, &QPushButton::clicked, this, [this, b] { padKey(b->text()); });
     }
+    setEscapeCloses(true); // Esc leaves the dialog, like its exit button
     connect(m_ui->btnModPassword, &QPushButton::clicked, this, &TFrmSys_ModPersonInfo::btnModPasswordClick);
     connect(m_ui->btnModIme, &QPushButton::clicked, this, &TFrmSys_ModPersonInfo::btnModImeClick);
 }
@@ -49,9 +50,16 @@ void TFrmSys_ModPersonInfo::showEvent(QShowEvent *e)
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
     m_account.open(QStringLiteral("SELECT * FROM Sys_Account WHERE OpLsh = ?"), {context().session.opLsh().trimmed()});
+    // Each method shows a name the operator can read; the row keeps its own name.
     m_ui->imeMode->clear();
-    m_ui->imeMode->addItems(PersonInfo::installedInputMethods());
-    m_ui->imeMode->setCurrentText(m_account.text(QStringLiteral("ShuRuFa")));
+    for (const QString &method : PersonInfo::installedInputMethods())
+        m_ui->imeMode->addItem(PersonInfo::inputMethodCaption(method), method);
+    const QString stored = m_account.text(QStringLiteral("ShuRuFa"));
+    const int i = m_ui->imeMode->findData(stored);
+    if (i >= 0)
+        m_ui->imeMode->setCurrentIndex(i);
+    else
+        m_ui->imeMode->setCurrentText(stored);
 }
 
 void TFrmSys_ModPersonInfo::padKey(const QString &key)
@@ -104,7 +112,10 @@ void TFrmSys_ModPersonInfo::btnModImeClick()
     const bool saved = runScreenAction(prompter(), QStringLiteral("设置失败!"), [this] {
         if (m_account.isEmpty())
             throw DbError(QStringLiteral("no account row"));
-        m_account.setValue(QStringLiteral("ShuRuFa"), m_ui->imeMode->currentText());
+        // A listed method is stored by its own name, a typed one as typed.
+        const int i = m_ui->imeMode->findText(m_ui->imeMode->currentText());
+        m_account.setValue(QStringLiteral("ShuRuFa"),
+                           i >= 0 ? m_ui->imeMode->itemData(i).toString() : m_ui->imeMode->currentText());
         m_account.post();
     }, Prompter::Icon::Warning);
     if (!saved) {

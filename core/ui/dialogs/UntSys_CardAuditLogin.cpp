@@ -160,6 +160,7 @@ void TFrmSys_CardAuditLogin::finish(const SupervisorAudit::CardCheck &check)
         prompter().information(check.message());
         QLineEdit *focus = check.step == Step::NeedPassword ? EdtPassWord : EdtCardNo;
         focus->setFocus();
+        focus->selectAll(); // the next typing or key replaces what was wrong
         m_lastField = focus;
         return;
     }
