@@ -2,6 +2,7 @@
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/TouchStyle.h"
 
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ void (*g_reporter)(const QString &) = &showErrorBox;
 ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installQtTranslations(*this);
+    applyTouchStyle(*this);
 }
 
 void ReportingApplication::setReporter(void (*reporter)(const QString &))

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QLabel>
 #include <QTest>
 
 using namespace lumba;
@@ -220,6 +221,12 @@ void TestLocalConfig::screenShowsAndSaves()
     QCOMPARE(form->cmbRoom->count(), 2);
 
     form->findChild<QRadioButton *>(QStringLiteral("ReportFormat_A5"))->setChecked(true);
+    // The authorisation mode keeps its three labels, one line each.
+    bool threeLines = false;
+    for (const QLabel *l : form->findChildren<QLabel *>())
+        threeLines = threeLines
+                     || l->text() == QStringLiteral(" 单项取消、整单取消、赠送项目\n派工审核、挂帐、结帐折扣\n赠送签单、经理餐、跑单的审核模式");
+    QVERIFY(threeLines);
     form->findChild<QRadioButton *>(QStringLiteral("KeyOperatorAuditMode_1"))->setChecked(true);
     qobject_cast<QSpinBox *>(form->binder()->control(QStringLiteral("NullWaiterRoomSxPl")))->setValue(45);
     auto *com = qobject_cast<QComboBox *>(form->binder()->control(QStringLiteral("ClientShowCom")));

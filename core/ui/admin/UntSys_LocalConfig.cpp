@@ -83,7 +83,8 @@ QList<Page> TFrmSys_LocalConfig::fieldPages()
     Page two{QStringLiteral("设置二"),
              {{QStringLiteral("关键操作的审核模式"),
                {{K::Radio, Row::Local, QStringLiteral("KeyOperatorAuditMode"),
-                 QStringLiteral("单项取消、整单取消、赠送项目、派工审核、挂帐、结帐折扣、赠送签单、经理餐、跑单的审核模式"),
+                 // Three labels, one line each.
+                 QStringLiteral(" 单项取消、整单取消、赠送项目\n派工审核、挂帐、结帐折扣\n赠送签单、经理餐、跑单的审核模式"),
                  opts({{"权限审核模式", "0"}, {"签字审核模式", "1"}})}}},
               {QStringLiteral("技师服务到钟提醒"),
                {{K::Int, Row::Local, QStringLiteral("AlertNumber"), QStringLiteral("技师服务到钟提前提醒时间"), {}, QStringLiteral("分钟")},
