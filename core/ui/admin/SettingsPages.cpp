@@ -208,7 +208,8 @@ QWidget *Binder::makeControl(const Field &f, QWidget *parent)
         e->setReadOnly(f.kind == K::Picker);
         auto *button = new QPushButton(QStringLiteral("..."), parent);
         button->setObjectName(f.column + QStringLiteral("_button"));
-        button->setFixedWidth(36);
+        button->setMinimumWidth(button->minimumSizeHint().width());
+        button->setMaximumWidth(qMax(48, button->minimumSizeHint().width()));
         outer = new QWidget(parent);
         auto *lay = new QHBoxLayout(outer);
         lay->setContentsMargins(0, 0, 0, 0);

@@ -68,7 +68,8 @@ QButtonGroup *radioRow(QWidget *parent, QFormLayout *form, const QString &captio
 {
     auto *holder = new QWidget(parent);
     holder->setObjectName(column);
-    auto *lay = new QHBoxLayout(holder);
+    // Three choices stand one under the other, so that the editor fits a 1024 x 768 screen.
+    QBoxLayout *lay = options.size() > 2 ? static_cast<QBoxLayout *>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
     lay->setContentsMargins(0, 0, 0, 0);
     auto *group = new QButtonGroup(holder);
     for (const auto &o : options) {
@@ -115,7 +116,7 @@ TFrmSys_Popedom::TFrmSys_Popedom(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     gridAccount->setSelectionMode(QAbstractItemView::SingleSelection);
     gridAccount->verticalHeader()->hide();
     gridAccount->horizontalHeader()->setStretchLastSection(true);
-    gridAccount->setMinimumWidth(340);
+    gridAccount->setMinimumWidth(260);
     split->addWidget(gridAccount, 2);
     split->addWidget(buildAccountEditor(TabSheet1), 3);
 

@@ -302,7 +302,8 @@ bool TFrmRpt_PubReport::exportReport(ExportKind kind, const QString &path)
 void TFrmRpt_PubReport::btnSaveClick()
 {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), jobTitle() + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+                                                      QStringLiteral("PDF 文件 (*.pdf)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog); // Qt's own dialog, in Chinese
     if (!path.isEmpty() && !exportReport(ExportKind::Pdf, path))
         prompter().warning(QStringLiteral("保存失败!"));
 }
@@ -332,7 +333,7 @@ void TFrmRpt_PubReport::btnExportClick()
     const Choice &c = choices[chosen->data().toInt()];
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"),
                                                 jobTitle() + QLatin1Char('.') + QLatin1String(c.suffix),
-                                                QString::fromUtf8(c.filter));
+                                                QString::fromUtf8(c.filter), nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('.') + QLatin1String(c.suffix), Qt::CaseInsensitive))
