@@ -133,6 +133,8 @@ bool Db::open(const DbParams &params, QString *error)
 
 void Db::close()
 {
+    // Prepared statements belong to the connection that prepared them.
+    forgetStatements();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -195,53 +197,144 @@ QVariant Db::toDbValue(const QVariant &v)
     return v;
 }
 
-QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
+namespace {
+
+// How many prepared statements one connection keeps: far more than the
+// texts one screen or service runs, small enough that a program running
+// many generated texts does not pile them up on the server.
+constexpr int kMaxCachedStatements = 256;
+
+// Statements that change tables invalidate what was prepared against them.
+bool changesSchema(const QString &sql)
+{
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char *word : {"CREATE", "ALTER", "DROP"})
+        if (t.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool Db::forwardOnly() const
+{
+    // SQLite steps through the rows as they are read, and a query that is
+    // not forward-only would copy them all. PostgreSQL sends forward-only
+    // rows one by one, and they are lost when the connection runs another
+    // statement before the last was read; read whole, a query's rows stay
+    // the caller's while other statements run.
+    return !isPostgres();
+}
+
+void Db::forgetStatements()
+{
+    m_statements.clear();
+    m_tableColumns.clear();
+    m_direct = QSqlQuery();
+}
+
+QSqlQuery &Db::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        it->lastUse = ++m_useClock;
+        return it->query;
+    }
+    if (m_statements.size() >= kMaxCachedStatements) {
+        auto oldest = m_statements.begin();
+        for (auto i = m_statements.begin(); i != m_statements.end(); ++i)
+            if (i->lastUse < oldest->lastUse)
+                oldest = i;
+        m_statements.erase(oldest);
+    }
+    CachedStatement c{QSqlQuery(handle()), ++m_useClock};
+    c.query.setForwardOnly(forwardOnly());
+    c.query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    ++m_prepareCount;
+    if (!c.query.prepare(sql))
+        fail(c.query.lastError(), sql);
+    return m_statements.insert(sql, std::move(c))->query;
+}
+
+QSqlQuery &Db::run(const QString &sql, const QVariantList &params)
 {
     ensureOpen();
-    QSqlQuery q(handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (params.isEmpty()) {
-        if (!q.exec(sql))
-            fail(q.lastError(), sql);
-        return q;
+        m_direct = QSqlQuery(handle());
+        m_direct.setForwardOnly(forwardOnly());
+        m_direct.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ++m_statementCount;
+        if (!m_direct.exec(sql))
+            fail(m_direct.lastError(), sql);
+        if (changesSchema(sql)) {
+            QSqlQuery done = m_direct;
+            forgetStatements();
+            m_direct = done;
+        }
+        return m_direct;
     }
-    if (!q.prepare(sql))
-        fail(q.lastError(), sql);
-    for (const QVariant &p : params)
-        q.addBindValue(toDbValue(p));
-    if (!q.exec())
-        fail(q.lastError(), sql);
-    return q;
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery &q = prepared(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, toDbValue(params.at(i)));
+        ++m_statementCount;
+        if (q.exec())
+            return q;
+        const QSqlError err = q.lastError();
+        m_statements.remove(sql);
+        // A table changed under a prepared statement by another connection:
+        // prepared again it runs, unless a transaction has already failed.
+        if (attempt == 0 && m_txDepth == 0 && isPostgres() && err.nativeErrorCode() == QLatin1String("0A000"))
+            continue;
+        fail(err, sql);
+    }
+}
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = run(sql, params);
+    if (params.isEmpty() || !q.isSelect())
+        return q;
+    // The caller reads the rows at its own pace: the statement is its own now.
+    QSqlQuery lent = std::move(q);
+    m_statements.remove(sql);
+    return lent;
 }
 
 int Db::execAffected(const QString &sql, const QVariantList &params)
 {
-    return exec(sql, params).numRowsAffected();
+    QSqlQuery &q = run(sql, params);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &params, const QVariant &def)
 {
-    QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return def;
+    QSqlQuery &q = run(sql, params);
+    const QVariant v = q.next() ? q.value(0) : def;
+    // An unfinished read would keep SQLite's read lock.
+    q.finish();
+    return v;
 }
 
 std::optional<QSqlRecord> Db::row(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
+    QSqlQuery &q = run(sql, params);
+    std::optional<QSqlRecord> r;
     if (q.next())
-        return q.record();
-    return std::nullopt;
+        r = q.record();
+    q.finish();
+    return r;
 }
 
 QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
+    QSqlQuery &q = run(sql, params);
     QList<QSqlRecord> out;
     while (q.next())
         out.append(q.record());
+    q.finish();
     return out;
 }
 
@@ -335,7 +428,24 @@ void Db::lockUntilCommit(const QString &name)
     if (!inTransaction())
         throw DbError(QStringLiteral("lockUntilCommit outside a transaction"));
     if (isPostgres())
-        exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+        scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+}
+
+QStringList Db::tableColumns(const QString &table)
+{
+    const QString key = table.toLower();
+    const auto found = m_tableColumns.constFind(key);
+    if (found != m_tableColumns.cend())
+        return *found;
+    QStringList columns;
+    const QString sql = isPostgres() ? QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                      "WHERE table_schema = current_schema() AND table_name = ? "
+                                                      "ORDER BY ordinal_position")
+                                     : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    for (const QSqlRecord &r : rows(sql, {isPostgres() ? key : table}))
+        columns << r.value(0).toString();
+    m_tableColumns.insert(key, columns);
+    return columns;
 }
 
 Db::Transaction::Transaction(Db &db) : m_db(db), m_level(db.m_txDepth)
@@ -382,6 +492,7 @@ void Db::Transaction::rollback()
     if (!m_db.isOpen())
         return;
     QSqlQuery q(m_db.handle());
+    ++m_db.m_statementCount;
     if (m_level == 0)
         q.exec(QStringLiteral("ROLLBACK"));
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,6 +55,12 @@ private:
 // One database connection. Every statement binds its values ("?"); values
 // never go into SQL text. Failures throw DbError. A connection lost on the
 // server side is reopened on the next use, once, not in a loop.
+//
+// A statement that takes values is prepared once per connection and text
+// and then only executed again with new values: on PostgreSQL one round
+// trip instead of prepare, execute and release. The connection counts the
+// statements it runs, for benchmarks and for tests that pin how many
+// statements an operation needs.
 class Db
 {
 public:
@@ -77,6 +84,10 @@ public:
     QSqlDatabase handle() const;
     const QString &connectionName() const { return m_name; }
 
+    // Runs one statement. A query that returns rows is the caller's to read
+    // for as long as it likes: the connection prepares the text afresh for
+    // its next use. Any other result (rows affected, last id) is to be read
+    // before the same text runs again.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
     // Rows changed by an INSERT, UPDATE or DELETE.
     int execAffected(const QString &sql, const QVariantList &params = {});
@@ -99,10 +110,20 @@ public:
     // transaction already holds the database's write lock from its start.
     void lockUntilCommit(const QString &name);
 
+    // Statements sent to the database since the connection was made or the
+    // counts were reset, transaction control included, and how many of them
+    // had to be prepared first (on PostgreSQL a round trip of its own).
+    qint64 statementCount() const { return m_statementCount; }
+    qint64 prepareCount() const { return m_prepareCount; }
+    void resetCounts() { m_statementCount = m_prepareCount = 0; }
+
     // Dialect helpers for the few places where SQLite and PostgreSQL differ.
     QString typeFor(const QString &token) const; // TEXT, MONEY, DECIMAL, BLOB, IDENTITY, INT, BIGINT, FLOAT
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
+    // The columns of a table in their order, as the database names them;
+    // asked once per connection and table until the schema changes.
+    QStringList tableColumns(const QString &table);
 
     // Converts a value for binding: date-times to "yyyy-MM-dd HH:mm:ss",
     // dates to "yyyy-MM-dd", money to its exact text.
@@ -129,6 +150,24 @@ public:
 private:
     void ensureOpen();
     [[noreturn]] void fail(const QSqlError &err, const QString &sql);
+    // Executes on the statement cached for the text (values) or on a fresh
+    // query (no values); the query stays the connection's.
+    QSqlQuery &run(const QString &sql, const QVariantList &params);
+    QSqlQuery &prepared(const QString &sql);
+    void forgetStatements();
+    bool forwardOnly() const;
+
+    struct CachedStatement
+    {
+        QSqlQuery query;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, CachedStatement> m_statements;
+    QHash<QString, QStringList> m_tableColumns;
+    QSqlQuery m_direct;
+    quint64 m_useClock = 0;
+    qint64 m_statementCount = 0;
+    qint64 m_prepareCount = 0;
 
     QString m_name;
     DbParams m_params;

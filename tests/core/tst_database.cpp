@@ -14,6 +14,7 @@
 #include "tests/fixtures/TestDb.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace lumba;
@@ -28,6 +29,9 @@ private slots:
     void textComparesWithoutCase();
     void moneyIsExactInTheDatabase();
     void transactionGuard();
+    void statementsPreparedOnceAndCounted();
+    void rowsStayTheCallersWhileTheTextRunsAgain();
+    void schemaChangeUnderAPreparedStatement();
     void serverTime();
     void lostConnectionReopensOnNextUse();
     void localConfigRowDefaults();
@@ -128,6 +132,85 @@ void TestDatabase::transactionGuard()
     }
     QCOMPARE(count(), 1);
     QCOMPARE(db->scalar(QStringLiteral("SELECT HotelID FROM HR_Corp")).toString(), QStringLiteral("03"));
+}
+
+void TestDatabase::statementsPreparedOnceAndCounted()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    db->resetCounts();
+    const QString insert = QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES (?, ?)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM HR_Corp WHERE HotelName = ?");
+    for (int i = 0; i < 5; ++i) {
+        db->exec(insert, {QStringLiteral("S%1").arg(i), QStringLiteral("分店")});
+        QCOMPARE(db->scalar(count, {QStringLiteral("分店")}).toInt(), i + 1);
+    }
+    // Two texts: prepared once each, run five times each.
+    QCOMPARE(db->prepareCount(), 2);
+    QCOMPARE(db->statementCount(), 10);
+    QCOMPARE(db->execAffected(QStringLiteral("UPDATE HR_Corp SET HotelName = ? WHERE HotelName = ?"),
+                              {QStringLiteral("门店"), QStringLiteral("分店")}),
+             5);
+    QCOMPARE(db->rows(QStringLiteral("SELECT HotelID FROM HR_Corp WHERE HotelName = ? ORDER BY HotelID"),
+                      {QStringLiteral("门店")}).size(),
+             5);
+    QCOMPARE(db->statementCount(), 12);
+    // A transaction adds its own two.
+    {
+        Db::Transaction tx(*db);
+        db->exec(insert, {QStringLiteral("S9"), QStringLiteral("分店")});
+        tx.commit();
+    }
+    QCOMPARE(db->statementCount(), 15);
+    QCOMPARE(db->prepareCount(), 4);
+    // A failing statement is reported and the text still runs afterwards.
+    QVERIFY_THROWS_EXCEPTION(DbError, db->exec(insert, {QStringLiteral("S9"), QStringLiteral("重复")}));
+    db->exec(insert, {QStringLiteral("S10"), QStringLiteral("分店")});
+    QCOMPARE(db->scalar(count, {QStringLiteral("分店")}).toInt(), 2);
+    // Reopened, the connection prepares again.
+    db->close();
+    QCOMPARE(db->scalar(count, {QStringLiteral("分店")}).toInt(), 2);
+}
+
+void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    for (int i = 0; i < 3; ++i)
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES (?, ?)"),
+                 {QStringLiteral("S%1").arg(i), QStringLiteral("店%1").arg(i)});
+    const QString select = QStringLiteral("SELECT HotelID FROM HR_Corp WHERE HotelID >= ? ORDER BY HotelID");
+    QSqlQuery outer = db->exec(select, {QStringLiteral("S0")});
+    QStringList seen;
+    while (outer.next()) {
+        seen << outer.value(0).toString();
+        // The same text inside the loop does not disturb the outer rows.
+        QCOMPARE(db->rows(select, {outer.value(0).toString()}).size(), 3 - (seen.size() - 1));
+        QSqlQuery inner = db->exec(select, {QStringLiteral("S2")});
+        QVERIFY(inner.next());
+        QCOMPARE(inner.value(0).toString(), QStringLiteral("S2"));
+    }
+    QCOMPARE(seen, (QStringList{QStringLiteral("S0"), QStringLiteral("S1"), QStringLiteral("S2")}));
+}
+
+void TestDatabase::schemaChangeUnderAPreparedStatement()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    db->exec(QStringLiteral("CREATE TABLE T_Shape (A {TEXT}, B {TEXT})").replace(QStringLiteral("{TEXT}"), db->typeFor(QStringLiteral("TEXT"))));
+    db->exec(QStringLiteral("INSERT INTO T_Shape (A, B) VALUES (?, ?)"), {QStringLiteral("a"), QStringLiteral("b")});
+    const QString all = QStringLiteral("SELECT * FROM T_Shape WHERE A = ?");
+    QCOMPARE(db->row(all, {QStringLiteral("a")})->count(), 2);
+    // Another workstation adds a column: the prepared text still answers, with it.
+    auto other = t.connect();
+    other->exec(QStringLiteral("ALTER TABLE T_Shape ADD COLUMN C INTEGER"));
+    QCOMPARE(db->row(all, {QStringLiteral("a")})->count(), 3);
+    // Here too.
+    db->exec(QStringLiteral("ALTER TABLE T_Shape ADD COLUMN D INTEGER"));
+    QCOMPARE(db->row(all, {QStringLiteral("a")})->count(), 4);
 }
 
 void TestDatabase::serverTime()
