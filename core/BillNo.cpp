@@ -10,53 +10,49 @@ namespace lumba {
 
 namespace {
 
+// A counter text that the database adds one to: digits only, with blanks
+// around them, and short enough for a 64-bit number.
 bool isWholeNumber(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
     return digits.match(text.trimmed()).hasMatch();
 }
 
-// Adds one to the counter of (code, year, month, day), creating it at 1 when
-// it is new, in one statement: the unique key on those four columns makes
-// two workstations queue on the row instead of both reading the same value.
-// CurLsh is text: it is trimmed and cast to a whole number on the database;
-// SQLite's cast would turn a non-number into 0, so there the increment
-// yields NULL, which the NOT NULL column refuses.
+// The counter after one more draw, as the database works it out from
+// CurLsh (text). A counter that is not a whole number stays as it is, so
+// that the statement itself never fails on it: inside a caller's
+// transaction a failed statement would spoil the whole transaction on
+// PostgreSQL. The caller sees the unchanged text and reports it.
+QString incrementExpression(bool postgres)
+{
+    return postgres
+               ? QStringLiteral("CASE WHEN btrim(CAST(Sys_Maxlsh.CurLsh AS TEXT)) ~ '^[0-9]{1,18}$' "
+                                "THEN CAST(CAST(btrim(CAST(Sys_Maxlsh.CurLsh AS TEXT)) AS BIGINT) + 1 AS TEXT) "
+                                "ELSE Sys_Maxlsh.CurLsh END")
+               : QStringLiteral("CASE WHEN trim(Sys_Maxlsh.CurLsh) <> '' AND trim(Sys_Maxlsh.CurLsh) NOT GLOB '*[^0-9]*' "
+                                "AND length(trim(Sys_Maxlsh.CurLsh)) <= 18 "
+                                "THEN CAST(CAST(trim(Sys_Maxlsh.CurLsh) AS INTEGER) + 1 AS TEXT) "
+                                "ELSE Sys_Maxlsh.CurLsh END");
+}
+
+// Adds one to the counter of (code, year, month, day), creating it at 1
+// when it is new, in one statement and one round trip: the unique key on
+// those four columns makes two workstations queue on the row instead of
+// both reading the same value. Outside a transaction the statement is its
+// own; inside the caller's it needs no savepoint, since nothing it can
+// meet in the counter makes it fail.
 qint64 drawCounter(Db &db, const QString &code, const QString &year, const QString &month, const QString &day)
 {
-    const QString increment =
-        db.isPostgres()
-            ? QStringLiteral("CAST(CAST(btrim(CAST(Sys_Maxlsh.CurLsh AS TEXT)) AS BIGINT) + 1 AS TEXT)")
-            : QStringLiteral("CASE WHEN trim(Sys_Maxlsh.CurLsh) <> '' AND trim(Sys_Maxlsh.CurLsh) NOT GLOB '*[^0-9]*' "
-                             "THEN CAST(CAST(trim(Sys_Maxlsh.CurLsh) AS INTEGER) + 1 AS TEXT) END");
-    const QString sql = QStringLiteral("INSERT INTO Sys_Maxlsh (LshID, LshCode, CurYear, CurMonth, CurDay, CurLsh) "
-                                       "VALUES (?, ?, ?, ?, ?, '1') "
-                                       "ON CONFLICT (LshCode, CurYear, CurMonth, CurDay) DO UPDATE SET CurLsh = ")
-                        + increment + QStringLiteral(" RETURNING CurLsh");
-
-    // A savepoint inside the caller's transaction, so that a failure here
-    // leaves the caller's transaction usable for its own clean-up.
-    Db::Transaction tx(db);
-    QString value;
-    try {
-        value = db.scalar(sql, {NewGuidKey(), code, year, month, day}).toString();
-    } catch (const DbError &e) {
-        tx.rollback();
-        const QVariant stored = db.scalar(QStringLiteral("SELECT CurLsh FROM Sys_Maxlsh WHERE LshCode = ? AND CurYear = ? "
-                                                         "AND CurMonth = ? AND CurDay = ?"),
-                                          {code, year, month, day});
-        if (stored.isValid() && !isWholeNumber(stored.toString()))
-            throw DbError(QStringLiteral("Sys_Maxlsh: the counter of \"%1\" holds \"%2\", not a whole number")
-                              .arg(code, stored.toString()),
-                          e.sql());
-        throw;
-    }
-    tx.commit();
-    bool ok = false;
-    const qint64 n = value.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("Sys_Maxlsh: the counter of \"%1\" gave \"%2\"").arg(code, value));
-    return n;
+    static const QString sqlite = QStringLiteral("INSERT INTO Sys_Maxlsh (LshID, LshCode, CurYear, CurMonth, CurDay, CurLsh) "
+                                                 "VALUES (?, ?, ?, ?, ?, '1') "
+                                                 "ON CONFLICT (LshCode, CurYear, CurMonth, CurDay) DO UPDATE SET CurLsh = ")
+                                  + incrementExpression(false) + QStringLiteral(" RETURNING CurLsh");
+    static const QString postgres = QString(sqlite).replace(incrementExpression(false), incrementExpression(true));
+    const QString value =
+        db.scalar(db.isPostgres() ? postgres : sqlite, {NewGuidKey(), code, year, month, day}).toString();
+    if (!isWholeNumber(value))
+        throw DbError(QStringLiteral("Sys_Maxlsh: the counter of \"%1\" holds \"%2\", not a whole number").arg(code, value));
+    return value.trimmed().toLongLong();
 }
 
 } // namespace

@@ -31,6 +31,7 @@ private slots:
     void malformedCounterFails();
     void malformedDateFails();
     void insideTheCallersTransaction();
+    void oneStatementPerNumber();
     void rootWindowServices();
     void concurrentDraws_data();
     void concurrentDraws();
@@ -197,6 +198,28 @@ void TestBillNo::insideTheCallersTransaction()
         tx.commit();
     }
     QCOMPARE(GetBillNoOfDate(*db, QStringLiteral("KP"), day), QStringLiteral("KP2403050002"));
+}
+
+void TestBillNo::oneStatementPerNumber()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    db->resetCounts();
+    QCOMPARE(GetBillNoOfDate(*db, QStringLiteral("KP"), QStringLiteral("2024-03-05")), QStringLiteral("KP2403050001"));
+    QCOMPARE(GetBillNoOfDate(*db, QStringLiteral("KP"), QStringLiteral("2024-03-05")), QStringLiteral("KP2403050002"));
+    QCOMPARE(GetNextSerial(*db, QStringLiteral("CKSNLSH")), QStringLiteral("1"));
+    // One statement a number, prepared once for the connection.
+    QCOMPARE(db->statementCount(), 3);
+    QCOMPARE(db->prepareCount(), 1);
+    // Inside the caller's transaction: no savepoint around it.
+    {
+        Db::Transaction tx(*db);
+        db->resetCounts();
+        QCOMPARE(GetBillNoOfDate(*db, QStringLiteral("KP"), QStringLiteral("2024-03-05")), QStringLiteral("KP2403050003"));
+        QCOMPARE(db->statementCount(), 1);
+        tx.commit();
+    }
 }
 
 void TestBillNo::rootWindowServices()
