@@ -6,8 +6,11 @@
 #include "core/Prompter.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 #include <exception>
+#include <optional>
 
 namespace lumba {
 
@@ -17,11 +20,6 @@ QString cardOpLshFor(const QString &hotelId, const QDateTime &moment)
 }
 
 namespace {
-
-bool logKeyTaken(Db &db, const QString &key)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CardOpLsh = ?"), {key}).toInt() > 0;
-}
 
 // How many milliseconds a key may move on before giving up: far more than
 // one store writes in a burst, small enough to end a runaway loop.
@@ -99,37 +97,37 @@ CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock 
     set("isInvoice", QStringLiteral("n"));
 
     columns.prepend(QStringLiteral("CardOpLsh"));
-    const QString insert = QStringLiteral("INSERT INTO HY_CardValueOpLog (%1) VALUES (%2)")
+    // A key another row already has leaves the insert without effect, and
+    // the next millisecond is tried: no failed statement, so the caller's
+    // transaction needs no savepoint for it.
+    const QString insert = QStringLiteral("INSERT INTO HY_CardValueOpLog (%1) VALUES (%2) ON CONFLICT (CardOpLsh) DO NOTHING")
                                .arg(columns.join(QLatin1Char(',')),
                                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     const QString stamp = client ? QStringLiteral("UPDATE HY_QianYueKF SET PrvRealDate = ? WHERE WldwID = ?")
                                  : QStringLiteral("UPDATE HY_Member SET PrvRealDate = ? WHERE CardCode = ?");
     const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
 
+    // The row and the stamp go in together: in the caller's transaction, or
+    // in one of their own when there is none.
+    std::optional<Db::Transaction> own;
+    if (!zd.inTransaction())
+        own.emplace(zd);
+    QVariantList params = values;
+    params.prepend(QString());
     QDateTime keyMoment = now;
     for (int step = 0;; ++step, keyMoment = keyMoment.addMSecs(1)) {
+        if (step >= kMaxKeySteps)
+            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key after %1").arg(cardOpLshFor(op.hotelId(), now)));
         const QString key = cardOpLshFor(op.hotelId(), keyMoment);
-        if (step < kMaxKeySteps && logKeyTaken(zd, key))
+        params[0] = key;
+        if (zd.execAffected(insert, params) == 0)
             continue;
-        // The row and the stamp go in together; a savepoint when the caller
-        // holds a transaction, so a lost race on the key undoes only this try.
-        Db::Transaction tx(zd);
-        try {
-            QVariantList params = values;
-            params.prepend(key);
-            zd.exec(insert, params);
-            zd.exec(stamp, {today, c.cardCode});
-            tx.commit();
-            if (cardOpLshOut)
-                *cardOpLshOut = key;
-            return CardLogResult::Written;
-        } catch (const DbError &) {
-            tx.rollback();
-            // Another workstation took the key between the look and the
-            // insert: try the next millisecond. Any other failure is the caller's.
-            if (step >= kMaxKeySteps || !logKeyTaken(zd, key))
-                throw;
-        }
+        zd.exec(stamp, {today, c.cardCode});
+        if (own)
+            own->commit();
+        if (cardOpLshOut)
+            *cardOpLshOut = key;
+        return CardLogResult::Written;
     }
 }
 
@@ -150,107 +148,363 @@ int CardRebuildCounts::total() const
 
 namespace {
 
-// One step of the rebuild: the rows of `table` of the given kinds whose
-// cached columns differ from the sums of the matching log rows.
-struct RebuildStep
+// The card kinds whose log rows the rebuild sums.
+enum LogKind { kIdCard, kJiFenCard, kJiCiCard, kShiDuanCard, kGuaZhang, kLogKinds };
+
+// Codes are compared as the database compares them: SQLite's NOCASE folds
+// the ASCII letters only, PostgreSQL's citext every letter.
+QString foldCode(const QString &code, bool postgres)
 {
-    QString table;     // HY_Member or HY_QianYueKF
-    QString keyColumn; // CardCode or WldwID
-    QStringList rowKinds;    // HY_Member.CardGroupID; empty for the on-account clients
-    QStringList logKinds;    // HY_CardValueOpLog.CardTypeID
-    QString opType;          // empty = every operation
-    bool thisStoreOnly = false;
-    QList<QPair<QString, QString>> sets; // cached column, sum expression over the log
+    if (postgres)
+        return code.toLower();
+    QString out = code;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+int logKindOf(const QString &kind, bool postgres)
+{
+    static const QStringList kinds = {CardKind::IdCard, CardKind::JiFenCard, CardKind::JiCiCard, CardKind::ShiDuanCard,
+                                      CardKind::GuaZhang};
+    const QString folded = foldCode(kind, postgres);
+    for (int i = 0; i < kinds.size(); ++i)
+        if (foldCode(kinds.at(i), postgres) == folded)
+            return i;
+    return -1;
+}
+
+// The sums of one card's log rows of one kind that the nine steps need.
+struct LogSums
+{
+    int rows = 0; // every operation, every store
+    Money value, points;
+    int xfRows = 0; // consumption, every store
+    Money xfValue, xfPoints, xfOnAccount;
+    int xfMineRows = 0; // consumption in this store
+    Money xfMineValue;
+    int czMineRows = 0; // recharge in this store
+    Money czMineValue, czMineGift;
+
+    LogSums &operator+=(const LogSums &o)
+    {
+        rows += o.rows;
+        value += o.value;
+        points += o.points;
+        xfRows += o.xfRows;
+        xfValue += o.xfValue;
+        xfPoints += o.xfPoints;
+        xfOnAccount += o.xfOnAccount;
+        xfMineRows += o.xfMineRows;
+        xfMineValue += o.xfMineValue;
+        czMineRows += o.czMineRows;
+        czMineValue += o.czMineValue;
+        czMineGift += o.czMineGift;
+        return *this;
+    }
 };
 
-QString placeholders(int n)
+using CardLogSums = std::array<LogSums, kLogKinds>;
+using LogSumsByCode = QHash<QString, CardLogSums>; // by folded card code
+
+// One grouped pass over the log (or the part of it the filter names):
+// per card code and kind, the row counts and sums of every step at once.
+// The groups are keyed by the plain text and folded here, so that the
+// database hashes bytes instead of folding case row by row; consumption,
+// recharge and this store are told apart once per row.
+QString logSumsSql(bool postgres, const QString &filter)
 {
-    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
+    if (postgres)
+        return QStringLiteral(
+                   "SELECT code, kind, COUNT(*), SUM(v), SUM(p),"
+                   " COUNT(CASE WHEN op = 1 THEN 1 END), SUM(CASE WHEN op = 1 THEN v END),"
+                   " SUM(CASE WHEN op = 1 THEN p END), SUM(CASE WHEN op = 1 THEN COALESCE(v, 0) + COALESCE(gz, 0) END),"
+                   " COUNT(CASE WHEN op = 1 AND mine THEN 1 END), SUM(CASE WHEN op = 1 AND mine THEN v END),"
+                   " COUNT(CASE WHEN op = 2 AND mine THEN 1 END), SUM(CASE WHEN op = 2 AND mine THEN v END),"
+                   " SUM(CASE WHEN op = 2 AND mine THEN zs END)"
+                   " FROM (SELECT CAST(CardCode AS TEXT) AS code, CAST(CardTypeID AS TEXT) AS kind,"
+                   " CardValue AS v, JiFenValue AS p, ZsCardValue AS zs, GzCheckMoney AS gz,"
+                   " CASE lower(CAST(OpTypeFlag AS TEXT)) WHEN 'xf' THEN 1 WHEN 'cz' THEN 2 ELSE 0 END AS op,"
+                   " lower(CAST(HotelID AS TEXT)) = lower(CAST(? AS TEXT)) AS mine"
+                   " FROM HY_CardValueOpLog %1 OFFSET 0) l GROUP BY code, kind")
+            .arg(filter);
+    // SQLite compares NOCASE text cheaply, and its columns carry the collation.
+    return QStringLiteral(
+               "SELECT CardCode, CardTypeID, COUNT(*), SUM(CardValue), SUM(JiFenValue),"
+               " COUNT(CASE WHEN OpTypeFlag = 'XF' THEN 1 END), SUM(CASE WHEN OpTypeFlag = 'XF' THEN CardValue END),"
+               " SUM(CASE WHEN OpTypeFlag = 'XF' THEN JiFenValue END),"
+               " SUM(CASE WHEN OpTypeFlag = 'XF' THEN COALESCE(CardValue, 0) + COALESCE(GzCheckMoney, 0) END),"
+               " COUNT(CASE WHEN OpTypeFlag = 'XF' AND HotelID = ? THEN 1 END),"
+               " SUM(CASE WHEN OpTypeFlag = 'XF' AND HotelID = ? THEN CardValue END),"
+               " COUNT(CASE WHEN OpTypeFlag = 'CZ' AND HotelID = ? THEN 1 END),"
+               " SUM(CASE WHEN OpTypeFlag = 'CZ' AND HotelID = ? THEN CardValue END),"
+               " SUM(CASE WHEN OpTypeFlag = 'CZ' AND HotelID = ? THEN ZsCardValue END)"
+               " FROM HY_CardValueOpLog %1 GROUP BY CardCode, CardTypeID")
+        .arg(filter);
 }
 
-int runStep(Db &db, const RebuildStep &s, const QString &hotelId)
+// How often the SQLite form names this store (one value each time).
+constexpr int kSqliteStoreParams = 5;
+
+// Reads the grouped rows into the sums, adding to what is there.
+void addLogSums(QSqlQuery &q, bool postgres, LogSumsByCode *out)
 {
-    QStringList sums;
-    QStringList assigns;
-    QStringList differs;
-    QVariantList params;
-    for (int i = 0; i < s.sets.size(); ++i) {
-        const QString alias = QStringLiteral("v%1").arg(i);
-        // Rounded to the four decimals of the columns, so that a sum that
-        // the database adds up in binary compares equal to the same amount.
-        sums << QStringLiteral("ROUND(COALESCE(%1, 0), 4) AS %2").arg(s.sets[i].second, alias);
-        assigns << QStringLiteral("%1 = s.%2").arg(s.sets[i].first, alias);
-        differs << QStringLiteral("%1.%2 IS NULL OR ROUND(%1.%2, 4) <> s.%3").arg(s.table, s.sets[i].first, alias);
+    auto money = [&q](int i) { return Money::fromVariant(q.value(i)); };
+    while (q.next()) {
+        const int kind = logKindOf(q.value(1).toString(), postgres);
+        if (kind < 0)
+            continue;
+        LogSums s;
+        s.rows = q.value(2).toInt();
+        s.value = money(3);
+        s.points = money(4);
+        s.xfRows = q.value(5).toInt();
+        s.xfValue = money(6);
+        s.xfPoints = money(7);
+        s.xfOnAccount = money(8);
+        s.xfMineRows = q.value(9).toInt();
+        s.xfMineValue = money(10);
+        s.czMineRows = q.value(11).toInt();
+        s.czMineValue = money(12);
+        s.czMineGift = money(13);
+        (*out)[foldCode(q.value(0).toString(), postgres)][kind] += s;
     }
-    QString where = QStringLiteral("CardTypeID IN (%1)").arg(placeholders(s.logKinds.size()));
-    for (const QString &k : s.logKinds)
-        params << k;
-    if (!s.opType.isEmpty()) {
-        where += QStringLiteral(" AND OpTypeFlag = ?");
-        params << s.opType;
-    }
-    if (s.thisStoreOnly) {
-        where += QStringLiteral(" AND HotelID = ?");
-        params << hotelId;
-    }
-    QString rowFilter;
-    if (!s.rowKinds.isEmpty()) {
-        rowFilter = QStringLiteral(" AND %1.CardGroupID IN (%2)").arg(s.table, placeholders(s.rowKinds.size()));
-        for (const QString &k : s.rowKinds)
-            params << k;
-    }
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 FROM (SELECT CardCode, %3 FROM HY_CardValueOpLog WHERE %4 GROUP BY CardCode) s "
-                       "WHERE %1.%5 = s.CardCode%6 AND (%7)")
-            .arg(s.table, assigns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), where, s.keyColumn,
-                 rowFilter, differs.join(QStringLiteral(" OR ")));
-    return db.execAffected(sql, params);
+    q.finish();
 }
+
+// A cached balance column: empty when NULL, which always counts as wrong.
+using Cached = std::optional<Money>;
+
+Cached cachedValue(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return Money::fromVariant(v);
+}
+
+// One card row (HY_Member) or client row (HY_QianYueKF) with its cached
+// columns: balance (MoneyOrTimes or GuaZhangMoney), points, consumption
+// total and, for cards, recharge total.
+struct CardRow
+{
+    bool client = false;
+    QString code;  // as stored
+    int kind = -1; // the card's kind (CardGroupID); kGuaZhang for clients
+    std::array<Cached, 4> cached;
+    QString lastChange; // PrvRealDate
+
+    bool sameAs(const CardRow &o) const { return cached == o.cached && lastChange == o.lastChange; }
+};
+
+enum Column { kBalance, kPoints, kConsumed, kRecharged };
+
+using CardRows = QHash<QString, CardRow>; // by "M" or "C" and the folded code
+
+QString rowKey(bool client, const QString &foldedCode)
+{
+    return (client ? QStringLiteral("C") : QStringLiteral("M")) + foldedCode;
+}
+
+CardRows readCardRows(Db &db)
+{
+    const bool pg = db.isPostgres();
+    CardRows out;
+    QSqlQuery m = db.exec(QStringLiteral("SELECT CardCode, CardGroupID, MoneyOrTimes, NowJiFen, XFMoneyOrTimes, CzSumMoney,"
+                                         " PrvRealDate FROM HY_Member"));
+    while (m.next()) {
+        CardRow r;
+        r.code = m.value(0).toString();
+        r.kind = logKindOf(m.value(1).toString(), pg);
+        if (r.kind < 0 || r.kind == kGuaZhang)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            r.cached[i] = cachedValue(m.value(2 + i));
+        r.lastChange = m.value(6).toString();
+        out.insert(rowKey(false, foldCode(r.code, pg)), r);
+    }
+    QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate FROM HY_QianYueKF"));
+    while (c.next()) {
+        CardRow r;
+        r.client = true;
+        r.code = c.value(0).toString();
+        r.kind = kGuaZhang;
+        for (int i = 0; i < 3; ++i)
+            r.cached[i] = cachedValue(c.value(1 + i));
+        r.lastChange = c.value(4).toString();
+        out.insert(rowKey(true, foldCode(r.code, pg)), r);
+    }
+    return out;
+}
+
+// What the steps make of one row: the new values of the columns whose
+// step found log rows and a cached value that differs (empty = leave).
+struct RowChange
+{
+    std::array<Cached, 4> set;
+    bool any() const { return set[0] || set[1] || set[2] || set[3]; }
+};
+
+RowChange applySteps(const CardRow &row, const CardLogSums &sums, CardRebuildCounts *counts)
+{
+    RowChange change;
+    // One step: its columns get the values when any of them differs.
+    auto step = [&](int no, bool hasRows, std::initializer_list<std::pair<Column, Money>> values) {
+        if (!hasRows)
+            return;
+        bool differs = false;
+        for (const auto &[column, value] : values)
+            differs = differs || row.cached[column] != Cached(value);
+        if (!differs)
+            return;
+        ++counts->steps[no - 1];
+        for (const auto &[column, value] : values)
+            change.set[column] = value;
+    };
+    if (row.client) {
+        // An on-account client's balance: the amounts put on account
+        // together with the (negative) settled amounts.
+        const LogSums &g = sums[kGuaZhang];
+        step(8, g.xfRows > 0, {{kBalance, g.xfOnAccount}, {kPoints, g.xfPoints}});
+        step(9, g.xfRows > 0, {{kConsumed, g.xfValue}});
+    } else if (row.kind == kIdCard) {
+        const LogSums &s = sums[kIdCard];
+        step(1, s.rows > 0, {{kBalance, s.value}, {kPoints, s.points}});
+        // Stored-value consumption is logged negative: the total is its opposite.
+        step(2, s.xfMineRows > 0, {{kConsumed, -s.xfMineValue}});
+        step(3, s.czMineRows > 0, {{kRecharged, s.czMineValue}});
+    } else if (row.kind == kJiFenCard) {
+        const LogSums &s = sums[kJiFenCard];
+        step(4, s.xfMineRows > 0, {{kConsumed, s.xfMineValue}});
+        step(5, s.rows > 0, {{kPoints, s.points}});
+    } else {
+        LogSums s = sums[kJiCiCard];
+        s += sums[kShiDuanCard];
+        step(6, s.rows > 0, {{kBalance, s.value}, {kPoints, s.points}});
+        step(7, s.czMineRows > 0, {{kRecharged, s.czMineGift}});
+    }
+    return change;
+}
+
+// Writes the changed rows of one table, many rows per statement.
+void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &changes)
+{
+    if (changes.isEmpty())
+        return;
+    const QString table = client ? QStringLiteral("HY_QianYueKF") : QStringLiteral("HY_Member");
+    const QString key = client ? QStringLiteral("WldwID") : QStringLiteral("CardCode");
+    const QStringList columns = client ? QStringList{QStringLiteral("GuaZhangMoney"), QStringLiteral("NowJiFen"),
+                                                     QStringLiteral("XFMoneyOrTimes")}
+                                       : QStringList{QStringLiteral("MoneyOrTimes"), QStringLiteral("NowJiFen"),
+                                                     QStringLiteral("XFMoneyOrTimes"), QStringLiteral("CzSumMoney")};
+    QStringList assigns;
+    for (int i = 0; i < columns.size(); ++i)
+        assigns << QStringLiteral("%1 = COALESCE(CAST(t.c%2 AS NUMERIC(19,4)), %3.%1)").arg(columns.at(i)).arg(i).arg(table);
+    QStringList firstRow{QStringLiteral("? AS k")};
+    for (int i = 0; i < columns.size(); ++i)
+        firstRow << QStringLiteral("? AS c%1").arg(i);
+    const QString otherRow = QStringLiteral("SELECT ") + QStringList(columns.size() + 1, QStringLiteral("?")).join(QLatin1Char(','));
+
+    constexpr int kRowsPerStatement = 500;
+    for (int from = 0; from < changes.size(); from += kRowsPerStatement) {
+        const int n = qMin(kRowsPerStatement, int(changes.size()) - from);
+        QStringList selects{QStringLiteral("SELECT ") + firstRow.join(QLatin1Char(','))};
+        for (int i = 1; i < n; ++i)
+            selects << otherRow;
+        QVariantList params;
+        params.reserve(n * (columns.size() + 1));
+        for (int i = from; i < from + n; ++i) {
+            params << changes.at(i).first;
+            for (int c = 0; c < columns.size(); ++c) {
+                const Cached &v = changes.at(i).second.set[c];
+                params << (v ? QVariant(v->toString()) : QVariant(QMetaType(QMetaType::QString)));
+            }
+        }
+        db.exec(QStringLiteral("UPDATE %1 SET %2 FROM (%3) t WHERE %1.%4 = t.k")
+                    .arg(table, assigns.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL ")), key),
+                params);
+    }
+}
+
+// SQLite: how many cards one part of the log read covers. A writer at
+// another workstation waits at most for one part, not for the whole read.
+constexpr int kCardsPerPart = 2000;
 
 } // namespace
 
-CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId)
+CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const CardRebuildProbe &probe)
 {
-    const QString member = QStringLiteral("HY_Member");
-    const QString client = QStringLiteral("HY_QianYueKF");
-    const QString code = QStringLiteral("CardCode");
-    const QString wldw = QStringLiteral("WldwID");
-    const QStringList idCard{CardKind::IdCard};
-    const QStringList jiFen{CardKind::JiFenCard};
-    const QStringList uses{CardKind::JiCiCard, CardKind::ShiDuanCard};
-    const QStringList guaZhang{CardKind::GuaZhang};
-    const QString xf = CardValueOpType::XF;
-    const QString cz = CardValueOpType::CZ;
-    const QString sumValue = QStringLiteral("SUM(CardValue)");
-    const QString sumPoints = QStringLiteral("SUM(JiFenValue)");
+    const bool pg = db.isPostgres();
 
-    const RebuildStep steps[9] = {
-        {member, code, idCard, idCard, {}, false, {{QStringLiteral("MoneyOrTimes"), sumValue}, {QStringLiteral("NowJiFen"), sumPoints}}},
-        // Stored-value consumption is logged negative: the total is its opposite.
-        {member, code, idCard, idCard, xf, true, {{QStringLiteral("XFMoneyOrTimes"), QStringLiteral("-SUM(CardValue)")}}},
-        {member, code, idCard, idCard, cz, true, {{QStringLiteral("CzSumMoney"), sumValue}}},
-        {member, code, jiFen, jiFen, xf, true, {{QStringLiteral("XFMoneyOrTimes"), sumValue}}},
-        {member, code, jiFen, jiFen, {}, false, {{QStringLiteral("NowJiFen"), sumPoints}}},
-        {member, code, uses, uses, {}, false, {{QStringLiteral("MoneyOrTimes"), sumValue}, {QStringLiteral("NowJiFen"), sumPoints}}},
-        {member, code, uses, uses, cz, true, {{QStringLiteral("CzSumMoney"), QStringLiteral("SUM(ZsCardValue)")}}},
-        // An on-account client's balance: the amounts put on account together
-        // with the (negative) settled amounts.
-        {client, wldw, {}, guaZhang, xf, false,
-         {{QStringLiteral("GuaZhangMoney"), QStringLiteral("SUM(COALESCE(CardValue, 0) + COALESCE(GzCheckMoney, 0))")},
-          {QStringLiteral("NowJiFen"), sumPoints}}},
-        {client, wldw, {}, guaZhang, xf, false, {{QStringLiteral("XFMoneyOrTimes"), sumValue}}},
-    };
+    // 1. Read, without locking anything: the card rows first, then the log,
+    // so that a card charged in between shows as changed below.
+    const CardRows before = readCardRows(db);
+    if (probe)
+        probe(CardRebuildPoint::CardsRead);
+    LogSumsByCode sums;
+    if (pg) {
+        QSqlQuery q = db.exec(logSumsSql(true, {}), {hotelId});
+        addLogSums(q, true, &sums);
+    } else {
+        // In parts by card code, in the order of the code index, each part a
+        // statement of its own: between two parts a writer can commit.
+        QStringList bounds;
+        QSqlQuery codes = db.exec(QStringLiteral("SELECT CardCode FROM HY_Member ORDER BY CardCode"));
+        for (int i = 0; codes.next(); ++i)
+            if (i > 0 && i % kCardsPerPart == 0)
+                bounds << codes.value(0).toString();
+        codes.finish();
+        for (int part = 0; part <= bounds.size(); ++part) {
+            QStringList where;
+            QVariantList params(kSqliteStoreParams, hotelId);
+            if (part > 0) {
+                where << QStringLiteral("CardCode >= ?");
+                params << bounds.at(part - 1);
+            }
+            if (part < bounds.size()) {
+                where << QStringLiteral("CardCode < ?");
+                params << bounds.at(part);
+            }
+            QSqlQuery q = db.exec(logSumsSql(false, where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))),
+                                  params);
+            addLogSums(q, false, &sums);
+        }
+    }
+    if (probe)
+        probe(CardRebuildPoint::LogRead);
 
+    // 2. Write, holding the card tables only for that: writers already at
+    // work finish first, later ones wait until the commit. A card row that
+    // changed since it was read is summed again from the log as it now
+    // stands (the log's card index serves that), so no charge made during
+    // the read is lost.
     CardRebuildCounts counts;
     Db::Transaction tx(db);
-    // Card writers wait until the rebuild is done, and the rebuild starts
-    // only once the writers already at work have committed: every sum then
-    // covers every charge whose card row it overwrites. SQLite's immediate
-    // transaction already holds the database's write lock.
-    if (db.isPostgres())
+    if (pg)
         db.exec(QStringLiteral("LOCK TABLE HY_Member, HY_QianYueKF IN SHARE ROW EXCLUSIVE MODE"));
-    for (int i = 0; i < 9; ++i)
-        counts.steps[i] = runStep(db, steps[i], hotelId);
+    const CardRows now = readCardRows(db);
+    QList<QPair<QString, RowChange>> memberChanges;
+    QList<QPair<QString, RowChange>> clientChanges;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const CardRow &row = it.value();
+        const QString folded = foldCode(row.code, pg);
+        const auto seen = before.constFind(it.key());
+        if (seen == before.cend() || !seen->sameAs(row)) {
+            QVariantList params(pg ? 1 : kSqliteStoreParams, hotelId);
+            params << row.code;
+            QSqlQuery q = db.exec(logSumsSql(pg, QStringLiteral("WHERE CardCode = ?")), params);
+            sums.remove(folded);
+            addLogSums(q, pg, &sums);
+        }
+        const auto found = sums.constFind(folded);
+        if (found == sums.cend())
+            continue; // no log rows: the card is not touched
+        const RowChange change = applySteps(row, *found, &counts);
+        if (change.any())
+            (row.client ? clientChanges : memberChanges) << qMakePair(row.code, change);
+    }
+    writeChanges(db, false, memberChanges);
+    writeChanges(db, true, clientChanges);
     tx.commit();
     return counts;
 }

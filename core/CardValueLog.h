@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace lumba {
 
@@ -78,15 +79,23 @@ struct CardRebuildCounts
     int total() const;
 };
 
+// Points of the rebuild where a test may act as another workstation would:
+// after the card rows were read, and after the log was read, before the
+// card tables are locked for the write.
+enum class CardRebuildPoint { CardsRead, LogRead };
+using CardRebuildProbe = std::function<void(CardRebuildPoint)>;
+
 // Recomputes the cached balances and totals of HY_Member and HY_QianYueKF
 // from the card-value log: balances from the rows of every store, the
 // consumption and recharge totals from the rows of this store (hotelId).
-// Each step is one set-based statement, all in one transaction that keeps
-// card writers out while it runs, so a card charged at the same moment
-// elsewhere is counted either before or after, never lost. Only rows whose
-// cached value differs, and that have matching log rows, are written.
-// Throws DbError.
-CardRebuildCounts rebuildCardBalances(Db &headOffice, const QString &hotelId);
+// The log is read once, every step's sums in one grouped pass, without
+// locking anything; then, in one short transaction that keeps card writers
+// out, each card row whose cached values differ is written, and a card
+// row that changed during the read is summed again from the log as it then
+// stands: a card charged at the same moment elsewhere is counted, never
+// lost. Only rows whose cached value differs, and that have matching log
+// rows, are written. Throws DbError.
+CardRebuildCounts rebuildCardBalances(Db &headOffice, const QString &hotelId, const CardRebuildProbe &probe = {});
 
 // The service: opens the head-office connection silently and rebuilds with
 // the logged-in operator's store. False when the head office is

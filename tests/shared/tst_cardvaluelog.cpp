@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QSqlRecord>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
 
 using namespace lumba;
@@ -66,6 +67,9 @@ private slots:
     void rootWindowService();
     void rebuildTwoStores();
     void rebuildKeepsConcurrentCharge();
+    void cardWriteDuringRebuild_data();
+    void cardWriteDuringRebuild();
+    void rebuildOverMixedCaseCodes();
 };
 
 void TestCardValueLog::onePerCardKind_data()
@@ -388,16 +392,9 @@ void buildTwoStoreLog(Db &zd)
     logRow(zd, QStringLiteral("k22"), QStringLiteral("01"), CardKind::GuaZhang, CardValueOpType::CZ, QStringLiteral("R-GZ1"), -130);
 }
 
-} // namespace
-
-void TestCardValueLog::rebuildTwoStores()
+// What the rebuild in store "01" makes of that log.
+void checkTwoStoreRebuild(Db &zd, const CardRebuildCounts &counts)
 {
-    TestDb t;
-    CardDesk desk(t);
-    Db &zd = desk.zd();
-    buildTwoStoreLog(zd);
-
-    const CardRebuildCounts counts = rebuildCardBalances(zd, QStringLiteral("01"));
     // Rows changed per step: only those whose caches were wrong.
     const std::array<int, 9> expected{2, 1, 1, 1, 1, 2, 1, 1, 1};
     QCOMPARE(counts.steps, expected);
@@ -431,6 +428,18 @@ void TestCardValueLog::rebuildTwoStores()
     QCOMPARE(money(client->value(0)), m(110));
     QCOMPARE(money(client->value(1)), m(3));
     QCOMPARE(money(client->value(2)), m(240));
+}
+
+} // namespace
+
+void TestCardValueLog::rebuildTwoStores()
+{
+    TestDb t;
+    CardDesk desk(t);
+    Db &zd = desk.zd();
+    buildTwoStoreLog(zd);
+
+    checkTwoStoreRebuild(zd, rebuildCardBalances(zd, QStringLiteral("01")));
 
     // A second run finds nothing to change.
     QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
@@ -439,7 +448,7 @@ void TestCardValueLog::rebuildTwoStores()
     op.setValue(QStringLiteral("HotelID"), QStringLiteral("02"));
     desk.ws.ctx->session.setRow(op);
     QVERIFY(RecalcCardBalances(*desk.ws.ctx));
-    c = cached(zd, QStringLiteral("R-ID2"));
+    const Cached c = cached(zd, QStringLiteral("R-ID2"));
     QCOMPARE(c.xf, m(100));
     QCOMPARE(c.cz, m(500));
     QCOMPARE(cached(zd, QStringLiteral("R-SD1")).cz, m(1000));
@@ -488,6 +497,98 @@ void TestCardValueLog::rebuildKeepsConcurrentCharge()
     const Cached c = cached(zd, QStringLiteral("R-ID1"));
     QCOMPARE(c.balance, m(1080));
     QCOMPARE(c.xf, m(90));
+}
+
+namespace {
+
+// A checkout at another workstation: charges the card and logs it, in one
+// transaction, and gives up when it has to wait for a lock.
+struct OtherCheckout : QThread
+{
+    OtherCheckout(const TestDb &t) : t(t) {}
+    const TestDb &t;
+    QString error;
+    qint64 elapsedMs = -1;
+
+    void run() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            auto db = t.connect();
+            db->exec(db->isPostgres() ? QStringLiteral("SET lock_timeout = '3s'") : QStringLiteral("PRAGMA busy_timeout = 3000"));
+            Db::Transaction tx(*db);
+            db->exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = MoneyOrTimes - 40 WHERE CardCode = 'R-ID1'"));
+            logRow(*db, QStringLiteral("k99"), QStringLiteral("01"), CardKind::IdCard, CardValueOpType::XF,
+                   QStringLiteral("R-ID1"), -40);
+            tx.commit();
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        elapsedMs = timer.elapsed();
+    }
+};
+
+} // namespace
+
+void TestCardValueLog::cardWriteDuringRebuild_data()
+{
+    QTest::addColumn<CardRebuildPoint>("point");
+    QTest::newRow("while the log is read") << CardRebuildPoint::CardsRead;
+    QTest::newRow("after the log was read") << CardRebuildPoint::LogRead;
+}
+
+void TestCardValueLog::cardWriteDuringRebuild()
+{
+    QFETCH(CardRebuildPoint, point);
+    TestDb t;
+    CardDesk desk(t);
+    Db &zd = desk.zd();
+    buildTwoStoreLog(zd);
+    QVERIFY(rebuildCardBalances(zd, QStringLiteral("01")).total() > 0);
+
+    // The rebuild stops at the point while another workstation charges a
+    // card; that checkout must not wait for the rebuild.
+    OtherCheckout other(t);
+    bool ran = false;
+    const CardRebuildCounts counts = rebuildCardBalances(zd, QStringLiteral("01"), [&](CardRebuildPoint at) {
+        if (at != point)
+            return;
+        ran = true;
+        other.start();
+        QVERIFY(other.wait(20000));
+    });
+    QVERIFY(ran);
+    QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+    QVERIFY2(other.elapsedMs < 3000, qPrintable(QString::number(other.elapsedMs)));
+
+    // The charge stands and the rebuild counted it: the balance is the
+    // whole log's, and this store's consumption includes it.
+    const Cached c = cached(zd, QStringLiteral("R-ID1"));
+    QCOMPARE(c.balance, m(1080));
+    QCOMPARE(c.xf, m(90));
+    QCOMPARE(counts.steps[1], 1);
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
+}
+
+void TestCardValueLog::rebuildOverMixedCaseCodes()
+{
+    TestDb t;
+    CardDesk desk(t);
+    Db &zd = desk.zd();
+    buildTwoStoreLog(zd);
+    // Codes, kinds and operations as people and older programs typed them:
+    // the same cards, kinds and operations whatever their case.
+    zd.exec(QStringLiteral("UPDATE HY_CardValueOpLog SET CardCode = lower(CardCode), CardTypeID = upper(CardTypeID)"
+                           " WHERE CardOpLsh IN ('k01', 'k03', 'k05', 'k10', 'k13', 'k17', 'k19', 'k22')"));
+    zd.exec(QStringLiteral("UPDATE HY_CardValueOpLog SET OpTypeFlag = lower(OpTypeFlag), CardTypeID = lower(CardTypeID)"
+                           " WHERE CardOpLsh IN ('k02', 'k04', 'k11', 'k14', 'k16', 'k20')"));
+    zd.exec(QStringLiteral("UPDATE HY_Member SET CardGroupID = lower(CardGroupID) WHERE CardCode IN ('R-JF1', 'R-JC1')"));
+    const QString exactly = zd.isPostgres() ? QStringLiteral("CAST(CardCode AS TEXT)") : QStringLiteral("CardCode COLLATE BINARY");
+    QCOMPARE(zd.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE %1 = 'r-id1'").arg(exactly)).toInt(), 2);
+
+    checkTwoStoreRebuild(zd, rebuildCardBalances(zd, QStringLiteral("01")));
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
 }
 
 QTEST_MAIN(TestCardValueLog)
