@@ -22,6 +22,24 @@ const QStringList &stockKinds()
     return kinds;
 }
 
+// The columns of a bill table that the template uses, for the select list;
+// "*" when every column is wanted. The names come from the table itself,
+// never from the template text. `needed` are read whatever the template says.
+QString columnsFor(Db &db, const QString &table, const QSet<QString> &fields, const QStringList &needed = {})
+{
+    if (fields.isEmpty())
+        return QStringLiteral("*");
+    const QStringList all = db.tableColumns(table);
+    QStringList used;
+    for (const QString &c : all)
+        if (fields.contains(c.toLower()) || needed.contains(c, Qt::CaseInsensitive))
+            used << c;
+    // A template that shows none of them still counts the rows.
+    if (used.isEmpty() && !all.isEmpty())
+        used << all.first();
+    return used.isEmpty() ? QStringLiteral("*") : used.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 bool isStockBillReportKind(const QString &kind)
@@ -50,7 +68,7 @@ QString reportTemplateName(const QString &kind, const QString &billType)
     return {};
 }
 
-ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &systemRow)
+ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &systemRow, const QSet<QString> &fields)
 {
     ReportData data;
     data.templateName = reportTemplateName(r.ReportKind, r.BillType);
@@ -59,17 +77,28 @@ ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &syst
 
     const QString &kind = r.ReportKind;
     if (isStockBillReportKind(kind)) {
-        data.head = db.rows(QStringLiteral("SELECT * FROM CK_GoodsChange WHERE BillID = ?"), {r.BillID});
-        data.detail = db.rows(QStringLiteral("SELECT * FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
+        data.head = db.rows(QStringLiteral("SELECT %1 FROM CK_GoodsChange WHERE BillID = ?")
+                                .arg(columnsFor(db, QStringLiteral("CK_GoodsChange"), fields)),
+                            {r.BillID});
+        data.detail = db.rows(QStringLiteral("SELECT %1 FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder")
+                                  .arg(columnsFor(db, QStringLiteral("CK_GoodsChangeDetail"), fields)),
                               {r.BillID});
     } else if (kind == QLatin1String("GYSGoodsPrice")) {
-        data.head = db.rows(QStringLiteral("SELECT * FROM CK_ProviderPrice WHERE BillID = ?"), {r.BillID});
-        data.detail = db.rows(
-            QStringLiteral("SELECT * FROM CK_ProviderPriceDetail WHERE BillID = ? ORDER BY ShowOrder"), {r.BillID});
+        data.head = db.rows(QStringLiteral("SELECT %1 FROM CK_ProviderPrice WHERE BillID = ?")
+                                .arg(columnsFor(db, QStringLiteral("CK_ProviderPrice"), fields)),
+                            {r.BillID});
+        data.detail = db.rows(QStringLiteral("SELECT %1 FROM CK_ProviderPriceDetail WHERE BillID = ? ORDER BY ShowOrder")
+                                  .arg(columnsFor(db, QStringLiteral("CK_ProviderPriceDetail"), fields)),
+                              {r.BillID});
     } else if (kind == QLatin1String("CheckBill")) {
-        data.head = db.rows(QStringLiteral("SELECT * FROM CY_CheckOut WHERE KTSN = ?"), {r.BillID});
-        data.detail = db.rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n'"
-                                             " AND isItemOfSet = 'n' AND isCheckout = 'y' ORDER BY ShowOrder"),
+        data.head = db.rows(QStringLiteral("SELECT %1 FROM CY_CheckOut WHERE KTSN = ?")
+                                .arg(columnsFor(db, QStringLiteral("CY_CheckOut"), fields)),
+                            {r.BillID});
+        // Price and Number make the line amount.
+        data.detail = db.rows(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n'"
+                                             " AND isItemOfSet = 'n' AND isCheckout = 'y' ORDER BY ShowOrder")
+                                  .arg(columnsFor(db, QStringLiteral("CY_BuyDish"), fields,
+                                                  {QStringLiteral("Price"), QStringLiteral("Number")})),
                               {r.BillID});
         // The line amount as the bill shows it: price times quantity.
         for (QSqlRecord &line : data.detail) {

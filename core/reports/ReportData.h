@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 
@@ -40,6 +41,10 @@ QString reportTemplateName(const QString &kind, const QString &billType);
 // Loads the head and detail rows of the kind (a kind without queries loads
 // nothing); the settings row is the caller's open sys_system row. Throws
 // DbError; the template name is set before anything is read.
-ReportData loadReportData(Db &db, const ReportRequest &request, const QSqlRecord &systemRow);
+// `fields`, when given, are the lower-case names the template uses
+// (reportTemplateFields): the bill's head and lines then read only those
+// of their columns, not all of them. Empty: every column.
+ReportData loadReportData(Db &db, const ReportRequest &request, const QSqlRecord &systemRow,
+                          const QSet<QString> &fields = {});
 
 } // namespace lumba

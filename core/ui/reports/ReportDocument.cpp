@@ -55,6 +55,13 @@ class ReportDocument::PagedLayout
 {
 public:
     std::unique_ptr<QTextDocument> doc;
+    // What the layout was made for.
+    QPaintDevice *device = nullptr;
+    int dpiX = 0;
+    int dpiY = 0;
+    int markStart = -1;
+    int markEnd = -1;
+    double contentHeight = 0;
     QSizeF body;
     double pageHeight = 0;
     double footerHeight = 0;
@@ -108,9 +115,26 @@ QString ReportDocument::plainText() const
     return m_doc->toPlainText();
 }
 
-std::unique_ptr<ReportDocument::PagedLayout> ReportDocument::layoutFor(QPaintDevice *device, const QSizeF &bodyPx) const
+const ReportDocument::PagedLayout &ReportDocument::layoutFor(QPaintDevice *device, const QSizeF &bodyPx) const
 {
+    // One layout serves the page length, the page count, finding and
+    // painting, for as long as the device, its resolution, the width of
+    // the text and (on cut pages) the page height stay the same.
+    const bool roll = m_rendered.page.roll;
+    if (m_layout && m_layout->device == device && m_layout->dpiX == device->logicalDpiX()
+        && m_layout->dpiY == device->logicalDpiY() && qFuzzyCompare(m_layout->body.width(), bodyPx.width())
+        && (roll || qFuzzyCompare(m_layout->body.height(), bodyPx.height())) && m_layout->markStart == m_findStart
+        && m_layout->markEnd == m_findEnd) {
+        if (roll)
+            m_layout->body = bodyPx;
+        return *m_layout;
+    }
     auto layout = std::make_unique<PagedLayout>();
+    layout->device = device;
+    layout->dpiX = device->logicalDpiX();
+    layout->dpiY = device->logicalDpiY();
+    layout->markStart = m_findStart;
+    layout->markEnd = m_findEnd;
     layout->doc.reset(m_doc->clone());
     layout->doc->setDefaultFont(m_doc->defaultFont());
     layout->doc->setDocumentMargin(0);
@@ -123,60 +147,64 @@ std::unique_ptr<ReportDocument::PagedLayout> ReportDocument::layoutFor(QPaintDev
         c.mergeCharFormat(mark);
     }
     layout->doc->documentLayout()->setPaintDevice(device);
-    layout->pageNumbers = m_rendered.page.pageNumbers && !m_rendered.page.roll;
     layout->body = bodyPx;
-    layout->footerHeight = layout->pageNumbers ? QFontMetricsF(layout->doc->defaultFont(), device).height() * 1.6 : 0;
-    layout->pageHeight = qMax(1.0, bodyPx.height() - layout->footerHeight);
-    layout->doc->setPageSize(QSizeF(bodyPx.width(), layout->pageHeight));
-    layout->pages = qMax(1, layout->doc->pageCount());
-    return layout;
-}
-
-QSizeF ReportDocument::rollPageMm() const
-{
-    const ReportPageSetup &pg = m_rendered.page;
-    constexpr int dpi = 300;
-    QImage dev = measuringDevice(dpi);
-    std::unique_ptr<QTextDocument> d(m_doc->clone());
-    d->setDefaultFont(m_doc->defaultFont());
-    d->setDocumentMargin(0);
-    d->documentLayout()->setPaintDevice(&dev);
-    const double widthMm = pg.rollWidthMm - pg.marginsMm.left() - pg.marginsMm.right();
-    d->setTextWidth(widthMm / kMmPerInch * dpi);
-    const double heightMm = d->size().height() / dpi * kMmPerInch;
-    return {pg.rollWidthMm, heightMm + pg.marginsMm.top() + pg.marginsMm.bottom() + 2};
+    if (roll) {
+        // Bill paper: one page, as long as the text laid out at its width.
+        layout->doc->setTextWidth(bodyPx.width());
+        layout->contentHeight = layout->doc->size().height();
+        layout->pageHeight = qMax(1.0, layout->contentHeight);
+        layout->pages = 1;
+    } else {
+        layout->pageNumbers = m_rendered.page.pageNumbers;
+        layout->footerHeight = layout->pageNumbers ? QFontMetricsF(layout->doc->defaultFont(), device).height() * 1.6 : 0;
+        layout->pageHeight = qMax(1.0, bodyPx.height() - layout->footerHeight);
+        layout->doc->setPageSize(QSizeF(bodyPx.width(), layout->pageHeight));
+        layout->pages = qMax(1, layout->doc->pageCount());
+    }
+    m_layout = std::move(layout);
+    return *m_layout;
 }
 
 void ReportDocument::setupPrinter(QPrinter &printer) const
 {
     const ReportPageSetup &pg = m_rendered.page;
-    QPageSize size = pg.pageSize;
-    if (pg.roll)
-        size = QPageSize(rollPageMm(), QPageSize::Millimeter, QStringLiteral("Roll"), QPageSize::ExactMatch);
-    printer.setPageLayout(QPageLayout(size, pg.roll ? QPageLayout::Portrait : pg.orientation, pg.marginsMm,
-                                      QPageLayout::Millimeter));
+    if (!pg.roll) {
+        printer.setPageLayout(QPageLayout(pg.pageSize, pg.orientation, pg.marginsMm, QPageLayout::Millimeter));
+        return;
+    }
+    // The roll's length: the bill laid out for this printer at the roll's
+    // width, the same layout that then paints it.
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(pg.rollWidthMm, qMax(pg.rollWidthMm, 100.0)), QPageSize::Millimeter,
+                                                QStringLiteral("Roll"), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, pg.marginsMm, QPageLayout::Millimeter));
+    const QRectF body = printer.pageLayout().paintRectPixels(printer.resolution());
+    const PagedLayout &layout = layoutFor(&printer, body.size());
+    const double heightMm = layout.contentHeight / printer.resolution() * kMmPerInch;
+    const QSizeF size(pg.rollWidthMm, heightMm + pg.marginsMm.top() + pg.marginsMm.bottom() + 2);
+    printer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter, QStringLiteral("Roll"), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, pg.marginsMm, QPageLayout::Millimeter));
 }
 
 int ReportDocument::paint(QPrinter *printer)
 {
     const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
-    const auto layout = layoutFor(printer, body.size());
+    const PagedLayout &layout = layoutFor(printer, body.size());
     QPainter p;
     if (!p.begin(printer))
         return 0;
-    for (int i = 0; i < layout->pages; ++i) {
+    for (int i = 0; i < layout.pages; ++i) {
         if (i > 0)
             printer->newPage();
-        layout->paintPage(p, i);
+        layout.paintPage(p, i);
     }
     p.end();
-    return layout->pages;
+    return layout.pages;
 }
 
 int ReportDocument::pageCount(QPrinter *printer)
 {
     const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
-    return layoutFor(printer, body.size())->pages;
+    return layoutFor(printer, body.size()).pages;
 }
 
 int ReportDocument::find(const QString &text, QPrinter *printer)
@@ -198,7 +226,7 @@ int ReportDocument::find(const QString &text, QPrinter *printer)
     m_findStart = c.selectionStart();
     m_findEnd = c.selectionEnd();
     const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
-    return layoutFor(printer, body.size())->pageOf(m_findStart);
+    return layoutFor(printer, body.size()).pageOf(m_findStart);
 }
 
 void ReportDocument::clearFind()
@@ -239,7 +267,7 @@ bool ReportDocument::exportImages(const QString &path, const char *format, int d
     const QRect paintRect = pl.paintRectPixels(dpi);
 
     QImage device = measuringDevice(dpi);
-    const auto layout = layoutFor(&device, paintRect.size());
+    const PagedLayout *layout = &layoutFor(&device, paintRect.size());
     const QFileInfo fi(path);
     bool ok = true;
     for (int i = 0; i < layout->pages; ++i) {

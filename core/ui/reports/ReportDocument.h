@@ -51,11 +51,11 @@ public:
 
 private:
     class PagedLayout;
-    std::unique_ptr<PagedLayout> layoutFor(QPaintDevice *device, const QSizeF &bodyPx) const;
-    QSizeF rollPageMm() const;
+    const PagedLayout &layoutFor(QPaintDevice *device, const QSizeF &bodyPx) const;
 
     RenderedReport m_rendered;
     std::unique_ptr<QTextDocument> m_doc;
+    mutable std::unique_ptr<PagedLayout> m_layout;
     int m_findStart = -1;
     int m_findEnd = -1;
     QString m_findText;

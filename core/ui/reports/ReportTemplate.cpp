@@ -103,28 +103,79 @@ QString displayText(const QVariant &v)
     return v.toString();
 }
 
-
-mstch::map rowMap(const QSqlRecord &rec, const Spellings &sp, int rowNo, QHash<QString, Money> *sums)
+// The keys a value goes under in a row: the column's own name and every
+// spelling the template uses for it.
+std::vector<std::string> keysFor(const Spellings &sp, const QString &name)
 {
-    mstch::map map;
+    std::vector<std::string> keys{s(name)};
+    for (const QString &spelling : sp.value(name.toLower()))
+        if (spelling != name)
+            keys.push_back(s(spelling));
+    return keys;
+}
+
+// How the rows of one list reach the template: only the columns the
+// template names, plain ({{Price}}) and with two decimals ({{Price_2}}),
+// each converted once; worked out once per list, since its rows share
+// their columns.
+struct ColumnPlan
+{
+    int index = 0;
+    QString name;
+    std::vector<std::string> plainKeys; // empty when the template does not use the plain form
+    std::vector<std::string> twoKeys;   // the same for the "_2" form
+};
+
+QList<ColumnPlan> planFor(const QSqlRecord &rec, const Spellings &sp)
+{
+    QList<ColumnPlan> plan;
     for (int i = 0; i < rec.count(); ++i) {
         const QString name = rec.fieldName(i);
-        const QVariant v = rec.value(i);
+        const QString lower = name.toLower();
+        ColumnPlan c;
+        c.index = i;
+        c.name = name;
+        if (sp.contains(lower))
+            c.plainKeys = keysFor(sp, name);
+        if (sp.contains(lower + QStringLiteral("_2")))
+            c.twoKeys = keysFor(sp, name + QStringLiteral("_2"));
+        if (!c.plainKeys.empty() || !c.twoKeys.empty())
+            plan << c;
+    }
+    return plan;
+}
+
+mstch::map rowMap(const QSqlRecord &rec, const QList<ColumnPlan> &plan, const Spellings &sp, int rowNo,
+                  QHash<QString, Money> *sums)
+{
+    mstch::map map;
+    for (const ColumnPlan &c : plan) {
+        const QVariant v = rec.value(c.index);
         QString shown;
         QString two;
-        if (!v.isNull() && isNumeric(rec.field(i), v)) {
+        if (!v.isNull() && isNumeric(rec.field(c.index), v)) {
             const Money m = Money::fromVariant(v);
             shown = trimmedNumber(m);
             two = m.toString(2);
             if (sums)
-                (*sums)[name] += m;
+                (*sums)[c.name] += m;
         } else {
             shown = displayText(v);
-            Money m;
-            two = Money::parse(shown.trimmed(), &m) ? m.toString(2) : shown;
+            if (!c.twoKeys.empty()) {
+                Money m;
+                two = Money::parse(shown.trimmed(), &m) ? m.toString(2) : shown;
+            }
         }
-        put(map, sp, name, s(shown));
-        put(map, sp, name + QStringLiteral("_2"), s(two));
+        if (!c.plainKeys.empty()) {
+            const std::string value = s(shown);
+            for (const std::string &key : c.plainKeys)
+                map.insert_or_assign(key, value);
+        }
+        if (!c.twoKeys.empty()) {
+            const std::string value = s(two);
+            for (const std::string &key : c.twoKeys)
+                map.insert_or_assign(key, value);
+        }
     }
     if (rowNo > 0)
         put(map, sp, QStringLiteral("RowNo"), std::to_string(rowNo));
@@ -135,10 +186,21 @@ mstch::array rowsArray(const QList<QSqlRecord> &rows, const Spellings &sp, bool 
                        QHash<QString, Money> *sums)
 {
     mstch::array out;
+    if (rows.isEmpty())
+        return out;
+    const QList<ColumnPlan> plan = planFor(rows.first(), sp);
+    out.reserve(rows.size());
     int n = 0;
     for (const QSqlRecord &rec : rows)
-        out.push_back(rowMap(rec, sp, numbered ? ++n : 0, sums));
+        out.push_back(rowMap(rec, plan, sp, numbered ? ++n : 0, sums));
     return out;
+}
+
+mstch::node firstRow(const QList<QSqlRecord> &rows, const Spellings &sp, int rowNo)
+{
+    if (rows.isEmpty())
+        return mstch::map();
+    return rowMap(rows.first(), planFor(rows.first(), sp), sp, rowNo, nullptr);
 }
 
 mstch::map buildContext(const QString &allText, const ReportData &data, const ReportContext &ctx)
@@ -149,8 +211,8 @@ mstch::map buildContext(const QString &allText, const ReportData &data, const Re
     root.emplace("frxDbHead", rowsArray(data.head, sp, true, nullptr));
     root.emplace("frxDbDetail", rowsArray(data.detail, sp, true, &sums));
     root.emplace("frDbSystem", rowsArray(data.system, sp, false, nullptr));
-    root.emplace("head", data.head.isEmpty() ? mstch::node(mstch::map()) : mstch::node(rowMap(data.head.first(), sp, 1, nullptr)));
-    root.emplace("system", data.system.isEmpty() ? mstch::node(mstch::map()) : mstch::node(rowMap(data.system.first(), sp, 0, nullptr)));
+    root.emplace("head", firstRow(data.head, sp, 1));
+    root.emplace("system", firstRow(data.system, sp, 0));
     mstch::map sumMap;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         put(sumMap, sp, it.key(), s(trimmedNumber(it.value())));
@@ -200,6 +262,29 @@ QString htmlEscape(const QString &t)
 }
 
 } // namespace
+
+QSet<QString> reportTemplateFields(const QString &reportDir, const QString &templateName)
+{
+    QSet<QString> out;
+    if (templateName.isEmpty())
+        return out;
+    const QString file = reportTemplateFile(reportDir, templateName);
+    bool ok = false;
+    QString all = readText(file, &ok);
+    if (!ok)
+        return out;
+    QHash<QString, QString> partials;
+    collectPartials(all, {QFileInfo(file).absolutePath(), reportDir}, &partials, 0);
+    for (const QString &body : std::as_const(partials))
+        all += body;
+    const Spellings sp = spellingsOf(all);
+    for (auto it = sp.cbegin(); it != sp.cend(); ++it) {
+        out.insert(it.key());
+        if (it.key().endsWith(QLatin1String("_2")))
+            out.insert(it.key().chopped(2));
+    }
+    return out;
+}
 
 QString reportFolder()
 {

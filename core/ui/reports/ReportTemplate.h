@@ -6,6 +6,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSet>
 #include <QString>
 
 namespace lumba {
@@ -42,6 +43,11 @@ struct RenderedReport
 QString reportTemplateFile(const QString &reportDir, const QString &templateName);
 // The program's report folder: "ReportFile" in the program folder.
 QString reportFolder();
+
+// The names a template and its partials use in their tags, in lower case,
+// with "Price" for "{{Price_2}}": the columns a report of it has to read
+// (loadReportData). Empty when the template is missing.
+QSet<QString> reportTemplateFields(const QString &reportDir, const QString &templateName);
 
 // Reads the settings comment at the head of a template.
 ReportPageSetup parseReportSettings(const QString &templateText);

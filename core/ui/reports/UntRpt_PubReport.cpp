@@ -111,8 +111,10 @@ void TFrmRpt_PubReport::LoadReport()
     if (ctx.CY_Dm && !ctx.CY_Dm->qrySys_system.isEmpty())
         system = ctx.CY_Dm->qrySys_system.record();
     const ReportRequest request{ReportKind, BillID, BillType};
+    // Only the columns the template shows are read.
+    const QSet<QString> fields = reportTemplateFields(reportFolder(), reportTemplateName(ReportKind, BillType));
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"),
-                         [&] { m_data = loadReportData(ctx.db(), request, system); }, Prompter::Icon::Error)) {
+                         [&] { m_data = loadReportData(ctx.db(), request, system, fields); }, Prompter::Icon::Error)) {
         // The window still opens, with what could be loaded.
         m_data = ReportData();
         m_data.templateName = reportTemplateName(ReportKind, BillType);
