@@ -1,0 +1,113 @@
+#include "bench/BenchCommon.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QUuid>
+#include <cstdio>
+
+namespace lumba::bench {
+
+namespace {
+bool g_missedGoal = false;
+}
+
+QList<DbDriver> benchDrivers()
+{
+    QList<DbDriver> out{DbDriver::Sqlite};
+    if (test::postgresAvailable())
+        out << DbDriver::Postgres;
+    else
+        note(QStringLiteral("LUMBA_TEST_PG is not set: PostgreSQL skipped (source scripts/pg-throwaway.sh first)"));
+    return out;
+}
+
+QString driverName(DbDriver driver)
+{
+    return driver == DbDriver::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+std::unique_ptr<test::TestDb> freshDb(DbDriver driver)
+{
+    // The test fixture picks its driver from the environment.
+    qputenv("LUMBA_TEST_DRIVER", driverKey(driver).toUtf8());
+    return std::make_unique<test::TestDb>();
+}
+
+BareConnection::BareConnection(const DbParams &p)
+    : m_name(QStringLiteral("bench-bare-") + QUuid::createUuid().toString(QUuid::Id128))
+{
+    const bool pg = p.driver == DbDriver::Postgres;
+    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+    if (pg) {
+        db.setHostName(p.pgHost());
+        db.setPort(p.pgPort());
+        db.setDatabaseName(p.name);
+        db.setUserName(p.user);
+        db.setPassword(p.password);
+    } else {
+        db.setDatabaseName(p.sqliteFile());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    }
+    if (!db.open())
+        qFatal("bench: cannot open the bare connection: %s", qPrintable(db.lastError().text()));
+}
+
+BareConnection::~BareConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase BareConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline)
+{
+    Pair p;
+    for (int i = 0; i < rounds; ++i) {
+        const double b = timeMs(baseline);
+        const double s = timeMs(subject);
+        p.baselineMs = i == 0 ? b : qMin(p.baselineMs, b);
+        p.subjectMs = i == 0 ? s : qMin(p.subjectMs, s);
+    }
+    return p;
+}
+
+void report(const QString &what, DbDriver driver, const Pair &p, double goal, const QString &statements)
+{
+    const bool met = goal <= 0 || p.ratio() <= goal;
+    if (!met)
+        g_missedGoal = true;
+    std::printf("%-34s %-10s %9.2f ms  bare %9.2f ms  ratio %5.2f%s  %s\n", qPrintable(what),
+                qPrintable(driverName(driver)), p.subjectMs, p.baselineMs, p.ratio(),
+                goal > 0 ? qPrintable(QStringLiteral(" (goal <= %1%2)").arg(goal).arg(met ? QString() : QStringLiteral(", MISSED")))
+                         : "",
+                qPrintable(statements));
+    std::fflush(stdout);
+}
+
+void note(const QString &line)
+{
+    std::printf("  %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+int exitCode()
+{
+    return g_missedGoal ? 1 : 0;
+}
+
+} // namespace lumba::bench

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Db.h"
+#include "tests/fixtures/TestDb.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace lumba::bench {
+
+// The databases a benchmark runs on: SQLite always, PostgreSQL when
+// LUMBA_TEST_PG names a server (scripts/pg-throwaway.sh sets it).
+QList<DbDriver> benchDrivers();
+QString driverName(DbDriver driver);
+
+// A fresh, empty database of the driver, as the tests make them.
+std::unique_ptr<test::TestDb> freshDb(DbDriver driver);
+
+// A bare QtSql connection to the same database, for the baselines: no
+// wrapper, no statement cache, no counting.
+class BareConnection
+{
+public:
+    explicit BareConnection(const DbParams &params);
+    ~BareConnection();
+    QSqlDatabase db() const;
+
+private:
+    QString m_name;
+};
+
+// Milliseconds of one run of the function.
+double timeMs(const std::function<void()> &work);
+
+// Runs the measured work and its bare baseline alternately, `rounds`
+// times each, and keeps the best time of each: the two see the same
+// machine at the same moments.
+struct Pair
+{
+    double subjectMs = 0;
+    double baselineMs = 0;
+    double ratio() const { return baselineMs > 0 ? subjectMs / baselineMs : 0; }
+};
+Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline);
+
+// One result line: what, where, both times, the ratio with its goal, and
+// the statements the measured work ran.
+void report(const QString &what, DbDriver driver, const Pair &p, double goal, const QString &statements);
+void note(const QString &line);
+
+// Exit code of a benchmark: 0 when every ratio met its goal.
+int exitCode();
+
+} // namespace lumba::bench

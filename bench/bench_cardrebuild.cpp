@@ -1,0 +1,244 @@
+// The card balance rebuild over a large card-value log, against one bare
+// aggregate query over the same log; and how long card writes at another
+// workstation wait while it runs.
+#include "bench/BenchCommon.h"
+#include "core/CardValueLog.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+
+using namespace lumba;
+using namespace lumba::bench;
+
+namespace {
+
+int envInt(const char *name, int def)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : def;
+}
+
+// Cards of the four kinds, a twentieth of them on-account clients, and a
+// log spread over them: two stores, consumption, recharges and points.
+void fill(Db &db, int cards, int logRows)
+{
+    const bool pg = db.isPostgres();
+    const int clients = qMax(1, cards / 20);
+    const int members = cards - clients;
+    const QString series = pg ? QStringLiteral("generate_series(0, %1) AS s(g)")
+                              : QStringLiteral("(WITH RECURSIVE s(g) AS (SELECT 0 UNION ALL SELECT g + 1 FROM s WHERE g < %1) SELECT g FROM s) s");
+    const QString memberCode = pg ? QStringLiteral("'C' || lpad(CAST(%1 AS TEXT), 7, '0')") : QStringLiteral("printf('C%07d', %1)");
+    const QString clientCode = pg ? QStringLiteral("'W' || lpad(CAST(%1 AS TEXT), 7, '0')") : QStringLiteral("printf('W%07d', %1)");
+    const QString kindOf = QStringLiteral("CASE %1 % 4 WHEN 0 THEN 'IdCard' WHEN 1 THEN 'JiFenCard' WHEN 2 THEN 'JiCiCard' ELSE 'ShiDuanCard' END");
+    Db::Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, MoneyOrTimes,"
+                           " NowJiFen, XFMoneyOrTimes, CzSumMoney, HotelID) SELECT %1, %1, %2, 'T1', '金卡', 0, 0, 0, 0, '01' FROM %3")
+                .arg(memberCode.arg(QStringLiteral("g")), kindOf.arg(QStringLiteral("g")), series.arg(members - 1)));
+    db.exec(QStringLiteral("INSERT INTO HY_QianYueKF (WldwID, UnitName, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, HotelID)"
+                           " SELECT %1, '协议单位', 0, 0, 0, '01' FROM %2")
+                .arg(clientCode.arg(QStringLiteral("g")), series.arg(clients - 1)));
+    // Row g belongs to card c = g * 7919 mod cards: a card's rows lie all over the log.
+    const QString c = QStringLiteral("((g * 7919) % %1)").arg(cards);
+    db.exec(QStringLiteral(
+                "INSERT INTO HY_CardValueOpLog (CardOpLsh, FkHotelID, HotelID, HotelName, CardTypeID, OpTypeFlag, MokuanID,"
+                " CKSN, CardCode, CardFaceID, ClientName, CardGroupID, CardGroupName, OldJiFenValue, OldCardValue,"
+                " JiFenValue, CardValue, NowJiFenValue, NowCardValue, ZsCardValue, Operator, CreateDate, CreateTime, Memo,"
+                " CheckoutDate, BanCiName, GzCheckMoney)"
+                " SELECT 'L' || CAST(g AS TEXT), '01', CASE WHEN g % 3 = 0 THEN '02' ELSE '01' END, '沐足养生会所',"
+                " CASE WHEN %1 < %2 THEN %3 ELSE 'GuaZhang' END,"
+                " CASE (g / 7) % 5 WHEN 1 THEN 'CZ' WHEN 3 THEN 'JF' ELSE 'XF' END, 'SN', 'SN240305' || CAST(g % 10000 AS TEXT),"
+                " CASE WHEN %1 < %2 THEN %4 ELSE %5 END, 'F', '会员', 'T1', '金卡', 0, 0,"
+                " g % 13, (g % 997 - 500) / 10.0, 0, 0, CASE WHEN g % 11 = 0 THEN 5 ELSE 0 END, '收银员', '2024-03-05', '10:00',"
+                " '结帐', '2024-03-05', '早班', CASE WHEN g % 7 = 0 THEN -1 ELSE 0 END FROM %6")
+                .arg(c, QString::number(members), kindOf.arg(c), memberCode.arg(c),
+                     clientCode.arg(QStringLiteral("(%1 - %2)").arg(c).arg(members)), series.arg(logRows - 1)));
+    tx.commit();
+    db.exec(pg ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+}
+
+void staleCaches(Db &db)
+{
+    db.exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 0, NowJiFen = 0, XFMoneyOrTimes = 0, CzSumMoney = 0"));
+    db.exec(QStringLiteral("UPDATE HY_QianYueKF SET GuaZhangMoney = 0, NowJiFen = 0, XFMoneyOrTimes = 0"));
+}
+
+// One aggregate over the whole log, read to the end: the least any rebuild must do.
+void bareAggregate(QSqlDatabase bare, const QString &sql)
+{
+    QSqlQuery q(bare);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("bench: %s", qPrintable(q.lastError().text()));
+    int n = 0;
+    while (q.next())
+        n += q.value(1).isValid();
+    if (n == 0)
+        qFatal("bench: empty aggregate");
+}
+
+// A cashier at another workstation charging cards one after the other,
+// each charge a transaction of its own; records how long each one took.
+class Charger : public QThread
+{
+public:
+    Charger(DbParams params, int cards, const QElapsedTimer &clock)
+        : m_params(std::move(params)), m_cards(cards), m_clock(clock) {}
+    std::atomic<bool> stop{false};
+    QList<QPair<double, double>> writes; // start and end, ms on the shared clock
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            Db db(QStringLiteral("bench-charger"));
+            QString err;
+            if (!db.open(m_params, &err))
+                throw DbError(err);
+            for (int i = 0; !stop.load(); ++i) {
+                const QString code = QStringLiteral("C%1").arg((i * 104729) % (m_cards * 19 / 20), 7, 10, QLatin1Char('0'));
+                const double start = m_clock.nsecsElapsed() / 1e6;
+                Db::Transaction tx(db);
+                db.exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = MoneyOrTimes - 1 WHERE CardCode = ?"), {code});
+                db.exec(QStringLiteral("INSERT INTO HY_CardValueOpLog (CardOpLsh, HotelID, CardTypeID, OpTypeFlag, CardCode,"
+                                       " CardValue) SELECT ?, '01', CardGroupID, 'XF', CardCode, -1 FROM HY_Member WHERE CardCode = ?"),
+                        {QStringLiteral("W%1-%2").arg(quintptr(this)).arg(i), code});
+                tx.commit();
+                writes << qMakePair(start, m_clock.nsecsElapsed() / 1e6);
+                QThread::msleep(3);
+            }
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+    }
+
+private:
+    DbParams m_params;
+    int m_cards;
+    const QElapsedTimer &m_clock;
+};
+
+void measureWaits(Db &db, const DbParams &params, int cards, bool stale)
+{
+    if (stale)
+        staleCaches(db);
+    QElapsedTimer clock;
+    clock.start();
+    Charger charger(params, cards, clock);
+    charger.start();
+    QThread::msleep(200);
+    const double readStart = clock.nsecsElapsed() / 1e6;
+    double readEnd = 0;
+    rebuildCardBalances(db, QStringLiteral("01"), [&](CardRebuildPoint at) {
+        if (at == CardRebuildPoint::LogRead)
+            readEnd = clock.nsecsElapsed() / 1e6;
+    });
+    const double end = clock.nsecsElapsed() / 1e6;
+    QThread::msleep(200);
+    charger.stop = true;
+    charger.wait();
+    if (!charger.error.isEmpty())
+        qFatal("bench: charger: %s", qPrintable(charger.error));
+    double waitDuringRead = 0;
+    double waitOverall = 0;
+    double usual = 1e9;
+    int duringRead = 0;
+    for (const auto &[s, e] : charger.writes) {
+        usual = qMin(usual, e - s);
+        if (e < readStart || s > end)
+            continue;
+        waitOverall = qMax(waitOverall, e - s);
+        if (s >= readStart && e <= readEnd) {
+            waitDuringRead = qMax(waitDuringRead, e - s);
+            ++duringRead;
+        }
+    }
+    note(QStringLiteral("%1: read %2 ms, write %3 ms; %4 card writes completed during the read (longest %5 ms); "
+                        "longest card write during the rebuild %6 ms (a card write alone: %7 ms)%8")
+             .arg(stale ? QStringLiteral("rebuild writing every card") : QStringLiteral("rebuild with nothing to write"))
+             .arg(readEnd - readStart, 0, 'f', 0)
+             .arg(end - readEnd, 0, 'f', 0)
+             .arg(duringRead)
+             .arg(waitDuringRead, 0, 'f', 1)
+             .arg(waitOverall, 0, 'f', 1)
+             .arg(usual, 0, 'f', 1)
+             .arg(waitOverall <= (end - readEnd) + 50 ? QString() : QStringLiteral("  LONGER THAN THE WRITE")));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int cards = envInt("LUMBA_BENCH_CARDS", 20000);
+    const int logRows = envInt("LUMBA_BENCH_LOG_ROWS", 1000000);
+    std::printf("Card balance rebuild (RecalcCardBalances), %d cards, %d log rows, against one bare aggregate over the log\n",
+                cards, logRows);
+    for (DbDriver driver : benchDrivers()) {
+        auto t = freshDb(driver);
+        auto db = t->connect();
+        applySchemas(*db, test::TestDb::headOfficeSchemas());
+        note(QStringLiteral("%1: filling ... (%2 ms)").arg(driverName(driver)).arg(timeMs([&] { fill(*db, cards, logRows); }), 0, 'f', 0));
+        BareConnection bare(t->params());
+        const QString natural = QStringLiteral("SELECT CardCode, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY CardCode");
+        const QString plain = driver == DbDriver::Postgres
+                                  ? QStringLiteral("SELECT CAST(CardCode AS TEXT), SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY 1")
+                                  : QStringLiteral("SELECT CardCode COLLATE BINARY, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog NOT INDEXED GROUP BY 1");
+
+        // Caches all wrong (as after loading data), then all right (every later start).
+        qint64 statements = 0;
+        CardRebuildCounts written;
+        Pair stale;
+        for (int round = 0; round < 3; ++round) {
+            staleCaches(*db);
+            db->resetCounts();
+            const double s = timeMs([&] { written = rebuildCardBalances(*db, QStringLiteral("01")); });
+            const double b = timeMs([&] { bareAggregate(bare.db(), natural); });
+            stale.subjectMs = round == 0 ? s : qMin(stale.subjectMs, s);
+            stale.baselineMs = round == 0 ? b : qMin(stale.baselineMs, b);
+            statements = db->statementCount();
+        }
+        report(QStringLiteral("rebuild, every card written"), driver, stale, 0,
+               QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()));
+        const Pair settled = measurePair(
+            4,
+            [&] {
+                db->resetCounts();
+                written = rebuildCardBalances(*db, QStringLiteral("01"));
+                statements = db->statementCount();
+            },
+            [&] { bareAggregate(bare.db(), natural); });
+        report(QStringLiteral("rebuild, caches right"), driver, settled, 2.0,
+               QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()));
+        const Pair plainPair = measurePair(3, [&] { rebuildCardBalances(*db, QStringLiteral("01")); },
+                                           [&] { bareAggregate(bare.db(), plain); });
+        report(QStringLiteral("rebuild vs case-blind aggregate"), driver, plainPair, 0, QString());
+
+        measureWaits(*db, t->params(), cards, false);
+        measureWaits(*db, t->params(), cards, true);
+    }
+
+    // Statements as the data grows: a fixed number on PostgreSQL, one per
+    // 2,000 cards more on SQLite (the parts of its read).
+    for (DbDriver driver : benchDrivers()) {
+        QStringList counts;
+        for (int n : {10, 100, 1000, 10000}) {
+            auto t = freshDb(driver);
+            auto db = t->connect();
+            applySchemas(*db, test::TestDb::headOfficeSchemas());
+            fill(*db, n, n * 20);
+            db->resetCounts();
+            rebuildCardBalances(*db, QStringLiteral("01"));
+            counts << QStringLiteral("%1 cards: %2").arg(n).arg(db->statementCount());
+        }
+        note(QStringLiteral("%1 statements per rebuild (caches wrong): %2").arg(driverName(driver), counts.join(QStringLiteral(", "))));
+    }
+    return exitCode();
+}
