@@ -49,7 +49,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < draws; ++i)
                 GetBillNoOfDate(*db, QStringLiteral("KP"), date);
             statements = db->statementCount();
-            prepares = db->prepareCount();
+            prepares += db->prepareCount();
         };
         int bareDay = 0;
         auto baseline = [&] {
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         const Pair p = measurePair(5, subject, baseline);
         report(QStringLiteral("bill number, %1 draws").arg(draws), driver, p,
                driver == DbDriver::Postgres ? 1.5 : 0,
-               QStringLiteral("%1 statements/draw, %2 prepared in all")
+               QStringLiteral("%1 statements/draw, %2 prepared in all rounds")
                    .arg(double(statements) / draws, 0, 'f', 2)
                    .arg(prepares));
         note(QStringLiteral("per draw: %1 us, bare %2 us")
