@@ -76,20 +76,18 @@ ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &syst
         data.system << systemRow;
 
     const QString &kind = r.ReportKind;
+    // A stock bill or price list: its head row and its lines in ShowOrder.
+    auto loadBill = [&](const QString &headTable, const QString &lineTable) {
+        data.head = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE BillID = ?").arg(columnsFor(db, headTable, fields), headTable),
+                            {r.BillID});
+        data.detail = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE BillID = ? ORDER BY ShowOrder")
+                                  .arg(columnsFor(db, lineTable, fields), lineTable),
+                              {r.BillID});
+    };
     if (isStockBillReportKind(kind)) {
-        data.head = db.rows(QStringLiteral("SELECT %1 FROM CK_GoodsChange WHERE BillID = ?")
-                                .arg(columnsFor(db, QStringLiteral("CK_GoodsChange"), fields)),
-                            {r.BillID});
-        data.detail = db.rows(QStringLiteral("SELECT %1 FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder")
-                                  .arg(columnsFor(db, QStringLiteral("CK_GoodsChangeDetail"), fields)),
-                              {r.BillID});
+        loadBill(QStringLiteral("CK_GoodsChange"), QStringLiteral("CK_GoodsChangeDetail"));
     } else if (kind == QLatin1String("GYSGoodsPrice")) {
-        data.head = db.rows(QStringLiteral("SELECT %1 FROM CK_ProviderPrice WHERE BillID = ?")
-                                .arg(columnsFor(db, QStringLiteral("CK_ProviderPrice"), fields)),
-                            {r.BillID});
-        data.detail = db.rows(QStringLiteral("SELECT %1 FROM CK_ProviderPriceDetail WHERE BillID = ? ORDER BY ShowOrder")
-                                  .arg(columnsFor(db, QStringLiteral("CK_ProviderPriceDetail"), fields)),
-                              {r.BillID});
+        loadBill(QStringLiteral("CK_ProviderPrice"), QStringLiteral("CK_ProviderPriceDetail"));
     } else if (kind == QLatin1String("CheckBill")) {
         data.head = db.rows(QStringLiteral("SELECT %1 FROM CY_CheckOut WHERE KTSN = ?")
                                 .arg(columnsFor(db, QStringLiteral("CY_CheckOut"), fields)),
