@@ -24,10 +24,12 @@ const QString kOpenLeave = QStringLiteral("isWaiter = 'y' AND isComeBack = 'n'")
 const QString kOpenDayOff = QStringLiteral("BreakType = 'Leave' AND isComeBack = 'n'");
 // Binds today, now, today.
 const QString kEnded = QStringLiteral("((EndDate = ? AND EndTime <= ?) OR EndDate < ?)");
-// Binds today, today, today, now, now, today, now.
+// Binds today, today, today, now, now, today, today, now. A record of one
+// day counts only inside its hours; one that began on an earlier day counts
+// until its end time today.
 const QString kCurrent = QStringLiteral("((StartDate <= ? AND EndDate > ?) "
                                         "OR (StartDate = ? AND StartDate = EndDate AND StartTime < ? AND EndTime > ?) "
-                                        "OR (EndDate = ? AND EndTime > ?))");
+                                        "OR (EndDate = ? AND StartDate < ? AND EndTime > ?))");
 
 void setRoster(Db &db, int status, const QString &text, const QString &where, const QVariantList &params)
 {
@@ -57,7 +59,7 @@ void ReturnWaitersFromLeave(Db &db, const Clock &clock)
 void ApplyWaiterLeave(Db &db, const Clock &clock)
 {
     const Moment m = momentOf(clock);
-    const QVariantList current{m.today, m.today, m.today, m.now, m.now, m.today, m.now};
+    const QVariantList current{m.today, m.today, m.today, m.now, m.now, m.today, m.today, m.now};
     Db::Transaction tx(db);
     setRoster(db, WaiterSvrStatus::Leave, ShiftKind::Leave,
               QStringLiteral("WaiterCode IN (SELECT EmployeSN FROM HR_LeaveDetail WHERE %1 AND %2)").arg(kOpenLeave, kCurrent),

@@ -18,9 +18,9 @@ void ReturnWaitersFromLeave(Db &db, const Clock &clock);
 
 // Roster rows of technicians whose leave covers the present moment become
 // 2 "请假", whatever they held; then those with a day off covering it 5
-// "休假". A record covers the moment when it started before today and ends
-// after it, when it lies within today and the time is inside it, or when it
-// ends later today.
+// "休假". A record covers the moment when it started by today and ends
+// after today, when it lies within today and the time is inside its hours,
+// or when it began on an earlier day and ends later today.
 void ApplyWaiterLeave(Db &db, const Clock &clock);
 
 } // namespace lumba::dispatch
