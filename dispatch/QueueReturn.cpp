@@ -90,13 +90,7 @@ void RotationQueue::ReturnPlateToOriginal(const DispatchSettings &s, const Plate
 void RotationQueue::ReturnPlateToHead(const PlateReturn &r)
 {
     // The other plates are renumbered even when he has no plate here.
-    const int n = renumber(r.WaiterGroupID, r.WaiterCode, {.placeAtHead = true});
-    if (!plate(r.WaiterGroupID, r.WaiterCode))
-        return;
-    PlateChange c = idleFields(r.NowShift);
-    c.SvrOrder = n;
-    c.MvSvrOrder = 0;
-    writePlate(r.WaiterGroupID, r.WaiterCode, c);
+    idleAt(r, renumber(r.WaiterGroupID, r.WaiterCode, {.placeAtHead = true}));
 }
 
 void RotationQueue::ReturnPlateToTail(const DispatchSettings &s, const PlateReturn &r)
@@ -106,11 +100,15 @@ void RotationQueue::ReturnPlateToTail(const DispatchSettings &s, const PlateRetu
         idleInPlace(r);
         return;
     }
-    const int n = renumber(r.WaiterGroupID, r.WaiterCode, {});
+    idleAt(r, renumber(r.WaiterGroupID, r.WaiterCode, {}));
+}
+
+void RotationQueue::idleAt(const PlateReturn &r, int svrOrder)
+{
     if (!plate(r.WaiterGroupID, r.WaiterCode))
         return;
     PlateChange c = idleFields(r.NowShift);
-    c.SvrOrder = n;
+    c.SvrOrder = svrOrder;
     c.MvSvrOrder = 0;
     writePlate(r.WaiterGroupID, r.WaiterCode, c);
 }
@@ -145,20 +143,7 @@ void RotationQueue::ApplyReturnToOtherQueues(const DispatchSettings &s, ReturnRe
         for (const QString &queue : otherQueues(r.WaiterCode, r.WaiterGroupID)) {
             PlateReturn there = r;
             there.WaiterGroupID = queue;
-            switch (rule) {
-            case PlateReturnRule::TouPai:
-                ReturnPlateToHead(there);
-                break;
-            case PlateReturnRule::WeiPai:
-                ReturnPlateToTail(s, there);
-                break;
-            case PlateReturnRule::YuanPai:
-                ReturnPlateToOriginal(s, there);
-                break;
-            case PlateReturnRule::None:
-                idleInPlace(there);
-                break;
-            }
+            movePlate(s, rule, there);
         }
         return;
     case OtherQueueRule::None:
@@ -168,7 +153,7 @@ void RotationQueue::ApplyReturnToOtherQueues(const DispatchSettings &s, ReturnRe
 
 // --- the rule choosers -----------------------------------------------------
 
-void RotationQueue::applyRule(const DispatchSettings &s, ReturnReason reason, PlateReturnRule rule, const PlateReturn &r)
+void RotationQueue::movePlate(const DispatchSettings &s, PlateReturnRule rule, const PlateReturn &r)
 {
     switch (rule) {
     case PlateReturnRule::TouPai:
@@ -186,6 +171,11 @@ void RotationQueue::applyRule(const DispatchSettings &s, ReturnReason reason, Pl
         idleInPlace(r);
         break;
     }
+}
+
+void RotationQueue::applyRule(const DispatchSettings &s, ReturnReason reason, PlateReturnRule rule, const PlateReturn &r)
+{
+    movePlate(s, rule, r);
     ApplyReturnToOtherQueues(s, reason, rule, r);
 }
 

@@ -228,12 +228,16 @@ private:
 
     // Returning (the plate moves and the rule choosers).
     void returnByShiftRule(const DispatchSettings &s, const PlateReturn &r);
+    // The move of one plate by a rule; no rule leaves it idle in place.
+    void movePlate(const DispatchSettings &s, PlateReturnRule rule, const PlateReturn &r);
     void applyRule(const DispatchSettings &s, ReturnReason reason, PlateReturnRule rule, const PlateReturn &r);
     void returnOnCancel(const DispatchSettings &s, bool started, const PlateReturn &r);
     void ReturnPlateToHead(const PlateReturn &r);
     void ReturnPlateToTail(const DispatchSettings &s, const PlateReturn &r);
     void ReturnPlateToOriginal(const DispatchSettings &s, const PlateReturn &r);
     void idleInPlace(const PlateReturn &r);
+    // His plate, if he has one in the queue, idle at the given number.
+    void idleAt(const PlateReturn &r, int svrOrder);
     void ApplyReturnToOtherQueues(const DispatchSettings &s, ReturnReason reason, PlateReturnRule rule,
                                   const PlateReturn &r);
     // The order-line side.

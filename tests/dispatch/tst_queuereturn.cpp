@@ -483,44 +483,6 @@ void TestQueueReturn::endedLineIsNotEndedTwice()
     QVERIFY(!q.EndServiceItem(kBusiness, QStringLiteral("nope"), {}));
 }
 
-namespace {
-
-// One workstation clocking off the given lines.
-class Ender : public QThread
-{
-public:
-    Ender(const DbParams &params, QString name, QStringList keys, const Clock &clock)
-        : m_params(params), m_name(std::move(name)), m_keys(std::move(keys)), m_clock(clock)
-    {
-    }
-    QString error;
-    int ended = 0;
-
-protected:
-    void run() override
-    {
-        try {
-            Db db(m_name);
-            if (!db.open(m_params, &error))
-                return;
-            RotationQueue q(db, m_clock);
-            for (const QString &key : m_keys)
-                if (q.EndServiceItem(QStringLiteral("2024-03-05"), key, {QStringLiteral("11:00"), QStringLiteral("2024-03-05")}))
-                    ++ended;
-        } catch (const DbError &e) {
-            error = e.message();
-        }
-    }
-
-private:
-    DbParams m_params;
-    QString m_name;
-    QStringList m_keys;
-    const Clock &m_clock;
-};
-
-} // namespace
-
 // Two workstations clock off the same services at once: each service is
 // ended once and each technician released once.
 void TestQueueReturn::twoWorkstationsEndOneService()
@@ -534,16 +496,24 @@ void TestQueueReturn::twoWorkstationsEndOneService()
         q.QueueWaiterOnAssign(kBusiness, serviceOf(l));
         keys << l.BuyItemLsh;
     }
-    Ender a(d.t.params(), QStringLiteral("desk-a"), keys, d.clock);
-    QStringList reversed(keys.rbegin(), keys.rend());
-    Ender b(d.t.params(), QStringLiteral("desk-b"), reversed, d.clock);
+    int endedA = 0, endedB = 0;
+    auto clockOff = [](const QStringList &lines, int &ended) {
+        return [lines, counter = &ended](RotationQueue &q) {
+            for (const QString &key : lines)
+                if (q.EndServiceItem(kBusiness, key, {QStringLiteral("11:00"), kBusiness}))
+                    ++*counter;
+        };
+    };
+    const QStringList reversed(keys.rbegin(), keys.rend());
+    DeskThread a(d.t.params(), QStringLiteral("desk-a"), d.clock, clockOff(keys, endedA));
+    DeskThread b(d.t.params(), QStringLiteral("desk-b"), d.clock, clockOff(reversed, endedB));
     a.start();
     b.start();
     QVERIFY(a.wait(120000));
     QVERIFY(b.wait(120000));
     QCOMPARE(a.error, QString());
     QCOMPARE(b.error, QString());
-    QCOMPARE(a.ended + b.ended, 5);
+    QCOMPARE(endedA + endedB, 5);
     // Every technician went to the tail once, in the order he was released.
     QSet<int> foot, body;
     for (const WaiterPlate &p : readQueue(*d.db, d.sample.footQueue)) {
