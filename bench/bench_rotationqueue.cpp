@@ -2,8 +2,10 @@
 // which every technician has a plate in each queue. One dispatch of a
 // technician under order by dispatch time renumbers the serving queue;
 // when the other queues follow the serving queue's rule it renumbers all
-// ten. Prints the statements and the time per dispatch for 10, 60 and 200
-// plates per queue, on SQLite and, when a server is given, on PostgreSQL.
+// ten. The end of the same services under order by end time does the same
+// on the way back. Prints the statements and the time per dispatch and per
+// return for 10, 60 and 200 plates per queue, on SQLite and, when a server
+// is given, on PostgreSQL.
 #include "core/Clock.h"
 #include "dispatch/QueueKinds.h"
 #include "dispatch/RotationQueue.h"
@@ -55,6 +57,8 @@ struct Result
 {
     double statementsPerDispatch = 0;
     double msPerDispatch = 0;
+    double statementsPerReturn = 0;
+    double msPerReturn = 0;
 };
 
 Result run(int plates, const QString &otherQueues)
@@ -83,6 +87,17 @@ Result run(int plates, const QString &otherQueues)
     Result r;
     r.msPerDispatch = double(timer.nsecsElapsed()) / 1e6 / kDispatches;
     r.statementsPerDispatch = double(queue.statementCount()) / kDispatches;
+
+    // The same technicians' services end under order by end time: each
+    // return renumbers the serving queue (and, following it, the others).
+    db->exec(QStringLiteral("UPDATE SN_config SET isWaiterEndTimeOrder = 'n'"));
+    RotationQueue returning(*db, clock);
+    timer.restart();
+    for (int i = 0; i < kDispatches; ++i)
+        returning.ReturnWaiterByShiftRule(QStringLiteral("2024-03-05"),
+                                          {QString(), ShiftKind::LunZhong, waiterCode((i * 3) % plates), queueId(i % kQueues)});
+    r.msPerReturn = double(timer.nsecsElapsed()) / 1e6 / kDispatches;
+    r.statementsPerReturn = double(returning.statementCount()) / kDispatches;
     return r;
 }
 
@@ -91,15 +106,17 @@ void runDriver(QTextStream &out, const char *driver)
     qputenv("LUMBA_TEST_DRIVER", driver);
     out << "\n" << driver << ": " << kQueues << " queues, every technician in each; " << kDispatches
         << " dispatches under order by dispatch time\n";
-    out << "  plates  other queues          statements/dispatch  ms/dispatch\n";
+    out << "  plates  other queues          statements/dispatch  ms/dispatch  statements/return  ms/return\n";
     for (const QString &other : {QStringLiteral("YP"), QStringLiteral("FP")}) {
         for (int plates : {10, 60, 200}) {
             const Result r = run(plates, other);
-            out << QStringLiteral("  %1  %2  %3  %4\n")
+            out << QStringLiteral("  %1  %2  %3  %4  %5  %6\n")
                        .arg(plates, 6)
                        .arg(other == QLatin1String("YP") ? QStringLiteral("in place (YP)") : QStringLiteral("renumbered (FP)"), -20)
                        .arg(r.statementsPerDispatch, 19, 'f', 1)
-                       .arg(r.msPerDispatch, 11, 'f', 2);
+                       .arg(r.msPerDispatch, 11, 'f', 2)
+                       .arg(r.statementsPerReturn, 17, 'f', 1)
+                       .arg(r.msPerReturn, 9, 'f', 2);
             out.flush();
         }
     }

@@ -43,32 +43,49 @@ const char *kBusy = "(1, 3, 6, 88, 99)";
 
 RotationQueue::RotationQueue(Db &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
-template <typename Work>
-void RotationQueue::atomically(const QString &waiterGroupId, const QString &waiterCode, Work work)
+void RotationQueue::lockRows(const QString &condition, const QVariantList &params)
 {
-    Db::Transaction tx(m_db);
-    const DispatchSettings settings = readSettings();
-    lockPlates(waiterGroupId, waiterCode, settings.OtherWaiterGroupOrder() == OtherQueueRule::SameAsHere);
-    work(settings);
-    tx.commit();
+    // SQLite holds the database's write lock from the start of the
+    // transaction. PostgreSQL locks the plates a routine may move, always in
+    // the same order, so that two workstations wait for each other rather
+    // than interleave or deadlock.
+    if (!m_db.isPostgres())
+        return;
+    exec(QStringLiteral("SELECT WaiterGroupID, WaiterCode FROM SN_WaiterGroupOrder WHERE %1 "
+                        "ORDER BY WaiterGroupID, WaiterCode FOR UPDATE")
+             .arg(condition),
+         params);
 }
 
 void RotationQueue::lockPlates(const QString &waiterGroupId, const QString &waiterCode, bool otherQueuesMove)
 {
-    // SQLite holds the database's write lock from the start of the
-    // transaction. PostgreSQL locks the plates that may move: the serving
-    // queue's and the technician's own, or every plate of his queues when
-    // they follow the serving queue; always in the same order, so that two
-    // workstations wait for each other rather than deadlock.
-    if (!m_db.isPostgres())
-        return;
+    // The serving queue and the technician's own plates, or every plate of
+    // his queues when they are renumbered too.
     const QString others = otherQueuesMove ? QStringLiteral("WaiterGroupID IN (SELECT WaiterGroupID FROM SN_WaiterGroupOrder "
                                                             "WHERE WaiterCode = ?)")
                                            : QStringLiteral("WaiterCode = ?");
-    exec(QStringLiteral("SELECT WaiterGroupID, WaiterCode FROM SN_WaiterGroupOrder WHERE WaiterGroupID = ? OR %1 "
-                        "ORDER BY WaiterGroupID, WaiterCode FOR UPDATE")
-             .arg(others),
-         {waiterGroupId, waiterCode});
+    lockRows(QStringLiteral("WaiterGroupID = ? OR ") + others, {waiterGroupId, waiterCode});
+}
+
+void RotationQueue::lockQueuesOf(const QStringList &waiterCodes, const QStringList &queues)
+{
+    if (!m_db.isPostgres() || (waiterCodes.isEmpty() && queues.isEmpty()))
+        return;
+    auto marks = [](qsizetype count) {
+        QStringList m;
+        for (qsizetype i = 0; i < count; ++i)
+            m << QStringLiteral("?");
+        return m.isEmpty() ? QStringLiteral("NULL") : m.join(QStringLiteral(", "));
+    };
+    QVariantList params;
+    for (const QString &c : waiterCodes)
+        params << c;
+    for (const QString &q : queues)
+        params << q;
+    lockRows(QStringLiteral("WaiterGroupID IN (SELECT WaiterGroupID FROM SN_WaiterGroupOrder WHERE WaiterCode IN (%1)) "
+                            "OR WaiterGroupID IN (%2)")
+                 .arg(marks(waiterCodes.size()), marks(queues.size())),
+             params);
 }
 
 QSqlQuery RotationQueue::exec(const QString &sql, const QVariantList &params)
@@ -245,7 +262,8 @@ void RotationQueue::consumeReservation(const PlateService &service)
 void RotationQueue::QueueWaiterOnAssign(const QString &businessDate, const PlateService &service)
 {
     Q_UNUSED(businessDate) // marks the call as a dispatch; no rule reads it
-    atomically(service.WaiterGroupID, service.WaiterCode, [&](const DispatchSettings &s) {
+    transaction([&](const DispatchSettings &s) {
+        lockPlates(service.WaiterGroupID, service.WaiterCode, s.OtherWaiterGroupOrder() == OtherQueueRule::SameAsHere);
         if (!placeOnService(s, Placement::Dispatch, service))
             return;
         ApplyServiceToOtherQueues(s, Placement::Dispatch, service);
@@ -255,7 +273,8 @@ void RotationQueue::QueueWaiterOnAssign(const QString &businessDate, const Plate
 void RotationQueue::SetWaiterOnService(ServiceMoment moment, const PlateService &service)
 {
     const Placement mode = moment == ServiceMoment::ClockStarted ? Placement::ClockStarted : Placement::DataChanged;
-    atomically(service.WaiterGroupID, service.WaiterCode, [&](const DispatchSettings &s) {
+    transaction([&](const DispatchSettings &s) {
+        lockPlates(service.WaiterGroupID, service.WaiterCode, s.OtherWaiterGroupOrder() == OtherQueueRule::SameAsHere);
         if (!placeOnService(s, mode, service))
             return;
         ApplyServiceToOtherQueues(s, mode, service);

@@ -138,15 +138,20 @@ void updateOrderLine(Db &db, const OrderLine &line)
     db.exec(QStringLiteral("UPDATE CY_BuyDish SET %1 WHERE BuyItemLsh = ?").arg(sets.join(QStringLiteral(", "))), values);
 }
 
+OrderLine orderLineFromRecord(const QSqlRecord &row)
+{
+    OrderLine line;
+    forEachColumn([&](const auto &c) { fromValue(row.value(QLatin1String(c.name)), line.*c.member); });
+    line.ShowOrder = row.value(QStringLiteral("ShowOrder")).toLongLong();
+    return line;
+}
+
 std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh)
 {
     const auto row = db.row(QStringLiteral("SELECT * FROM CY_BuyDish WHERE BuyItemLsh = ?"), {buyItemLsh});
     if (!row)
         return std::nullopt;
-    OrderLine line;
-    forEachColumn([&](const auto &c) { fromValue(row->value(QLatin1String(c.name)), line.*c.member); });
-    line.ShowOrder = row->value(QStringLiteral("ShowOrder")).toLongLong();
-    return line;
+    return orderLineFromRecord(*row);
 }
 
 } // namespace lumba::frontdesk

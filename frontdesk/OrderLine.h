@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -94,5 +95,7 @@ void insertOrderLine(Db &db, const OrderLine &line);
 // Rewrites every column of a line that exists, found by its key.
 void updateOrderLine(Db &db, const OrderLine &line);
 std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh);
+// A line from a row of "SELECT * FROM CY_BuyDish".
+OrderLine orderLineFromRecord(const QSqlRecord &row);
 
 } // namespace lumba::frontdesk

@@ -378,6 +378,76 @@ OrderLine addClockLine(const OrderPlace &at, const OrderLine &parent, const Serv
     return l;
 }
 
+OrderLine boundItemLine(const OrderPlace &at, const ServiceItem &item)
+{
+    OrderLine l = baseLine(at);
+    copyItem(l, item);
+    l.DishTypeFlag = item.DishTypeSN == QLatin1String("TIM") ? LineKind::Timed : LineKind::Service;
+    l.Status = LineStatus::Running;
+    l.isBindItem = y;
+    l.isJiFen = flagOr(item.isJiFen, n);
+    l.isGifts = flagOr(item.isGifts, n);
+    l.isServerMoney = flagOr(item.isServerMoney, n);
+    l.isCanCleft = flagOr(item.isCanCleft, n);
+    l.LowerAgioRate = item.LowerAgioRate;
+    l.ChengBen = item.ChengBen;
+    l.UnitID = item.UnitID;
+    l.isTime = flagOr(item.isTime, n);
+    l.QxkAgioCode = item.QxkAgioCode;
+    l.isNeedWaiter = flagOr(item.isNeedWaiter, n);
+    l.WaiterGroupID = item.WaiterGroupID;
+    l.isSaleTc = flagOr(item.isSaleTc, n);
+    l.isJoinLowerXF = flagOr(item.isJoinLowerXF, n);
+    l.isShowOnCMP = flagOr(item.isShowOnCMP, n);
+    l.isCanGive = flagOr(item.isGive, n);
+    l.isWaiterPay = flagOr(item.isPercent, n);
+    l.WaiterPayMoney = item.Percentage;
+    l.isMulPrice = item.isPriceByUnit;
+    l.Number = 1;
+    l.OldPrice = l.Price = item.Price;
+    setDiscount(l, item.isAgio, item.AgioRate);
+    l.isReBuyItem = QStringLiteral("0");
+    return l;
+}
+
+void boundItemPrice(OrderLine &line, const QString &priceMode, const std::optional<SpecialPrice> &special)
+{
+    line.DishMemo = timedMemo(priceMode);
+    if (priceMode == QLatin1String("m") || priceMode == QLatin1String("t"))
+        line.Price = Money();
+    else if (priceMode != QLatin1String("s") && special)
+        applySpecialPrice(line, *special);
+}
+
+void boundItemClock(OrderLine &line, const ServiceItem &item, const QTime &now)
+{
+    if (item.isTime != y)
+        return;
+    line.WaiterPzTime = kClockZero;
+    if (item.isNeedWaiter == y) {
+        line.SvrStartTime = line.SvrEndTime = kClockZero;
+        line.TimeMuch = item.TimeMuch;
+    } else if (item.DishTypeSN == QLatin1String("TIM")) {
+        line.WaiterQiZhongFlag = y;
+        line.SvrStartTime = hhmm(now);
+    }
+}
+
+std::optional<SpecialPrice> findSpecialPrice(Db &db, const QString &itemCode, const QString &kind, const QString &time,
+                                             const QDate &day)
+{
+    // The weekday column is one of Xq1 ... Xq7, chosen by number.
+    const auto row = db.row(QStringLiteral("SELECT UnitID, Price, JzPrice FROM CY_PushItem WHERE ItemCode = ? AND ItemTypeFlg = ? "
+                                           "AND isUse = 'y' AND ((StartTime <= ? AND EndTime > ? AND StartTime < EndTime) "
+                                           "OR (StartTime <= ? AND StartTime > EndTime) OR (EndTime > ? AND StartTime > EndTime)) "
+                                           "AND Xq%1 = 'y' ORDER BY StartTime, EndTime LIMIT 1")
+                                .arg(weekdayFlagNumber(day)),
+                            {itemCode, kind, time, time, time, time});
+    if (!row)
+        return std::nullopt;
+    return SpecialPrice{row->value(0).toString(), Money::fromVariant(row->value(1)), Money::fromVariant(row->value(2))};
+}
+
 void applySpecialPrice(OrderLine &line, const SpecialPrice &special)
 {
     line.UnitID = special.UnitID;

@@ -142,6 +142,25 @@ void applyOrderClock(OrderLine &line, const QTime &now);
 // Start plus TimeMuch x quantity whole minutes, as "HH:mm" past midnight.
 QString lineEndTime(const QTime &start, int timeMuch, double number);
 
+// The line of the item bound to a room or bed, added when a hand is opened
+// there: one unit at the item's price, ordered on the hand's opening day.
+// The caller applies the price mode (boundItemPrice) and the clock
+// (boundItemClock).
+OrderLine boundItemLine(const OrderPlace &at, const ServiceItem &item);
+// Price of a bound line by the item's mode: one hourly price, hour bands or
+// time slots (priced at checkout); any other mode takes a special price
+// when one applies.
+void boundItemPrice(OrderLine &line, const QString &priceMode, const std::optional<SpecialPrice> &special);
+// Clock of a bound timed line: a technician's service waits for the
+// dispatch at "00:00"; a timed item without technician runs from now.
+void boundItemClock(OrderLine &line, const ServiceItem &item, const QTime &now);
+
+// The special price of an item (CY_PushItem, kind "NOR", "WAT" or "SET")
+// whose window contains the reference time "HH:mm" and whose weekday flag
+// is set for the day.
+std::optional<SpecialPrice> findSpecialPrice(Db &db, const QString &itemCode, const QString &kind, const QString &time,
+                                             const QDate &day);
+
 // Special prices: a window from its start (included) to its end (excluded)
 // that runs past midnight when the start is later than the end; a window
 // whose start equals its end never applies.

@@ -14,8 +14,12 @@
 #include "tests/fixtures/SampleDispatch.h"
 #include "tests/fixtures/SampleStore.h"
 
+#include "dispatch/RotationQueue.h"
+
 #include <QHash>
 #include <QTest>
+#include <QThread>
+#include <functional>
 
 namespace lumba::test {
 
@@ -82,6 +86,54 @@ struct QueueDesk
     {
         return db->scalar(QStringLiteral("SELECT Status FROM Cs_ClientOrderLog WHERE OpLsh = ?"), {opLsh}).toString();
     }
+};
+
+// A service of the sample foot item as a plate shows it, 10:00 to 11:00 on A01.
+inline dispatch::PlateService plateService(const QString &queue, const QString &code, const QString &nowShift,
+                                           const QString &oldShift = {})
+{
+    dispatch::PlateService s;
+    s.OldShift = oldShift;
+    s.NowShift = nowShift;
+    s.WaiterCode = code;
+    s.WaiterGroupID = queue;
+    s.SvrTime = QStringLiteral("10:00-11:00");
+    s.RoomDetailSN = QStringLiteral("A01");
+    s.ItemName = QStringLiteral("足疗");
+    return s;
+}
+
+// A second workstation: its own connection to the test database, in a
+// thread of its own, running the given work on a queue engine.
+class DeskThread : public QThread
+{
+public:
+    using Work = std::function<void(dispatch::RotationQueue &)>;
+    DeskThread(const DbParams &params, QString name, const Clock &clock, Work work)
+        : m_params(params), m_name(std::move(name)), m_clock(clock), m_work(std::move(work))
+    {
+    }
+    QString error; // a database error the work met, if any
+
+protected:
+    void run() override
+    {
+        try {
+            Db db(m_name);
+            if (!db.open(m_params, &error))
+                return;
+            dispatch::RotationQueue queue(db, m_clock);
+            m_work(queue);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+    }
+
+private:
+    DbParams m_params;
+    QString m_name;
+    const Clock &m_clock;
+    Work m_work;
 };
 
 } // namespace lumba::test

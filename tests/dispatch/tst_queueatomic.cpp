@@ -14,19 +14,6 @@ using namespace lumba::test;
 
 namespace {
 
-PlateService service(const QString &queue, const QString &code, const QString &nowShift, const QString &oldShift = {})
-{
-    PlateService s;
-    s.OldShift = oldShift;
-    s.NowShift = nowShift;
-    s.WaiterCode = code;
-    s.WaiterGroupID = queue;
-    s.SvrTime = QStringLiteral("10:00-11:00");
-    s.RoomDetailSN = QStringLiteral("A01");
-    s.ItemName = QStringLiteral("足疗");
-    return s;
-}
-
 // Makes every change of a plate in the body queue ("02") fail, as a broken
 // connection or a full disk would in the middle of a placement.
 void failUpdatesOfBodyQueue(Db &db)
@@ -71,7 +58,7 @@ void TestQueueAtomic::failedPlacementLeavesQueuesAsTheyWere()
 
     RotationQueue q(*d.db, d.clock);
     QVERIFY_THROWS_EXCEPTION(DbError, q.QueueWaiterOnAssign(QStringLiteral("2024-03-05"),
-                                                            service(d.sample.footQueue, QStringLiteral("104"), ShiftKind::LiuPai,
+                                                            plateService(d.sample.footQueue, QStringLiteral("104"), ShiftKind::LiuPai,
                                                                     ShiftKind::OutsideLiuPai)));
     QCOMPARE(d.queueText(d.sample.footQueue, true), foot);
     QCOMPARE(d.queueText(d.sample.bodyQueue, true), body);
@@ -81,7 +68,7 @@ void TestQueueAtomic::failedPlacementLeavesQueuesAsTheyWere()
     // The connection is usable afterwards, and a clock start that fails the
     // same way changes nothing either.
     QVERIFY_THROWS_EXCEPTION(DbError, q.SetWaiterOnService(ServiceMoment::ClockStarted,
-                                                           service(d.sample.footQueue, QStringLiteral("104"), ShiftKind::LunZhong)));
+                                                           plateService(d.sample.footQueue, QStringLiteral("104"), ShiftKind::LunZhong)));
     QCOMPARE(d.queueText(d.sample.footQueue, true), foot);
 }
 
@@ -99,50 +86,13 @@ void TestQueueAtomic::failureInsideCallersTransaction()
         d.db->exec(QStringLiteral("INSERT INTO CY_BuyDish (BuyItemLsh, KTSN, YKSN, WaiterCode) VALUES ('L1', 'K1', 'K1', '101')"));
         RotationQueue q(*d.db, d.clock);
         QVERIFY_THROWS_EXCEPTION(DbError, q.QueueWaiterOnAssign(QStringLiteral("2024-03-05"),
-                                                                service(d.sample.footQueue, QStringLiteral("101"),
+                                                                plateService(d.sample.footQueue, QStringLiteral("101"),
                                                                         ShiftKind::LunZhong)));
         tx.commit();
     }
     QCOMPARE(d.db->scalar(QStringLiteral("SELECT COUNT(*) FROM CY_BuyDish WHERE BuyItemLsh = 'L1'")).toInt(), 1);
     QCOMPARE(d.queueText(d.sample.footQueue, true), foot);
 }
-
-namespace {
-
-// One workstation sending out technicians of a queue, one after another.
-class Dispatcher : public QThread
-{
-public:
-    Dispatcher(const DbParams &params, QString name, QString queue, QStringList codes, const Clock &clock)
-        : m_params(params), m_name(std::move(name)), m_queue(std::move(queue)), m_codes(std::move(codes)), m_clock(clock)
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            Db db(m_name);
-            if (!db.open(m_params, &error))
-                return;
-            RotationQueue q(db, m_clock);
-            for (const QString &code : m_codes)
-                q.QueueWaiterOnAssign(QStringLiteral("2024-03-05"), service(m_queue, code, ShiftKind::LunZhong));
-        } catch (const DbError &e) {
-            error = e.message();
-        }
-    }
-
-private:
-    DbParams m_params;
-    QString m_name;
-    QString m_queue;
-    QStringList m_codes;
-    const Clock &m_clock;
-};
-
-} // namespace
 
 // Two workstations send out the plates of one queue, each his own half,
 // at the same time, under order by dispatch time: every placement
@@ -160,8 +110,14 @@ void TestQueueAtomic::twoWorkstationsPlaceInOneQueue()
     }
     d.setQueue(QStringLiteral("Q"), all.join(QLatin1Char(' ')));
 
-    Dispatcher a(d.t.params(), QStringLiteral("desk-a"), QStringLiteral("Q"), first, d.clock);
-    Dispatcher b(d.t.params(), QStringLiteral("desk-b"), QStringLiteral("Q"), second, d.clock);
+    auto sendOut = [](const QStringList &codes) {
+        return [codes](RotationQueue &q) {
+            for (const QString &code : codes)
+                q.QueueWaiterOnAssign(QStringLiteral("2024-03-05"), plateService(QStringLiteral("Q"), code, ShiftKind::LunZhong));
+        };
+    };
+    DeskThread a(d.t.params(), QStringLiteral("desk-a"), d.clock, sendOut(first));
+    DeskThread b(d.t.params(), QStringLiteral("desk-b"), d.clock, sendOut(second));
     a.start();
     b.start();
     QVERIFY(a.wait(120000));

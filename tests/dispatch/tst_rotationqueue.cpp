@@ -12,19 +12,6 @@ using namespace lumba::test;
 
 namespace {
 
-PlateService service(const QString &queue, const QString &code, const QString &nowShift, const QString &oldShift = {})
-{
-    PlateService s;
-    s.OldShift = oldShift;
-    s.NowShift = nowShift;
-    s.WaiterCode = code;
-    s.WaiterGroupID = queue;
-    s.SvrTime = QStringLiteral("10:00-11:00");
-    s.RoomDetailSN = QStringLiteral("A01");
-    s.ItemName = QStringLiteral("足疗");
-    return s;
-}
-
 const QString kBusiness = QStringLiteral("2024-03-05");
 
 } // namespace
@@ -102,7 +89,7 @@ void TestRotationQueue::renumberingPass()
     QFETCH(QString, after);
     QueueDesk &d = *m_desk;
     d.setQueue(QStringLiteral("Q"), before);
-    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, service(QStringLiteral("Q"), QStringLiteral("T"), ShiftKind::LunZhong));
+    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, plateService(QStringLiteral("Q"), QStringLiteral("T"), ShiftKind::LunZhong));
     QCOMPARE(d.queueText(QStringLiteral("Q"), true), after);
 }
 
@@ -162,7 +149,7 @@ void TestRotationQueue::placementByKindAndRule()
     const QString foot = d.sample.footQueue;
     d.setRules({{"isWaiterEndTimeOrder", order}, {ruleKey, rule}});
     RotationQueue q(*d.db, d.clock);
-    const PlateService s = service(foot, QStringLiteral("102"), nowShift, oldShift);
+    const PlateService s = plateService(foot, QStringLiteral("102"), nowShift, oldShift);
 
     q.QueueWaiterOnAssign(kBusiness, s);
     WaiterPlate p = d.plate(foot, QStringLiteral("102"));
@@ -193,8 +180,8 @@ void TestRotationQueue::serviceChangeDoesNotMove()
     const QString foot = d.sample.footQueue;
     d.setRules({{"isWaiterEndTimeOrder", "y"}});
     RotationQueue q(*d.db, d.clock);
-    q.QueueWaiterOnAssign(kBusiness, service(foot, QStringLiteral("102"), ShiftKind::LunZhong));
-    PlateService changed = service(foot, QStringLiteral("102"), ShiftKind::LunZhong);
+    q.QueueWaiterOnAssign(kBusiness, plateService(foot, QStringLiteral("102"), ShiftKind::LunZhong));
+    PlateService changed = plateService(foot, QStringLiteral("102"), ShiftKind::LunZhong);
     changed.SvrTime = QStringLiteral("10:00-11:30");
     changed.ItemName = QStringLiteral("全身按摩");
     q.SetWaiterOnService(ServiceMoment::DataChanged, changed);
@@ -213,12 +200,12 @@ void TestRotationQueue::clockStartOfIdlePlate()
     const QString foot = d.sample.footQueue;
     d.setRules({{"isWaiterEndTimeOrder", "n"}});
     RotationQueue(*d.db, d.clock).SetWaiterOnService(ServiceMoment::ClockStarted,
-                                                     service(foot, QStringLiteral("103"), ShiftKind::CallZhong));
+                                                     plateService(foot, QStringLiteral("103"), ShiftKind::CallZhong));
     QCOMPARE(d.plate(foot, QStringLiteral("103")).SvrStatus, 6);
     // A reserved plate keeps its status under a change.
     d.db->exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 4 WHERE WaiterCode = '104' AND WaiterGroupID = ?"), {foot});
     RotationQueue(*d.db, d.clock).SetWaiterOnService(ServiceMoment::DataChanged,
-                                                     service(foot, QStringLiteral("104"), ShiftKind::LunZhong));
+                                                     plateService(foot, QStringLiteral("104"), ShiftKind::LunZhong));
     QCOMPARE(d.plate(foot, QStringLiteral("104")).SvrStatus, 4);
 }
 
@@ -260,7 +247,7 @@ void TestRotationQueue::otherQueues()
     QueueDesk &d = *m_desk;
     d.setRules({{"OtherWaiterGroupOrder", otherRule}, {"isWaiterEndTimeOrder", order}});
     RotationQueue q(*d.db, d.clock);
-    const PlateService s = service(d.sample.footQueue, QStringLiteral("101"), nowShift, oldShift);
+    const PlateService s = plateService(d.sample.footQueue, QStringLiteral("101"), nowShift, oldShift);
     q.QueueWaiterOnAssign(kBusiness, s);
     if (start)
         q.SetWaiterOnService(ServiceMoment::ClockStarted, s);
@@ -280,10 +267,10 @@ void TestRotationQueue::noPlateInServingQueue()
     QueueDesk &d = *m_desk;
     const QString before = d.queueText(d.sample.footQueue, true);
     // 104 has a plate in the foot queue only.
-    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, service(d.sample.bodyQueue, QStringLiteral("104"), ShiftKind::LiuPai,
+    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, plateService(d.sample.bodyQueue, QStringLiteral("104"), ShiftKind::LiuPai,
                                                                          ShiftKind::OutsideLiuPai));
     RotationQueue(*d.db, d.clock).SetWaiterOnService(ServiceMoment::ClockStarted,
-                                                     service(d.sample.bodyQueue, QStringLiteral("104"), ShiftKind::LunZhong));
+                                                     plateService(d.sample.bodyQueue, QStringLiteral("104"), ShiftKind::LunZhong));
     QCOMPARE(d.queueText(d.sample.footQueue, true), before);
     QCOMPARE(d.bookingStatus(d.sample.outsideBooking), ClientOrderStatus::Booked);
 }
@@ -313,7 +300,7 @@ void TestRotationQueue::bookingConsumed()
     QFETCH(QString, outside);
     QFETCH(QString, called);
     QueueDesk &d = *m_desk;
-    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, service(d.sample.footQueue, waiter, nowShift, oldShift));
+    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, plateService(d.sample.footQueue, waiter, nowShift, oldShift));
     QCOMPARE(d.bookingStatus(d.sample.outsideBooking), outside);
     QCOMPARE(d.bookingStatus(d.sample.calledBooking), called);
     QCOMPARE(d.bookingStatus(d.sample.placeBooking), ClientOrderStatus::Booked);
@@ -338,7 +325,7 @@ void TestRotationQueue::oneBookingPerDispatch()
     const qint64 later = book(QStringLiteral("2024-03-05"), QStringLiteral("09:00"));
     const qint64 earlier = book(QStringLiteral("2024-03-04"), QStringLiteral("20:00"));
     const qint64 tomorrow = book(QStringLiteral("2024-03-06"), QStringLiteral("09:00"));
-    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, service(d.sample.footQueue, QStringLiteral("101"), ShiftKind::LiuPai,
+    RotationQueue(*d.db, d.clock).QueueWaiterOnAssign(kBusiness, plateService(d.sample.footQueue, QStringLiteral("101"), ShiftKind::LiuPai,
                                                                          ShiftKind::OutsideLiuPai));
     QCOMPARE(d.bookingStatus(earlier), ClientOrderStatus::Effective);
     QCOMPARE(d.bookingStatus(later), ClientOrderStatus::Locked);
@@ -358,7 +345,7 @@ void TestRotationQueue::placementStatementsDoNotGrowWithQueue()
             list << QStringLiteral("W%1:%2%3").arg(i).arg(i).arg(i % 7 == 0 ? QStringLiteral(":66") : QString());
         d.setQueue(QStringLiteral("Q"), list.join(QLatin1Char(' ')));
         RotationQueue q(*d.db, d.clock);
-        q.QueueWaiterOnAssign(kBusiness, service(QStringLiteral("Q"), QStringLiteral("W1"), ShiftKind::LunZhong));
+        q.QueueWaiterOnAssign(kBusiness, plateService(QStringLiteral("Q"), QStringLiteral("W1"), ShiftKind::LunZhong));
         return std::make_pair(q.statementCount(), d.plate(QStringLiteral("Q"), QStringLiteral("W1")).SvrStatus);
     };
     const auto small = statementsFor(10);
