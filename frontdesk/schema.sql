@@ -357,3 +357,108 @@ CREATE INDEX CY_BuyDish_ShowOrder ON CY_BuyDish (ShowOrder);
 CREATE INDEX CY_BuyDish_Waiter ON CY_BuyDish (WaiterCode, Status);
 CREATE INDEX CY_BuyDish_Parent ON CY_BuyDish (ParentBuyItemSN);
 CREATE INDEX CY_BuyDish_Business ON CY_BuyDish (BusinessDate);
+
+-- version: 5
+
+-- Categories of the service items; items copy the category's name.
+CREATE TABLE CY_DishType (
+  DishTypeSN {TEXT} PRIMARY KEY,
+  DishTypeName {TEXT},
+  ShowOrder {INT} DEFAULT 1,
+  isStop {TEXT} DEFAULT 'n',
+  IsSystem {TEXT} DEFAULT 'n',
+  MokuanID {TEXT} DEFAULT 'SN',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Goods types of the stock catalogue, a tree of 4-character code segments.
+-- The family '0000' holds the types of the goods sold at the bar
+-- (TypeFlag 'YJL'), kept by the catalogue base data.
+CREATE TABLE CK_GoodsType (
+  GoodsTypeID {TEXT} PRIMARY KEY,
+  GoodsTypeName {TEXT},
+  HpHlpCode {TEXT},
+  TypeFlag {TEXT} DEFAULT 'CK',
+  ShowOrder {INT} DEFAULT 1,
+  isStop {TEXT} DEFAULT 'n',
+  isSystem {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+INSERT INTO CK_GoodsType (GoodsTypeID, GoodsTypeName, TypeFlag, ShowOrder, isStop, isSystem)
+  VALUES ('0000', '前台库存类项目', 'YJL', 0, 'n', 'y');
+
+-- Units of measure; items and goods store the unit's name.
+CREATE TABLE Sys_Unit (
+  UnitID {TEXT} PRIMARY KEY,
+  UnitName {TEXT},
+  MokuanID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Place types. MokuanID is the category the console draws its icons by:
+-- MR beauty and spa, MF hair, CD fields, SP hand tags, MZ foot bath.
+CREATE TABLE CY_DiningRoom (
+  DiningRoomSN {TEXT} PRIMARY KEY,
+  DiningRoomName {TEXT},
+  MokuanID {TEXT} DEFAULT 'MR',
+  ShowOrder {INT} DEFAULT 1,
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- The places: rooms and beds, booths, fields and hand tags. BedNumber is
+-- how many guests the place holds, UseBedNumber how many it holds now.
+-- CardSN is the chip number of the place's card or tag; empty (or 'n' in
+-- older rows) means the place has none.
+CREATE TABLE SN_RoomDetail (
+  RoomDetailSN {TEXT} PRIMARY KEY,
+  RoomDetailName {TEXT},
+  DiningRoomSN {TEXT},
+  DiningRoomName {TEXT},
+  BedNumber {INT} DEFAULT 1,
+  UseBedNumber {INT} DEFAULT 0,
+  Status {TEXT} DEFAULT '0',
+  isStop {TEXT} DEFAULT 'n',
+  isSNRoomBed {TEXT} DEFAULT 'y',
+  isBindItem {TEXT} DEFAULT 'n',
+  BindItemID {TEXT},
+  BindItemName {TEXT},
+  BindItemTypeFlag {TEXT} DEFAULT 'NOR',
+  isPhone {TEXT} DEFAULT 'n',
+  Phone {TEXT},
+  isDkxControl {TEXT} DEFAULT 'n',
+  DkxLightNo {INT} DEFAULT 0,
+  CardSN {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX SN_RoomDetail_Type ON SN_RoomDetail (DiningRoomSN, RoomDetailSN);
+CREATE INDEX SN_RoomDetail_Card ON SN_RoomDetail (CardSN);
+
+-- Items bound to a service item (ItemTypeFlag 'NOR') or a bar good
+-- ('WAT'): given, reduced or sold with it when it is ordered, in the order
+-- they were added. An owner binds an item once.
+CREATE TABLE CY_ItemBindDetail (
+  RowID {IDENTITY},
+  ItemCode {TEXT},
+  ItemTypeFlag {TEXT},
+  BindItemID {TEXT},
+  BindItemName {TEXT},
+  BindItemTypeFlag {TEXT},
+  UnitID {TEXT},
+  BindNumber {DECIMAL} DEFAULT 1,
+  BindPrice {MONEY} DEFAULT 0,
+  BindOpFlag {TEXT} DEFAULT 'Give',
+  MokuanID {TEXT} DEFAULT 'SN',
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE UNIQUE INDEX CY_ItemBindDetail_Bind ON CY_ItemBindDetail (ItemCode, ItemTypeFlag, BindItemID, BindItemTypeFlag);
+CREATE INDEX CY_ItemBindDetail_Item ON CY_ItemBindDetail (BindItemID);
+
+-- Items and queue rows are found by their queue when a queue is renamed or deleted.
+CREATE INDEX CY_DishDetail_Queue ON CY_DishDetail (WaiterGroupID);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -64,6 +66,43 @@ class WarehousePicker
 public:
     virtual ~WarehousePicker() = default;
     virtual WarehouseChoice pickWarehouse(AppContext &ctx, QWidget *parent) = 0;
+};
+
+// Picks one sellable item (the front desk provides it): a service item, a
+// bar good, a set item or a timed item, as the caller's mode offers them
+// ("BindItem", "ItemBindItem", "DishSet", "TePrice", "JiCiCard",
+// "CardBindItem", "TaoPiao", "ALL" or empty). The choice is made when
+// ItemID, ItemName and ItemKind are all non-empty.
+struct ItemChoice
+{
+    QString ItemID;
+    QString ItemName;
+    QString ItemKind; // NOR, WAT, SET or TIM
+    QString UnitID;
+    Money ItemPrice;
+    bool chosen() const { return !ItemID.isEmpty() && !ItemName.isEmpty() && !ItemKind.isEmpty(); }
+};
+
+class ItemPicker
+{
+public:
+    virtual ~ItemPicker() = default;
+    virtual ItemChoice pickItem(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
+};
+
+// Picks a finance subject ("km") or a summary text ("zy") (the finance
+// area provides it). The choice is made when both are non-empty.
+struct SubjectChoice
+{
+    QString ChosenID;
+    QString ChosenName;
+};
+
+class SubjectPicker
+{
+public:
+    virtual ~SubjectPicker() = default;
+    virtual SubjectChoice pickSubject(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
 };
 
 } // namespace lumba

@@ -1,15 +1,47 @@
 #include "frontdesk/ui/AreaModule.h"
+#include "frontdesk/FrontdeskData.h"
 #include "frontdesk/FrontdeskSchema.h"
+#include "frontdesk/ui/ItemChoice.h"
+#include "frontdesk/ui/UntCY_DishChoice.h"
+#include "frontdesk/ui/UntCY_Other.h"
+#include "frontdesk/ui/UntMz_RoomSet.h"
+#include "frontdesk/ui/UntMz_WaterItem.h"
+#include "frontdesk/ui/UntMz_XiaoFeiItem.h"
+#include "frontdesk/ui/UntMz_ZhongFangOther.h"
+#include "frontdesk/ui/UntQT_ProductIndex.h"
 
 namespace lumba::frontdesk {
 
 namespace {
+
+template <typename T>
+WindowRegistry::Factory screen()
+{
+    return [](AppContext &ctx, QWidget *parent) -> QWidget * { return new T(ctx, parent); };
+}
 
 class FrontdeskModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("frontdesk"); }
     QList<SchemaModule> storeSchemas() const override { return {frontdeskSchema()}; }
+    void registerWindows(WindowRegistry &r) const override
+    {
+        r.add(QStringLiteral("TFrmQT_ProductIndex"), screen<TFrmQT_ProductIndex>());
+        r.add(QStringLiteral("TFrmCY_Other"), screen<TFrmCY_Other>());
+        r.add(QStringLiteral("TFrmMz_XiaoFeiItem"), screen<TFrmMz_XiaoFeiItem>());
+        r.add(QStringLiteral("TFrmMz_WaterItem"), screen<TFrmMz_WaterItem>());
+        r.add(QStringLiteral("TFrmMz_RoomSet"), screen<TFrmMz_RoomSet>());
+        r.add(QStringLiteral("TFrmMz_ZhongFangOther"), screen<TFrmMz_ZhongFangOther>());
+        r.add(QStringLiteral("TFrmCY_DishChoice"), screen<TFrmCY_DishChoice>());
+    }
+    // The working lists the set-up windows share (the item, place and bar
+    // goods lists).
+    void attach(AppContext &ctx) const override { frontdeskData(ctx); }
+    void registerServices(ServiceRegistry &r) const override
+    {
+        r.provide<ItemPicker>(std::make_shared<FrontdeskItemPicker>());
+    }
 };
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "frontdesk/ui/CatalogueEditor.h"
+#include "core/Prompter.h"
+#include "frontdesk/ui/BindPage.h"
+#include "frontdesk/ui/ItemChoice.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lumba::frontdesk {
+
+TFrmCatalogueEditor::TFrmCatalogueEditor(AppContext &ctx, QWidget *parent) : TFrmPub_UntPopWin(ctx, parent)
+{
+    const QList<QPushButton *> nav = addNavigationButtons(Panel1);
+    SpeedButton2 = nav.at(0);
+    SpeedButton4 = nav.at(1);
+    SpeedButton5 = nav.at(2);
+    // These editors store and move; a row is not deleted from them.
+    btnDel->hide();
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFrmCatalogueEditor::SpeedButton2Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFrmCatalogueEditor::SpeedButton4Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &TFrmCatalogueEditor::SpeedButton5Click);
+}
+
+void TFrmCatalogueEditor::SpeedButton2Click()
+{
+    if (isEditing()) {
+        prompter().information(QStringLiteral("请先保存，再新增项目!"));
+        return;
+    }
+    NewItem();
+}
+
+void TFrmCatalogueEditor::SpeedButton4Click()
+{
+    moveBy(-1);
+}
+
+void TFrmCatalogueEditor::SpeedButton5Click()
+{
+    moveBy(1);
+}
+
+void TFrmCatalogueEditor::moveBy(int step)
+{
+    if (isEditing()) {
+        prompter().information(QStringLiteral("请先保存，再操作!"));
+        return;
+    }
+    if (moveCurrent(step))
+        showCurrent();
+}
+
+void TFrmCatalogueEditor::edited()
+{
+    if (m_state == State::Browse)
+        m_state = State::Edit;
+}
+
+void TFrmCatalogueEditor::chooseSubjectInto(QLineEdit *code, QLineEdit *name)
+{
+    const SubjectChoice subject = chooseSubject(context(), this);
+    if (subject.ChosenID.isEmpty() || subject.ChosenName.isEmpty())
+        return;
+    edited();
+    code->setText(subject.ChosenID);
+    name->setText(subject.ChosenName);
+}
+
+void TFrmCatalogueEditor::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntPopWin::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmCatalogueEditor::closeEvent(QCloseEvent *e)
+{
+    // Unsaved changes are dropped: the list keeps the rows as stored.
+    m_state = State::Browse;
+    TFrmPub_UntPopWin::closeEvent(e);
+}
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/ui/Pub_BaseWindows.h"
+#include "frontdesk/FrontdeskData.h"
+
+class QLineEdit;
+
+namespace lumba::frontdesk {
+
+// The pop-up editor of one row of a set-up list (items, goods, places):
+// OpenMode "add" opens a new row, "mod" the list's current one. 新增, 前项
+// and 后项 refuse while the row shown has unsaved edits ("请先保存，再新增
+// 项目!", "请先保存，再操作!"); closing drops those edits.
+class TFrmCatalogueEditor : public TFrmPub_UntPopWin
+{
+    Q_OBJECT
+public:
+    explicit TFrmCatalogueEditor(AppContext &ctx, QWidget *parent = nullptr);
+
+    QString OpenMode;
+    QPushButton *SpeedButton2 = nullptr; // 新增
+    QPushButton *SpeedButton4 = nullptr; // 前项
+    QPushButton *SpeedButton5 = nullptr; // 后项
+
+    void SpeedButton2Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+
+    bool isEditing() const { return m_state != State::Browse; }
+    bool isInserting() const { return m_state == State::Insert; }
+
+protected:
+    enum class State { Browse, Edit, Insert };
+
+    // What the editor does when it first shows, when 新增 is allowed, and
+    // when 前项/后项 moved the list's current row (the new row is shown).
+    virtual void FormShow() = 0;
+    virtual void NewItem() = 0;
+    // Moves the list's current row by the step; false at either end.
+    virtual bool moveCurrent(int step) = 0;
+    virtual void showCurrent() = 0;
+
+    void setState(State s) { m_state = s; }
+    // The operator changed a control.
+    void edited();
+    // The finance subject chooser fills the two boxes.
+    void chooseSubjectInto(QLineEdit *code, QLineEdit *name);
+
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void moveBy(int step);
+
+    State m_state = State::Browse;
+    bool m_shown = false;
+};
+
+// Moves a working list's current row; false when it is empty or at the end.
+template <class Row>
+bool stepList(WorkingList<Row> &list, int step)
+{
+    if (list.isEmpty() || (step < 0 && list.atFirst()) || (step > 0 && list.atLast()))
+        return false;
+    list.current += step;
+    return true;
+}
+
+// Puts a saved row into the list: a new one at its end (and current), an
+// edited one in place.
+template <class Row>
+void storeInList(WorkingList<Row> &list, const Row &row, bool inserting)
+{
+    if (inserting || !list.hasCurrent()) {
+        list.rows.append(row);
+        list.current = int(list.rows.size()) - 1;
+    } else {
+        list.rows[list.current] = row;
+    }
+}
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,196 @@
+#include "frontdesk/ui/CatalogueWidgets.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/Prompter.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace lumba::frontdesk {
+
+QTableView *makeListGrid(QWidget *parent, const QString &objectName)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(objectName);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(30);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+    return grid;
+}
+
+QTreeWidget *makeCategoryTree(QWidget *parent, const QString &objectName, const QString &header)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(objectName);
+    tree->setHeaderLabel(header);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setIndentation(12);
+    return tree;
+}
+
+TreeAndGrid buildTreeAndGrid(QWidget *page, const QString &treeTitle, const QString &treeName,
+                             const QString &gridTitle, const QString &gridName)
+{
+    TreeAndGrid out;
+    auto *lay = new QHBoxLayout(page);
+    auto *treeBox = new QGroupBox(treeTitle, page);
+    treeBox->setMaximumWidth(250);
+    auto *treeLay = new QVBoxLayout(treeBox);
+    out.tree = makeCategoryTree(treeBox, treeName, treeTitle);
+    treeLay->addWidget(out.tree);
+    lay->addWidget(treeBox);
+    out.gridBox = new QGroupBox(gridTitle, page);
+    auto *gridLay = new QVBoxLayout(out.gridBox);
+    out.grid = makeListGrid(out.gridBox, gridName);
+    gridLay->addWidget(out.grid);
+    lay->addWidget(out.gridBox, 1);
+    return out;
+}
+
+ListPage addListPage(QTabWidget *pgc, QWidget *firstPage, const QString &caption, const QString &gridName)
+{
+    const bool first = !firstPage->layout();
+    QWidget *page = first ? firstPage : new QWidget(pgc);
+    auto *lay = new QVBoxLayout(page);
+    ListPage out;
+    out.panel = new QGroupBox(page);
+    auto *form = new QFormLayout(out.panel);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    lay->addWidget(out.panel);
+    out.grid = makeListGrid(page, gridName);
+    lay->addWidget(out.grid, 1);
+    if (first)
+        pgc->setTabText(pgc->indexOf(firstPage), caption);
+    else
+        pgc->addTab(page, caption);
+    return out;
+}
+
+static QFormLayout *formOf(QWidget *panel)
+{
+    return static_cast<QFormLayout *>(panel->layout());
+}
+
+QLineEdit *addLineField(QWidget *panel, const QString &caption, const QString &objectName, bool readOnly)
+{
+    auto *e = new QLineEdit(panel);
+    e->setObjectName(objectName);
+    e->setReadOnly(readOnly);
+    e->setMinimumWidth(260);
+    formOf(panel)->addRow(caption, e);
+    return e;
+}
+
+QSpinBox *addOrderField(QWidget *panel, const QString &caption, const QString &objectName)
+{
+    auto *s = new QSpinBox(panel);
+    s->setObjectName(objectName);
+    s->setRange(0, 99999);
+    s->setMinimumWidth(100);
+    formOf(panel)->addRow(caption, s);
+    return s;
+}
+
+QCheckBox *addCheckField(QWidget *panel, const QString &caption, const QString &objectName)
+{
+    auto *c = new QCheckBox(caption, panel);
+    c->setObjectName(objectName);
+    formOf(panel)->addRow(QString(), c);
+    return c;
+}
+
+QLabel *addNote(QWidget *panel, const QString &text)
+{
+    auto *note = new QLabel(text, panel);
+    note->setStyleSheet(QStringLiteral("color: #a03030;"));
+    formOf(panel)->addRow(QString(), note);
+    return note;
+}
+
+QPair<QString, QString> fillCategoryTree(QTreeWidget *tree, const QList<QPair<QString, QString>> &codesAndNames)
+{
+    const QSignalBlocker block(tree);
+    tree->clear();
+    QPair<QString, QString> first;
+    for (const auto &[code, name] : codesAndNames) {
+        if (name.trimmed().isEmpty())
+            continue;
+        auto *node = new QTreeWidgetItem(tree, {name});
+        node->setData(0, Qt::UserRole, code);
+        node->setIcon(0, tree->style()->standardIcon(QStyle::SP_DirIcon));
+        if (first.first.isEmpty()) {
+            first = {code, name};
+            tree->setCurrentItem(node);
+        }
+    }
+    return first;
+}
+
+QPushButton *insertBarButton(QWidget *bar, QPushButton *before, const QString &objectName, const QString &caption)
+{
+    auto *lay = static_cast<QHBoxLayout *>(bar->layout());
+    auto *b = new QPushButton(caption, bar);
+    b->setObjectName(objectName);
+    b->setMinimumWidth(80);
+    lay->insertWidget(lay->indexOf(before), b);
+    return b;
+}
+
+bool storeOrSay(Prompter &prompter, const QString &failureText, const QString &title,
+                const std::function<void()> &store)
+{
+    try {
+        store();
+        return true;
+    } catch (const DbError &e) {
+        logDbError(failureText, e);
+        prompter.information(failureText, title);
+        return false;
+    }
+}
+
+bool askDeleteRecord(Prompter &prompter, bool listEmpty)
+{
+    if (listEmpty) {
+        prompter.information(QStringLiteral("资料库为空，不可删!"));
+        return false;
+    }
+    return prompter.question(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None);
+}
+
+void setSpin(QDoubleSpinBox *box, Money value)
+{
+    box->setValue(value.toDouble());
+}
+
+Money spinValue(const QDoubleSpinBox *box)
+{
+    return Money::fromDouble(box->value());
+}
+
+QString moneyText(Money value, int decimals)
+{
+    return value.toString(decimals);
+}
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,26 @@
+#include "frontdesk/ui/ItemChoice.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "frontdesk/ui/UntCY_DishChoice.h"
+
+namespace lumba::frontdesk {
+
+ItemChoice chooseItem(AppContext &ctx, QWidget *parent, const QString &choiceMode)
+{
+    TFrmCY_DishChoice dlg(ctx, parent);
+    dlg.ChoiceMode = choiceMode;
+    dlg.ShowModal();
+    return {dlg.ItemID, dlg.ItemName, dlg.ItemKind, dlg.UnitID, Money::fromDouble(dlg.ItemPrice)};
+}
+
+SubjectChoice chooseSubject(AppContext &ctx, QWidget *parent)
+{
+    SubjectPicker *picker = ctx.services().find<SubjectPicker>();
+    if (!picker) {
+        ctx.prompter.information(QStringLiteral("财务科目功能暂未开放。"));
+        return {};
+    }
+    return picker->pickSubject(ctx, parent, QStringLiteral("km"));
+}
+
+} // namespace lumba::frontdesk
