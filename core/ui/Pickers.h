@@ -105,4 +105,24 @@ public:
     virtual SubjectChoice pickSubject(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
 };
 
+// Picks a client (customer service provides it): a member card
+// ("MemberCard", code CardCode), a non-member ("NorClient",
+// ClientServiceID), an on-account client ("GuaZhang", WldwID) or a business
+// card ("CallCard", CardCode), among the kinds the mode offers ("ALL" for
+// every kind). ClientText joins kind, code and name with "#". All three are
+// empty when the operator abandoned the choice.
+struct ClientChoice
+{
+    QString ClientKind;
+    QString ClientCode;
+    QString ClientText;
+};
+
+class ClientPicker
+{
+public:
+    virtual ~ClientPicker() = default;
+    virtual ClientChoice pickClient(AppContext &ctx, QWidget *parent, const QString &mode) = 0;
+};
+
 } // namespace lumba

@@ -1,9 +1,11 @@
 #include "frontdesk/ui/AreaModule.h"
 #include "frontdesk/FrontdeskData.h"
 #include "frontdesk/FrontdeskSchema.h"
+#include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/ItemChoice.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
 #include "frontdesk/ui/UntCY_Other.h"
+#include "frontdesk/ui/UntMz_Proscenim.h"
 #include "frontdesk/ui/UntMz_RoomSet.h"
 #include "frontdesk/ui/UntMz_WaterItem.h"
 #include "frontdesk/ui/UntMz_XiaoFeiItem.h"
@@ -34,6 +36,7 @@ public:
         r.add(QStringLiteral("TFrmMz_RoomSet"), screen<TFrmMz_RoomSet>());
         r.add(QStringLiteral("TFrmMz_ZhongFangOther"), screen<TFrmMz_ZhongFangOther>());
         r.add(QStringLiteral("TFrmCY_DishChoice"), screen<TFrmCY_DishChoice>());
+        r.add(QStringLiteral("TFrmMz_Proscenim"), screen<TFrmMz_Proscenim>());
     }
     // The working lists the set-up windows share (the item, place and bar
     // goods lists).
@@ -41,6 +44,8 @@ public:
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<ItemPicker>(std::make_shared<FrontdeskItemPicker>());
+        // The console's table of windows; the areas after this one add theirs.
+        r.provide(std::make_shared<ConsoleWindows>());
     }
 };
 

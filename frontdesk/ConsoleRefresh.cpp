@@ -1,0 +1,35 @@
+#include "frontdesk/ConsoleRefresh.h"
+
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/ErrorLog.h"
+#include "frontdesk/QueueEngineCalls.h"
+
+namespace lumba::frontdesk {
+
+namespace {
+
+template <typename F>
+bool logged(const QString &where, F &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const DbError &e) {
+        logDbError(where, e);
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<QList<MapPlace>> refreshConsoleData(AppContext &ctx, const QString &roomTypeSN, const QString &category)
+{
+    logged(QStringLiteral("刷新房态: 预约生效"), [&] { applyDueReservations(ctx); });
+    std::optional<QList<MapPlace>> map;
+    logged(QStringLiteral("刷新房态"), [&] { map = readRoomMap(ctx.db(), roomTypeSN, category, ctx.clock.now()); });
+    logged(QStringLiteral("刷新房态: 清理技师队列"), [&] { deleteOrphanQueueRows(ctx.db()); });
+    return map;
+}
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,209 @@
+#include "frontdesk/HandOpening.h"
+
+#include "core/Db.h"
+#include "dispatch/Reservations.h"
+#include "frontdesk/HandLock.h"
+
+#include <QRegularExpression>
+
+namespace lumba::frontdesk {
+
+namespace {
+
+QString hhmm(const QDateTime &t)
+{
+    return t.time().toString(QStringLiteral("HH:mm"));
+}
+
+QString ymd(const QDateTime &t)
+{
+    return t.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A fixed 32-bit key of a text, the same in every program (the advisory
+// lock key of a bill card number).
+qint32 stableKey(const QString &text)
+{
+    quint32 h = 2166136261u;
+    for (const char c : text.toUpper().toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return qint32(h);
+}
+
+// While the caller's transaction runs, no other workstation gets past this
+// point with the same bill card number. SQLite holds its write lock from
+// the start of the transaction already.
+void serialiseBillCardNumber(Db &db, const QString &cardNumber)
+{
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {qint32(0x4b50), stableKey(cardNumber)});
+}
+
+} // namespace
+
+std::optional<OpeningPlace> readOpeningPlace(Db &db, const QString &roomDetailSN)
+{
+    const auto r = db.row(QStringLiteral("SELECT RoomDetailSN, RoomDetailName, DiningRoomSN, CardSN, "
+                                         "COALESCE(BedNumber, 0), COALESCE(UseBedNumber, 0), isBindItem, BindItemID, "
+                                         "BindItemName, BindItemTypeFlag FROM SN_RoomDetail WHERE RoomDetailSN = ?"),
+                          {roomDetailSN});
+    if (!r)
+        return std::nullopt;
+    OpeningPlace p;
+    p.RoomDetailSN = r->value(0).toString();
+    p.RoomDetailName = r->value(1).toString();
+    p.DiningRoomSN = r->value(2).toString();
+    p.CardSN = r->value(3).toString();
+    p.BedNumber = qRound(r->value(4).toDouble());
+    p.UseBedNumber = qRound(r->value(5).toDouble());
+    p.isBindItem = r->value(6).toString();
+    p.BindItemID = r->value(7).toString();
+    p.BindItemName = r->value(8).toString();
+    p.BindItemTypeFlag = r->value(9).toString();
+    return p;
+}
+
+OpeningMode openingModeOf(const QString &openMode)
+{
+    return openMode.trimmed() == QLatin1String("2") ? OpeningMode::FromReservation : OpeningMode::Normal;
+}
+
+Hand newSingleHand(const OpeningPlace &place, const OpeningContext &c, const QString &ktsn)
+{
+    Hand h;
+    h.KTSN = ktsn;
+    h.YKSN = ktsn;
+    h.Status = HandStatus::Open;
+    h.RoomDetailSN = place.RoomDetailSN;
+    h.RoomDetailName = place.RoomDetailName;
+    h.DiningRoomSN = place.DiningRoomSN;
+    h.HandCardCode = place.CardSN;
+    h.OpenDate = c.buziDate;
+    h.OpenTime = hhmm(c.now);
+    h.OrderTime = h.OpenTime;
+    h.OrderDay = ymd(c.now);
+    h.RealDate = h.OrderDay;
+    h.CheckoutDate = c.buziDate;
+    h.RiceMarketName = c.banCiName;
+    h.Operator = c.operatorName;
+    h.OpenRoomer = c.operatorName;
+    h.Deliver = c.operatorName;
+    h.PersonNum = 1;
+    h.isBindItem = place.isBindItem.isEmpty() ? QStringLiteral("n") : place.isBindItem;
+    h.BindItemID = place.BindItemID;
+    h.BindItemName = place.BindItemName;
+    h.BindItemTypeFlag = place.BindItemTypeFlag;
+    h.CurPosName = c.curPosName;
+    h.HotelID = c.hotelId;
+    return h;
+}
+
+void applyMemberCard(Hand &hand, const std::optional<MemberCard> &card, const QString &typedCode)
+{
+    if (!card) {
+        hand.Linkman = typedCode;
+        hand.MemberCode.clear();
+        hand.CardFaceID.clear();
+        hand.CardGroupID = QStringLiteral("IdCard");
+        hand.CardCreateDate.clear();
+        hand.CardLimitDate.clear();
+        hand.CardValue = Money();
+        hand.CardJiFen = 0;
+        hand.PrvRealDate.clear();
+        hand.CardTypeID.clear();
+        hand.CardTypeName.clear();
+        return;
+    }
+    hand.Linkman = card->ClientName;
+    hand.MemberCode = card->CardCode;
+    hand.CardFaceID = card->CardFaceID;
+    hand.CardGroupID = card->CardGroupID;
+    hand.CardCreateDate = card->CreateDate;
+    hand.CardLimitDate = card->EndDate;
+    hand.CardValue = card->MoneyOrTimes;
+    hand.CardJiFen = card->NowJiFen;
+    hand.PrvRealDate = card->PrvRealDate;
+    hand.CardTypeID = card->CardTypeID;
+    hand.CardTypeName = card->CardTypeName;
+}
+
+QString openingCheckMessage(OpeningCheck check)
+{
+    switch (check) {
+    case OpeningCheck::Ok:
+        return {};
+    case OpeningCheck::NoPlaceName:
+        return QStringLiteral("位置名不能为空!");
+    case OpeningCheck::NoPersons:
+        return QStringLiteral("请输入人数!");
+    case OpeningCheck::PersonsNotPositive:
+        return QStringLiteral("人数不能小于等于0!");
+    case OpeningCheck::NoCardNumber:
+        return QStringLiteral("请输入卡单号!");
+    case OpeningCheck::CardNumberInUse:
+        return QStringLiteral("该卡已开,请重新输入卡单号!");
+    }
+    return {};
+}
+
+OpeningCheck checkPlaceAndPersons(const QString &roomDetailName, const QString &personsText, int *persons)
+{
+    if (roomDetailName.trimmed().isEmpty())
+        return OpeningCheck::NoPlaceName;
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,6}$"));
+    const QString t = personsText.trimmed();
+    if (!whole.match(t).hasMatch())
+        return OpeningCheck::NoPersons;
+    const int n = t.toInt();
+    if (n <= 0)
+        return OpeningCheck::PersonsNotPositive;
+    if (persons)
+        *persons = n;
+    return OpeningCheck::Ok;
+}
+
+bool billCardNumberRequired(const QString &isInputCardHao)
+{
+    const QString v = isInputCardHao.trimmed().toLower();
+    return v == QLatin1String("m") || v == QLatin1String("s");
+}
+
+OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, const QDateTime &now)
+{
+    Db::Transaction tx(db);
+    if (save.cardNumberRequired) {
+        serialiseBillCardNumber(db, hand.DishCardSn);
+        const int used = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE DishCardSn = ? AND isCancel = 'n'"),
+                                   {hand.DishCardSn}, 0)
+                             .toInt();
+        if (used > 0)
+            return OpeningCheck::CardNumberInUse;
+    }
+    insertHand(db, hand);
+    db.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = CASE "
+                           "WHEN COALESCE(UseBedNumber, 0) + ? > COALESCE(BedNumber, 0) THEN COALESCE(BedNumber, 0) "
+                           "ELSE COALESCE(UseBedNumber, 0) + ? END WHERE RoomDetailSN = ?"),
+            {hand.PersonNum, hand.PersonNum, hand.RoomDetailSN});
+    if (hand.isBindItem.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 && !hand.BindItemID.trimmed().isEmpty()
+        && save.addBindItem)
+        save.addBindItem(db, hand.YKSN);
+    if (save.mode == OpeningMode::FromReservation) {
+        QVariantList params = {hand.RoomDetailSN};
+        params += dispatch::dueParams(now);
+        db.exec(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = '1' WHERE OrderTypeID = 'CD' AND WaiterAreaCode = ? "
+                               "AND Status IN ('0', '3') AND ")
+                    + dispatch::dueCondition(),
+                params);
+    }
+    tx.commit();
+    return OpeningCheck::Ok;
+}
+
+void clearOpeningLock(Db &db, const QString &ktsn)
+{
+    unlockBill(db, ktsn);
+}
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QHash>
+#include <QString>
+
+namespace lumba {
+class CardReaders;
+}
+
+namespace lumba::frontdesk {
+
+// The port of the visual card printer from CY_config.VisualCardCom: "com1"
+// to "com4" in any case give 1 to 4, anything else 1.
+int visualCardPort(const QString &visualCardCom);
+
+// Passes messages on to another prompter, with some texts worded as this
+// screen words them.
+class RewordingPrompter : public Prompter
+{
+public:
+    RewordingPrompter(Prompter &inner, QHash<QString, QString> wording)
+        : m_inner(inner), m_wording(std::move(wording)) {}
+    void message(const QString &text, Icon icon, const QString &title) override
+    {
+        m_inner.message(m_wording.value(text, text), icon, title);
+    }
+    bool ask(const QString &text, Icon icon, const QString &title) override
+    {
+        return m_inner.ask(m_wording.value(text, text), icon, title);
+    }
+
+private:
+    Prompter &m_inner;
+    QHash<QString, QString> m_wording;
+};
+
+// The wording of the card reads of the opening dialog.
+QHash<QString, QString> openingCardWording();
+
+// The member card number from the IC reader that sys_system.IcCardType
+// names ("1" contact, "2" RF); "0" or empty asks for a reader to be set
+// up. Empty when nothing was read (the operator has been told why).
+QString readOpeningIcCard(CardReaders &readers, Prompter &prompter, const QString &icCardType);
+
+} // namespace lumba::frontdesk

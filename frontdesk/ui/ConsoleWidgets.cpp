@@ -1,0 +1,50 @@
+#include "frontdesk/ui/ConsoleWidgets.h"
+
+#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
+#include "frontdesk/ui/ConsoleWindows.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace lumba::frontdesk {
+
+TTouchLabel::TTouchLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QLabel { color: #1864ab; text-decoration: underline; }"));
+}
+
+void TTouchLabel::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(e);
+}
+
+QString askKeypadText(AppContext &ctx, QWidget *parent)
+{
+    TFrmPub_NumberKeyboard pad(ctx, parent);
+    pad.ShowModal();
+    return pad.InputText.isEmpty() ? QStringLiteral("n") : pad.InputText;
+}
+
+QPushButton *makeCommandButton(const QString &caption, const char *objectName, QWidget *parent, int minWidth,
+                               int minHeight)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(minWidth, minHeight);
+    return b;
+}
+
+QString notAvailableMessage(const QString &caption)
+{
+    QString what = caption.simplified();
+    what.remove(QLatin1Char(' '));
+    return QStringLiteral("“%1”功能暂未开放。").arg(what);
+}
+
+} // namespace lumba::frontdesk

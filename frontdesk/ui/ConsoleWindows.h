@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace lumba {
+class AppContext;
+}
+
+namespace lumba::frontdesk {
+
+// The bill and hand a window opened from the console works on (the
+// current row of its bill grid; empty when a command needs none).
+struct ConsoleTarget
+{
+    QString KTSN;
+    QString YKSN;
+    QString RoomDetailSN;
+    QString RoomDetailName;
+    QString mode; // the mode text some windows take ("ChangeHand", ...)
+};
+
+// The windows and hand commands that the front-desk console starts but
+// that other parts of the program provide: the order entry window
+// ("TFrmMz_BuyItem"), checkout ("TFrmMz_CheckOut") and the day's settled
+// bills ("TFrmMz_CheckBillAudit"), the group and sensor openings
+// ("TFrmMz_MulOpenHand", "TFrmMz_ZiKeOpenHand"), the quick order
+// ("TFrmMz_QuickBuyItem"), the hand's move to another place
+// ("TFrmMz_HandChoice") and the console's hand commands, named by their
+// buttons ("btnNullRoom", "btnPersonNumber", "btnChangeCardNo",
+// "btnAddYaJin", "btnOpenHandClear"). The front desk's module provides this
+// table as a service; each provider adds its entries when its module
+// registers its services. An opener shows its window modally and returns
+// its answer ("y" when it changed data). The console takes the bill's lock
+// around the order and checkout windows itself.
+class ConsoleWindows
+{
+public:
+    using Opener = std::function<QString(AppContext &ctx, QWidget *parent, const ConsoleTarget &target)>;
+
+    void provide(const QString &name, Opener opener) { m_openers.insert(name, std::move(opener)); }
+    bool has(const QString &name) const { return m_openers.contains(name); }
+    // The window's answer; nullopt when nobody provides it.
+    std::optional<QString> open(const QString &name, AppContext &ctx, QWidget *parent, const ConsoleTarget &target) const
+    {
+        const auto it = m_openers.constFind(name);
+        if (it == m_openers.cend() || !*it)
+            return std::nullopt;
+        return (*it)(ctx, parent, target);
+    }
+
+private:
+    QHash<QString, Opener> m_openers;
+};
+
+// The operator's answer when a window of the console is not available yet:
+// "“<caption>”功能暂未开放。".
+QString notAvailableMessage(const QString &caption);
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,524 @@
+#include "frontdesk/ui/UntMz_OpenHand.h"
+
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/Environment.h"
+#include "core/ErrorLog.h"
+#include "core/devices/CardReaders.h"
+#include "core/devices/VisualCard.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/devices/SwipeCardDialog.h"
+#include "core/ui/dialogs/MoneyEdit.h"
+#include "frontdesk/OpeningCards.h"
+#include "frontdesk/QueueEngineCalls.h"
+#include "frontdesk/ui/ConsoleWindows.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lumba::frontdesk {
+
+namespace {
+
+QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: #f1f3f5; }"));
+    return e;
+}
+
+QPushButton *dialogButton(const QString &caption, const char *name, QWidget *parent, int minWidth = 44)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(minWidth, 36);
+    return b;
+}
+
+QString moneyText(Money m)
+{
+    return m.toString(2);
+}
+
+} // namespace
+
+TFrmMz_OpenHand::TFrmMz_OpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
+{
+    setObjectName(QStringLiteral("FrmMz_OpenHand"));
+    setWindowTitle(QStringLiteral("散客开单"));
+    // Enter and Esc act only where this dialog says.
+    setEnterMovesFocus(false);
+    setEscapeCloses(false);
+
+    QFont big = font();
+    big.setPointSizeF(font().pointSizeF() * 1.15);
+    setFont(big);
+
+    auto *guest = new QGroupBox(QStringLiteral("客人"), this);
+    auto *g = new QGridLayout(guest);
+    EdtLinkman = new QLineEdit(guest);
+    EdtLinkman->setObjectName(QStringLiteral("EdtLinkman"));
+    EdtLinkman->setPlaceholderText(QStringLiteral("客人姓名或会员卡号, Enter 读卡"));
+    EdtLinkman->setMinimumHeight(36);
+    btnClientChoice = dialogButton(QStringLiteral("F4"), "btnClientChoice", guest);
+    g->addWidget(new QLabel(QStringLiteral("客人"), guest), 0, 0);
+    g->addWidget(EdtLinkman, 0, 1, 1, 3);
+    g->addWidget(btnClientChoice, 0, 4);
+
+    auto *reads = new QHBoxLayout;
+    btnWriteToCard = dialogButton(QStringLiteral("读磁条卡"), "btnWriteToCard", guest, 96);
+    btnReadIcCard = dialogButton(QStringLiteral("读可视卡"), "btnReadIcCard", guest, 96);
+    SpeedButton1 = dialogButton(QStringLiteral("读IC卡"), "SpeedButton1", guest, 96);
+    for (QPushButton *b : {btnWriteToCard, btnReadIcCard, SpeedButton1})
+        reads->addWidget(b);
+    reads->addStretch(1);
+    g->addLayout(reads, 1, 0, 1, 5);
+
+    imgPhoto = new QLabel(guest);
+    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto->setFixedSize(112, 140);
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    imgPhoto->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #adb5bd; background: #f8f9fa; }"));
+    g->addWidget(imgPhoto, 2, 0, 4, 1, Qt::AlignTop);
+
+    EdtCardGroupID = readOnlyBox(guest, "EdtCardGroupID");
+    EdtCardFaceID = readOnlyBox(guest, "EdtCardFaceID");
+    EdtCardCreateDate = readOnlyBox(guest, "EdtCardCreateDate");
+    EdtCardLimitDate = readOnlyBox(guest, "EdtCardLimitDate");
+    EdtPrvRealDate = readOnlyBox(guest, "EdtPrvRealDate");
+    EdtCardJiFen = readOnlyBox(guest, "EdtCardJiFen");
+    EdtCardTypeName = readOnlyBox(guest, "EdtCardTypeName");
+    EdtCardValue = readOnlyBox(guest, "EdtCardValue");
+    const QList<QPair<QString, QLineEdit *>> cardBoxes = {
+        {QStringLiteral("卡类型"), EdtCardGroupID},   {QStringLiteral("卡面编号"), EdtCardFaceID},
+        {QStringLiteral("办卡时间"), EdtCardCreateDate}, {QStringLiteral("卡有效期"), EdtCardLimitDate},
+        {QStringLiteral("上次消费"), EdtPrvRealDate},  {QStringLiteral("卡积分"), EdtCardJiFen},
+        {QStringLiteral("卡级别"), EdtCardTypeName},   {QStringLiteral("卡中余额"), EdtCardValue},
+    };
+    for (int i = 0; i < cardBoxes.size(); ++i) {
+        const int row = 2 + i / 2;
+        const int col = 1 + (i % 2) * 2;
+        g->addWidget(new QLabel(cardBoxes[i].first, guest), row, col);
+        g->addWidget(cardBoxes[i].second, row, col + 1);
+    }
+    g->setColumnStretch(2, 1);
+    g->setColumnStretch(4, 1);
+
+    auto *place = new QGroupBox(QStringLiteral("开单信息"), this);
+    auto *p = new QGridLayout(place);
+    EdtRoomDetailName = readOnlyBox(place, "EdtRoomDetailName");
+    EdtFreeBeds = readOnlyBox(place, "EdtFreeBeds");
+    EdtDeliver = readOnlyBox(place, "EdtDeliver");
+    btnZiKeChoice = dialogButton(QStringLiteral("F2"), "btnZiKeChoice", place);
+    EdtDepositaMoney = new TMoneyEdit(place);
+    EdtDepositaMoney->setObjectName(QStringLiteral("EdtDepositaMoney"));
+    EdtRiceMarketName = readOnlyBox(place, "EdtRiceMarketName");
+    EdtBindItemName = readOnlyBox(place, "EdtBindItemName");
+    btnBindItem = dialogButton(QStringLiteral("F8"), "btnBindItem", place);
+    EdtDishCardSn = new QLineEdit(place);
+    EdtDishCardSn->setObjectName(QStringLiteral("EdtDishCardSn"));
+    EdtPersonNum = new QLineEdit(place);
+    EdtPersonNum->setObjectName(QStringLiteral("EdtPersonNum"));
+    EdtPersonNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), EdtPersonNum));
+    EdtMemo = new QLineEdit(place);
+    EdtMemo->setObjectName(QStringLiteral("EdtMemo"));
+    struct Row
+    {
+        QString caption;
+        QWidget *field;
+        QPushButton *button;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("位置名"), EdtRoomDetailName, nullptr}, {QStringLiteral("空位数"), EdtFreeBeds, nullptr},
+        {QStringLiteral("咨客"), EdtDeliver, btnZiKeChoice},      {QStringLiteral("押金"), EdtDepositaMoney, nullptr},
+        {QStringLiteral("班次"), EdtRiceMarketName, nullptr},     {QStringLiteral("绑定项目"), EdtBindItemName, btnBindItem},
+        {QStringLiteral("卡单号"), EdtDishCardSn, nullptr},       {QStringLiteral("人数"), EdtPersonNum, nullptr},
+        {QStringLiteral("备注"), EdtMemo, nullptr},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        p->addWidget(new QLabel(rows[i].caption, place), i, 0);
+        rows[i].field->setMinimumHeight(34);
+        p->addWidget(rows[i].field, i, 1, 1, rows[i].button ? 1 : 2);
+        if (rows[i].button)
+            p->addWidget(rows[i].button, i, 2);
+    }
+    p->setColumnStretch(1, 1);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(guest, 3);
+    groups->addWidget(place, 2);
+
+    auto *commands = new QHBoxLayout;
+    commands->addStretch(1);
+    btnOpenHand = dialogButton(QStringLiteral("PgUp 开单"), "btnOpenHand", this, 120);
+    btnDish = dialogButton(QStringLiteral("PgDn 下单"), "btnDish", this, 120);
+    btnClose = dialogButton(QStringLiteral("Esc 放弃"), "btnClose", this, 120);
+    for (QPushButton *b : {btnOpenHand, btnDish, btnClose}) {
+        b->setMinimumHeight(48);
+        commands->addWidget(b);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(commands);
+
+    connect(btnOpenHand, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnOpenHandClick);
+    connect(btnDish, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnDishClick);
+    connect(btnClose, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnCloseClick);
+    connect(btnZiKeChoice, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnZiKeChoiceClick);
+    connect(btnClientChoice, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnClientChoiceClick);
+    connect(btnBindItem, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnBindItemClick);
+    connect(btnWriteToCard, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnWriteToCardClick);
+    connect(btnReadIcCard, &QPushButton::clicked, this, &TFrmMz_OpenHand::btnReadIcCardClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFrmMz_OpenHand::SpeedButton1Click);
+}
+
+TFrmMz_OpenHand::~TFrmMz_OpenHand() = default;
+
+void TFrmMz_OpenHand::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntLogoForm::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (!FormShow()) {
+        // Closed from the event loop, which exec() has started by then.
+        QTimer::singleShot(0, this, [this] { reject(); });
+        return;
+    }
+    EdtPersonNum->setFocus();
+    EdtPersonNum->selectAll();
+}
+
+bool TFrmMz_OpenHand::FormShow()
+{
+    bool dateOk = false;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { dateOk = GetBusinessDate(); }))
+        return false;
+    if (!dateOk) {
+        // The business day cannot be told: the program stops (the settings
+        // warning has been shown).
+        qApp->exit(1);
+        return false;
+    }
+    std::optional<OpeningPlace> place;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { place = readOpeningPlace(db(), RoomDetailSN); }))
+        return false;
+    if (!place) {
+        prompter().information(QStringLiteral("该位置号不存在!"));
+        return false;
+    }
+    m_freeBeds = place->freeBeds();
+    OpeningContext oc;
+    oc.buziDate = BuziDate;
+    oc.banCiName = BanCiName;
+    oc.operatorName = context().session.employeName();
+    oc.hotelId = context().session.hotelId();
+    oc.curPosName = context().curPosName;
+    oc.now = context().clock.now();
+    // The number is drawn now: an abandoned opening leaves a gap.
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { NewKTSN = GetBillNoOfDate(QStringLiteral("KP"), BuziDate); }))
+        return false;
+    m_hand = newSingleHand(*place, oc, NewKTSN);
+    showHand();
+    EdtPersonNum->setText(QString::number(m_hand.PersonNum));
+    EdtDepositaMoney->setValue(m_hand.DepositaMoney);
+    return true;
+}
+
+void TFrmMz_OpenHand::showHand()
+{
+    EdtLinkman->setText(m_hand.Linkman);
+    EdtCardGroupID->setText(m_hand.CardGroupID);
+    EdtCardFaceID->setText(m_hand.CardFaceID);
+    EdtCardCreateDate->setText(m_hand.CardCreateDate);
+    EdtCardLimitDate->setText(m_hand.CardLimitDate);
+    EdtPrvRealDate->setText(m_hand.PrvRealDate);
+    EdtCardJiFen->setText(QString::number(m_hand.CardJiFen));
+    EdtCardTypeName->setText(m_hand.CardTypeName);
+    EdtCardValue->setText(moneyText(m_hand.CardValue));
+    EdtRoomDetailName->setText(m_hand.RoomDetailName);
+    EdtFreeBeds->setText(QString::number(m_freeBeds));
+    EdtDeliver->setText(m_hand.Deliver);
+    EdtRiceMarketName->setText(m_hand.RiceMarketName);
+    EdtBindItemName->setText(m_hand.BindItemName);
+}
+
+void TFrmMz_OpenHand::showPhoto(const QByteArray &jpeg)
+{
+    if (jpeg.isEmpty()) {
+        imgPhoto->clear();
+        return;
+    }
+    QPixmap pm;
+    if (!pm.loadFromData(jpeg, "JPEG"))
+        return; // a picture that does not load leaves the box as it was
+    imgPhoto->setPixmap(pm.scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TFrmMz_OpenHand::LoadMemberCard(const QString &code)
+{
+    if (!context().PubDM.openHeadOffice(&prompter()))
+        return;
+    Db &zd = context().PubDM.ZdAdoConn();
+    std::optional<MemberCard> card;
+    QByteArray photo;
+    const bool read = runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"), [&] {
+        card = findMemberCard(zd, code);
+        if (card)
+            photo = memberPhoto(zd, card->CardCode);
+    });
+    if (!read)
+        return;
+    applyMemberCard(m_hand, card, code);
+    showHand();
+    showPhoto(photo);
+}
+
+bool TFrmMz_OpenHand::SaveOpenHand()
+{
+    int persons = 0;
+    const OpeningCheck first = checkPlaceAndPersons(m_hand.RoomDetailName, EdtPersonNum->text(), &persons);
+    if (first != OpeningCheck::Ok) {
+        prompter().information(openingCheckMessage(first));
+        return false;
+    }
+    if (persons > m_freeBeds && !prompter().question(morePersonsThanBedsQuestion(), Prompter::Icon::Warning))
+        return false;
+    const bool required = billCardNumberRequired(context().Mz_Dm->qrySys_config.text(QStringLiteral("isInputCardHao")));
+    const QString cardNumber = EdtDishCardSn->text().trimmed();
+    if (required && cardNumber.isEmpty()) {
+        prompter().information(openingCheckMessage(OpeningCheck::NoCardNumber));
+        return false;
+    }
+    Money deposit;
+    if (!EdtDepositaMoney->value(&deposit)) {
+        prompter().information(QStringLiteral("请输入正确的押金!"));
+        return false;
+    }
+    Hand h = m_hand;
+    h.Linkman = EdtLinkman->text().trimmed();
+    h.PersonNum = persons;
+    h.DepositaMoney = deposit;
+    h.Memo = EdtMemo->text().trimmed();
+    h.DishCardSn = cardNumber;
+    h.HotelID = context().session.hotelId();
+    h.isLock = QStringLiteral("n");
+    h.MokuanID = QStringLiteral("SN");
+    h.isBackup = QStringLiteral("n");
+    h.isTransfer = QStringLiteral("n");
+    h.OpenDate = BuziDate;
+    h.CurPosName = context().curPosName;
+    OpeningSave save;
+    save.mode = openingModeOf(OpenMode);
+    save.cardNumberRequired = required;
+    save.addBindItem = bindItemAdder(context());
+    const auto result = screenResult(prompter(), QStringLiteral("开单失败!"),
+                                     [&] { return saveOpening(db(), h, save, context().clock.now()); });
+    if (!result)
+        return false;
+    if (*result != OpeningCheck::Ok) {
+        prompter().information(openingCheckMessage(*result));
+        return false;
+    }
+    m_hand = h;
+    return true;
+}
+
+void TFrmMz_OpenHand::btnOpenHandClick()
+{
+    if (!SaveOpenHand()) {
+        EdtDishCardSn->setFocus();
+        EdtDishCardSn->selectAll();
+        return;
+    }
+    OpenResult = QStringLiteral("y");
+    accept();
+}
+
+void TFrmMz_OpenHand::btnDishClick()
+{
+    bool may = false;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { may = HasRight(4); }))
+        return;
+    if (!may) {
+        prompter().warning(QStringLiteral("没有权限,请与系统管理员联系!"));
+        return;
+    }
+    if (!SaveOpenHand()) {
+        EdtPersonNum->setFocus();
+        EdtPersonNum->selectAll();
+        return;
+    }
+    hide();
+    ConsoleTarget target;
+    target.KTSN = NewKTSN;
+    target.YKSN = m_hand.YKSN;
+    target.RoomDetailSN = m_hand.RoomDetailSN;
+    target.RoomDetailName = m_hand.RoomDetailName;
+    const ConsoleWindows *windows = context().services().find<ConsoleWindows>();
+    if (!windows || !windows->open(QStringLiteral("TFrmMz_BuyItem"), context(), parentWidget(), target))
+        prompter().information(notAvailableMessage(QStringLiteral("下单")));
+    OpenResult = QStringLiteral("y");
+    accept();
+}
+
+void TFrmMz_OpenHand::btnCloseClick()
+{
+    OpenResult = QStringLiteral("n");
+    reject();
+}
+
+void TFrmMz_OpenHand::done(int r)
+{
+    if (!m_closed) {
+        m_closed = true;
+        if (OpenResult.isEmpty() && !NewKTSN.isEmpty())
+            OpenResult = QStringLiteral("n");
+        // However the dialog closes, its bill is not left held.
+        if (!NewKTSN.isEmpty())
+            runQuietly(QStringLiteral("开单解锁"), [this] { clearOpeningLock(db(), NewKTSN); });
+    }
+    TFrmPub_UntLogoForm::done(r);
+}
+
+void TFrmMz_OpenHand::btnZiKeChoiceClick()
+{
+    EmployeePicker *picker = context().services().find<EmployeePicker>();
+    if (!picker) {
+        prompter().information(QStringLiteral("员工档案功能暂未开放。"));
+        return;
+    }
+    const EmployeeChoice c = picker->pickEmployee(context(), this);
+    if (!c.EmployeName.isEmpty() && c.EmployeName != QLatin1String("n")) {
+        m_hand.Deliver = c.EmployeName;
+        EdtDeliver->setText(m_hand.Deliver);
+    }
+}
+
+void TFrmMz_OpenHand::btnClientChoiceClick()
+{
+    ClientPicker *picker = context().services().find<ClientPicker>();
+    if (!picker) {
+        prompter().information(notAvailableMessage(QStringLiteral("客户选择")));
+        return;
+    }
+    const ClientChoice c = picker->pickClient(context(), this, QStringLiteral("ALL"));
+    const QString code = c.ClientCode.trimmed();
+    if (!code.isEmpty() && code != QLatin1String("n"))
+        LoadMemberCard(code);
+}
+
+void TFrmMz_OpenHand::btnBindItemClick()
+{
+    ItemPicker *picker = context().services().find<ItemPicker>();
+    if (!picker) {
+        prompter().information(notAvailableMessage(QStringLiteral("项目选择")));
+        return;
+    }
+    const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));
+    if (c.ItemID.isEmpty() || c.ItemKind.isEmpty())
+        return;
+    m_hand.isBindItem = QStringLiteral("y");
+    m_hand.BindItemID = c.ItemID;
+    m_hand.BindItemName = c.ItemName;
+    m_hand.BindItemTypeFlag = c.ItemKind;
+    EdtBindItemName->setText(m_hand.BindItemName);
+}
+
+void TFrmMz_OpenHand::btnWriteToCardClick()
+{
+    CardReaders readers(context().ini(), prompter(),
+                        createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
+    const CardNumberResult r = readers.ReadMagCardNumber();
+    if (r.ok && !r.cardNumber.trimmed().isEmpty())
+        LoadMemberCard(r.cardNumber.trimmed());
+}
+
+void TFrmMz_OpenHand::btnReadIcCardClick()
+{
+    const auto card = createVisualCard(context().ini(), programDir());
+    const int port = visualCardPort(context().CY_Dm->qrySys_config.text(QStringLiteral("VisualCardCom")));
+    QString number;
+    try {
+        number = readVisualCardNumber(*card, port, [] { QCoreApplication::processEvents(); });
+    } catch (const VisualCardError &e) {
+        logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!number.trimmed().isEmpty())
+        LoadMemberCard(number.trimmed());
+}
+
+void TFrmMz_OpenHand::SpeedButton1Click()
+{
+    RewordingPrompter worded(prompter(), openingCardWording());
+    CardReaders readers(context().ini(), worded,
+                        createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
+    const QString number =
+        readOpeningIcCard(readers, worded, context().Mz_Dm->qrySys_system.text(QStringLiteral("IcCardType")));
+    if (!number.trimmed().isEmpty())
+        LoadMemberCard(number.trimmed());
+}
+
+bool TFrmMz_OpenHand::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != this || !isVisible())
+        return TFrmPub_UntLogoForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_PageUp:
+        btnOpenHandClick();
+        return true;
+    case Qt::Key_PageDown:
+        btnDishClick();
+        return true;
+    case Qt::Key_Escape:
+        btnCloseClick();
+        return true;
+    case Qt::Key_F2:
+        btnZiKeChoiceClick();
+        return true;
+    case Qt::Key_F4:
+        btnClientChoiceClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == EdtLinkman) {
+            const QString code = EdtLinkman->text().trimmed();
+            if (!code.isEmpty())
+                LoadMemberCard(code);
+        } else if (watched == EdtPersonNum) {
+            EdtLinkman->setFocus();
+        }
+        return true;
+    case Qt::Key_Home:
+        if (watched == EdtPersonNum) {
+            EdtDishCardSn->setFocus();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+} // namespace lumba::frontdesk

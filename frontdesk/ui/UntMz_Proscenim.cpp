@@ -1,0 +1,901 @@
+#include "frontdesk/ui/UntMz_Proscenim.h"
+
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "core/ui/ScreenAction.h"
+#include "frontdesk/ConsoleRefresh.h"
+#include "frontdesk/HandLock.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
+#include "frontdesk/ui/ConsoleWindows.h"
+#include "frontdesk/ui/RoomMapView.h"
+#include "frontdesk/ui/UntMz_ChangeBedNumber.h"
+#include "frontdesk/ui/UntMz_ExceptUnLockRoomBed.h"
+#include "frontdesk/ui/UntMz_OpenHand.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lumba::frontdesk {
+
+namespace {
+
+// The rights of the console's commands.
+constexpr int kRightOpen = 3;
+constexpr int kRightOrder = 4;
+constexpr int kRightCheckout = 5;
+constexpr int kRightChangePlace = 16;
+
+QString yesText(const QString &flag)
+{
+    return flag.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 ? QStringLiteral("是") : QString();
+}
+
+QTableView *makeGrid(const char *name, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setDefaultSectionSize(30);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setMinimumSectionSize(48);
+    return grid;
+}
+
+} // namespace
+
+TFrmMz_Proscenim::TFrmMz_Proscenim(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
+{
+    setObjectName(QStringLiteral("FrmMz_Proscenim"));
+    setWindowTitle(QStringLiteral("收银"));
+    // The console reads its own keys: Enter runs the checkout of the code box.
+    setEnterMovesFocus(false);
+    setEscapeCloses(false);
+
+    m_bills = new RowTableModel<Hand>(
+        {
+            {QStringLiteral("卡单号"), [](const Hand &h) -> Cell { return h.DishCardSn; }},
+            {QStringLiteral("流水单号"), [](const Hand &h) -> Cell { return h.KTSN; }},
+            {QStringLiteral("人数"), [](const Hand &h) -> Cell { return qint64(h.PersonNum); }},
+            {QStringLiteral("押金"), [](const Hand &h) -> Cell { return h.DepositaMoney; }},
+            {QStringLiteral("客人姓名"), [](const Hand &h) -> Cell { return h.Linkman; }},
+            {QStringLiteral("卡面编号"), [](const Hand &h) -> Cell { return h.CardFaceID; }},
+            {QStringLiteral("上次抵店"), [](const Hand &h) -> Cell { return h.PrvRealDate; }},
+            {QStringLiteral("开单"), [](const Hand &h) -> Cell { return h.OpenTime; }},
+            {QStringLiteral("咨客"), [](const Hand &h) -> Cell { return h.Deliver; }},
+            {QStringLiteral("操作员"), [](const Hand &h) -> Cell { return h.Operator; }},
+        },
+        [](const Hand &h) { return h.YKSN; }, this);
+    m_lines = new RowTableModel<ConsoleLine>(
+        {
+            {QStringLiteral("取消"), [](const ConsoleLine &l) -> Cell { return yesText(l.isCancel); }},
+            {QStringLiteral("赠送"), [](const ConsoleLine &l) -> Cell { return yesText(l.isGive); }},
+            {QStringLiteral("项目编码"), [](const ConsoleLine &l) -> Cell { return l.DishSN; }},
+            {QStringLiteral("项目名称"), [](const ConsoleLine &l) -> Cell { return l.DishName; }},
+            {QStringLiteral("单位"), [](const ConsoleLine &l) -> Cell { return l.UnitID; }},
+            {QStringLiteral("数量"), [](const ConsoleLine &l) -> Cell { return l.Number; }},
+            {QStringLiteral("单价"), [](const ConsoleLine &l) -> Cell { return l.Price; }},
+            {QStringLiteral("技师"), [](const ConsoleLine &l) -> Cell { return l.WaiterCode; }},
+            {QStringLiteral("派工"), [](const ConsoleLine &l) -> Cell { return l.WaiterPzTime; }},
+            {QStringLiteral("起钟"), [](const ConsoleLine &l) -> Cell { return l.SvrStartTime; }},
+            {QStringLiteral("落钟"), [](const ConsoleLine &l) -> Cell { return l.SvrEndTime; }},
+            {QStringLiteral("类型"), [](const ConsoleLine &l) -> Cell { return l.NowShift; }},
+            {QStringLiteral("推销员"), [](const ConsoleLine &l) -> Cell { return l.SalerName; }},
+            {QStringLiteral("下单员"), [](const ConsoleLine &l) -> Cell { return l.Operator; }},
+            {QStringLiteral("时间"), [](const ConsoleLine &l) -> Cell { return l.BuyDishTime; }},
+            {QStringLiteral("备注"), [](const ConsoleLine &l) -> Cell { return l.Memo; }},
+        },
+        [](const ConsoleLine &l) { return l.BuyItemLsh; }, this);
+
+    buildToolBar();
+    LeftPanel = new QWidget(this);
+    LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    LeftPanel->setFixedWidth(220);
+    // Shown once the information panels are put into it.
+    LeftPanel->hide();
+
+    auto *work = new QVBoxLayout;
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(4);
+    work->addWidget(buildMapArea(), 1);
+    work->addWidget(buildBottomPanel());
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(4, 0, 4, 4);
+    body->addWidget(LeftPanel);
+    body->addLayout(work, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(PanelTopTool);
+    layout->addLayout(body, 1);
+
+    ResferDiskTimer = new QTimer(this);
+    ResferDiskTimer->setObjectName(QStringLiteral("ResferDiskTimer"));
+    connect(ResferDiskTimer, &QTimer::timeout, this, &TFrmMz_Proscenim::ResferDiskTimerTimer);
+}
+
+TFrmMz_Proscenim::~TFrmMz_Proscenim() = default;
+
+void TFrmMz_Proscenim::buildToolBar()
+{
+    PanelTopTool = new QWidget(this);
+    PanelTopTool->setObjectName(QStringLiteral("PanelTopTool"));
+    PanelTopTool->setStyleSheet(QStringLiteral("#PanelTopTool { background: #e9ecef; border-bottom: 1px solid #ced4da; }"));
+    auto *bar = new QHBoxLayout(PanelTopTool);
+    bar->setContentsMargins(4, 4, 4, 4);
+    bar->setSpacing(3);
+    struct Command
+    {
+        QPushButton **slot;
+        const char *name;
+        QString caption;
+        void (TFrmMz_Proscenim::*handler)();
+    };
+    const QList<Command> commands = {
+        {&btnGanYinKp, "btnGanYinKp", QStringLiteral("F2\n感应开牌"), &TFrmMz_Proscenim::btnGanYinKpClick},
+        {&btnTdOpenRoom, "btnTdOpenRoom", QStringLiteral("F3\n团体开单"), &TFrmMz_Proscenim::btnTdOpenRoomClick},
+        {&btnFindBill, "btnFindBill", QStringLiteral("F4\n重结帐"), &TFrmMz_Proscenim::btnFindBillClick},
+        {&btnQuickDianDan, "btnQuickDianDan", QStringLiteral("F5\n下单派工"), &TFrmMz_Proscenim::btnQuickDianDanClick},
+        {&btnChangeBed, "btnChangeBed", QStringLiteral("F6\n改床位数"), &TFrmMz_Proscenim::btnChangeBedClick},
+        {&btnExceptUnLock, "btnExceptUnLock", QStringLiteral("F7\n解锁"), &TFrmMz_Proscenim::btnExceptUnLockClick},
+        {&btnAddItem, "btnAddItem", QStringLiteral("F8\n下单"), &TFrmMz_Proscenim::btnAddItemClick},
+        {&btnCheckout, "btnCheckout", QStringLiteral("F9\n结帐"), &TFrmMz_Proscenim::btnCheckoutClick},
+        {&btnExit, "btnExit", QStringLiteral("Esc\n关闭"), &TFrmMz_Proscenim::btnExitClick},
+    };
+    for (const Command &c : commands) {
+        *c.slot = makeCommandButton(c.caption, c.name, PanelTopTool, 82, 54);
+        bar->addWidget(*c.slot);
+        connect(*c.slot, &QPushButton::clicked, this, c.handler);
+    }
+    bar->addStretch(1);
+    ToolRightPanel = new QWidget(PanelTopTool);
+    ToolRightPanel->setObjectName(QStringLiteral("ToolRightPanel"));
+    auto *right = new QHBoxLayout(ToolRightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    lblBuziDate = new QLabel(ToolRightPanel);
+    lblBuziDate->setObjectName(QStringLiteral("lblBuziDate"));
+    QFont f = lblBuziDate->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    lblBuziDate->setFont(f);
+    right->addWidget(lblBuziDate);
+    bar->addWidget(ToolRightPanel);
+}
+
+QWidget *TFrmMz_Proscenim::buildMapArea()
+{
+    auto *area = new QWidget(this);
+    auto *v = new QVBoxLayout(area);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+
+    auto *top = new QHBoxLayout;
+    DiskGroupPanel = new QWidget(area);
+    DiskGroupPanel->setObjectName(QStringLiteral("DiskGroupPanel"));
+    auto *types = new QHBoxLayout(DiskGroupPanel);
+    types->setContentsMargins(0, 0, 0, 0);
+    types->setSpacing(3);
+    types->addStretch(1);
+    auto *typeScroll = new QScrollArea(area);
+    typeScroll->setWidget(DiskGroupPanel);
+    typeScroll->setWidgetResizable(true);
+    typeScroll->setFrameShape(QFrame::NoFrame);
+    typeScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    typeScroll->setFixedHeight(62);
+    btnDiskGroup = new QButtonGroup(this);
+    btnDiskGroup->setExclusive(true);
+    connect(btnDiskGroup, &QButtonGroup::idClicked, this, &TFrmMz_Proscenim::btnDiskGroupChange);
+    top->addWidget(typeScroll, 1);
+
+    OpenHandBox = new QGroupBox(QStringLiteral("开单[+]/结帐[Enter]"), area);
+    OpenHandBox->setObjectName(QStringLiteral("OpenHandBox"));
+    auto *box = new QHBoxLayout(OpenHandBox);
+    box->setContentsMargins(6, 2, 6, 4);
+    EdtOpenHand = new QLineEdit(OpenHandBox);
+    EdtOpenHand->setObjectName(QStringLiteral("EdtOpenHand"));
+    EdtOpenHand->setMinimumSize(150, 36);
+    QFont big = EdtOpenHand->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    EdtOpenHand->setFont(big);
+    connect(EdtOpenHand, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // The "+" that runs the command never stays in the box.
+        if (text.endsWith(QLatin1Char('+')))
+            EdtOpenHand->setText(text.left(text.size() - 1));
+    });
+    btnRefurbish = makeCommandButton(QStringLiteral(" 刷新"), "btnRefurbish", OpenHandBox, 72, 36);
+    connect(btnRefurbish, &QPushButton::clicked, this, &TFrmMz_Proscenim::ResferDiskTimerTimer);
+    box->addWidget(EdtOpenHand);
+    box->addWidget(btnRefurbish);
+    top->addWidget(OpenHandBox);
+    v->addLayout(top);
+
+    Lv = new TRoomMapView(area);
+    LvScroll = new QScrollArea(area);
+    LvScroll->setObjectName(QStringLiteral("LvScroll"));
+    LvScroll->setWidget(Lv);
+    LvScroll->setWidgetResizable(true);
+    LvScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(Lv, &TRoomMapView::itemClicked, this, &TFrmMz_Proscenim::LvClick);
+    connect(Lv, &TRoomMapView::itemDoubleClicked, this, &TFrmMz_Proscenim::LvDblClick);
+    v->addWidget(LvScroll, 1);
+    return area;
+}
+
+QWidget *TFrmMz_Proscenim::buildBottomPanel()
+{
+    RzSizePanel = new QWidget(this);
+    RzSizePanel->setObjectName(QStringLiteral("RzSizePanel"));
+    auto *v = new QVBoxLayout(RzSizePanel);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    RzHotSpot = makeCommandButton(QString(), "RzHotSpot", RzSizePanel, 0, 22);
+    RzHotSpot->setMaximumHeight(24);
+    RzHotSpot->setStyleSheet(QStringLiteral("QPushButton { background: #dee2e6; border: none; }"));
+    connect(RzHotSpot, &QPushButton::clicked, this, &TFrmMz_Proscenim::RzHotSpotClick);
+    v->addWidget(RzHotSpot);
+
+    RzContent = new QWidget(RzSizePanel);
+    auto *content = new QVBoxLayout(RzContent);
+    content->setContentsMargins(0, 0, 0, 0);
+
+    GOpenRoomBox = new QGroupBox(QStringLiteral("位置号:"), RzContent);
+    GOpenRoomBox->setObjectName(QStringLiteral("GOpenRoomBox"));
+    auto *billBox = new QHBoxLayout(GOpenRoomBox);
+    auto *gridColumn = new QVBoxLayout;
+    ChoiceBillGrid = makeGrid("ChoiceBillGrid", GOpenRoomBox);
+    ChoiceBillGrid->setModel(m_bills);
+    ChoiceBillGrid->setMinimumHeight(96);
+    lblBillCount = new QLabel(GOpenRoomBox);
+    lblBillCount->setObjectName(QStringLiteral("lblBillCount"));
+    gridColumn->addWidget(ChoiceBillGrid, 1);
+    gridColumn->addWidget(lblBillCount);
+    billBox->addLayout(gridColumn, 1);
+    connect(ChoiceBillGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ChoiceBillGridAfterScroll(); });
+
+    auto *commands = new QGridLayout;
+    commands->setSpacing(3);
+    btnNullRoom = makeCommandButton(QStringLiteral("空 牌"), "btnNullRoom", GOpenRoomBox, 84, 40);
+    btnChangeRoom = makeCommandButton(QStringLiteral("换位置"), "btnChangeRoom", GOpenRoomBox, 84, 40);
+    btnPersonNumber = makeCommandButton(QStringLiteral("改人数"), "btnPersonNumber", GOpenRoomBox, 84, 40);
+    btnChangeCardNo = makeCommandButton(QStringLiteral("改卡号"), "btnChangeCardNo", GOpenRoomBox, 84, 40);
+    btnAddRoom = makeCommandButton(QStringLiteral("搭 房"), "btnAddRoom", GOpenRoomBox, 84, 40);
+    btnOther = makeCommandButton(QStringLiteral("其 它"), "btnOther", GOpenRoomBox, 84, 40);
+    auto *otherMenu = new QMenu(btnOther);
+    btnAddYaJin = otherMenu->addAction(QStringLiteral("补交押金"));
+    btnAddYaJin->setObjectName(QStringLiteral("btnAddYaJin"));
+    btnOpenHandClear = otherMenu->addAction(QStringLiteral("异常清牌"));
+    btnOpenHandClear->setObjectName(QStringLiteral("btnOpenHandClear"));
+    btnOther->setMenu(otherMenu);
+    const QList<QPushButton *> buttons = {btnNullRoom, btnChangeRoom, btnPersonNumber,
+                                          btnChangeCardNo, btnAddRoom, btnOther};
+    for (int i = 0; i < buttons.size(); ++i)
+        commands->addWidget(buttons[i], i / 2, i % 2);
+    billBox->addLayout(commands);
+    connect(btnNullRoom, &QPushButton::clicked, this,
+            [this] { handCommandClick(QStringLiteral("btnNullRoom"), btnNullRoom->text()); });
+    connect(btnPersonNumber, &QPushButton::clicked, this,
+            [this] { handCommandClick(QStringLiteral("btnPersonNumber"), btnPersonNumber->text()); });
+    connect(btnChangeCardNo, &QPushButton::clicked, this,
+            [this] { handCommandClick(QStringLiteral("btnChangeCardNo"), btnChangeCardNo->text()); });
+    connect(btnAddYaJin, &QAction::triggered, this,
+            [this] { handCommandClick(QStringLiteral("btnAddYaJin"), btnAddYaJin->text()); });
+    connect(btnOpenHandClear, &QAction::triggered, this,
+            [this] { handCommandClick(QStringLiteral("btnOpenHandClear"), btnOpenHandClear->text()); });
+    connect(btnChangeRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnChangeRoomClick);
+    connect(btnAddRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnAddRoomClick);
+
+    Pgc = new QTabWidget(RzContent);
+    Pgc->setObjectName(QStringLiteral("Pgc"));
+    TabCurrent = new QWidget(Pgc);
+    TabCurrent->setObjectName(QStringLiteral("TabCurrent"));
+    auto *current = new QVBoxLayout(TabCurrent);
+    current->setContentsMargins(0, 0, 0, 0);
+    ChoiceItemGrid = makeGrid("ChoiceItemGrid", TabCurrent);
+    ChoiceItemGrid->setModel(m_lines);
+    current->addWidget(ChoiceItemGrid);
+    Pgc->addTab(TabCurrent, QStringLiteral("当前消费"));
+
+    content->addWidget(GOpenRoomBox, 2);
+    content->addWidget(Pgc, 3);
+    v->addWidget(RzContent);
+    RzContent->setFixedHeight(330);
+    setBottomPanelOpen(false);
+    return RzSizePanel;
+}
+
+// ---- show and refresh ----
+
+void TFrmMz_Proscenim::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntLogoForm::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (!FormShow())
+        QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool TFrmMz_Proscenim::FormShow()
+{
+    bool dateOk = false;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { dateOk = GetBusinessDate(); }))
+        return false;
+    if (!dateOk) {
+        // Without a business day the program cannot go on (the settings
+        // warning has been shown).
+        qApp->exit(1);
+        return false;
+    }
+    ResferDiskTimer->start(
+        refreshIntervalMs(context().Mz_Dm->qrySys_LocalConfig.value(QStringLiteral("RefurbishFrequency"))));
+    ShowDiningRoomButtons();
+    runQuietly(QStringLiteral("刷新房态"), [this] { ShowRoomMap(); });
+    setBottomPanelOpen(false);
+    lblBuziDate->setText(BuziDate + QStringLiteral("  ") + BanCiName + QStringLiteral(" "));
+    focusCodeBox();
+    return true;
+}
+
+void TFrmMz_Proscenim::ShowDiningRoomButtons()
+{
+    QList<RoomType> types;
+    runQuietly(QStringLiteral("读取房间类型"), [&] { types = readRoomTypes(db()); });
+    for (QAbstractButton *b : btnDiskGroup->buttons()) {
+        btnDiskGroup->removeButton(b);
+        delete b;
+    }
+    auto *row = static_cast<QHBoxLayout *>(DiskGroupPanel->layout());
+    for (int i = 0; i < types.size(); ++i) {
+        auto *b = makeCommandButton(types[i].DiningRoomName, "btnDiskGroupItem", DiskGroupPanel, 96, 48);
+        b->setCheckable(true);
+        b->setToolTip(types[i].DiningRoomSN);
+        b->setProperty("DiningRoomSN", types[i].DiningRoomSN);
+        b->setProperty("MokuanID", types[i].MokuanID);
+        b->setStyleSheet(QStringLiteral("QPushButton:checked { background: #1864ab; color: white; font-weight: bold; }"));
+        btnDiskGroup->addButton(b, i);
+        row->insertWidget(i, b);
+    }
+    if (!types.isEmpty()) {
+        CurRoomTypeSN = types.first().DiningRoomSN;
+        CurRoomCategory = types.first().MokuanID;
+        btnDiskGroup->button(0)->setChecked(true);
+    }
+}
+
+void TFrmMz_Proscenim::btnDiskGroupChange(int index)
+{
+    QAbstractButton *b = btnDiskGroup->button(index);
+    if (!b)
+        return;
+    CurRoomTypeSN = b->property("DiningRoomSN").toString();
+    CurRoomCategory = b->property("MokuanID").toString();
+    ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::ShowRoomMap()
+{
+    Lv->setPlaces(readRoomMap(db(), CurRoomTypeSN, CurRoomCategory, context().clock.now()));
+}
+
+void TFrmMz_Proscenim::ResferDiskTimerTimer()
+{
+    if (auto map = refreshConsoleData(context(), CurRoomTypeSN, CurRoomCategory))
+        Lv->setPlaces(std::move(*map));
+    EdtOpenHand->clear();
+    focusCodeBox();
+    SelRoomSN.clear();
+    setBottomPanelOpen(false);
+}
+
+void TFrmMz_Proscenim::focusCodeBox()
+{
+    EdtOpenHand->setFocus();
+}
+
+// ---- bottom panel ----
+
+bool TFrmMz_Proscenim::bottomPanelOpen() const
+{
+    return RzContent->isVisibleTo(RzSizePanel);
+}
+
+void TFrmMz_Proscenim::setBottomPanelOpen(bool open)
+{
+    RzContent->setVisible(open);
+    RzHotSpot->setText(open ? QStringLiteral("▼ 收起账单") : QStringLiteral("▲ 展开账单"));
+}
+
+void TFrmMz_Proscenim::RzHotSpotClick()
+{
+    if (bottomPanelOpen()) {
+        setBottomPanelOpen(false);
+        return;
+    }
+    setBottomPanelOpen(true);
+    if (!SelRoomSN.isEmpty()) {
+        runQuietly(QStringLiteral("选择位置"), [this] { SelectRoom(SelRoomSN); });
+    } else {
+        setBillRows({});
+    }
+}
+
+const QList<Hand> &TFrmMz_Proscenim::billRows() const
+{
+    return m_bills->rows();
+}
+
+const QList<ConsoleLine> &TFrmMz_Proscenim::lineRows() const
+{
+    return m_lines->rows();
+}
+
+std::optional<Hand> TFrmMz_Proscenim::currentHand() const
+{
+    const int row = ChoiceBillGrid->currentIndex().row();
+    if (!m_bills->isRow(row))
+        return std::nullopt;
+    return m_bills->row(row);
+}
+
+void TFrmMz_Proscenim::setBillRows(QList<Hand> hands)
+{
+    m_bills->setRows(std::move(hands));
+    lblBillCount->setText(QStringLiteral("共 %1 条").arg(m_bills->rowCount()));
+    if (m_bills->rowCount() > 0)
+        ChoiceBillGrid->setCurrentIndex(m_bills->index(0, 0));
+    ChoiceBillGrid->resizeColumnsToContents();
+    ChoiceBillGridAfterScroll();
+}
+
+void TFrmMz_Proscenim::ChoiceBillGridAfterScroll()
+{
+    Pgc->setCurrentWidget(TabCurrent);
+    const auto hand = currentHand();
+    QList<ConsoleLine> lines;
+    if (hand)
+        runQuietly(QStringLiteral("读取消费"), [&] { lines = readHandLines(db(), hand->KTSN, hand->RoomDetailSN); });
+    m_lines->setRows(lines);
+    ChoiceItemGrid->resizeColumnsToContents();
+    SelMemberCode = hand ? hand->MemberCode.trimmed() : QString();
+}
+
+// ---- the map ----
+
+void TFrmMz_Proscenim::LvClick()
+{
+    const QString data = Lv->currentData();
+    if (data.isEmpty())
+        return;
+    SelRoomState = data.back();
+    SelRoomSN = data.left(data.size() - 1);
+    GOpenRoomBox->setTitle(QStringLiteral("位置号:") + SelRoomSN);
+    if (!SelRoomSN.isEmpty())
+        runQuietly(QStringLiteral("选择位置"), [this] { SelectRoom(SelRoomSN); });
+}
+
+void TFrmMz_Proscenim::LvDblClick()
+{
+    if (SelRoomSN.isEmpty() || BillChoice == int(BillChoice::SeveralBills))
+        return;
+    ActOnRoom(SelRoomSN, SelRoomState);
+}
+
+void TFrmMz_Proscenim::SelectRoom(const QString &code)
+{
+    BillChoice = int(BillChoice::NoBill);
+    const RoomSelection s = selectRoom(db(), code);
+    setBillRows(s.hands);
+    BillChoice = int(s.choice);
+    switch (s.choice) {
+    case BillChoice::NoBill:
+        break;
+    case BillChoice::OneHand:
+    case BillChoice::OneBill:
+        setBottomPanelOpen(true);
+        break;
+    case BillChoice::SeveralBills:
+        setBottomPanelOpen(true);
+        ChoiceBillGrid->setFocus();
+        break;
+    }
+}
+
+void TFrmMz_Proscenim::ActOnRoom(const QString &room, QChar state)
+{
+    if (m_bills->rowCount() == 0) {
+        if (state == PlaceState::Free) {
+            OpenHand(QStringLiteral("0"), room);
+        } else if (state != PlaceState::Reserved) {
+            // The map was stale: show what is there now.
+            ResferDiskTimerTimer();
+            return;
+        }
+    } else if (state != PlaceState::Reserved) {
+        const auto hand = currentHand();
+        if (hand && hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
+            prompter().warning(billLockedMessage());
+            return;
+        }
+        if (hand)
+            OpenOrder(hand->KTSN, hand->RoomDetailSN);
+        ResferDiskTimerTimer();
+        return;
+    }
+    if (state == PlaceState::Reserved) {
+        const bool now = prompter().question(QStringLiteral("被预订,预订马上开单吗(是:预订生效  否:正常开单,预订延后)?"),
+                                             Prompter::Icon::Warning);
+        OpenHand(now ? QStringLiteral("2") : QStringLiteral("0"), room);
+    }
+    if (LastDialogResult != QLatin1String("n"))
+        ResferDiskTimerTimer();
+    focusCodeBox();
+}
+
+// ---- the code box ----
+
+void TFrmMz_Proscenim::EdtOpenHandPlus()
+{
+    const QString code = EdtOpenHand->text().trimmed();
+    if (code.isEmpty())
+        return;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { SelectRoom(code); }))
+        return;
+    switch (static_cast<enum BillChoice>(BillChoice)) {
+    case BillChoice::NoBill: {
+        std::optional<QString> place;
+        if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { place = findPlaceByCode(db(), code); }))
+            return;
+        if (!place) {
+            prompter().information(QStringLiteral("该位置不存在,请重输!"));
+            focusCodeBox();
+            EdtOpenHand->selectAll();
+            return;
+        }
+        ActOnRoom(*place, PlaceState::Free);
+        return;
+    }
+    case BillChoice::OneHand:
+    case BillChoice::OneBill: {
+        const auto hand = currentHand();
+        if (hand && hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
+            prompter().warning(billLockedMessage());
+        else if (hand)
+            OpenOrder(hand->KTSN, hand->RoomDetailSN);
+        ResferDiskTimerTimer();
+        return;
+    }
+    case BillChoice::SeveralBills:
+        return;
+    }
+}
+
+void TFrmMz_Proscenim::EdtOpenHandEnter()
+{
+    const QString code = EdtOpenHand->text().trimmed();
+    if (code.isEmpty()) {
+        focusCodeBox();
+        return;
+    }
+    if (!mayUse(kRightCheckout))
+        return;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { SelectRoom(code); }))
+        return;
+    switch (static_cast<enum BillChoice>(BillChoice)) {
+    case BillChoice::NoBill:
+        prompter().warning(QStringLiteral("该位置未开单或已结帐!"));
+        return;
+    case BillChoice::OneHand:
+    case BillChoice::OneBill: {
+        const auto hand = currentHand();
+        if (hand && hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
+            prompter().warning(billLockedMessage());
+        else if (hand)
+            OpenCheckOut(hand->KTSN);
+        ResferDiskTimerTimer();
+        return;
+    }
+    case BillChoice::SeveralBills:
+        return;
+    }
+}
+
+// ---- windows of the console ----
+
+bool TFrmMz_Proscenim::mayUse(int right)
+{
+    bool may = false;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { may = HasRight(right); }))
+        return false;
+    if (!may)
+        prompter().warning(QStringLiteral("没有权限,请与系统管理员联系!"));
+    return may;
+}
+
+std::optional<QString> TFrmMz_Proscenim::openProvided(const QString &name, const QString &caption,
+                                                      const ConsoleTarget &target)
+{
+    const ConsoleWindows *windows = context().services().find<ConsoleWindows>();
+    std::optional<QString> answer;
+    if (windows)
+        answer = windows->open(name, context(), this, target);
+    if (!answer)
+        prompter().information(notAvailableMessage(caption));
+    return answer;
+}
+
+ConsoleTarget TFrmMz_Proscenim::targetOf(const Hand &hand) const
+{
+    ConsoleTarget t;
+    t.KTSN = hand.KTSN;
+    t.YKSN = hand.YKSN;
+    t.RoomDetailSN = hand.RoomDetailSN;
+    t.RoomDetailName = hand.RoomDetailName;
+    return t;
+}
+
+void TFrmMz_Proscenim::OpenHand(const QString &mode, const QString &room)
+{
+    LastDialogResult.clear();
+    if (!mayUse(kRightOpen))
+        return;
+    TFrmMz_OpenHand dlg(context(), this);
+    dlg.RoomDetailSN = room;
+    dlg.OpenMode = mode;
+    dlg.ShowModal();
+    LastDialogResult = dlg.OpenResult;
+}
+
+void TFrmMz_Proscenim::OpenOrder(const QString &ktsn, const QString &room)
+{
+    if (!mayUse(kRightOrder))
+        return;
+    std::optional<BillLockScope> lock;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(db(), ktsn); }))
+        return;
+    if (!lock->held()) {
+        prompter().warning(billLockedMessage());
+        return;
+    }
+    ConsoleTarget target;
+    target.KTSN = ktsn;
+    target.RoomDetailSN = room;
+    if (const auto answer = openProvided(QStringLiteral("TFrmMz_BuyItem"), QStringLiteral("下单"), target))
+        LastDialogResult = *answer;
+}
+
+void TFrmMz_Proscenim::OpenCheckOut(const QString &ktsn)
+{
+    if (!mayUse(kRightCheckout))
+        return;
+    std::optional<BillLockScope> lock;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(db(), ktsn); }))
+        return;
+    if (!lock->held()) {
+        prompter().warning(billLockedMessage());
+        return;
+    }
+    ConsoleTarget target;
+    target.KTSN = ktsn;
+    if (const auto answer = openProvided(QStringLiteral("TFrmMz_CheckOut"), QStringLiteral("结帐"), target))
+        LastDialogResult = *answer;
+}
+
+// ---- commands ----
+
+void TFrmMz_Proscenim::btnGanYinKpClick()
+{
+    if (!mayUse(kRightOpen))
+        return;
+    if (openProvided(QStringLiteral("TFrmMz_ZiKeOpenHand"), QStringLiteral("感应开牌"), {}) == QStringLiteral("y"))
+        ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnTdOpenRoomClick()
+{
+    if (!mayUse(kRightOpen))
+        return;
+    if (openProvided(QStringLiteral("TFrmMz_MulOpenHand"), QStringLiteral("团体开单"), {}) == QStringLiteral("y"))
+        ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnFindBillClick()
+{
+    openProvided(QStringLiteral("TFrmMz_CheckBillAudit"), QStringLiteral("重结帐"), {});
+}
+
+void TFrmMz_Proscenim::btnQuickDianDanClick()
+{
+    if (!mayUse(kRightOrder))
+        return;
+    openProvided(QStringLiteral("TFrmMz_QuickBuyItem"), QStringLiteral("下单派工"), {});
+    ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnChangeBedClick()
+{
+    TFrmMz_ChangeBedNumber dlg(context(), this);
+    dlg.ShowModal();
+    if (dlg.BedResult == QLatin1String("y"))
+        ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnExceptUnLockClick()
+{
+    TFrmMz_ExceptUnLockRoomBed dlg(context(), this);
+    dlg.ShowModal();
+    ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnAddItemClick()
+{
+    if (!mayUse(kRightOrder))
+        return;
+    if (const auto hand = currentHand()) {
+        if (hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
+            prompter().warning(billLockedMessage());
+        } else {
+            OpenOrder(hand->KTSN, hand->RoomDetailSN);
+            ResferDiskTimerTimer();
+        }
+    }
+    focusCodeBox();
+}
+
+void TFrmMz_Proscenim::btnCheckoutClick()
+{
+    if (!mayUse(kRightCheckout))
+        return;
+    if (const auto hand = currentHand()) {
+        if (hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
+            prompter().warning(billLockedMessage());
+        } else {
+            OpenCheckOut(hand->KTSN);
+            ResferDiskTimerTimer();
+        }
+    }
+    focusCodeBox();
+}
+
+void TFrmMz_Proscenim::btnExitClick()
+{
+    close();
+}
+
+void TFrmMz_Proscenim::btnChangeRoomClick()
+{
+    if (!mayUse(kRightChangePlace))
+        return;
+    const auto hand = currentHand();
+    if (!hand) {
+        focusCodeBox();
+        return;
+    }
+    if (hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
+        prompter().warning(billLockedMessage());
+        return;
+    }
+    if (hand->isCheckout.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
+        prompter().information(QStringLiteral("已结帐,不能换位置!"));
+        return;
+    }
+    if (hand->Status == HandStatus::ProvisionalBill) {
+        prompter().information(QStringLiteral("已印单,不能换位置!"));
+        return;
+    }
+    ConsoleTarget target = targetOf(*hand);
+    target.mode = QStringLiteral("ChangeHand");
+    if (openProvided(QStringLiteral("TFrmMz_HandChoice"), QStringLiteral("换位置"), target) == QStringLiteral("y"))
+        ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnAddRoomClick()
+{
+    OpenHand(QStringLiteral("0"), SelRoomSN);
+    ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::handCommandClick(const QString &command, const QString &caption)
+{
+    const auto hand = currentHand();
+    if (!hand) {
+        focusCodeBox();
+        return;
+    }
+    if (openProvided(command, caption, targetOf(*hand)) == QStringLiteral("y"))
+        ResferDiskTimerTimer();
+}
+
+// ---- keys ----
+
+bool TFrmMz_Proscenim::owns(QObject *watched) const
+{
+    if (!watched->isWidgetType())
+        return false;
+    for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+        if (w == this)
+            return true;
+        if (w->isWindow())
+            return false;
+    }
+    return false;
+}
+
+bool TFrmMz_Proscenim::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !owns(watched) || !isVisible())
+        return TFrmPub_UntLogoForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_F2:
+        btnGanYinKpClick();
+        return true;
+    case Qt::Key_F3:
+        btnTdOpenRoomClick();
+        return true;
+    case Qt::Key_F4:
+        btnFindBillClick();
+        return true;
+    case Qt::Key_F5:
+        btnQuickDianDanClick();
+        return true;
+    case Qt::Key_F6:
+        btnChangeBedClick();
+        return true;
+    case Qt::Key_F7:
+        btnExceptUnLockClick();
+        return true;
+    case Qt::Key_F8:
+        btnAddItemClick();
+        return true;
+    case Qt::Key_F9:
+        btnCheckoutClick();
+        return true;
+    case Qt::Key_Escape:
+        btnExitClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == EdtOpenHand) {
+            EdtOpenHandEnter();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (key->text() == QLatin1String("+")) {
+        EdtOpenHandPlus();
+        return true;
+    }
+    if (key->text() == QLatin1String("*")) {
+        // The technician status query of the information panels.
+        if (auto *waiter = findChild<QLineEdit *>(QStringLiteral("EdtWaiterCode"))) {
+            waiter->setFocus();
+            return true;
+        }
+    }
+    return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+} // namespace lumba::frontdesk

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/RowTableModel.h"
+#include "frontdesk/ConsoleMap.h"
+
+#include <optional>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QTableView;
+class QTimer;
+
+namespace lumba::frontdesk {
+
+class TRoomMapView;
+struct ConsoleTarget;
+
+// The cashier's working screen: the map of the places of one room type with
+// their state, the open bills of the chosen place and the lines of the
+// chosen bill, and the commands that open guests, take orders, settle
+// bills and repair places. Every command reads the database afresh, so
+// consoles on several workstations run side by side; the only lock between
+// them is the bill's hand lock, taken around the order and checkout
+// windows.
+class TFrmMz_Proscenim : public TFrmPub_UntLogoForm
+{
+    Q_OBJECT
+public:
+    explicit TFrmMz_Proscenim(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFrmMz_Proscenim() override;
+
+    // Window state.
+    QString CurRoomTypeSN;
+    QString CurRoomCategory;
+    QString SelRoomSN;
+    QChar SelRoomState;
+    int BillChoice = 0;
+    QString LastDialogResult;
+    QString SelMemberCode;
+
+    // Tool bar.
+    QWidget *PanelTopTool = nullptr;
+    QWidget *ToolRightPanel = nullptr;
+    QLabel *lblBuziDate = nullptr;
+    QPushButton *btnGanYinKp = nullptr;
+    QPushButton *btnTdOpenRoom = nullptr;
+    QPushButton *btnFindBill = nullptr;
+    QPushButton *btnQuickDianDan = nullptr;
+    QPushButton *btnChangeBed = nullptr;
+    QPushButton *btnExceptUnLock = nullptr;
+    QPushButton *btnAddItem = nullptr;
+    QPushButton *btnCheckout = nullptr;
+    QPushButton *btnExit = nullptr;
+    // The information panels of the left side.
+    QWidget *LeftPanel = nullptr;
+    // Above the map.
+    QWidget *DiskGroupPanel = nullptr;
+    QButtonGroup *btnDiskGroup = nullptr;
+    QPushButton *btnRefurbish = nullptr;
+    QGroupBox *OpenHandBox = nullptr;
+    QLineEdit *EdtOpenHand = nullptr;
+    // The map.
+    QScrollArea *LvScroll = nullptr;
+    TRoomMapView *Lv = nullptr;
+    // The collapsible bottom panel.
+    QWidget *RzSizePanel = nullptr;
+    QPushButton *RzHotSpot = nullptr;
+    QWidget *RzContent = nullptr;
+    QGroupBox *GOpenRoomBox = nullptr;
+    QTableView *ChoiceBillGrid = nullptr;
+    QLabel *lblBillCount = nullptr;
+    QPushButton *btnNullRoom = nullptr;
+    QPushButton *btnChangeRoom = nullptr;
+    QPushButton *btnPersonNumber = nullptr;
+    QPushButton *btnChangeCardNo = nullptr;
+    QPushButton *btnAddRoom = nullptr;
+    QPushButton *btnOther = nullptr;
+    QAction *btnAddYaJin = nullptr;
+    QAction *btnOpenHandClear = nullptr;
+    QTabWidget *Pgc = nullptr;
+    QWidget *TabCurrent = nullptr;
+    QTableView *ChoiceItemGrid = nullptr;
+
+    QTimer *ResferDiskTimer = nullptr;
+
+    // Operations of the console.
+    void ShowDiningRoomButtons();
+    void ShowRoomMap();
+    void SelectRoom(const QString &code);
+    void ActOnRoom(const QString &room, QChar state);
+    void OpenHand(const QString &mode, const QString &room);
+    void OpenOrder(const QString &ktsn, const QString &room);
+    void OpenCheckOut(const QString &ktsn);
+    void ResferDiskTimerTimer();
+
+    // Handlers.
+    void btnDiskGroupChange(int index);
+    void LvClick();
+    void LvDblClick();
+    void EdtOpenHandPlus();
+    void EdtOpenHandEnter();
+    void btnGanYinKpClick();
+    void btnTdOpenRoomClick();
+    void btnFindBillClick();
+    void btnQuickDianDanClick();
+    void btnChangeBedClick();
+    void btnExceptUnLockClick();
+    void btnAddItemClick();
+    void btnCheckoutClick();
+    void btnExitClick();
+    void btnChangeRoomClick();
+    void btnAddRoomClick();
+    // The hand commands of the bottom panel, by their control names.
+    void handCommandClick(const QString &command, const QString &caption);
+    void RzHotSpotClick();
+    void ChoiceBillGridAfterScroll();
+
+    // The bill grid's current hand; nullopt when the grid is empty.
+    std::optional<Hand> currentHand() const;
+    const QList<Hand> &billRows() const;
+    const QList<ConsoleLine> &lineRows() const;
+    bool bottomPanelOpen() const;
+    void setBottomPanelOpen(bool open);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar();
+    QWidget *buildMapArea();
+    QWidget *buildBottomPanel();
+    bool FormShow();
+    bool owns(QObject *watched) const;
+    // The right, checked afresh; false (after the rights message) when missing.
+    bool mayUse(int right);
+    // Opens a window or command another part of the program provides; its
+    // answer, or nullopt after saying that it is not available yet.
+    std::optional<QString> openProvided(const QString &name, const QString &caption, const ConsoleTarget &target);
+    ConsoleTarget targetOf(const Hand &hand) const;
+    void setBillRows(QList<Hand> hands);
+    void focusCodeBox();
+
+    bool m_shown = false;
+    RowTableModel<Hand> *m_bills = nullptr;
+    RowTableModel<ConsoleLine> *m_lines = nullptr;
+};
+
+} // namespace lumba::frontdesk
