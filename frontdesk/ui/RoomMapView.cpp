@@ -10,7 +10,7 @@ namespace lumba::frontdesk {
 
 namespace {
 
-constexpr int kTileWidth = 124;
+constexpr int kTileWidth = 124; // the narrowest tile; tiles widen to fill a row
 constexpr int kTileHeight = 112;
 constexpr int kGap = 8;
 constexpr int kIconSize = 48;
@@ -57,21 +57,29 @@ int TRoomMapView::columnsFor(int width) const
     return qMax(1, (width - kGap) / (kTileWidth + kGap));
 }
 
+int TRoomMapView::tileWidth() const
+{
+    const int cols = columnsFor(width());
+    return qMax(kTileWidth, (width() - kGap) / cols - kGap);
+}
+
 QRect TRoomMapView::tileRect(int index) const
 {
     if (index < 0 || index >= m_places.size())
         return {};
     const int cols = columnsFor(width());
-    return QRect(kGap + (index % cols) * (kTileWidth + kGap), kGap + (index / cols) * (kTileHeight + kGap), kTileWidth,
-                 kTileHeight);
+    const int w = tileWidth();
+    return QRect(kGap + (index % cols) * (w + kGap), kGap + (index / cols) * (kTileHeight + kGap), w, kTileHeight);
 }
 
 int TRoomMapView::indexAt(const QPoint &pos) const
 {
+    if (pos.x() < kGap || pos.y() < kGap)
+        return -1;
     const int cols = columnsFor(width());
-    const int col = (pos.x() - kGap) / (kTileWidth + kGap);
+    const int col = (pos.x() - kGap) / (tileWidth() + kGap);
     const int row = (pos.y() - kGap) / (kTileHeight + kGap);
-    if (pos.x() < kGap || pos.y() < kGap || col >= cols)
+    if (col >= cols)
         return -1;
     const int index = row * cols + col;
     return tileRect(index).contains(pos) ? index : -1;

@@ -48,6 +48,7 @@ protected:
 
 private:
     int columnsFor(int width) const;
+    int tileWidth() const;
     const QPixmap &icon(int index);
 
     QList<MapPlace> m_places;

@@ -13,6 +13,7 @@
 #include "core/ui/dialogs/MoneyEdit.h"
 #include "frontdesk/OpeningCards.h"
 #include "frontdesk/QueueEngineCalls.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 
 #include <QApplication>
@@ -41,16 +42,6 @@ QLineEdit *readOnlyBox(QWidget *parent, const char *name)
     return e;
 }
 
-QPushButton *dialogButton(const QString &caption, const char *name, QWidget *parent, int minWidth = 44)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumSize(minWidth, 36);
-    return b;
-}
-
 QString moneyText(Money m)
 {
     return m.toString(2);
@@ -71,32 +62,35 @@ TFrmMz_OpenHand::TFrmMz_OpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     setFont(big);
 
     auto *guest = new QGroupBox(QStringLiteral("客人"), this);
-    auto *g = new QGridLayout(guest);
+    auto *g = new QVBoxLayout(guest);
+    auto *nameRow = new QHBoxLayout;
     EdtLinkman = new QLineEdit(guest);
     EdtLinkman->setObjectName(QStringLiteral("EdtLinkman"));
-    EdtLinkman->setPlaceholderText(QStringLiteral("客人姓名或会员卡号, Enter 读卡"));
+    EdtLinkman->setPlaceholderText(QStringLiteral("姓名或卡号"));
     EdtLinkman->setMinimumHeight(36);
-    btnClientChoice = dialogButton(QStringLiteral("F4"), "btnClientChoice", guest);
-    g->addWidget(new QLabel(QStringLiteral("客人"), guest), 0, 0);
-    g->addWidget(EdtLinkman, 0, 1, 1, 3);
-    g->addWidget(btnClientChoice, 0, 4);
+    btnClientChoice = makeCommandButton(QStringLiteral("F4"), "btnClientChoice", guest, 56, 36);
+    btnClientChoice->setMaximumWidth(72);
+    nameRow->addWidget(new QLabel(QStringLiteral("客人"), guest));
+    nameRow->addWidget(EdtLinkman, 1);
+    nameRow->addWidget(btnClientChoice);
+    g->addLayout(nameRow);
 
     auto *reads = new QHBoxLayout;
-    btnWriteToCard = dialogButton(QStringLiteral("读磁条卡"), "btnWriteToCard", guest, 96);
-    btnReadIcCard = dialogButton(QStringLiteral("读可视卡"), "btnReadIcCard", guest, 96);
-    SpeedButton1 = dialogButton(QStringLiteral("读IC卡"), "SpeedButton1", guest, 96);
+    btnWriteToCard = makeCommandButton(QStringLiteral("读磁条卡"), "btnWriteToCard", guest, 100, 40);
+    btnReadIcCard = makeCommandButton(QStringLiteral("读可视卡"), "btnReadIcCard", guest, 100, 40);
+    SpeedButton1 = makeCommandButton(QStringLiteral("读IC卡"), "SpeedButton1", guest, 100, 40);
     for (QPushButton *b : {btnWriteToCard, btnReadIcCard, SpeedButton1})
         reads->addWidget(b);
     reads->addStretch(1);
-    g->addLayout(reads, 1, 0, 1, 5);
+    g->addLayout(reads);
 
+    auto *card = new QHBoxLayout;
     imgPhoto = new QLabel(guest);
     imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
     imgPhoto->setFixedSize(112, 140);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #adb5bd; background: #f8f9fa; }"));
-    g->addWidget(imgPhoto, 2, 0, 4, 1, Qt::AlignTop);
-
+    card->addWidget(imgPhoto, 0, Qt::AlignTop);
     EdtCardGroupID = readOnlyBox(guest, "EdtCardGroupID");
     EdtCardFaceID = readOnlyBox(guest, "EdtCardFaceID");
     EdtCardCreateDate = readOnlyBox(guest, "EdtCardCreateDate");
@@ -111,26 +105,31 @@ TFrmMz_OpenHand::TFrmMz_OpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
         {QStringLiteral("上次消费"), EdtPrvRealDate},  {QStringLiteral("卡积分"), EdtCardJiFen},
         {QStringLiteral("卡级别"), EdtCardTypeName},   {QStringLiteral("卡中余额"), EdtCardValue},
     };
+    auto *boxes = new QGridLayout;
     for (int i = 0; i < cardBoxes.size(); ++i) {
-        const int row = 2 + i / 2;
-        const int col = 1 + (i % 2) * 2;
-        g->addWidget(new QLabel(cardBoxes[i].first, guest), row, col);
-        g->addWidget(cardBoxes[i].second, row, col + 1);
+        const int row = i / 2;
+        const int col = (i % 2) * 2;
+        cardBoxes[i].second->setMinimumWidth(104);
+        boxes->addWidget(new QLabel(cardBoxes[i].first, guest), row, col);
+        boxes->addWidget(cardBoxes[i].second, row, col + 1);
     }
-    g->setColumnStretch(2, 1);
-    g->setColumnStretch(4, 1);
+    card->addLayout(boxes, 1);
+    g->addLayout(card);
+    g->addStretch(1);
 
     auto *place = new QGroupBox(QStringLiteral("开单信息"), this);
     auto *p = new QGridLayout(place);
     EdtRoomDetailName = readOnlyBox(place, "EdtRoomDetailName");
     EdtFreeBeds = readOnlyBox(place, "EdtFreeBeds");
     EdtDeliver = readOnlyBox(place, "EdtDeliver");
-    btnZiKeChoice = dialogButton(QStringLiteral("F2"), "btnZiKeChoice", place);
+    btnZiKeChoice = makeCommandButton(QStringLiteral("F2"), "btnZiKeChoice", place, 56, 36);
+    btnZiKeChoice->setMaximumWidth(72);
     EdtDepositaMoney = new TMoneyEdit(place);
     EdtDepositaMoney->setObjectName(QStringLiteral("EdtDepositaMoney"));
     EdtRiceMarketName = readOnlyBox(place, "EdtRiceMarketName");
     EdtBindItemName = readOnlyBox(place, "EdtBindItemName");
-    btnBindItem = dialogButton(QStringLiteral("F8"), "btnBindItem", place);
+    btnBindItem = makeCommandButton(QStringLiteral("F8"), "btnBindItem", place, 56, 36);
+    btnBindItem->setMaximumWidth(72);
     EdtDishCardSn = new QLineEdit(place);
     EdtDishCardSn->setObjectName(QStringLiteral("EdtDishCardSn"));
     EdtPersonNum = new QLineEdit(place);
@@ -153,7 +152,7 @@ TFrmMz_OpenHand::TFrmMz_OpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     };
     for (int i = 0; i < rows.size(); ++i) {
         p->addWidget(new QLabel(rows[i].caption, place), i, 0);
-        rows[i].field->setMinimumHeight(34);
+        rows[i].field->setMinimumSize(160, 34);
         p->addWidget(rows[i].field, i, 1, 1, rows[i].button ? 1 : 2);
         if (rows[i].button)
             p->addWidget(rows[i].button, i, 2);
@@ -161,18 +160,16 @@ TFrmMz_OpenHand::TFrmMz_OpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     p->setColumnStretch(1, 1);
 
     auto *groups = new QHBoxLayout;
-    groups->addWidget(guest, 3);
-    groups->addWidget(place, 2);
+    groups->addWidget(guest, 5);
+    groups->addWidget(place, 4);
 
     auto *commands = new QHBoxLayout;
     commands->addStretch(1);
-    btnOpenHand = dialogButton(QStringLiteral("PgUp 开单"), "btnOpenHand", this, 120);
-    btnDish = dialogButton(QStringLiteral("PgDn 下单"), "btnDish", this, 120);
-    btnClose = dialogButton(QStringLiteral("Esc 放弃"), "btnClose", this, 120);
-    for (QPushButton *b : {btnOpenHand, btnDish, btnClose}) {
-        b->setMinimumHeight(48);
+    btnOpenHand = makeCommandButton(QStringLiteral("PgUp 开单"), "btnOpenHand", this, 120, 48);
+    btnDish = makeCommandButton(QStringLiteral("PgDn 下单"), "btnDish", this, 120, 48);
+    btnClose = makeCommandButton(QStringLiteral("Esc 放弃"), "btnClose", this, 120, 48);
+    for (QPushButton *b : {btnOpenHand, btnDish, btnClose})
         commands->addWidget(b);
-    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(groups);

@@ -57,6 +57,7 @@ QTableView *makeGrid(const char *name, QWidget *parent)
     grid->verticalHeader()->setDefaultSectionSize(30);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setMinimumSectionSize(48);
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 
@@ -319,12 +320,19 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     content->addWidget(GOpenRoomBox, 2);
     content->addWidget(Pgc, 3);
     v->addWidget(RzContent);
-    RzContent->setFixedHeight(330);
+    RzContent->setFixedHeight(300);
     setBottomPanelOpen(false);
     return RzSizePanel;
 }
 
 // ---- show and refresh ----
+
+void TFrmMz_Proscenim::resizeEvent(QResizeEvent *e)
+{
+    TFrmPub_UntLogoForm::resizeEvent(e);
+    // The open bill panel leaves the map at least two rows of places.
+    RzContent->setFixedHeight(qBound(200, height() * 2 / 5, 360));
+}
 
 void TFrmMz_Proscenim::showEvent(QShowEvent *e)
 {
