@@ -26,9 +26,9 @@ public:
     {
         m_inner.message(m_wording.value(text, text), icon, title);
     }
-    bool ask(const QString &text, Icon icon, const QString &title) override
+    bool ask(const QString &text, Icon icon, const QString &title, bool defaultNo) override
     {
-        return m_inner.ask(m_wording.value(text, text), icon, title);
+        return m_inner.ask(m_wording.value(text, text), icon, title, defaultNo);
     }
 
 private:

@@ -1,8 +1,11 @@
 #include "frontdesk/ui/ConsoleWidgets.h"
 
+#include "core/Prompter.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -19,6 +22,16 @@ void TTouchLabel::mousePressEvent(QMouseEvent *e)
     if (e->button() == Qt::LeftButton)
         emit clicked();
     QLabel::mousePressEvent(e);
+}
+
+bool takeBusinessDate(TFrmPub_UntLogoForm &form)
+{
+    bool dateOk = false;
+    if (!runScreenAction(form.prompter(), QStringLiteral("操作失败!"), [&] { dateOk = form.GetBusinessDate(); }))
+        return false;
+    if (!dateOk)
+        qApp->exit(1);
+    return dateOk;
 }
 
 QString askKeypadText(AppContext &ctx, QWidget *parent)

@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace lumba {
 class AppContext;
-}
+class TFrmPub_UntLogoForm;
+} // namespace lumba
 
 namespace lumba::frontdesk {
 
@@ -25,6 +26,12 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
 };
+
+// Sets the window's business date and shift. False when the window
+// cannot go on: a database failure (after its message), or a day start
+// that does not tell the business day, after which the program stops as
+// its settings warning said.
+bool takeBusinessDate(TFrmPub_UntLogoForm &form);
 
 // Shows the number pad over the parent; its text, or "n" when abandoned.
 QString askKeypadText(AppContext &ctx, QWidget *parent);

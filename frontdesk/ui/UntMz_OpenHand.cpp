@@ -205,15 +205,8 @@ void TFrmMz_OpenHand::showEvent(QShowEvent *e)
 
 bool TFrmMz_OpenHand::FormShow()
 {
-    bool dateOk = false;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { dateOk = GetBusinessDate(); }))
+    if (!takeBusinessDate(*this))
         return false;
-    if (!dateOk) {
-        // The business day cannot be told: the program stops (the settings
-        // warning has been shown).
-        qApp->exit(1);
-        return false;
-    }
     std::optional<OpeningPlace> place;
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { place = readOpeningPlace(db(), RoomDetailSN); }))
         return false;
@@ -439,11 +432,15 @@ void TFrmMz_OpenHand::btnBindItemClick()
     EdtBindItemName->setText(m_hand.BindItemName);
 }
 
+std::unique_ptr<CardReaders> TFrmMz_OpenHand::cardReaders(Prompter &messages)
+{
+    return std::make_unique<CardReaders>(context().ini(), messages,
+                                         createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
+}
+
 void TFrmMz_OpenHand::btnWriteToCardClick()
 {
-    CardReaders readers(context().ini(), prompter(),
-                        createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
-    const CardNumberResult r = readers.ReadMagCardNumber();
+    const CardNumberResult r = cardReaders(prompter())->ReadMagCardNumber();
     if (r.ok && !r.cardNumber.trimmed().isEmpty())
         LoadMemberCard(r.cardNumber.trimmed());
 }
@@ -466,10 +463,8 @@ void TFrmMz_OpenHand::btnReadIcCardClick()
 void TFrmMz_OpenHand::SpeedButton1Click()
 {
     RewordingPrompter worded(prompter(), openingCardWording());
-    CardReaders readers(context().ini(), worded,
-                        createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
-    const QString number =
-        readOpeningIcCard(readers, worded, context().Mz_Dm->qrySys_system.text(QStringLiteral("IcCardType")));
+    const QString number = readOpeningIcCard(*cardReaders(worded), worded,
+                                             context().Mz_Dm->qrySys_system.text(QStringLiteral("IcCardType")));
     if (!number.trimmed().isEmpty())
         LoadMemberCard(number.trimmed());
 }

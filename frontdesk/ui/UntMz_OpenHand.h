@@ -7,9 +7,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+#include <memory>
+
 namespace lumba {
+class CardReaders;
 class TMoneyEdit;
-}
+} // namespace lumba
 
 namespace lumba::frontdesk {
 
@@ -89,6 +92,7 @@ private:
     bool FormShow();
     void showHand();
     void showPhoto(const QByteArray &jpeg);
+    std::unique_ptr<CardReaders> cardReaders(Prompter &messages);
 
     bool m_shown = false;
     bool m_closed = false;

@@ -14,7 +14,6 @@
 #include "frontdesk/ui/UntMz_OpenHand.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -346,15 +345,8 @@ void TFrmMz_Proscenim::showEvent(QShowEvent *e)
 
 bool TFrmMz_Proscenim::FormShow()
 {
-    bool dateOk = false;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { dateOk = GetBusinessDate(); }))
+    if (!takeBusinessDate(*this))
         return false;
-    if (!dateOk) {
-        // Without a business day the program cannot go on (the settings
-        // warning has been shown).
-        qApp->exit(1);
-        return false;
-    }
     ResferDiskTimer->start(
         refreshIntervalMs(context().Mz_Dm->qrySys_LocalConfig.value(QStringLiteral("RefurbishFrequency"))));
     ShowDiningRoomButtons();
@@ -541,10 +533,8 @@ void TFrmMz_Proscenim::ActOnRoom(const QString &room, QChar state)
         }
     } else if (state != PlaceState::Reserved) {
         const auto hand = currentHand();
-        if (hand && hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
-            prompter().warning(billLockedMessage());
+        if (hand && refuseLocked(*hand))
             return;
-        }
         if (hand)
             OpenOrder(hand->KTSN, hand->RoomDetailSN);
         ResferDiskTimerTimer();
@@ -585,10 +575,7 @@ void TFrmMz_Proscenim::EdtOpenHandPlus()
     }
     case BillChoice::OneHand:
     case BillChoice::OneBill: {
-        const auto hand = currentHand();
-        if (hand && hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
-            prompter().warning(billLockedMessage());
-        else if (hand)
+        if (const auto hand = currentHand(); hand && !refuseLocked(*hand))
             OpenOrder(hand->KTSN, hand->RoomDetailSN);
         ResferDiskTimerTimer();
         return;
@@ -615,10 +602,7 @@ void TFrmMz_Proscenim::EdtOpenHandEnter()
         return;
     case BillChoice::OneHand:
     case BillChoice::OneBill: {
-        const auto hand = currentHand();
-        if (hand && hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
-            prompter().warning(billLockedMessage());
-        else if (hand)
+        if (const auto hand = currentHand(); hand && !refuseLocked(*hand))
             OpenCheckOut(hand->KTSN);
         ResferDiskTimerTimer();
         return;
@@ -676,37 +660,43 @@ void TFrmMz_Proscenim::OpenHand(const QString &mode, const QString &room)
 
 void TFrmMz_Proscenim::OpenOrder(const QString &ktsn, const QString &room)
 {
-    if (!mayUse(kRightOrder))
-        return;
-    std::optional<BillLockScope> lock;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(db(), ktsn); }))
-        return;
-    if (!lock->held()) {
-        prompter().warning(billLockedMessage());
-        return;
-    }
     ConsoleTarget target;
     target.KTSN = ktsn;
     target.RoomDetailSN = room;
-    if (const auto answer = openProvided(QStringLiteral("TFrmMz_BuyItem"), QStringLiteral("下单"), target))
-        LastDialogResult = *answer;
+    openLockedBill(kRightOrder, QStringLiteral("TFrmMz_BuyItem"), QStringLiteral("下单"), target);
 }
 
 void TFrmMz_Proscenim::OpenCheckOut(const QString &ktsn)
 {
-    if (!mayUse(kRightCheckout))
+    ConsoleTarget target;
+    target.KTSN = ktsn;
+    openLockedBill(kRightCheckout, QStringLiteral("TFrmMz_CheckOut"), QStringLiteral("结帐"), target);
+}
+
+void TFrmMz_Proscenim::openLockedBill(int right, const QString &window, const QString &caption,
+                                      const ConsoleTarget &target)
+{
+    if (!mayUse(right))
         return;
+    // Taken with one conditional update: of two workstations only one gets
+    // the bill; it is let go when the window has closed, whatever happened.
     std::optional<BillLockScope> lock;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(db(), ktsn); }))
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(db(), target.KTSN); }))
         return;
     if (!lock->held()) {
         prompter().warning(billLockedMessage());
         return;
     }
-    ConsoleTarget target;
-    target.KTSN = ktsn;
-    if (const auto answer = openProvided(QStringLiteral("TFrmMz_CheckOut"), QStringLiteral("结帐"), target))
+    if (const auto answer = openProvided(window, caption, target))
         LastDialogResult = *answer;
+}
+
+bool TFrmMz_Proscenim::refuseLocked(const Hand &hand)
+{
+    if (hand.isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0)
+        return false;
+    prompter().warning(billLockedMessage());
+    return true;
 }
 
 // ---- commands ----
@@ -757,30 +747,24 @@ void TFrmMz_Proscenim::btnExceptUnLockClick()
 
 void TFrmMz_Proscenim::btnAddItemClick()
 {
-    if (!mayUse(kRightOrder))
-        return;
-    if (const auto hand = currentHand()) {
-        if (hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
-            prompter().warning(billLockedMessage());
-        } else {
-            OpenOrder(hand->KTSN, hand->RoomDetailSN);
-            ResferDiskTimerTimer();
-        }
-    }
-    focusCodeBox();
+    openForCurrentBill(kRightOrder);
 }
 
 void TFrmMz_Proscenim::btnCheckoutClick()
 {
-    if (!mayUse(kRightCheckout))
+    openForCurrentBill(kRightCheckout);
+}
+
+void TFrmMz_Proscenim::openForCurrentBill(int right)
+{
+    if (!mayUse(right))
         return;
-    if (const auto hand = currentHand()) {
-        if (hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
-            prompter().warning(billLockedMessage());
-        } else {
+    if (const auto hand = currentHand(); hand && !refuseLocked(*hand)) {
+        if (right == kRightCheckout)
             OpenCheckOut(hand->KTSN);
-            ResferDiskTimerTimer();
-        }
+        else
+            OpenOrder(hand->KTSN, hand->RoomDetailSN);
+        ResferDiskTimerTimer();
     }
     focusCodeBox();
 }
@@ -799,10 +783,8 @@ void TFrmMz_Proscenim::btnChangeRoomClick()
         focusCodeBox();
         return;
     }
-    if (hand->isLock.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
-        prompter().warning(billLockedMessage());
+    if (refuseLocked(*hand))
         return;
-    }
     if (hand->isCheckout.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
         prompter().information(QStringLiteral("已结帐,不能换位置!"));
         return;

@@ -147,6 +147,12 @@ private:
     std::optional<QString> openProvided(const QString &name, const QString &caption, const ConsoleTarget &target);
     ConsoleTarget targetOf(const Hand &hand) const;
     void setBillRows(QList<Hand> hands);
+    // The order or checkout window of a bill, under the bill's lock.
+    void openLockedBill(int right, const QString &window, const QString &caption, const ConsoleTarget &target);
+    // F8 and F9: the window for the bill grid's current row.
+    void openForCurrentBill(int right);
+    // True (after the lock message) when the hand's bill is held elsewhere.
+    bool refuseLocked(const Hand &hand);
     void focusCodeBox();
 
     bool m_shown = false;

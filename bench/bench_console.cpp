@@ -1,0 +1,196 @@
+// The front-desk console's full refresh against the bare reads it needs.
+// A store of 300 places of one room type, 200 open hands with 600 open
+// order lines and a few due reservations; the console's refresh (the
+// queue's due reservations, the map read and drawn into the map widget,
+// the orphan queue rows) is timed against the same three SELECTs run by
+// hand in one loop, on SQLite and, when a server is given, on PostgreSQL.
+// It then prints the statements of one refresh at 10, 100, 300 and 1000
+// places: the map is read with a fixed number of statements.
+#include "core/DataModules.h"
+#include "dispatch/Reservations.h"
+#include "frontdesk/ConsoleRefresh.h"
+#include "frontdesk/HandRow.h"
+#include "frontdesk/ui/RoomMapView.h"
+#include "frontdesk/ui/UntMz_Proscenim.h"
+#include "tests/fixtures/SampleStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTextStream>
+
+using namespace lumba;
+using namespace lumba::frontdesk;
+using namespace lumba::test;
+
+namespace {
+
+constexpr int kRounds = 30;
+const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
+
+QString placeKey(int i)
+{
+    return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+// The places of room type "01"; every third of the first places has an
+// open hand (two thirds of all when there are enough), each hand three
+// lines; every fifteenth place a due reservation, and as many technician
+// reservations.
+void buildStore(Db &db, int places, int hands)
+{
+    Db::Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO CY_DiningRoom (DiningRoomSN, DiningRoomName, MokuanID, ShowOrder) "
+                           "VALUES ('01', '沐足大厅', 'MZ', 1), ('02', '贵宾房', 'MR', 2)"));
+    for (int i = 0; i < places; ++i)
+        db.exec(QStringLiteral("INSERT INTO SN_RoomDetail (RoomDetailSN, RoomDetailName, DiningRoomSN, BedNumber, "
+                               "UseBedNumber, CardSN, isStop) VALUES (?, ?, '01', ?, 0, 'n', 'n')"),
+                {placeKey(i), placeKey(i), 1 + i % 4});
+    // Places of another room type, which the map of "01" leaves out.
+    for (int i = 0; i < 50; ++i)
+        db.exec(QStringLiteral("INSERT INTO SN_RoomDetail (RoomDetailSN, RoomDetailName, DiningRoomSN, BedNumber, "
+                               "UseBedNumber, CardSN, isStop) VALUES (?, ?, '02', 2, 0, 'n', 'n')"),
+                {QStringLiteral("V%1").arg(i), QStringLiteral("V%1").arg(i)});
+    for (int h = 0; h < hands; ++h) {
+        Hand hand;
+        hand.KTSN = QStringLiteral("KP2403050%1").arg(h, 3, 10, QLatin1Char('0'));
+        hand.YKSN = hand.KTSN;
+        hand.RoomDetailSN = placeKey((h * 3 / 2) % places);
+        hand.RoomDetailName = hand.RoomDetailSN;
+        hand.DiningRoomSN = QStringLiteral("01");
+        hand.OpenDate = QStringLiteral("2024-03-05");
+        hand.OpenTime = QStringLiteral("09:%1").arg(h % 60, 2, 10, QLatin1Char('0'));
+        hand.Status = h % 10 == 9 ? HandStatus::ProvisionalBill : HandStatus::Open;
+        hand.HotelID = QStringLiteral("01");
+        insertHand(db, hand);
+        for (int l = 0; l < 3; ++l)
+            db.exec(QStringLiteral("INSERT INTO CY_BuyDish (BuyItemLsh, KTSN, YKSN, RoomDetailSN, DishSN, DishName, Number, "
+                                   "Price, Status, isItemOfSet, isCancel, isCheckOut) "
+                                   "VALUES (?, ?, ?, ?, '0101', '足疗', 1, 88, '1', 'n', 'n', 'n')"),
+                    {QStringLiteral("%1-%2").arg(hand.KTSN).arg(l), hand.KTSN, hand.YKSN, hand.RoomDetailSN});
+    }
+    for (int i = 0; i < places; i += 15) {
+        for (const char *kind : {"CD", "JS"})
+            db.exec(QStringLiteral("INSERT INTO Cs_ClientOrderLog (OrderTypeID, Status, ShiftTypeID, WaiterAreaCode, "
+                                   "OrderDate, OrderTime, LockSvrDate, LockSvrTime) "
+                                   "VALUES (?, '0', 'CW', ?, '2024-03-05', '10:30', '2024-03-05', '09:30')"),
+                    {QLatin1String(kind), QString::fromLatin1(kind) == QLatin1String("CD") ? placeKey(i) : QStringLiteral("018")});
+    }
+    tx.commit();
+}
+
+// The three reads of the map, run by hand: every row read, every column
+// the console uses converted.
+qint64 bareReads(Db &db)
+{
+    QSqlDatabase h = db.handle();
+    qint64 seen = 0;
+    const QVariantList due = dispatch::dueParams(kNow);
+    QSqlQuery places(h);
+    places.prepare(QStringLiteral("SELECT RoomDetailSN, RoomDetailName, BedNumber, UseBedNumber FROM SN_RoomDetail "
+                                  "WHERE DiningRoomSN = ? AND isStop = 'n' ORDER BY RoomDetailSN"));
+    places.addBindValue(QStringLiteral("01"));
+    places.exec();
+    while (places.next())
+        seen += places.value(0).toString().size() + places.value(1).toString().size() + places.value(2).toInt()
+                + places.value(3).toInt();
+    QSqlQuery hands(h);
+    hands.prepare(QStringLiteral("SELECT RoomDetailSN, Status, OpenTime FROM CY_OpenDisk WHERE DiningRoomSN = ? "
+                                 "AND isCancel = 'n' AND isCheckout = 'n' AND Status IN ('3', '8') "
+                                 "ORDER BY RoomDetailSN, OpenDate, OpenTime, YKSN"));
+    hands.addBindValue(QStringLiteral("01"));
+    hands.exec();
+    while (hands.next())
+        seen += hands.value(0).toString().size() + hands.value(1).toString().size() + hands.value(2).toString().size();
+    QSqlQuery reservations(h);
+    reservations.prepare(QStringLiteral("SELECT WaiterAreaCode, OrderTime FROM Cs_ClientOrderLog WHERE Status IN ('0', '3') "
+                                        "AND OrderTypeID = 'CD' AND ")
+                         + dispatch::dueCondition() + QStringLiteral(" ORDER BY LockSvrDate, LockSvrTime, OpLsh"));
+    for (const QVariant &v : due)
+        reservations.addBindValue(v);
+    reservations.exec();
+    while (reservations.next())
+        seen += reservations.value(0).toString().size() + reservations.value(1).toString().size();
+    return seen;
+}
+
+struct Measure
+{
+    double refreshMs = 0;
+    double bareMs = 0;
+    double statements = 0;
+    int places = 0;
+};
+
+Measure run(int places, int hands, int rounds)
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("002"));
+    ws.clock.set(kNow);
+    buildStore(ws.db(), places, hands);
+
+    TFrmMz_Proscenim console(*ws.ctx);
+    console.setAttribute(Qt::WA_DeleteOnClose, false);
+    console.resize(1024, 700);
+    console.show();
+    QCoreApplication::processEvents();
+
+    Measure m;
+    m.places = int(console.Lv->places().size());
+    // Warm both paths once.
+    console.ResferDiskTimerTimer();
+    bareReads(ws.db());
+
+    const qint64 before = ws.db().statementCount();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i)
+        console.ResferDiskTimerTimer();
+    m.refreshMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
+    m.statements = double(ws.db().statementCount() - before) / rounds;
+
+    qint64 sink = 0;
+    timer.restart();
+    for (int i = 0; i < rounds; ++i)
+        sink += bareReads(ws.db());
+    m.bareMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
+    if (sink < 0)
+        qFatal("unreachable");
+    return m;
+}
+
+void runDriver(QTextStream &out, const char *driver)
+{
+    qputenv("LUMBA_TEST_DRIVER", driver);
+    const Measure m = run(300, 200, kRounds);
+    out << "\n" << driver << ": 300 places, 200 open hands, 600 open lines; " << kRounds << " refreshes\n";
+    out << QStringLiteral("  console refresh   %1 ms  (%2 places on the map)\n").arg(m.refreshMs, 8, 'f', 2).arg(m.places);
+    out << QStringLiteral("  bare reads        %1 ms\n").arg(m.bareMs, 8, 'f', 2);
+    out << QStringLiteral("  ratio             %1 x   (goal: at most 2)\n").arg(m.refreshMs / m.bareMs, 8, 'f', 2);
+    out << QStringLiteral("  statements/refresh %1\n").arg(m.statements, 7, 'f', 1);
+    out << "  places  statements/refresh  ms/refresh\n";
+    for (const int places : {10, 100, 300, 1000}) {
+        const Measure g = run(places, places * 2 / 3, 10);
+        out << QStringLiteral("  %1  %2  %3\n").arg(places, 6).arg(g.statements, 18, 'f', 1).arg(g.refreshMs, 10, 'f', 2);
+        out.flush();
+    }
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    out << "Statements are all the console's refresh sends (transaction control included).\n";
+    runDriver(out, "sqlite");
+    if (postgresAvailable())
+        runDriver(out, "postgresql");
+    else
+        out << "\npostgresql: LUMBA_TEST_PG is not set, skipped\n";
+    return 0;
+}
