@@ -20,27 +20,6 @@ QString ymd(const QDateTime &t)
     return t.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A fixed 32-bit key of a text, the same in every program (the advisory
-// lock key of a bill card number).
-qint32 stableKey(const QString &text)
-{
-    quint32 h = 2166136261u;
-    for (const char c : text.toUpper().toUtf8()) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
-    return qint32(h);
-}
-
-// While the caller's transaction runs, no other workstation gets past this
-// point with the same bill card number. SQLite holds its write lock from
-// the start of the transaction already.
-void serialiseBillCardNumber(Db &db, const QString &cardNumber)
-{
-    if (db.isPostgres())
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {qint32(0x4b50), stableKey(cardNumber)});
-}
-
 } // namespace
 
 std::optional<OpeningPlace> readOpeningPlace(Db &db, const QString &roomDetailSN)
@@ -174,7 +153,9 @@ OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, cons
 {
     Db::Transaction tx(db);
     if (save.cardNumberRequired) {
-        serialiseBillCardNumber(db, hand.DishCardSn);
+        // No other workstation gets between this test and the insert with
+        // the same number (codes compare without regard to case).
+        db.lockUntilCommit(QStringLiteral("bill card number ") + hand.DishCardSn.toUpper());
         const int used = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE DishCardSn = ? AND isCancel = 'n'"),
                                    {hand.DishCardSn}, 0)
                              .toInt();
