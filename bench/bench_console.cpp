@@ -6,6 +6,7 @@
 // hand in one loop, on SQLite and, when a server is given, on PostgreSQL.
 // It then prints the statements of one refresh at 10, 100, 300 and 1000
 // places: the map is read with a fixed number of statements.
+#include "bench/BenchCommon.h"
 #include "core/DataModules.h"
 #include "dispatch/Reservations.h"
 #include "frontdesk/ConsoleRefresh.h"
@@ -15,17 +16,16 @@
 #include "tests/fixtures/SampleStore.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTextStream>
+#include <cstdio>
 
 using namespace lumba;
+using namespace lumba::bench;
 using namespace lumba::frontdesk;
 using namespace lumba::test;
 
 namespace {
 
-constexpr int kRounds = 30;
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
 
 QString placeKey(int i)
@@ -79,13 +79,11 @@ void buildStore(Db &db, int places, int hands)
     tx.commit();
 }
 
-// The three reads of the map, run by hand: every row read, every column
-// the console uses converted.
-qint64 bareReads(Db &db)
+// The three reads of the map, run by hand on a bare connection in one
+// loop: every row read, every column the console uses converted.
+qint64 bareReads(QSqlDatabase h)
 {
-    QSqlDatabase h = db.handle();
     qint64 seen = 0;
-    const QVariantList due = dispatch::dueParams(kNow);
     QSqlQuery places(h);
     places.prepare(QStringLiteral("SELECT RoomDetailSN, RoomDetailName, BedNumber, UseBedNumber FROM SN_RoomDetail "
                                   "WHERE DiningRoomSN = ? AND isStop = 'n' ORDER BY RoomDetailSN"));
@@ -106,7 +104,7 @@ qint64 bareReads(Db &db)
     reservations.prepare(QStringLiteral("SELECT WaiterAreaCode, OrderTime FROM Cs_ClientOrderLog WHERE Status IN ('0', '3') "
                                         "AND OrderTypeID = 'CD' AND ")
                          + dispatch::dueCondition() + QStringLiteral(" ORDER BY LockSvrDate, LockSvrTime, OpLsh"));
-    for (const QVariant &v : due)
+    for (const QVariant &v : dispatch::dueParams(kNow))
         reservations.addBindValue(v);
     reservations.exec();
     while (reservations.next())
@@ -114,69 +112,33 @@ qint64 bareReads(Db &db)
     return seen;
 }
 
-struct Measure
+// One workstation with its console shown on the store.
+struct Console
 {
-    double refreshMs = 0;
-    double bareMs = 0;
-    double statements = 0;
-    int places = 0;
-};
-
-Measure run(int places, int hands, int rounds)
-{
-    TestDb t;
-    Workstation ws(t);
-    ws.loginAs(QStringLiteral("002"));
-    ws.clock.set(kNow);
-    buildStore(ws.db(), places, hands);
-
-    TFrmMz_Proscenim console(*ws.ctx);
-    console.setAttribute(Qt::WA_DeleteOnClose, false);
-    console.resize(1024, 700);
-    console.show();
-    QCoreApplication::processEvents();
-
-    Measure m;
-    m.places = int(console.Lv->places().size());
-    // Warm both paths once.
-    console.ResferDiskTimerTimer();
-    bareReads(ws.db());
-
-    const qint64 before = ws.db().statementCount();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        console.ResferDiskTimerTimer();
-    m.refreshMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
-    m.statements = double(ws.db().statementCount() - before) / rounds;
-
-    qint64 sink = 0;
-    timer.restart();
-    for (int i = 0; i < rounds; ++i)
-        sink += bareReads(ws.db());
-    m.bareMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
-    if (sink < 0)
-        qFatal("unreachable");
-    return m;
-}
-
-void runDriver(QTextStream &out, const char *driver)
-{
-    qputenv("LUMBA_TEST_DRIVER", driver);
-    const Measure m = run(300, 200, kRounds);
-    out << "\n" << driver << ": 300 places, 200 open hands, 600 open lines; " << kRounds << " refreshes\n";
-    out << QStringLiteral("  console refresh   %1 ms  (%2 places on the map)\n").arg(m.refreshMs, 8, 'f', 2).arg(m.places);
-    out << QStringLiteral("  bare reads        %1 ms\n").arg(m.bareMs, 8, 'f', 2);
-    out << QStringLiteral("  ratio             %1 x   (goal: at most 2)\n").arg(m.refreshMs / m.bareMs, 8, 'f', 2);
-    out << QStringLiteral("  statements/refresh %1\n").arg(m.statements, 7, 'f', 1);
-    out << "  places  statements/refresh  ms/refresh\n";
-    for (const int places : {10, 100, 300, 1000}) {
-        const Measure g = run(places, places * 2 / 3, 10);
-        out << QStringLiteral("  %1  %2  %3\n").arg(places, 6).arg(g.statements, 18, 'f', 1).arg(g.refreshMs, 10, 'f', 2);
-        out.flush();
+    Console(DbDriver driver, int places, int hands)
+        : db(freshDb(driver)), ws(*db)
+    {
+        ws.loginAs(QStringLiteral("002"));
+        ws.clock.set(kNow);
+        buildStore(ws.db(), places, hands);
+        console = std::make_unique<TFrmMz_Proscenim>(*ws.ctx);
+        console->setAttribute(Qt::WA_DeleteOnClose, false);
+        console->resize(1024, 700);
+        console->show();
+        QCoreApplication::processEvents();
     }
-    out.flush();
-}
+    // Statements of one refresh.
+    qint64 refreshStatements()
+    {
+        ws.db().resetCounts();
+        console->ResferDiskTimerTimer();
+        return ws.db().statementCount();
+    }
+
+    std::unique_ptr<TestDb> db;
+    Workstation ws;
+    std::unique_ptr<TFrmMz_Proscenim> console;
+};
 
 } // namespace
 
@@ -185,12 +147,24 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTextStream out(stdout);
-    out << "Statements are all the console's refresh sends (transaction control included).\n";
-    runDriver(out, "sqlite");
-    if (postgresAvailable())
-        runDriver(out, "postgresql");
-    else
-        out << "\npostgresql: LUMBA_TEST_PG is not set, skipped\n";
-    return 0;
+    std::printf("The console's full refresh (due reservations, map read and drawn into its widget, orphan queue rows)\n"
+                "against its three map reads run by hand; 300 places, 200 open hands, 600 open lines\n");
+    for (DbDriver driver : benchDrivers()) {
+        Console c(driver, 300, 200);
+        BareConnection bare(c.db->params());
+        qint64 sink = 0;
+        const Pair p = measurePair(
+            30, [&] { c.console->ResferDiskTimerTimer(); }, [&] { sink += bareReads(bare.db()); });
+        report(QStringLiteral("console refresh, %1 places").arg(c.console->Lv->places().size()), driver, p, 2.0,
+               QStringLiteral("%1 statements").arg(c.refreshStatements()));
+        QStringList growth;
+        for (const int places : {10, 100, 300, 1000}) {
+            Console g(driver, places, places * 2 / 3);
+            growth << QStringLiteral("%1 places: %2").arg(places).arg(g.refreshStatements());
+        }
+        note(QStringLiteral("statements per refresh by places on the map: ") + growth.join(QStringLiteral(", ")));
+        if (sink < 0)
+            return 2;
+    }
+    return exitCode();
 }

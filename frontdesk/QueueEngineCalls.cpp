@@ -1,16 +1,24 @@
 #include "frontdesk/QueueEngineCalls.h"
 
+#include "core/Clock.h"
 #include "core/DataModules.h"
+#include "dispatch/RotationQueue.h"
+#include "frontdesk/BindItem.h"
 
 namespace lumba::frontdesk {
 
-void applyDueReservations(AppContext &)
+void applyDueReservations(AppContext &ctx)
 {
+    dispatch::RotationQueue(ctx.db(), ctx.clock).ApplyDueReservations();
 }
 
-BindItemAdder bindItemAdder(AppContext &)
+BindItemAdder bindItemAdder(AppContext &ctx)
 {
-    return {};
+    BindItemContext context;
+    context.HotelID = ctx.Mz_Dm->qrySys_system.text(QStringLiteral("HotelID"));
+    context.OperatorName = ctx.session.employeName();
+    context.now = ctx.clock.now();
+    return [context](Db &db, const QString &yksn) { AddBindItem(db, yksn, context); };
 }
 
 } // namespace lumba::frontdesk
