@@ -264,7 +264,7 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     auto *gridColumn = new QVBoxLayout;
     ChoiceBillGrid = makeGrid("ChoiceBillGrid", GOpenRoomBox);
     ChoiceBillGrid->setModel(m_bills);
-    ChoiceBillGrid->setMinimumHeight(96);
+    ChoiceBillGrid->setMinimumHeight(72);
     lblBillCount = new QLabel(GOpenRoomBox);
     lblBillCount->setObjectName(QStringLiteral("lblBillCount"));
     gridColumn->addWidget(ChoiceBillGrid, 1);
@@ -289,8 +289,10 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     btnOther->setMenu(otherMenu);
     const QList<QPushButton *> buttons = {btnNullRoom, btnChangeRoom, btnPersonNumber,
                                           btnChangeCardNo, btnAddRoom, btnOther};
+    // Two rows of three, so that the bill group stays low and its buttons
+    // keep their full height.
     for (int i = 0; i < buttons.size(); ++i)
-        commands->addWidget(buttons[i], i / 2, i % 2);
+        commands->addWidget(buttons[i], i / 3, i % 3);
     billBox->addLayout(commands);
     connect(btnNullRoom, &QPushButton::clicked, this,
             [this] { handCommandClick(QStringLiteral("btnNullRoom"), btnNullRoom->text()); });
@@ -316,8 +318,8 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     current->addWidget(ChoiceItemGrid);
     Pgc->addTab(TabCurrent, QStringLiteral("当前消费"));
 
-    content->addWidget(GOpenRoomBox, 2);
-    content->addWidget(Pgc, 3);
+    content->addWidget(GOpenRoomBox, 1);
+    content->addWidget(Pgc, 1);
     v->addWidget(RzContent);
     RzContent->setFixedHeight(300);
     setBottomPanelOpen(false);
@@ -330,7 +332,7 @@ void TFrmMz_Proscenim::resizeEvent(QResizeEvent *e)
 {
     TFrmPub_UntLogoForm::resizeEvent(e);
     // The open bill panel leaves the map at least two rows of places.
-    RzContent->setFixedHeight(qBound(200, height() * 2 / 5, 360));
+    RzContent->setFixedHeight(qBound(260, height() * 9 / 20, 380));
 }
 
 void TFrmMz_Proscenim::showEvent(QShowEvent *e)
