@@ -3,6 +3,7 @@
 // workstation wait while it runs.
 #include "bench/BenchCommon.h"
 #include "core/CardValueLog.h"
+#include "core/Ids.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -109,7 +110,7 @@ protected:
                 db.exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = MoneyOrTimes - 1 WHERE CardCode = ?"), {code});
                 db.exec(QStringLiteral("INSERT INTO HY_CardValueOpLog (CardOpLsh, HotelID, CardTypeID, OpTypeFlag, CardCode,"
                                        " CardValue) SELECT ?, '01', CardGroupID, 'XF', CardCode, -1 FROM HY_Member WHERE CardCode = ?"),
-                        {QStringLiteral("W%1-%2").arg(quintptr(this)).arg(i), code});
+                        {QStringLiteral("W") + NewGuidKey(), code});
                 tx.commit();
                 writes << qMakePair(start, m_clock.nsecsElapsed() / 1e6);
                 QThread::msleep(3);
@@ -226,7 +227,7 @@ int main(int argc, char **argv)
     }
 
     // Statements as the data grows: a fixed number on PostgreSQL, one per
-    // 2,000 cards more on SQLite (the parts of its read).
+    // 200,000 log rows more on SQLite (the parts of its read).
     for (DbDriver driver : benchDrivers()) {
         QStringList counts;
         for (int n : {10, 100, 1000, 10000}) {

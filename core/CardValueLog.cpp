@@ -426,9 +426,9 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
     }
 }
 
-// SQLite: how many cards one part of the log read covers. A writer at
+// SQLite: how many log rows one part of the read covers. A writer at
 // another workstation waits at most for one part, not for the whole read.
-constexpr int kCardsPerPart = 2000;
+constexpr qint64 kRowsPerPart = 200000;
 
 } // namespace
 
@@ -446,27 +446,15 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         QSqlQuery q = db.exec(logSumsSql(true, {}), {hotelId});
         addLogSums(q, true, &sums);
     } else {
-        // In parts by card code, in the order of the code index, each part a
-        // statement of its own: between two parts a writer can commit.
-        QStringList bounds;
-        QSqlQuery codes = db.exec(QStringLiteral("SELECT CardCode FROM HY_Member ORDER BY CardCode"));
-        for (int i = 0; codes.next(); ++i)
-            if (i > 0 && i % kCardsPerPart == 0)
-                bounds << codes.value(0).toString();
-        codes.finish();
-        for (int part = 0; part <= bounds.size(); ++part) {
-            QStringList where;
+        // In parts of the table as it lies on disk (a plain scan, no index),
+        // each part a statement of its own: between two parts a writer can
+        // commit. Rows added during the read lie past the last part; their
+        // cards have changed and are summed again below.
+        const qint64 last = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM HY_CardValueOpLog")).toLongLong();
+        for (qint64 from = 0; from < last; from += kRowsPerPart) {
             QVariantList params(kSqliteStoreParams, hotelId);
-            if (part > 0) {
-                where << QStringLiteral("CardCode >= ?");
-                params << bounds.at(part - 1);
-            }
-            if (part < bounds.size()) {
-                where << QStringLiteral("CardCode < ?");
-                params << bounds.at(part);
-            }
-            QSqlQuery q = db.exec(logSumsSql(false, where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))),
-                                  params);
+            params << from << qMin(last, from + kRowsPerPart);
+            QSqlQuery q = db.exec(logSumsSql(false, QStringLiteral("NOT INDEXED WHERE rowid > ? AND rowid <= ?")), params);
             addLogSums(q, false, &sums);
         }
     }
