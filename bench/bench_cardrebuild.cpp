@@ -46,7 +46,7 @@ void fill(Db &db, int cards, int logRows)
                            " SELECT %1, '协议单位', 0, 0, 0, '01' FROM %2")
                 .arg(clientCode.arg(QStringLiteral("g")), series.arg(clients - 1)));
     // Row g belongs to card c = g * 7919 mod cards: a card's rows lie all over the log.
-    const QString c = QStringLiteral("((g * 7919) % %1)").arg(cards);
+    const QString c = QStringLiteral("((CAST(g AS BIGINT) * 7919) % %1)").arg(cards);
     db.exec(QStringLiteral(
                 "INSERT INTO HY_CardValueOpLog (CardOpLsh, FkHotelID, HotelID, HotelName, CardTypeID, OpTypeFlag, MokuanID,"
                 " CKSN, CardCode, CardFaceID, ClientName, CardGroupID, CardGroupName, OldJiFenValue, OldCardValue,"
@@ -227,7 +227,7 @@ int main(int argc, char **argv)
     }
 
     // Statements as the data grows: a fixed number on PostgreSQL, one per
-    // 200,000 log rows more on SQLite (the parts of its read).
+    // 100,000 log rows more on SQLite (the parts of its read).
     for (DbDriver driver : benchDrivers()) {
         QStringList counts;
         for (int n : {10, 100, 1000, 10000}) {

@@ -428,7 +428,7 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
 
 // SQLite: how many log rows one part of the read covers. A writer at
 // another workstation waits at most for one part, not for the whole read.
-constexpr qint64 kRowsPerPart = 200000;
+constexpr qint64 kRowsPerPart = 100000;
 
 } // namespace
 
