@@ -139,3 +139,64 @@ CREATE TABLE Cs_ClientOrderLog (
 );
 CREATE INDEX Cs_ClientOrderLog_Waiter ON Cs_ClientOrderLog (OrderTypeID, Status, WaiterAreaCode);
 CREATE INDEX Cs_ClientOrderLog_Lock ON Cs_ClientOrderLog (LockSvrDate, LockSvrTime);
+
+-- version: 4
+
+-- Technician levels. The key is a new GUID.
+CREATE TABLE SN_WaiterLevel (
+  RowID {IDENTITY},
+  WaiterLevelID {TEXT} NOT NULL UNIQUE,
+  WaiterLevelName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- The money a technician of a level earns on top of the item's commission,
+-- per service item (ItemCode = CY_DishDetail.DishSN) and kind of service
+-- (SvrShiftID: LzTp, CnLp, CwLp, DZ, CZ, LzTpJz, CnLpJz, CwLpJz, DzJz, CzJz).
+CREATE TABLE SN_WaiterLevelTcDetail (
+  ShowOrder {IDENTITY},
+  WaiterLevelID {TEXT} NOT NULL,
+  ItemCode {TEXT} NOT NULL,
+  ItemTypeFlg {TEXT} DEFAULT 'NOR',
+  SvrShiftID {TEXT} NOT NULL,
+  SvrShiftName {TEXT},
+  LevelMoney {MONEY} DEFAULT 0,
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE UNIQUE INDEX SN_WaiterLevelTcDetail_Key ON SN_WaiterLevelTcDetail (WaiterLevelID, ItemCode, SvrShiftID);
+
+-- The service items each technician serves.
+CREATE TABLE SN_WaiterItem (
+  WaiterCode {TEXT} NOT NULL,
+  ItemID {TEXT} NOT NULL,
+  ItemName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  PRIMARY KEY (WaiterCode, ItemID)
+);
+CREATE INDEX SN_WaiterItem_Item ON SN_WaiterItem (ItemID);
+
+-- Service-start notices: written from outside the programs, one per
+-- dispatched service; the clock room measures how long the technician took
+-- to start (DelayTimeMuch) and closes them (OldShift 'NO' -> 'YES') once
+-- he has started (Status 'y' by card, 'c'). Status '1' or 'n': waiting.
+CREATE TABLE SN_WaiterShiftControl (
+  ShowOrder {IDENTITY},
+  WaiterCode {TEXT},
+  DishName {TEXT},
+  RoomDetailSN {TEXT},
+  NowShift {TEXT},
+  OldShift {TEXT} DEFAULT 'NO',
+  Status {TEXT},
+  WaiterPzTime {TEXT},
+  BuyDishTime {TEXT},
+  SvrStartTime {TEXT},
+  DelayTimeMuch {DECIMAL} DEFAULT 0,
+  isZFAudio {TEXT} DEFAULT 'n',
+  isZFInform {TEXT} DEFAULT 'n',
+  isZFPrint {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX SN_WaiterShiftControl_Open ON SN_WaiterShiftControl (OldShift);
+CREATE INDEX SN_WaiterShiftControl_Waiter ON SN_WaiterShiftControl (WaiterCode, Status);

@@ -462,3 +462,31 @@ CREATE INDEX CY_ItemBindDetail_Item ON CY_ItemBindDetail (BindItemID);
 
 -- Items and queue rows are found by their queue when a queue is renamed or deleted.
 CREATE INDEX CY_DishDetail_Queue ON CY_DishDetail (WaiterGroupID);
+
+-- version: 6
+
+-- The parts of set items (CY_TaoCai.TaoCaiID), one row per part: the
+-- part's item and kind (ItemTypeFlg 'NOR' for a service part), its quantity
+-- in one set, and for a part served by a technician his commission per kind
+-- of service (轮钟/跳牌, 点钟, Call钟, 场内留牌, 场外留牌).
+CREATE TABLE CY_TaoCaiDetail (
+  RowID {IDENTITY},
+  TaoCaiID {TEXT},
+  TaoCaiTypeID {TEXT},
+  ItemID {TEXT},
+  ItemName {TEXT},
+  ItemTypeFlg {TEXT},
+  UnitID {TEXT},
+  Number {DECIMAL} DEFAULT 1,
+  isPercent {TEXT} DEFAULT 'n',
+  XsePercent {MONEY} DEFAULT 0,
+  Percentage {MONEY} DEFAULT 0,
+  DzPercentage {MONEY} DEFAULT 0,
+  KzPercentage {MONEY} DEFAULT 0,
+  CnLpPercentage {MONEY} DEFAULT 0,
+  CwLpPercentage {MONEY} DEFAULT 0,
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX CY_TaoCaiDetail_Set ON CY_TaoCaiDetail (TaoCaiID);
+CREATE INDEX CY_TaoCaiDetail_Item ON CY_TaoCaiDetail (ItemID, ItemTypeFlg);
