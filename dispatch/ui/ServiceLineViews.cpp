@@ -83,6 +83,13 @@ QTableView *newLineGrid(QAbstractItemModel *model, const QString &objectName, QW
     return grid;
 }
 
+void fitLineColumns(QTableView *grid)
+{
+    grid->resizeColumnsToContents();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        grid->setColumnWidth(c, qMax(grid->columnWidth(c) + 8, 56));
+}
+
 ServiceSearchBar::ServiceSearchBar(QWidget *parent) : QWidget(parent)
 {
     auto *lay = new QHBoxLayout(this);

@@ -29,6 +29,8 @@ ServiceLineModel *newMonitorModel(MonitorList which, QObject *parent);
 ServiceLineModel *newServiceLinesModel(QObject *parent);
 // A read-only grid of whole rows over the model.
 QTableView *newLineGrid(QAbstractItemModel *model, const QString &objectName, QWidget *parent);
+// Fits the grid's columns to what they show after a search.
+void fitLineColumns(QTableView *grid);
 
 // "营业日" from and to, the code box labelled by the code mode ("工号" for
 // employee numbers, "卡号" for shift cards) and the search button; Enter in

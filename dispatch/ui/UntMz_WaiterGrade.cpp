@@ -119,6 +119,7 @@ void TFrmMz_WaiterGrade::btnSearchClick()
             return;
         search->settledOnly = chkCheckOut->isChecked();
         m_model->setRows(searchServiceLines(ctx.db(), *search));
+        fitLineColumns(gridGrade);
         m_lastSearch = *search;
         updateFooter();
     });

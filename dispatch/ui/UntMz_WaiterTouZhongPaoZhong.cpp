@@ -104,8 +104,11 @@ void TFrmMz_WaiterTouZhongPaoZhong::btnSearchClick()
         if (!search)
             return;
         const MonitorLists lists = searchMonitor(ctx.db(), *search);
-        for (int i = 0; i < 3; ++i)
+        QTableView *grids[] = {gridEarlyEnd, gridLateEnd, gridLateStart};
+        for (int i = 0; i < 3; ++i) {
             m_models[i]->setRows(lists.list(kLists[i]));
+            fitLineColumns(grids[i]);
+        }
         m_lastSearch = *search;
     });
 }
