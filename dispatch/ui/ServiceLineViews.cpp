@@ -83,6 +83,15 @@ QTableView *newLineGrid(QAbstractItemModel *model, const QString &objectName, QW
     return grid;
 }
 
+QPushButton *newBarButton(const QString &caption, const char *objectName, QWidget *parent, int minWidth)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setMinimumSize(minWidth, 36);
+    b->setAutoDefault(false);
+    return b;
+}
+
 void fitLineColumns(QTableView *grid)
 {
     grid->resizeColumnsToContents();
@@ -117,10 +126,7 @@ ServiceSearchBar::ServiceSearchBar(QWidget *parent) : QWidget(parent)
     EdtCode->setMinimumHeight(36);
     EdtCode->setMaximumWidth(160);
     lay->addWidget(EdtCode);
-    btnSearch = new QPushButton(QStringLiteral("查询"), this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setMinimumSize(90, 36);
-    btnSearch->setAutoDefault(false);
+    btnSearch = newBarButton(QStringLiteral("查询"), "btnSearch", this);
     lay->addWidget(btnSearch);
     lay->addStretch();
     connect(EdtCode, &QLineEdit::returnPressed, btnSearch, &QPushButton::click);

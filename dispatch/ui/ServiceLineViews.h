@@ -29,6 +29,8 @@ ServiceLineModel *newMonitorModel(MonitorList which, QObject *parent);
 ServiceLineModel *newServiceLinesModel(QObject *parent);
 // A read-only grid of whole rows over the model.
 QTableView *newLineGrid(QAbstractItemModel *model, const QString &objectName, QWidget *parent);
+// A button of the windows' top rows.
+QPushButton *newBarButton(const QString &caption, const char *objectName, QWidget *parent, int minWidth = 90);
 // Fits the grid's columns to what they show after a search.
 void fitLineColumns(QTableView *grid);
 

@@ -18,19 +18,6 @@ namespace lumba {
 
 using namespace dispatch;
 
-namespace {
-
-QPushButton *barButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(80, 36);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TFrmMz_WaiterGrade::TFrmMz_WaiterGrade(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     setObjectName(QStringLiteral("FrmMz_WaiterGrade"));
@@ -45,10 +32,10 @@ TFrmMz_WaiterGrade::TFrmMz_WaiterGrade(AppContext &ctx, QWidget *parent) : TFrmP
     chkCheckOut = new QCheckBox(QStringLiteral("已结帐"), this);
     chkCheckOut->setObjectName(QStringLiteral("chkCheckOut"));
     top->addWidget(chkCheckOut);
-    btnPrint = barButton(QStringLiteral("打印"), "btnPrint", this);
-    btnDel = barButton(QStringLiteral("删除"), "btnDel", this);
-    BtnSave = barButton(QStringLiteral("保存"), "BtnSave", this);
-    btnExit = barButton(QStringLiteral("退出"), "btnExit", this);
+    btnPrint = newBarButton(QStringLiteral("打印"), "btnPrint", this, 80);
+    btnDel = newBarButton(QStringLiteral("删除"), "btnDel", this, 80);
+    BtnSave = newBarButton(QStringLiteral("保存"), "BtnSave", this, 80);
+    btnExit = newBarButton(QStringLiteral("退出"), "btnExit", this, 80);
     for (QPushButton *b : {btnPrint, btnDel, BtnSave, btnExit})
         top->addWidget(b);
     lay->addLayout(top);

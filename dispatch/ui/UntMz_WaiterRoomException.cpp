@@ -1,5 +1,6 @@
 #include "dispatch/ui/UntMz_WaiterRoomException.h"
 #include "dispatch/ForcedStatus.h"
+#include "dispatch/ui/ServiceLineViews.h"
 #include "core/ui/ScreenAction.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -31,10 +32,7 @@ QGroupBox *codeGroup(const QString &title, const QString &hint, QLineEdit **edit
     (*edit)->setObjectName(QLatin1String(editName));
     (*edit)->setMinimumHeight(36);
     lay->addWidget(*edit, 1, 1);
-    *button = new QPushButton(caption, box);
-    (*button)->setObjectName(QLatin1String(buttonName));
-    (*button)->setMinimumSize(110, 36);
-    (*button)->setAutoDefault(false);
+    *button = newBarButton(caption, buttonName, box, 110);
     lay->addWidget(*button, 1, 2);
     lay->setColumnStretch(1, 1);
     return box;
@@ -57,10 +55,7 @@ TFrmMz_WaiterRoomException::TFrmMz_WaiterRoomException(AppContext &ctx, QWidget 
                              "EdtKongXian", &btnKongXian, "btnKongXian", QStringLiteral("[+] 确定"), this));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    btnExit = new QPushButton(QStringLiteral("[Esc]退出"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setMinimumSize(110, 36);
-    btnExit->setAutoDefault(false);
+    btnExit = newBarButton(QStringLiteral("[Esc]退出"), "btnExit", this, 110);
     bottom->addWidget(btnExit);
     lay->addLayout(bottom);
     resize(460, 300);

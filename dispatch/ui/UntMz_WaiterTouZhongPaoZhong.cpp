@@ -29,15 +29,6 @@ QString tabCaption(MonitorList which)
     return QStringLiteral("延迟起钟监控");
 }
 
-QPushButton *barButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(90, 36);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFrmMz_WaiterTouZhongPaoZhong::TFrmMz_WaiterTouZhongPaoZhong(AppContext &ctx, QWidget *parent)
@@ -52,9 +43,9 @@ TFrmMz_WaiterTouZhongPaoZhong::TFrmMz_WaiterTouZhongPaoZhong(AppContext &ctx, QW
     auto *top = new QHBoxLayout;
     searchBar = new ServiceSearchBar(this);
     top->addWidget(searchBar, 1);
-    btnPrint = barButton(QStringLiteral("打印"), "btnPrint", this);
-    btnExport = barButton(QStringLiteral("导出"), "btnExport", this);
-    btnExit = barButton(QStringLiteral("退出"), "btnExit", this);
+    btnPrint = newBarButton(QStringLiteral("打印"), "btnPrint", this);
+    btnExport = newBarButton(QStringLiteral("导出"), "btnExport", this);
+    btnExit = newBarButton(QStringLiteral("退出"), "btnExit", this);
     top->addWidget(btnPrint);
     top->addWidget(btnExport);
     top->addWidget(btnExit);

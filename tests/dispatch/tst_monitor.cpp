@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace lumba;
 using namespace lumba::dispatch;
@@ -46,6 +47,18 @@ struct MonitorDesk
     }
 
     Db &db() { return ws.db(); }
+
+    // Prints into a PDF folder; the files printed.
+    QStringList printInto(const std::function<void()> &print)
+    {
+        const QDir folder(QDir(t.dir()).filePath(QStringLiteral("printed")));
+        ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder.path());
+        print();
+        QStringList out;
+        for (const QString &name : folder.entryList({QStringLiteral("*.pdf")}))
+            out << folder.filePath(name);
+        return out;
+    }
 
     QString line(const QString &waiter, double real, double delay = 0, int timeMuch = 60, double number = 1)
     {
@@ -375,12 +388,9 @@ void TestMonitor::monitorScreen()
     QCOMPARE(m->rowCount(), 2);
 
     // Printing the active tab: its heading and rows on the page.
-    const QString folder = QDir(d.t.dir()).filePath(QStringLiteral("printed"));
-    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder);
-    frm->btnPrintClick();
-    const QStringList printed = QDir(folder).entryList({QStringLiteral("*.pdf")});
+    const QStringList printed = d.printInto([&] { frm->btnPrintClick(); });
     QCOMPARE(printed.size(), 1);
-    const QString text = pdfText(QDir(folder).filePath(printed.first()));
+    const QString text = pdfText(printed.first());
     QVERIFY(text.contains(QStringLiteral("技师提前回牌偷钟监控表")));
     QVERIFY(text.contains(QStringLiteral("偷钟(分钟)")));
     QVERIFY(text.contains(QStringLiteral("A01床")));
@@ -458,12 +468,9 @@ void TestMonitor::gradeScreen()
     QCOMPARE(m->rowCount(), 1);
     QCOMPARE(footer->index(0, 7).data().toString(), QStringLiteral("12.50"));
 
-    const QString folder = QDir(d.t.dir()).filePath(QStringLiteral("printed"));
-    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder);
-    frm->btnPrintClick();
-    const QStringList printed = QDir(folder).entryList({QStringLiteral("*.pdf")});
+    const QStringList printed = d.printInto([&] { frm->btnPrintClick(); });
     QCOMPARE(printed.size(), 1);
-    const QString text = pdfText(QDir(folder).filePath(printed.first()));
+    const QString text = pdfText(printed.first());
     QVERIFY(text.contains(QStringLiteral("技师业绩明细表")));
     QVERIFY(text.contains(QStringLiteral("全身按摩")));
     QVERIFY(text.contains(QStringLiteral("小计")));
