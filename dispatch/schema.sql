@@ -53,7 +53,7 @@ CREATE INDEX SN_WaiterGroupBanCi_Group ON SN_WaiterGroupBanCi (WaiterGroupID, Wa
 
 -- version: 2
 
--- Technician rest rooms; the key is the creation time as yyyyMMddHHmmss.
+-- Technician rest rooms; the key is a new GUID, made when the room is added.
 CREATE TABLE SN_WaiterRoom (
   WaiterRoomID {TEXT} PRIMARY KEY,
   WaiterRoomName {TEXT},

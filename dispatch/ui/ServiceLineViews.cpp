@@ -95,7 +95,10 @@ QPushButton *newBarButton(const QString &caption, const char *objectName, QWidge
 void fitLineColumns(QTableView *grid)
 {
     grid->resizeColumnsToContents();
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
+    // The last column stretches to the grid's edge; a width set on it would
+    // push it past the edge and bring up a needless scroll bar.
+    const int columns = grid->model()->columnCount() - (grid->horizontalHeader()->stretchLastSection() ? 1 : 0);
+    for (int c = 0; c < columns; ++c)
         grid->setColumnWidth(c, qMax(grid->columnWidth(c) + 8, 56));
 }
 

@@ -59,6 +59,13 @@ ServiceLineSpec lineOf(const QString &code, const QString &status, const QString
     return s;
 }
 
+// The plate shows the state and kind and nothing of a service.
+bool showsOnly(const WaiterPlate &p, int status, const QString &shift)
+{
+    return p.SvrStatus == status && p.SvrShift == shift && p.SvrTime.isEmpty() && p.SvrRoomID.isEmpty()
+        && p.SvrHandID.isEmpty() && p.Memo.isEmpty();
+}
+
 } // namespace
 
 class TestForcedStatus : public QObject
@@ -96,15 +103,8 @@ void TestForcedStatus::idleInEveryQueue()
     QCOMPARE(out.result, ForcedStatusResult::Done);
     QCOMPARE(out.platesChanged, 2);
     QCOMPARE(out.linesEnded, 2);
-    for (const QString &queue : {d.sample.footQueue, d.sample.bodyQueue}) {
-        const WaiterPlate p = d.plate(queue, QStringLiteral("103"));
-        QCOMPARE(p.SvrStatus, 0);
-        QCOMPARE(p.SvrShift, QStringLiteral("空闲"));
-        QCOMPARE(p.SvrTime, QString());
-        QCOMPARE(p.SvrRoomID, QString());
-        QCOMPARE(p.SvrHandID, QString());
-        QCOMPARE(p.Memo, QString());
-    }
+    for (const QString &queue : {d.sample.footQueue, d.sample.bodyQueue})
+        QVERIFY(showsOnly(d.plate(queue, QStringLiteral("103")), 0, QStringLiteral("空闲")));
     // Idle where they stand; the placement offset is kept.
     QCOMPARE(d.plate(d.sample.footQueue, QStringLiteral("103")).SvrOrder, 3);
     QCOMPARE(d.plate(d.sample.footQueue, QStringLiteral("103")).MvSvrOrder, 2);
@@ -126,13 +126,8 @@ void TestForcedStatus::servingShowsInTurn()
     QCOMPARE(out.result, ForcedStatusResult::Done);
     QCOMPARE(out.platesChanged, 2);
     QVERIFY(out.reopenedLine.isEmpty());
-    for (const QString &queue : {d.sample.footQueue, d.sample.bodyQueue}) {
-        const WaiterPlate p = d.plate(queue, QStringLiteral("101"));
-        QCOMPARE(p.SvrStatus, 1);
-        QCOMPARE(p.SvrShift, QStringLiteral("轮钟"));
-        QCOMPARE(p.SvrTime, QString());
-        QCOMPARE(p.Memo, QString());
-    }
+    for (const QString &queue : {d.sample.footQueue, d.sample.bodyQueue})
+        QVERIFY(showsOnly(d.plate(queue, QStringLiteral("101")), 1, QStringLiteral("轮钟")));
     QCOMPARE(d.plate(d.sample.footQueue, QStringLiteral("101")).SvrOrder, 1);
     QCOMPARE(d.plate(d.sample.bodyQueue, QStringLiteral("101")).SvrOrder, 2);
 }
