@@ -169,6 +169,20 @@ Employee EmployeeRecords::newEmployee(const QString &hotelId, const QDate &today
     return e;
 }
 
+const QStringList &EmployeeRecords::educationLevels()
+{
+    static const QStringList levels = {QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"),
+                                       QStringLiteral("中专"), QStringLiteral("专科"), QStringLiteral("本科"),
+                                       QStringLiteral("硕士"), QStringLiteral("博士"), QStringLiteral("博士后")};
+    return levels;
+}
+
+const QStringList &EmployeeRecords::politicalStatuses()
+{
+    static const QStringList statuses = {QStringLiteral("无党人士"), QStringLiteral("团员"), QStringLiteral("党员")};
+    return statuses;
+}
+
 EmployeeRecords::Check EmployeeRecords::check(const Employee &e)
 {
     if (e.EmployeTypeID.trimmed().isEmpty())

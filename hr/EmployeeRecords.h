@@ -3,6 +3,7 @@
 #include "hr/HrRows.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -61,6 +62,10 @@ public:
     // woman of Han nationality, unmarried, junior-middle-school, league
     // member, on the job, starting today, in rest room "0001".
     static Employee newEmployee(const QString &hotelId, const QDate &today);
+
+    // The choices of the editor's lists.
+    static const QStringList &educationLevels();
+    static const QStringList &politicalStatuses();
 
     // The editor's checks, in their order; the first failure wins.
     enum class Check { Ok, NoType, NoNumber, NoDepartment };

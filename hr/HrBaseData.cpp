@@ -172,6 +172,26 @@ void HrBaseData::deleteItem(CodeList list, const QString &id)
     m_db.exec(QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + t.idColumn + QStringLiteral(" = ?"), {id});
 }
 
+QList<CodeItem> HrBaseData::technicianLevels()
+{
+    QList<CodeItem> out;
+    if (!m_db.tableExists(QStringLiteral("SN_WaiterLevel")))
+        return out;
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT WaiterLevelID, WaiterLevelName FROM SN_WaiterLevel ORDER BY WaiterLevelID")))
+        out.append({r.value(0).toString(), r.value(1).toString(), false});
+    return out;
+}
+
+QList<CodeItem> HrBaseData::commissionRules()
+{
+    QList<CodeItem> out;
+    if (!m_db.tableExists(QStringLiteral("Mz_WaiterGzRule")))
+        return out;
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT TcRuleID, TcRuleName FROM Mz_WaiterGzRule ORDER BY TcRuleID")))
+        out.append({r.value(0).toString(), r.value(1).toString(), false});
+    return out;
+}
+
 QString HrBaseData::noNameText(CodeList list)
 {
     switch (list) {

@@ -59,6 +59,11 @@ public:
     // Inserts or updates by code; NoName when the name is empty.
     SaveResult saveItem(CodeList list, const CodeItem &item);
     void deleteItem(CodeList list, const QString &id);
+    // Dispatch's technician levels and sales-commission rules, for the
+    // employee editor's lists; empty while dispatch has none.
+    QList<CodeItem> technicianLevels();
+    QList<CodeItem> commissionRules();
+
     // The message for an empty name on that list's page.
     static QString noNameText(CodeList list);
 

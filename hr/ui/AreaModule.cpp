@@ -1,16 +1,35 @@
 #include "hr/ui/AreaModule.h"
 #include "hr/HrSchema.h"
 #include "hr/ui/HrPickers.h"
+#include "hr/ui/UntGZ_ItemExpression.h"
+#include "hr/ui/UntHR_Employe.h"
+#include "hr/ui/UntHR_Other.h"
+#include "hr/ui/UntHR_Structure.h"
+#include "hr/ui/UntQT_HrKqGzCnIndex.h"
 
 namespace lumba::hr {
 
 namespace {
+
+template <typename T>
+WindowRegistry::Factory window()
+{
+    return [](AppContext &ctx, QWidget *parent) -> QWidget * { return new T(ctx, parent); };
+}
 
 class HrModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("hr"); }
     QList<SchemaModule> storeSchemas() const override { return {hrSchema()}; }
+    void registerWindows(WindowRegistry &r) const override
+    {
+        r.add(QStringLiteral("TFrmQT_HrKqGzCnIndex"), window<TFrmQT_HrKqGzCnIndex>());
+        r.add(QStringLiteral("TFrmHR_Employe"), window<TFrmHR_Employe>());
+        r.add(QStringLiteral("TFrmHR_Other"), window<TFrmHR_Other>());
+        r.add(QStringLiteral("TFrmHR_Structure"), window<TFrmHR_Structure>());
+        r.add(QStringLiteral("TFrmGZ_ItemExpression"), window<TFrmGZ_ItemExpression>());
+    }
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<EmployeePicker>(std::make_shared<HrEmployeePicker>());

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/ui/Pub_BaseWindows.h"
+
+#include <QHash>
+#include <functional>
+
+class QMenu;
+
+namespace lumba::hr {
+
+// The administration menu ("行政"): the HR, cashier, wage and attendance
+// screens in four groups, each entry behind its right; the chosen screen
+// is docked on the right or shown modally. Opening the page docks the
+// pending-documents hub first.
+class TFrmQT_HrKqGzCnIndex : public TFrmPub_MdiMain
+{
+    Q_OBJECT
+public:
+    explicit TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent = nullptr);
+
+    // How a modal screen is run (tests replace it so that nothing blocks).
+    std::function<int(QWidget *)> runModal;
+
+    // One menu entry: the window class it opens, its right (0 for none) and
+    // whether it is docked or modal.
+    struct Entry
+    {
+        QString caption;
+        QString windowClass;
+        int right = 0;
+        bool modal = false;
+    };
+    // The entry buttons by caption within their group ("人事管理/* 基础资料").
+    QPushButton *entry(const QString &groupAndCaption) const { return m_buttons.value(groupAndCaption); }
+    QMenu *KqPopMenu = nullptr;
+
+    // Opens an entry: checks the right, then docks or shows its window.
+    void openEntry(const Entry &e);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void addGroup(const QString &title, const QList<Entry> &entries);
+    QWidget *createWindow(const QString &windowClass, const QString &caption, QWidget *parent);
+
+    QHash<QString, QPushButton *> m_buttons;
+    bool m_shown = false;
+};
+
+} // namespace lumba::hr

@@ -1,0 +1,417 @@
+// The HR screens offscreen: the employee list with its tree, query panel
+// and print; the employee editor (checks, photos, navigation); the base
+// data window; the staff structure charts; the wage items; and the
+// administration menu with its rights.
+#include "core/IniFile.h"
+#include "core/Environment.h"
+#include "hr/ui/UntGZ_ItemExpression.h"
+#include "hr/ui/UntHR_DepartmentChoice.h"
+#include "hr/ui/UntHR_EmployeDetail.h"
+#include "hr/ui/UntHR_Employe.h"
+#include "hr/ui/UntHR_Other.h"
+#include "hr/ui/UntHR_QryInFrm.h"
+#include "hr/ui/UntHR_Structure.h"
+#include "hr/ui/UntQT_HrKqGzCnIndex.h"
+#include "tests/fixtures/SampleHr.h"
+#include "tests/hr/ModalDriver.h"
+#include "hr/ui/UntHR_EmployeDetailForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QChartView>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace lumba;
+using namespace lumba::hr;
+using namespace lumba::test;
+
+namespace {
+
+QTreeWidgetItem *itemWithKey(QTreeWidget *tree, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+QStringList numbers(const RowTableModel<Employee> &model)
+{
+    QStringList out;
+    for (const Employee &e : model.rows())
+        out << e.EmployeSN;
+    return out;
+}
+
+// A JPEG file of one colour, as the photo pages load them.
+QString jpegFile(const QString &dir, const QString &name, Qt::GlobalColor colour)
+{
+    QImage img(40, 50, QImage::Format_RGB32);
+    img.fill(colour);
+    const QString path = QDir(dir).filePath(name);
+    img.save(path, "JPG");
+    return path;
+}
+
+QByteArray stored(Db &db, const QString &column, const QString &sn)
+{
+    return db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM HR_Employe WHERE EmployeSN = ?"), {sn}).toByteArray();
+}
+
+} // namespace
+
+class TestHrScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { LUMBA_REQUIRE_DB(); }
+
+    void employeeListFollowsTheTreeAndTheOnJobBox()
+    {
+        HrTestStore store;
+        const SampleHr &s = store.hr;
+        TFrmHR_Employe list(*store.ws.ctx);
+        list.show();
+        // On the job only, in the store and its branches.
+        QCOMPARE(numbers(*list.model()), (QStringList{s.cashier, s.technician, s.branchEmployee}));
+        QVERIFY(list.lblFooter->text().contains(QStringLiteral("人数: 3")));
+        QVERIFY(!list.btnDel->isVisible());
+        QCOMPARE(list.BtnSave->text(), QStringLiteral("编辑"));
+        QCOMPARE(list.Tv->width(), 141);
+
+        list.Tv->setCurrentItem(itemWithKey(list.Tv, s.frontDesk));
+        QCOMPARE(list.NodeCode, s.frontDesk);
+        QCOMPARE(numbers(*list.model()), QStringList{s.cashier});
+        list.EdtOnLine->setChecked(true);
+        list.Tv->setCurrentItem(itemWithKey(list.Tv, s.cashiers));
+        QCOMPARE(numbers(*list.model()), (QStringList{s.cashier, s.dismissed}));
+        list.Tv->setCurrentItem(itemWithKey(list.Tv, QStringLiteral("01001Corp")));
+        QCOMPARE(numbers(*list.model()), QStringList{s.branchEmployee});
+    }
+
+    void queryPanelReopensTheList()
+    {
+        HrTestStore store;
+        const SampleHr &s = store.hr;
+        TFrmHR_Employe list(*store.ws.ctx);
+        list.show();
+        // Left with 退出: the list stays as it was.
+        whenModal<TFrmHR_QryInFrm>([](TFrmHR_QryInFrm *panel) { panel->BtnExit->click(); });
+        list.btnFind->click();
+        QCOMPARE(list.model()->rowCount(), 3);
+
+        whenModal<TFrmHR_QryInFrm>([&](TFrmHR_QryInFrm *panel) {
+            QCOMPARE(panel->windowTitle(), QStringLiteral("人事查询窗体"));
+            const TFrmHR_QryInFrm::Page page = panel->page(QueryPage::Employe);
+            QVERIFY(page.sheet->isVisible());
+            QVERIFY(!panel->page(QueryPage::Leave).sheet->isVisible());
+            QCOMPARE(page.start->date(), QDate(2024, 3, 5));
+            page.start->setDate(QDate(2023, 1, 1));
+            page.employeType->setCurrentText(QStringLiteral("临时工"));
+            panel->BtnSaveClick();
+        });
+        list.btnFind->click();
+        // The panel's statement decides: the dismissed employee is found.
+        QCOMPARE(numbers(*list.model()), QStringList{s.dismissed});
+
+        whenModal<TFrmHR_QryInFrm>([&](TFrmHR_QryInFrm *panel) {
+            const TFrmHR_QryInFrm::Page page = panel->page(QueryPage::Employe);
+            page.start->setDate(QDate(2023, 1, 1));
+            whenModal<TFrmHR_DepartmentChoice>([&](TFrmHR_DepartmentChoice *picker) {
+                picker->EdtBmHlpCode->setText(QStringLiteral("JS"));
+                picker->btnOK->click();
+            });
+            page.btnDepartment->click();
+            QCOMPARE(page.department->text(), QStringLiteral("技师部"));
+            panel->BtnSaveClick();
+        });
+        list.btnFind->click();
+        QCOMPARE(numbers(*list.model()), QStringList{s.technician});
+    }
+
+    void printGoesToTheGridPrinter()
+    {
+        HrTestStore store;
+        const QString folder = QDir(store.testDb.dir()).filePath(QStringLiteral("prints"));
+        IniFile(iniPath()).write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder);
+        TFrmHR_Employe list(*store.ws.ctx);
+        list.show();
+        list.btnPrintGrid->click();
+        const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY(QFileInfo(QDir(folder).filePath(pdfs.first())).size() > 1000);
+        QCOMPARE(TFrmHR_Employe::reportTitle().first(), QStringLiteral("员工基本信息表"));
+    }
+
+    void editorChecksThenSavesANewEmployee()
+    {
+        HrTestStore store;
+        const SampleHr &s = store.hr;
+        Workstation &ws = store.ws;
+        TFrmHR_Employe list(*ws.ctx);
+        list.show();
+        TFrmHR_EmployeDetail editor(*ws.ctx, *list.model(), 0);
+        editor.EditMode = QStringLiteral("add");
+        editor.show();
+        QCOMPARE(editor.windowTitle(), QStringLiteral("员工管理"));
+        Ui::UntHR_EmployeDetail &u = *editor.ui();
+        QCOMPARE(u.EdtWorkDate->text(), QStringLiteral("2024-03-05"));
+        QVERIFY(u.rbFemale->isChecked());
+        QCOMPARE(u.cbxKulturLevel->currentText(), QStringLiteral("初中"));
+        QVERIFY(u.chkOnline->isChecked());
+
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请选择员工类别!"));
+        u.cbxEmployeType->setCurrentText(QStringLiteral("正式工"));
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请输入工号!"));
+        QTest::keyClicks(u.EdtEmployeSN, QStringLiteral("0401"));
+        u.EdtEmployeName->setText(QStringLiteral("孙婷"));
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请选择部门!"));
+        // A new row is being entered: 新增 and the moves are refused.
+        editor.btnAddClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
+        whenModal<TFrmHR_DepartmentChoice>([&](TFrmHR_DepartmentChoice *picker) {
+            picker->Tv->setCurrentItem(itemWithKey(picker->Tv, s.cashiers));
+            picker->btnOK->click();
+        });
+        u.btnDepartment->click();
+        QCOMPARE(u.EdtDepartmentName->text(), QStringLiteral("收银组"));
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(list.model()->rowCount(), 4);
+        QCOMPARE(editor.currentRow(), 3);
+        const auto row = store.db().row(QStringLiteral("SELECT DepartmentSN, HotelID, EmployeTypeName, WaiterRoomID FROM HR_Employe "
+                                                       "WHERE EmployeSN = '0401'"));
+        QCOMPARE(row->value(0).toString(), s.cashiers);
+        QCOMPARE(row->value(1).toString(), QStringLiteral("01"));
+        QCOMPARE(row->value(2).toString(), QStringLiteral("正式工"));
+        QCOMPARE(row->value(3).toString(), QStringLiteral("0001"));
+        QCOMPARE(store.db().scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_BaseStandard WHERE EmployeSN = '0401'")).toInt(), 1);
+
+        // Another employee with the same number is refused, nothing changes.
+        editor.btnAddClick();
+        u.cbxEmployeType->setCurrentText(QStringLiteral("临时工"));
+        QTest::keyClicks(u.EdtEmployeSN, s.technician);
+        whenModal<TFrmHR_DepartmentChoice>([&](TFrmHR_DepartmentChoice *picker) {
+            picker->EdtBmHlpCode->setText(QStringLiteral("ZL"));
+            picker->btnOK->click();
+        });
+        u.btnDepartment->click();
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("工号重复,保存失败!"));
+        QCOMPARE(store.db().scalar(QStringLiteral("SELECT EmployeTypeName FROM HR_Employe WHERE EmployeSN = ?"), {s.technician}).toString(),
+                 QStringLiteral("正式工"));
+    }
+
+    void photoStaysWithItsEmployee()
+    {
+        HrTestStore store;
+        const SampleHr &s = store.hr;
+        Workstation &ws = store.ws;
+        const QString red = jpegFile(store.testDb.dir(), QStringLiteral("red.jpg"), Qt::red);
+        TFrmHR_Employe list(*ws.ctx);
+        list.show();
+        TFrmHR_EmployeDetail editor(*ws.ctx, *list.model(), 0);
+        editor.EditMode = QStringLiteral("mod");
+        editor.show();
+        QCOMPARE(editor.ui()->EdtEmployeSN->text(), s.cashier);
+
+        editor.loadPhoto(true, red);
+        QVERIFY(!editor.ui()->imgCardImage->pixmap().isNull());
+        QCOMPARE(editor.cardImageFile(), red);
+        // A chosen photo is a change: moving on is refused until it is saved.
+        editor.btnNextClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请先保存，再操作!"));
+        QCOMPARE(editor.currentRow(), 0);
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        const QByteArray redBytes = stored(store.db(), QStringLiteral("CardImage"), s.cashier);
+        QVERIFY(!redBytes.isEmpty());
+
+        // The next employee shows its own (empty) photo and keeps it when saved.
+        editor.btnNextClick();
+        QCOMPARE(editor.ui()->EdtEmployeSN->text(), s.technician);
+        QVERIFY(editor.ui()->imgCardImage->pixmap().isNull());
+        QVERIFY(editor.cardImageFile().isEmpty());
+        QTest::keyClicks(editor.ui()->EdtMemo, QStringLiteral("/88"));
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QVERIFY(stored(store.db(), QStringLiteral("CardImage"), s.technician).isEmpty());
+        QCOMPARE(stored(store.db(), QStringLiteral("CardImage"), s.cashier), redBytes);
+
+        // Back on the first: its photo shows; a save without touching it keeps it; clearing stores null.
+        editor.btnPriorClick();
+        QVERIFY(!editor.ui()->imgCardImage->pixmap().isNull());
+        editor.ui()->EdtPhone->setText(QStringLiteral("123"));
+        editor.BtnSaveClick();
+        QCOMPARE(stored(store.db(), QStringLiteral("CardImage"), s.cashier), redBytes);
+        editor.clearPhoto(true);
+        editor.BtnSaveClick();
+        QVERIFY(store.db().scalar(QStringLiteral("SELECT CardImage FROM HR_Employe WHERE EmployeSN = ?"), {s.cashier}).isNull());
+    }
+
+    void baseDataPages()
+    {
+        HrTestStore store;
+        const SampleHr &s = store.hr;
+        Workstation &ws = store.ws;
+        TFrmHR_Other form(*ws.ctx);
+        form.show();
+        QVERIFY(!form.btnAddData->isEnabled());
+        QVERIFY(!form.btnDel->isEnabled());
+        QVERIFY(!form.btnAdd->isVisible());
+        form.CropTv->setCurrentItem(itemWithKey(form.CropTv, QStringLiteral("01001Corp")));
+        QCOMPARE(form.EdtHotelName->text(), QStringLiteral("一号分店"));
+        QCOMPARE(form.EdtHotelHpCode->maxLength(), 6);
+        form.EdtHotelName->clear();
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请输入公司名称!"));
+        form.EdtHotelName->setText(QStringLiteral("一号分店(东门)"));
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QVERIFY(itemWithKey(form.CropTv, QStringLiteral("01001Corp"))->text(0) == QStringLiteral("一号分店(东门)"));
+
+        // Departments: a new one under the branch company gets the next top-level code and the branch.
+        form.pgc->setCurrentIndex(TFrmHR_Other::PageDepartment);
+        QVERIFY(form.btnAddData->isEnabled());
+        form.Tv->setCurrentItem(itemWithKey(form.Tv, QStringLiteral("01001Corp")));
+        form.btnAddData->click();
+        QCOMPARE(form.EdtDepartmentSN->text(), QStringLiteral("004"));
+        form.btnAddData->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请输入部门名称!"));
+        form.EdtDepartmentName->setText(QStringLiteral("分店技师部"));
+        form.EdtBmHlpCode->setText(QStringLiteral("FDJS"));
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(store.db().scalar(QStringLiteral("SELECT HotelID FROM HR_Department WHERE DepartmentSN = '004'")).toString(), s.branch);
+        QTreeWidgetItem *added = itemWithKey(form.Tv, QStringLiteral("004"));
+        QVERIFY(added);
+        QCOMPARE(added->parent()->data(0, Qt::UserRole).toString(), QStringLiteral("01001Corp"));
+        // A child of 收银组 gets the next code below it.
+        form.Tv->setCurrentItem(itemWithKey(form.Tv, s.cashiers));
+        form.btnAddData->click();
+        QCOMPARE(form.EdtDepartmentSN->text(), QStringLiteral("001001002"));
+        form.btnDel->click(); // drops the unsaved row
+        form.Tv->setCurrentItem(itemWithKey(form.Tv, s.frontDesk));
+        form.btnDel->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("该部门下有员工,不能删除,请先删除完该部门下的员工!"));
+        form.Tv->setCurrentItem(itemWithKey(form.Tv, QStringLiteral("004")));
+        form.btnDel->click();
+        QVERIFY(!itemWithKey(form.Tv, QStringLiteral("004")));
+
+        // A code list: add, refuse an empty name, save, delete after the question.
+        form.pgc->setCurrentIndex(TFrmHR_Other::PageLeaveType);
+        TFrmHR_Other::ListPage &leave = form.listPage(TFrmHR_Other::PageLeaveType);
+        form.btnAddData->click();
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请输入请假类型名称!"));
+        leave.name->setText(QStringLiteral("事假"));
+        leave.isXiu->setChecked(true);
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(leave.model->rowCount(), 1);
+        QVERIFY(leave.model->row(0).isXiu);
+        ws.prompter.answers = {true};
+        form.btnDel->click();
+        QCOMPARE(ws.prompter.shown.last().text, QStringLiteral("要删除该记录吗?"));
+        QCOMPARE(leave.model->rowCount(), 0);
+        form.btnDel->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("资料库为空，不可删!"));
+
+        form.pgc->setCurrentIndex(TFrmHR_Other::PageCorp);
+        QVERIFY(!form.btnAddData->isEnabled());
+    }
+
+    void structureCharts()
+    {
+        HrTestStore store;
+        TFrmHR_Structure form(*store.ws.ctx);
+        form.show();
+        QCOMPARE(form.pgc->count(), 3);
+        QCOMPARE(form.pgc->tabText(0), QStringLiteral("按学历"));
+        QVERIFY(!form.btnAdd->isVisible() && !form.btnDel->isVisible() && !form.BtnSave->isVisible());
+        QPieSeries *education = TFrmHR_Structure::pieOf(form.chartEducation);
+        QCOMPARE(education->count(), 3);
+        QCOMPARE(education->slices().first()->value(), 2.0);
+        QVERIFY(education->slices().first()->isExploded());
+        QCOMPARE(TFrmHR_Structure::pieOf(form.chartDepartment)->sum(), 4.0);
+        QCOMPARE(form.chartEducation->chart()->title(), QStringLiteral("人员结构分析报表"));
+    }
+
+    void wageItemWindow()
+    {
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        TFrmGZ_ItemExpression form(*ws.ctx);
+        form.show();
+        QCOMPARE(form.model()->rowCount(), 6);
+        // A system item: name fixed, delete refused.
+        QVERIFY(!form.EdtFieldName->isEnabled());
+        form.btnDel->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("系统定义基本工资项目,不能删除!"));
+
+        form.btnAdd->click();
+        QVERIFY(form.EdtFieldName->isEnabled());
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("请输入基本工资项目名称!"));
+        form.EdtFieldName->setText(QStringLiteral("8号补贴"));
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("只能以汉字或字母作为工资项目的第一个字!"));
+        form.EdtFieldName->setText(QStringLiteral("岗位津贴"));
+        form.rbSub->setChecked(true);
+        form.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        const QString code = form.model()->row(form.grid->currentIndex().row()).FieldCode;
+        QVERIFY(store.db().columnExists(QStringLiteral("GZ_BaseStandard"), code));
+        QCOMPARE(form.model()->row(form.grid->currentIndex().row()).OpFlag, QStringLiteral("减项"));
+        form.btnDel->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("删除成功!"));
+        QVERIFY(!store.db().columnExists(QStringLiteral("GZ_PutoutByMonth"), code));
+        QCOMPARE(form.model()->rowCount(), 6);
+    }
+
+    void adminMenuChecksRights()
+    {
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        TFrmQT_HrKqGzCnIndex menu(*ws.ctx);
+        menu.show();
+        // The hub is docked first; while it is not in the program its page says so.
+        QVERIFY(menu.dockedForm());
+        QVERIFY(menu.dockedForm()->findChild<QLabel *>(QStringLiteral("lblMessage")));
+        menu.entry(QStringLiteral("人事管理/* 基础资料"))->click();
+        QVERIFY(qobject_cast<TFrmHR_Other *>(menu.dockedForm()));
+        menu.entry(QStringLiteral("工资管理/* 基础资料"))->click();
+        QVERIFY(qobject_cast<TFrmGZ_ItemExpression *>(menu.dockedForm()));
+        menu.entry(QStringLiteral("人事管理/* 员工档案"))->click();
+        QVERIFY(qobject_cast<TFrmHR_Employe *>(menu.dockedForm()));
+
+        // The cashier holds none of these rights.
+        ws.loginAs(QStringLiteral("002"));
+        QWidget *before = menu.dockedForm();
+        menu.entry(QStringLiteral("人事管理/* 基础资料"))->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("没有权限!请与系统管理员联系!"));
+        QCOMPARE(ws.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(menu.dockedForm(), before);
+        // "* 排班管理" needs no right.
+        menu.entry(QStringLiteral("考勤管理/* 排班管理"))->click();
+        QVERIFY(menu.dockedForm() != before);
+    }
+};
+
+QTEST_MAIN(TestHrScreens)
+#include "tst_hrscreens.moc"
