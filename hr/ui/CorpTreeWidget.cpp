@@ -25,7 +25,8 @@ void styleCorpTree(QTreeWidget *tree)
     tree->setRootIsDecorated(false);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setIndentation(14);
+    tree->setIndentation(16);
+    tree->setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 30px; }"));
 }
 
 void fillCorpTree(QTreeWidget *tree, AppContext &ctx, bool withDepartments)

@@ -93,6 +93,7 @@ TFrmGZ_ItemExpression::TFrmGZ_ItemExpression(AppContext &ctx, QWidget *parent) :
     EdtShowOrder->setObjectName(QStringLiteral("EdtShowOrder"));
     EdtShowOrder->setRange(0, 9999);
     EdtShowOrder->setMinimumHeight(32);
+    EdtShowOrder->setMaximumWidth(160);
     form->addRow(QStringLiteral("序号"), EdtShowOrder);
     layout->addLayout(form);
 

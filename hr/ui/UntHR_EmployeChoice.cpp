@@ -46,6 +46,8 @@ TFrmHR_EmployeChoice::TFrmHR_EmployeChoice(AppContext &ctx, QWidget *parent) : T
     lblNumberPad = new QLabel(QStringLiteral("★输工号"), this);
     lblNumberPad->setObjectName(QStringLiteral("lblNumberPad"));
     lblNumberPad->setCursor(Qt::PointingHandCursor);
+    lblNumberPad->setMinimumHeight(36);
+    lblNumberPad->setStyleSheet(QStringLiteral("color: #1f4e99; text-decoration: underline;"));
     lblNumberPad->installEventFilter(this);
     EdtEmployeSN = new QLineEdit(this);
     EdtEmployeSN->setObjectName(QStringLiteral("EdtEmployeSN"));

@@ -5,6 +5,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/devices/Pub_VideoCap.h"
 #include "hr/HrBaseData.h"
+#include "hr/ui/RichTextDialog.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
 #include "hr/ui/UntPub_UntHRrightMain.h"
 
@@ -102,6 +103,7 @@ TFrmHR_EmployeDetail::TFrmHR_EmployeDetail(AppContext &ctx, RowTableModel<Employ
     connect(m_ui->EdtBirthday, &QDateEdit::dateChanged, this, &TFrmHR_EmployeDetail::markEditing);
     connect(m_ui->EdtShowOrder, &QSpinBox::valueChanged, this, &TFrmHR_EmployeDetail::markEditing);
     connect(m_ui->EdtJianLi, &QTextEdit::textChanged, this, &TFrmHR_EmployeDetail::markEditing);
+    m_ui->EdtJianLi->viewport()->installEventFilter(this);
 }
 
 TFrmHR_EmployeDetail::~TFrmHR_EmployeDetail() = default;
@@ -351,6 +353,23 @@ std::optional<PhotoChange> TFrmHR_EmployeDetail::photoChange(const PhotoPage &pa
         return PhotoChange::set(f.readAll());
     }
     return page.cleared ? PhotoChange::clear() : PhotoChange::keep();
+}
+
+void TFrmHR_EmployeDetail::editResume()
+{
+    RichTextDialog dlg(QStringLiteral("简历经验"), m_ui->EdtJianLi->toHtml(), this);
+    if (dlg.exec() == QDialog::Accepted)
+        m_ui->EdtJianLi->setHtml(dlg.html());
+}
+
+bool TFrmHR_EmployeDetail::eventFilter(QObject *watched, QEvent *event)
+{
+    // The base window filters the whole application, so this runs before the form is built.
+    if (event->type() == QEvent::MouseButtonDblClick && m_ui->EdtJianLi && watched == m_ui->EdtJianLi->viewport()) {
+        editResume();
+        return true;
+    }
+    return TFrmPub_UntPopWin::eventFilter(watched, event);
 }
 
 void TFrmHR_EmployeDetail::BtnSaveClick()

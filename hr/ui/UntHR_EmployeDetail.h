@@ -52,9 +52,12 @@ public:
     void loadPhoto(bool cardImage, const QString &file = {});
     void cameraPhoto(bool cardImage);
     void clearPhoto(bool cardImage);
+    // The résumé in the larger rich-text editor (a double-click on it).
+    void editResume();
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct PhotoPage

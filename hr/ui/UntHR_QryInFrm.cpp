@@ -49,6 +49,7 @@ TFrmHR_QryInFrm::TFrmHR_QryInFrm(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("人事查询窗体"));
     setEscapeCloses(true);
+    setMinimumWidth(480);
 
     auto *outer = new QVBoxLayout(this);
     pgc = new QTabWidget(this);

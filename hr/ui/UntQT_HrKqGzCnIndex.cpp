@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace lumba::hr {
@@ -66,7 +67,23 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
 {
     setObjectName(QStringLiteral("TFrmQT_HrKqGzCnIndex"));
     setWindowTitle(QStringLiteral("行政"));
-    LeftPanel->setMinimumWidth(170);
+    LeftPanel->setMinimumWidth(190);
+    // Four groups of entries are taller than a 768-line screen: they scroll.
+    auto *scroll = new QScrollArea(LeftPanel);
+    scroll->setObjectName(QStringLiteral("menuScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_menu = new QWidget(scroll);
+    auto *entries = new QVBoxLayout(m_menu);
+    entries->setContentsMargins(0, 0, 0, 0);
+    entries->setSpacing(2);
+    entries->addStretch(1);
+    scroll->setWidget(m_menu);
+    auto *left = static_cast<QVBoxLayout *>(LeftPanel->layout());
+    while (left->count() > 0)
+        delete left->takeAt(0); // the base's filler: the scroll area takes the height
+    left->addWidget(scroll, 1);
     runModal = [](QWidget *w) {
         auto *dlg = qobject_cast<QDialog *>(w);
         return dlg ? dlg->exec() : 0;
@@ -106,19 +123,20 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
     connect(entry(QStringLiteral("考勤管理/* 卡钟管理")), &QPushButton::clicked, this,
             [this] { KqPopMenu->popup(QCursor::pos()); });
 
-    // The last group closes the page when pressed; it has no entries.
-    auto *menu = static_cast<QVBoxLayout *>(LeftPanel->layout());
+    // The last group closes the page when pressed; it has no entries and
+    // stays in sight below the scrolling ones.
     QLabel *close = groupHeader(QStringLiteral("Esc 关闭"), LeftPanel);
+    close->setObjectName(QStringLiteral("groupClose"));
     close->installEventFilter(new PressToClose(this));
-    menu->addWidget(close);
+    left->addWidget(close);
 }
 
 void TFrmQT_HrKqGzCnIndex::addGroup(const QString &title, const QList<Entry> &entries)
 {
-    auto *menu = static_cast<QVBoxLayout *>(LeftPanel->layout());
-    menu->insertWidget(menu->count() - 1, groupHeader(title, LeftPanel));
+    auto *menu = static_cast<QVBoxLayout *>(m_menu->layout());
+    menu->insertWidget(menu->count() - 1, groupHeader(title, m_menu));
     for (const Entry &e : entries) {
-        auto *b = new QPushButton(e.caption, LeftPanel);
+        auto *b = new QPushButton(e.caption, m_menu);
         b->setMinimumHeight(34);
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
         menu->insertWidget(menu->count() - 1, b);

@@ -45,6 +45,7 @@ private:
     void addGroup(const QString &title, const QList<Entry> &entries);
     QWidget *createWindow(const QString &windowClass, const QString &caption, QWidget *parent);
 
+    QWidget *m_menu = nullptr; // the scrolling groups
     QHash<QString, QPushButton *> m_buttons;
     bool m_shown = false;
 };

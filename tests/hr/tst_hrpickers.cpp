@@ -7,7 +7,7 @@
 #include "hr/ui/UntHR_EmployeChoice.h"
 #include "tests/fixtures/SampleHr.h"
 #include "tests/fixtures/SampleStore.h"
-#include "tests/hr/ModalDriver.h"
+#include "tests/hr/ScreenDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,14 +21,6 @@ using namespace lumba::hr;
 using namespace lumba::test;
 
 namespace {
-
-QTreeWidgetItem *itemWithKey(QTreeWidget *tree, const QString &key)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
 
 QStringList listedNumbers(const TFrmHR_EmployeChoice &dlg)
 {

@@ -4,6 +4,7 @@
 // administration menu with its rights.
 #include "core/IniFile.h"
 #include "core/Environment.h"
+#include "hr/ui/RichTextDialog.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
 #include "hr/ui/UntHR_EmployeDetail.h"
@@ -13,7 +14,7 @@
 #include "hr/ui/UntHR_Structure.h"
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
 #include "tests/fixtures/SampleHr.h"
-#include "tests/hr/ModalDriver.h"
+#include "tests/hr/ScreenDriver.h"
 #include "hr/ui/UntHR_EmployeDetailForm.h"
 
 #include <QCheckBox>
@@ -36,14 +37,6 @@ using namespace lumba::hr;
 using namespace lumba::test;
 
 namespace {
-
-QTreeWidgetItem *itemWithKey(QTreeWidget *tree, const QString &key)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
 
 QStringList numbers(const RowTableModel<Employee> &model)
 {
@@ -260,6 +253,29 @@ private slots:
         editor.clearPhoto(true);
         editor.BtnSaveClick();
         QVERIFY(store.db().scalar(QStringLiteral("SELECT CardImage FROM HR_Employe WHERE EmployeSN = ?"), {s.cashier}).isNull());
+    }
+
+    void resumeInTheRichTextEditor()
+    {
+        HrTestStore store;
+        TFrmHR_Employe list(*store.ws.ctx);
+        list.show();
+        TFrmHR_EmployeDetail editor(*store.ws.ctx, *list.model(), 0);
+        editor.show();
+        editor.pgc->setCurrentIndex(2);
+        whenModal<RichTextDialog>([](RichTextDialog *dlg) {
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("简历经验"));
+            dlg->editor->setHtml(QStringLiteral("<b>2019-2023</b> 足疗店技师"));
+            dlg->accept();
+        });
+        QTest::mouseDClick(editor.ui()->EdtJianLi->viewport(), Qt::LeftButton);
+        QVERIFY(editor.isEditing());
+        editor.BtnSaveClick();
+        QCOMPARE(store.ws.prompter.last(), QStringLiteral("保存成功!"));
+        const QString stored = store.db().scalar(QStringLiteral("SELECT JianLi FROM HR_Employe WHERE EmployeSN = ?"),
+                                                 {store.hr.cashier}).toString();
+        QVERIFY(stored.contains(QStringLiteral("足疗店技师")));
+        QVERIFY(stored.contains(QStringLiteral("font-weight")));
     }
 
     void baseDataPages()

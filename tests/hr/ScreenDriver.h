@@ -2,10 +2,20 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 
 namespace lumba::test {
+
+// The item of a company and department tree that carries the node key.
+inline QTreeWidgetItem *itemWithKey(QTreeWidget *tree, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
 
 // Acts on the next modal window of type T once it shows: the test arms it,
 // then triggers what opens the window. Gives up after about five seconds,
