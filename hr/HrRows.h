@@ -87,6 +87,8 @@ struct SqlFilter
 
 // "y"/"n" flags as the tables keep them.
 inline QString yn(bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); }
+// The grids' "是"/"否" for a y/n flag.
+inline QString yesNoText(bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); }
 inline bool isYes(const QVariant &v) { return v.toString().trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0; }
 
 // A LIKE pattern for "begins with the text"; % and _ in the text match

@@ -1,6 +1,7 @@
 #include "hr/ui/UntGZ_ItemExpression.h"
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
+#include "hr/HrRows.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -18,11 +19,6 @@
 namespace lumba::hr {
 
 namespace {
-
-QString yesNoText(bool on)
-{
-    return on ? QStringLiteral("是") : QStringLiteral("否");
-}
 
 QList<RowTableModel<WageItem>::Column> itemColumns()
 {
@@ -75,7 +71,10 @@ TFrmGZ_ItemExpression::TFrmGZ_ItemExpression(AppContext &ctx, QWidget *parent) :
     EdtFieldName->setMaxLength(30);
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(EdtFieldName, 1);
-    auto *hint = new QLabel(QStringLiteral("工资项目名称的第一个字不能是数字!只能以汉字或字母作为工资项目的第一个字!"), TabSheet1);
+    // Two short lines, so the note never runs past the window's edge at 1024 wide.
+    auto *hint = new QLabel(QStringLiteral("工资项目名称的第一个字不能是数字!\n只能以汉字或字母作为工资项目的第一个字!(不能数字开头)"),
+                            TabSheet1);
+    hint->setObjectName(QStringLiteral("lblNameRule"));
     hint->setStyleSheet(QStringLiteral("color: red"));
     nameRow->addWidget(hint);
     form->addRow(QStringLiteral("工资项目名称"), nameRow);

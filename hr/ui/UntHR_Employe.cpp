@@ -21,11 +21,6 @@ enum EmployeeColumn {
     ColZhiWei, ColKulturLevel, ColShiftCardCode, ColShiftCardMoney, ColIsFrock, ColDepositaMoney, ColMemo
 };
 
-QString yesNoText(bool on)
-{
-    return on ? QStringLiteral("是") : QStringLiteral("否");
-}
-
 QList<RowTableModel<Employee>::Column> employeeColumns()
 {
     using E = const Employee &;

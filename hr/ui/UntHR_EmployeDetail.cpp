@@ -322,7 +322,7 @@ void TFrmHR_EmployeDetail::loadPhoto(bool cardImage, const QString &file)
     QString path = file;
     if (path.isEmpty())
         path = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(),
-                                            QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"), nullptr,
+                                            QStringLiteral("JPEG Image File (*.jpg *.Jpg *.JPG);;JPEG Image File (*.jpeg *.Jpeg *.JPEG)"), nullptr,
                                             QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())
         setPhotoFile(photoPage(cardImage), path);

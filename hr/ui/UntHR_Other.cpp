@@ -125,7 +125,7 @@ void TFrmHR_Other::buildListPage(CodeList list, const QString &title, const QStr
     QList<RowTableModel<CodeItem>::Column> columns = {{column, [](const CodeItem &c) -> Cell { return c.name; }}};
     if (list == CodeList::LeaveType)
         columns.append({QStringLiteral("是否休假"),
-                        [](const CodeItem &c) -> Cell { return c.isXiu ? QStringLiteral("是") : QStringLiteral("否"); }});
+                        [](const CodeItem &c) -> Cell { return yesNoText(c.isXiu); }});
     lp.model = new RowTableModel<CodeItem>(columns, [](const CodeItem &c) { return c.id; }, this);
     auto *layout = new QVBoxLayout(page);
     lp.grid = new QTableView(page);
