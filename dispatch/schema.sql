@@ -200,3 +200,25 @@ CREATE TABLE SN_WaiterShiftControl (
 );
 CREATE INDEX SN_WaiterShiftControl_Open ON SN_WaiterShiftControl (OldShift);
 CREATE INDEX SN_WaiterShiftControl_Waiter ON SN_WaiterShiftControl (WaiterCode, Status);
+
+-- version: 5
+
+-- Card-swipe hang and drop of plates: one row per card hang, open
+-- (Status 'n') until the technician's card drop or a drop on the board
+-- closes it ('y'). OpLsh is the row's own key, so that a drop closes
+-- exactly the row it found.
+CREATE TABLE KQ_WaiterGpLpLog (
+  OpLsh {IDENTITY},
+  WaiterCode {TEXT},
+  WaiterName {TEXT},
+  StartDate {TEXT},
+  StartTime {TEXT},
+  PosName {TEXT},
+  EndDate {TEXT},
+  EndTime {TEXT},
+  Status {TEXT} DEFAULT 'n',
+  Operator {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  Memo {TEXT}
+);
+CREATE INDEX KQ_WaiterGpLpLog_Waiter ON KQ_WaiterGpLpLog (WaiterCode, Status);

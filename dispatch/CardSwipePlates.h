@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lumba {
+class Clock;
+class Db;
+} // namespace lumba
+
+namespace lumba::dispatch {
+
+// An open card hang (a KQ_WaiterGpLpLog row with Status "n").
+struct CardHangRow
+{
+    qint64 OpLsh = 0;
+    QString WaiterCode;
+    QString WaiterName;
+    QString StartDate;
+    QString StartTime;
+    QString PosName;
+    QString Operator;
+};
+// The open card hangs by technician code, as the kiosk lists them.
+QList<CardHangRow> openCardHangs(Db &db);
+
+// True when the store hangs and drops plates by card (isWaiterSkGlp "y"
+// or "t"); otherwise the card box is hidden and swipes do nothing.
+bool cardSwipesHangAndDrop(Db &db);
+
+// Card-swipe hang and drop of one window (the status view or the kiosk):
+// a technician's shift card goes on duty when he has no open card hang and
+// off duty when he has one. The store's isWaiterSkGlp chooses the rule,
+// read at every swipe:
+//  - "y" (last order): a hang hangs his whole shift roster in its last drop
+//    order, the members who have not swiped yet circled; a drop circles his
+//    plates;
+//  - "t" (first come): a hang appends him at the tail of each of his
+//    queues; a drop takes his plates out (a plate serving, reserved or
+//    locked stays marked dropped and leaves when free).
+// The result is the text of the window's memo, never a message box. A swipe
+// runs in one transaction; a database failure leaves everything as it was
+// and says so in the memo.
+class CardSwipeDesk
+{
+public:
+    CardSwipeDesk(Db &db, const Clock &clock, QString machineName);
+
+    // Written into the card log as who took the swipe: the logged-in
+    // operator; empty on the kiosk, where the technician's own name is written.
+    QString operatorName;
+    // Business date "yyyy-MM-dd" of the window, for the blank-board-first placement.
+    QString businessDate;
+
+    struct Result
+    {
+        bool handled = false; // false: no card mode, or nothing typed
+        bool failed = false;  // the database failed; nothing was changed
+        QStringList memo;     // the memo's lines
+        QString memoText() const { return memo.join(QLatin1Char('\n')); }
+    };
+
+    // Enter in the card box with this text.
+    Result swipe(const QString &cardText);
+
+    // The window's memory of its last card drop (a technician may not hang
+    // again at once), and the technician of the swipe in hand.
+    QString LastDropWaiterCode;
+    QString LastDropDate; // "yyyy-MM-dd"
+    QString LastDropTime; // "HH:mm"
+    QString SwipeWaiterCode;
+
+private:
+    class Memo;
+    struct Swiper;
+
+    bool drop(const Swiper &who, qint64 openRow, const QString &startDate, const QString &startTime, Memo &memo);
+    void hangFirstCome(const Swiper &who, Memo &memo);
+    void hangLastOrder(const Swiper &who, Memo &memo);
+    void hangShiftIntoQueue(const QString &waiterBanCiId, const QString &waiterGroupId);
+    void writeHangRow(const Swiper &who);
+
+    Db &m_db;
+    const Clock &m_clock;
+    QString m_machineName;
+    bool m_lastOrder = false;
+};
+
+} // namespace lumba::dispatch
