@@ -1,5 +1,6 @@
 #include "dispatch/ui/AreaModule.h"
 #include "dispatch/DispatchSchema.h"
+#include "dispatch/ui/PlateWindows.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
 #include "dispatch/ui/UntMz_WaiterRoomException.h"
 #include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
@@ -23,6 +24,8 @@ public:
         });
         r.add(QStringLiteral("TFrmMz_WaiterGrade"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterGrade(ctx, parent); });
+        // Rosters, plate and shift moves, holidays and overtime.
+        registerPlateWindows(r);
     }
 };
 
