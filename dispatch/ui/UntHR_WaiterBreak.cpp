@@ -50,7 +50,8 @@ TFrmHR_WaiterBreak::TFrmHR_WaiterBreak(AppContext &ctx, QWidget *parent) : TFrmP
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->verticalHeader()->setDefaultSectionSize(32);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    // The nine columns share the width: none is pushed out of sight.
+    DBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     DBGrid->setAlternatingRowColors(true);
     box->addWidget(DBGrid);
     page->addWidget(grpDetail);

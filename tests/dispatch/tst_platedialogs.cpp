@@ -58,6 +58,9 @@ private slots:
     void circleDialogAsksFirst();
     void shiftExchangeDialog();
     void holidayDialogClosesAfterOk();
+    void holidayWindowsApplyLeaveOnOpening_data();
+    void holidayWindowsApplyLeaveOnOpening();
+    void hangDialogRenewsBlankBoardStamps();
     void overtimeDialogNeedsAQueue();
     void rosterEditor();
     void rosterEditorWithoutAChoice();
@@ -322,6 +325,64 @@ void TestPlateDialogs::holidayDialogClosesAfterOk()
     QCOMPARE(m_ws->prompter.shown.at(m_ws->prompter.shown.size() - 2).text, QStringLiteral("106技师是否马上挂牌上班?"));
     QCOMPARE(m_ws->prompter.last(), QStringLiteral("操作成功!"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HR_BreakDetail WHERE isComeBack = 'y'")), 1);
+}
+
+void TestPlateDialogs::holidayWindowsApplyLeaveOnOpening_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("autoReturn");
+    QTest::addColumn<int>("endedStatus");
+    QTest::addColumn<QString>("endedComeBack");
+    QTest::newRow("dialog, automatic return") << "TFrmHR_WaiterBzBdDetail" << "y" << 0 << "y";
+    QTest::newRow("dialog, no automatic return") << "TFrmHR_WaiterBzBdDetail" << "n" << 5 << "n";
+    QTest::newRow("list, automatic return") << "TFrmHR_WaiterBreak" << "y" << 0 << "y";
+    QTest::newRow("list, no automatic return") << "TFrmHR_WaiterBreak" << "n" << 5 << "n";
+}
+
+// Opening a holiday window puts technicians whose holiday covers the moment
+// on day off, and (when the settings say so) returns those whose holiday
+// has ended.
+void TestPlateDialogs::holidayWindowsApplyLeaveOnOpening()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, autoReturn);
+    QFETCH(int, endedStatus);
+    QFETCH(QString, endedComeBack);
+    Db &db = m_ws->db();
+    db.exec(QStringLiteral("UPDATE SN_config SET isAutoModJsByQjXj = ?"), {autoReturn});
+    const QString today = m_ws->clock.today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = m_ws->clock.today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString tomorrow = m_ws->clock.today().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString add = QStringLiteral("INSERT INTO HR_BreakDetail (EmployeSN, EmployeName, BreakType, CreateDate, StartDate, "
+                                       "StartTime, EndDate, EndTime, isComeBack) VALUES (?, '', 'Leave', ?, ?, ?, ?, ?, 'n')");
+    // 101 is on holiday from yesterday until tomorrow; 102's holiday ended
+    // a minute ago, his roster rows still on day off.
+    db.exec(add, {QStringLiteral("101"), yesterday, yesterday, QStringLiteral("08:00"), tomorrow, QStringLiteral("08:00")});
+    const QString aMinuteAgo = m_ws->clock.now().addSecs(-60).toString(QStringLiteral("HH:mm"));
+    db.exec(add, {QStringLiteral("102"), yesterday, yesterday, QStringLiteral("08:00"), today, aMinuteAgo});
+    db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET SvrStatus = 5 WHERE WaiterCode = '102'"));
+
+    std::unique_ptr<QWidget> w(m_ws->ctx->windows().find(window)(*m_ws->ctx, nullptr));
+    if (auto *dlg = qobject_cast<TFrmHR_WaiterBzBdDetail *>(w.get()))
+        dlg->OpType = QStringLiteral("BaoZhou");
+    showAndActivate(*w);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterGroupBanCi WHERE WaiterCode = '101' AND SvrStatus <> 5")), 0);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterGroupBanCi WHERE WaiterCode = '101'")) > 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterGroupBanCi WHERE WaiterCode = '102' AND SvrStatus <> %1")
+                       .arg(endedStatus)),
+             0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT isComeBack FROM HR_BreakDetail WHERE EmployeSN = '102'")).toString(),
+             endedComeBack);
+}
+
+// The hang dialog renews the blank-board stamps before a shift is hung: a
+// stamp of another day (no service today) goes.
+void TestPlateDialogs::hangDialogRenewsBlankBoardStamps()
+{
+    m_ws->db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrDate = '2000-01-01'"));
+    TFrmMz_BanCiGuaPai dlg(*m_ws->ctx);
+    showAndActivate(dlg);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterGroupOrder WHERE SvrDate = '2000-01-01'")), 0);
 }
 
 void TestPlateDialogs::overtimeDialogNeedsAQueue()
