@@ -21,10 +21,15 @@ void ShowNoRight(AppContext &ctx)
 
 void WriteOperateLog(AppContext &ctx, const QString &opTypeId, const QString &opMemo, const QString &opReason)
 {
-    ctx.db().exec(QStringLiteral("INSERT INTO Sys_OperateLog (OpTypeID, OpMemo, OpReason, CreateDate, Operator, CurPosName, "
-                                 "isTransfer, isBackup) VALUES (?, ?, ?, ?, ?, ?, 'n', 'n')"),
-                  {opTypeId, opMemo, opReason, ctx.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                   ctx.session.employeName(), ctx.curPosName});
+    WriteOperateLog(ctx.db(), ctx.session.employeName(), ctx.curPosName, ctx.clock.now(), opTypeId, opMemo, opReason);
+}
+
+void WriteOperateLog(Db &db, const QString &operatorName, const QString &curPosName, const QDateTime &now,
+                     const QString &opTypeId, const QString &opMemo, const QString &opReason)
+{
+    db.exec(QStringLiteral("INSERT INTO Sys_OperateLog (OpTypeID, OpMemo, OpReason, CreateDate, Operator, CurPosName, "
+                           "isTransfer, isBackup) VALUES (?, ?, ?, ?, ?, ?, 'n', 'n')"),
+            {opTypeId, opMemo, opReason, now.toString(QStringLiteral("yyyy-MM-dd HH:mm")), operatorName, curPosName});
 }
 
 } // namespace lumba

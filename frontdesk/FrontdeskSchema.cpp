@@ -13,4 +13,10 @@ SchemaModule frontdeskSchema()
     return {QStringLiteral("frontdesk"), QStringLiteral(":/lumba/frontdesk/schema.sql")};
 }
 
+SchemaModule clientRecordsSchema()
+{
+    initFrontdeskResources();
+    return {QStringLiteral("frontdesk-clientrecords"), QStringLiteral(":/lumba/frontdesk/client_records.sql")};
+}
+
 } // namespace lumba

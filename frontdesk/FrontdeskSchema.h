@@ -6,5 +6,7 @@ namespace lumba {
 
 // Tables of the front desk (hands and order lines), on the store database.
 SchemaModule frontdeskSchema();
+// The customer-service records the console's member tabs read.
+SchemaModule clientRecordsSchema();
 
 } // namespace lumba

@@ -22,26 +22,35 @@ QString ymd(const QDateTime &t)
 
 } // namespace
 
+QString openingPlaceColumns()
+{
+    return QStringLiteral("RoomDetailSN, RoomDetailName, DiningRoomSN, CardSN, COALESCE(BedNumber, 0) AS Beds, "
+                          "COALESCE(UseBedNumber, 0) AS InUse, isBindItem, BindItemID, BindItemName, BindItemTypeFlag");
+}
+
+OpeningPlace openingPlaceFromRecord(const QSqlRecord &r)
+{
+    OpeningPlace p;
+    p.RoomDetailSN = r.value(0).toString();
+    p.RoomDetailName = r.value(1).toString();
+    p.DiningRoomSN = r.value(2).toString();
+    p.CardSN = r.value(3).toString();
+    p.BedNumber = qRound(r.value(4).toDouble());
+    p.UseBedNumber = qRound(r.value(5).toDouble());
+    p.isBindItem = r.value(6).toString();
+    p.BindItemID = r.value(7).toString();
+    p.BindItemName = r.value(8).toString();
+    p.BindItemTypeFlag = r.value(9).toString();
+    return p;
+}
+
 std::optional<OpeningPlace> readOpeningPlace(Db &db, const QString &roomDetailSN)
 {
-    const auto r = db.row(QStringLiteral("SELECT RoomDetailSN, RoomDetailName, DiningRoomSN, CardSN, "
-                                         "COALESCE(BedNumber, 0), COALESCE(UseBedNumber, 0), isBindItem, BindItemID, "
-                                         "BindItemName, BindItemTypeFlag FROM SN_RoomDetail WHERE RoomDetailSN = ?"),
+    const auto r = db.row(QStringLiteral("SELECT ") + openingPlaceColumns() + QStringLiteral(" FROM SN_RoomDetail WHERE RoomDetailSN = ?"),
                           {roomDetailSN});
     if (!r)
         return std::nullopt;
-    OpeningPlace p;
-    p.RoomDetailSN = r->value(0).toString();
-    p.RoomDetailName = r->value(1).toString();
-    p.DiningRoomSN = r->value(2).toString();
-    p.CardSN = r->value(3).toString();
-    p.BedNumber = qRound(r->value(4).toDouble());
-    p.UseBedNumber = qRound(r->value(5).toDouble());
-    p.isBindItem = r->value(6).toString();
-    p.BindItemID = r->value(7).toString();
-    p.BindItemName = r->value(8).toString();
-    p.BindItemTypeFlag = r->value(9).toString();
-    return p;
+    return openingPlaceFromRecord(*r);
 }
 
 OpeningMode openingModeOf(const QString &openMode)
@@ -149,13 +158,26 @@ bool billCardNumberRequired(const QString &isInputCardHao)
     return v == QLatin1String("m") || v == QLatin1String("s");
 }
 
+void raiseBedsInUse(Db &db, const QString &roomDetailSN, int persons)
+{
+    db.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = CASE "
+                           "WHEN COALESCE(UseBedNumber, 0) + ? > COALESCE(BedNumber, 0) THEN COALESCE(BedNumber, 0) "
+                           "ELSE COALESCE(UseBedNumber, 0) + ? END WHERE RoomDetailSN = ?"),
+            {persons, persons, roomDetailSN});
+}
+
+QString billCardNumberLockName(const QString &number)
+{
+    return QStringLiteral("bill card number ") + number.toUpper();
+}
+
 OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, const QDateTime &now)
 {
     Db::Transaction tx(db);
     if (save.cardNumberRequired) {
         // No other workstation gets between this test and the insert with
         // the same number (codes compare without regard to case).
-        db.lockUntilCommit(QStringLiteral("bill card number ") + hand.DishCardSn.toUpper());
+        db.lockUntilCommit(billCardNumberLockName(hand.DishCardSn));
         const int used = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE DishCardSn = ? AND isCancel = 'n'"),
                                    {hand.DishCardSn}, 0)
                              .toInt();
@@ -163,10 +185,7 @@ OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, cons
             return OpeningCheck::CardNumberInUse;
     }
     insertHand(db, hand);
-    db.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = CASE "
-                           "WHEN COALESCE(UseBedNumber, 0) + ? > COALESCE(BedNumber, 0) THEN COALESCE(BedNumber, 0) "
-                           "ELSE COALESCE(UseBedNumber, 0) + ? END WHERE RoomDetailSN = ?"),
-            {hand.PersonNum, hand.PersonNum, hand.RoomDetailSN});
+    raiseBedsInUse(db, hand.RoomDetailSN, hand.PersonNum);
     if (hand.isBindItem.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 && !hand.BindItemID.trimmed().isEmpty()
         && save.addBindItem)
         save.addBindItem(db, hand.YKSN);

@@ -4,6 +4,7 @@
 #include "frontdesk/MemberLookup.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +31,10 @@ struct OpeningPlace
     int freeBeds() const { return BedNumber - UseBedNumber; }
 };
 
+// The columns of a place as the openings read it (for a SELECT list), and
+// the place of a row read with them.
+QString openingPlaceColumns();
+OpeningPlace openingPlaceFromRecord(const QSqlRecord &r);
 // The place of a key; nullopt when there is none. Throws DbError.
 std::optional<OpeningPlace> readOpeningPlace(Db &db, const QString &roomDetailSN);
 
@@ -77,6 +82,12 @@ OpeningCheck checkPlaceAndPersons(const QString &roomDetailName, const QString &
 // SN_config.isInputCardHao "m" or "s": every hand needs a bill card number,
 // and no two hands that are not cancelled may share one.
 bool billCardNumberRequired(const QString &isInputCardHao);
+// Raises the beds in use of a place by the persons of a new hand, never
+// above its bed count. Throws DbError.
+void raiseBedsInUse(Db &db, const QString &roomDetailSN, int persons);
+// The name of the database lock that is held while a bill card number is
+// tested and written, so that two workstations never both take one.
+QString billCardNumberLockName(const QString &number);
 
 // Adds the bound item of a newly written hand as its first order line
 // (the queue engine's routine); it runs inside the opening's transaction.

@@ -12,6 +12,11 @@ void applyDueReservations(AppContext &ctx)
     dispatch::RotationQueue(ctx.db(), ctx.clock).ApplyDueReservations();
 }
 
+void repairWaiterQueue(AppContext &ctx, const QString &buziDate)
+{
+    dispatch::RotationQueue(ctx.db(), ctx.clock).RepairWaiterQueueStatus(buziDate);
+}
+
 BindItemAdder bindItemAdder(AppContext &ctx)
 {
     BindItemContext context;

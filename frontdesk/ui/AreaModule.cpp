@@ -26,7 +26,7 @@ class FrontdeskModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("frontdesk"); }
-    QList<SchemaModule> storeSchemas() const override { return {frontdeskSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {frontdeskSchema(), clientRecordsSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         r.add(QStringLiteral("TFrmQT_ProductIndex"), screen<TFrmQT_ProductIndex>());

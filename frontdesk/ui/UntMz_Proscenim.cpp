@@ -5,13 +5,17 @@
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
 #include "frontdesk/ConsoleRefresh.h"
+#include "frontdesk/HandCommands.h"
 #include "frontdesk/HandLock.h"
+#include "frontdesk/ui/ConsolePanelsView.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/RoomMapView.h"
 #include "frontdesk/ui/UntMz_ChangeBedNumber.h"
 #include "frontdesk/ui/UntMz_ExceptUnLockRoomBed.h"
+#include "frontdesk/ui/UntMz_MulOpenHand.h"
 #include "frontdesk/ui/UntMz_OpenHand.h"
+#include "frontdesk/ui/UntMz_ZiKeOpenHand.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -105,12 +109,10 @@ TFrmMz_Proscenim::TFrmMz_Proscenim(AppContext &ctx, QWidget *parent) : TFrmPub_U
         },
         [](const ConsoleLine &l) { return l.BuyItemLsh; }, this);
 
+    askNumber = [this] { return askKeypadText(context(), this); };
     buildToolBar();
-    LeftPanel = new QWidget(this);
-    LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
-    LeftPanel->setFixedWidth(220);
-    // Shown once the information panels are put into it.
-    LeftPanel->hide();
+    LeftPanel = new TConsoleInfoPanel(ctx, [this] { return BuziDate; }, this);
+    LeftPanel->setFixedWidth(210);
 
     auto *work = new QVBoxLayout;
     work->setContentsMargins(0, 0, 0, 0);
@@ -294,16 +296,11 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     for (int i = 0; i < buttons.size(); ++i)
         commands->addWidget(buttons[i], i / 3, i % 3);
     billBox->addLayout(commands);
-    connect(btnNullRoom, &QPushButton::clicked, this,
-            [this] { handCommandClick(QStringLiteral("btnNullRoom"), btnNullRoom->text()); });
-    connect(btnPersonNumber, &QPushButton::clicked, this,
-            [this] { handCommandClick(QStringLiteral("btnPersonNumber"), btnPersonNumber->text()); });
-    connect(btnChangeCardNo, &QPushButton::clicked, this,
-            [this] { handCommandClick(QStringLiteral("btnChangeCardNo"), btnChangeCardNo->text()); });
-    connect(btnAddYaJin, &QAction::triggered, this,
-            [this] { handCommandClick(QStringLiteral("btnAddYaJin"), btnAddYaJin->text()); });
-    connect(btnOpenHandClear, &QAction::triggered, this,
-            [this] { handCommandClick(QStringLiteral("btnOpenHandClear"), btnOpenHandClear->text()); });
+    connect(btnNullRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnNullRoomClick);
+    connect(btnPersonNumber, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnPersonNumberClick);
+    connect(btnChangeCardNo, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnChangeCardNoClick);
+    connect(btnAddYaJin, &QAction::triggered, this, &TFrmMz_Proscenim::btnAddYaJinClick);
+    connect(btnOpenHandClear, &QAction::triggered, this, &TFrmMz_Proscenim::btnOpenHandClearClick);
     connect(btnChangeRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnChangeRoomClick);
     connect(btnAddRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnAddRoomClick);
 
@@ -317,6 +314,7 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     ChoiceItemGrid->setModel(m_lines);
     current->addWidget(ChoiceItemGrid);
     Pgc->addTab(TabCurrent, QStringLiteral("当前消费"));
+    MemberTabs = new TConsoleMemberTabs(context(), Pgc);
 
     content->addWidget(GOpenRoomBox, 1);
     content->addWidget(Pgc, 1);
@@ -353,9 +351,12 @@ bool TFrmMz_Proscenim::FormShow()
         refreshIntervalMs(context().Mz_Dm->qrySys_LocalConfig.value(QStringLiteral("RefurbishFrequency"))));
     ShowDiningRoomButtons();
     runQuietly(QStringLiteral("刷新房态"), [this] { ShowRoomMap(); });
+    LeftPanel->ShowDueReservations();
     setBottomPanelOpen(false);
-    lblBuziDate->setText(BuziDate + QStringLiteral("  ") + BanCiName + QStringLiteral(" "));
+    MemberTabs->setDates(context().clock.now().date());
     focusCodeBox();
+    lblBuziDate->setText(BuziDate + QStringLiteral("  ") + BanCiName + QStringLiteral(" "));
+    LeftPanel->start();
     return true;
 }
 
@@ -404,6 +405,7 @@ void TFrmMz_Proscenim::ResferDiskTimerTimer()
 {
     if (auto map = refreshConsoleData(context(), CurRoomTypeSN, CurRoomCategory))
         Lv->setPlaces(std::move(*map));
+    LeftPanel->ShowDueReservations();
     EdtOpenHand->clear();
     focusCodeBox();
     SelRoomSN.clear();
@@ -480,6 +482,7 @@ void TFrmMz_Proscenim::ChoiceBillGridAfterScroll()
     m_lines->setRows(lines);
     ChoiceItemGrid->resizeColumnsToContents();
     SelMemberCode = hand ? hand->MemberCode.trimmed() : QString();
+    MemberTabs->setCardCode(SelMemberCode);
 }
 
 // ---- the map ----
@@ -707,7 +710,10 @@ void TFrmMz_Proscenim::btnGanYinKpClick()
 {
     if (!mayUse(kRightOpen))
         return;
-    if (openProvided(QStringLiteral("TFrmMz_ZiKeOpenHand"), QStringLiteral("感应开牌"), {}) == QStringLiteral("y"))
+    TFrmMz_ZiKeOpenHand dlg(context(), this);
+    dlg.ShowModal();
+    LastDialogResult = dlg.ZiKeResult;
+    if (dlg.ZiKeResult == QLatin1String("y"))
         ResferDiskTimerTimer();
 }
 
@@ -715,7 +721,10 @@ void TFrmMz_Proscenim::btnTdOpenRoomClick()
 {
     if (!mayUse(kRightOpen))
         return;
-    if (openProvided(QStringLiteral("TFrmMz_MulOpenHand"), QStringLiteral("团体开单"), {}) == QStringLiteral("y"))
+    TFrmMz_MulOpenHand dlg(context(), this);
+    dlg.ShowModal();
+    LastDialogResult = dlg.GroupResult;
+    if (dlg.GroupResult == QLatin1String("y"))
         ResferDiskTimerTimer();
 }
 
@@ -807,15 +816,159 @@ void TFrmMz_Proscenim::btnAddRoomClick()
     ResferDiskTimerTimer();
 }
 
-void TFrmMz_Proscenim::handCommandClick(const QString &command, const QString &caption)
+OpeningContext TFrmMz_Proscenim::openingContext()
+{
+    OpeningContext c;
+    c.buziDate = BuziDate;
+    c.banCiName = BanCiName;
+    c.operatorName = context().session.employeName();
+    c.hotelId = context().session.hotelId();
+    c.curPosName = context().curPosName;
+    c.now = context().clock.now();
+    return c;
+}
+
+void TFrmMz_Proscenim::reloadBills(const Hand &hand)
+{
+    runQuietly(QStringLiteral("选择位置"), [&] { SelectRoom(hand.RoomDetailSN); });
+    const int row = m_bills->rowOfId(hand.YKSN);
+    if (row >= 0)
+        ChoiceBillGrid->setCurrentIndex(m_bills->index(row, 0));
+}
+
+void TFrmMz_Proscenim::btnNullRoomClick()
 {
     const auto hand = currentHand();
     if (!hand) {
         focusCodeBox();
         return;
     }
-    if (openProvided(command, caption, targetOf(*hand)) == QStringLiteral("y"))
-        ResferDiskTimerTimer();
+    const auto say = [this](EmptyHandCheck check) {
+        if (check == EmptyHandCheck::Locked)
+            prompter().warning(emptyHandMessage(check));
+        else if (check != EmptyHandCheck::Gone)
+            prompter().information(emptyHandMessage(check));
+    };
+    const auto check = screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return checkEmptyHand(db(), hand->YKSN); });
+    if (!check)
+        return;
+    if (*check != EmptyHandCheck::Ok) {
+        say(*check);
+        if (*check == EmptyHandCheck::Gone)
+            ResferDiskTimerTimer();
+        return;
+    }
+    if (!prompter().question(emptyHandQuestion(), Prompter::Icon::Warning))
+        return;
+    const auto done = screenResult(prompter(), QStringLiteral("空牌失败!"),
+                                   [&] { return emptyHand(db(), hand->YKSN, openingContext()); });
+    if (!done)
+        return;
+    if (*done != EmptyHandCheck::Ok) {
+        say(*done);
+        return;
+    }
+    ResferDiskTimerTimer();
+    prompter().information(emptyHandDone());
+}
+
+void TFrmMz_Proscenim::btnOpenHandClearClick()
+{
+    const auto hand = currentHand();
+    if (!hand) {
+        focusCodeBox();
+        return;
+    }
+    bool may = false;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { may = HasRight(kRightAbnormalClear); }))
+        return;
+    if (!may) {
+        prompter().warning(abnormalClearNoRight());
+        return;
+    }
+    if (!prompter().question(abnormalClearQuestion(), Prompter::Icon::Warning))
+        return;
+    // One transaction: a failure leaves the hand, the place and the lines as
+    // they were.
+    if (!runScreenAction(prompter(), abnormalClearFailed(), [&] { abnormalClear(db(), hand->YKSN, openingContext()); }))
+        return;
+    ResferDiskTimerTimer();
+    prompter().information(abnormalClearDone());
+}
+
+void TFrmMz_Proscenim::btnPersonNumberClick()
+{
+    const auto hand = currentHand();
+    if (!hand) {
+        focusCodeBox();
+        return;
+    }
+    const QString typed = askNumber();
+    if (typed == QLatin1String("n"))
+        return;
+    const auto change = screenResult(prompter(), QStringLiteral("操作失败!"),
+                                     [&] { return checkPersonCount(db(), hand->YKSN, typed); });
+    if (!change)
+        return;
+    if (change->check != OpeningCheck::Ok) {
+        prompter().information(openingCheckMessage(change->check));
+        return;
+    }
+    if (change->moreThanFreeBeds() && !prompter().question(morePersonsThanBedsQuestion(), Prompter::Icon::Warning))
+        return;
+    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { changePersonCount(db(), hand->YKSN, change->persons); }))
+        return;
+    ResferDiskTimerTimer();
+}
+
+void TFrmMz_Proscenim::btnChangeCardNoClick()
+{
+    const auto hand = currentHand();
+    if (!hand) {
+        focusCodeBox();
+        return;
+    }
+    const QString typed = askNumber().trimmed();
+    if (typed.isEmpty() || typed == QLatin1String("n"))
+        return;
+    const bool unique = billCardNumberRequired(context().Mz_Dm->qrySys_config.text(QStringLiteral("isInputCardHao")));
+    const auto result = screenResult(prompter(), QStringLiteral("操作失败!"), [&] {
+        return changeBillCardNumber(db(), hand->YKSN, typed, unique, openingContext());
+    });
+    if (!result)
+        return;
+    if (*result == CardNumberChange::InUse) {
+        prompter().information(openingCheckMessage(OpeningCheck::CardNumberInUse));
+        return;
+    }
+    reloadBills(*hand);
+}
+
+void TFrmMz_Proscenim::btnAddYaJinClick()
+{
+    const auto hand = currentHand();
+    if (!hand) {
+        focusCodeBox();
+        return;
+    }
+    if (refuseLocked(*hand))
+        return;
+    const QString typed = askNumber().trimmed();
+    if (typed.isEmpty() || typed == QLatin1String("n"))
+        return;
+    Money deposit;
+    if (const DepositCheck check = parseDeposit(typed, &deposit); check != DepositCheck::Ok) {
+        prompter().information(depositMessage(check));
+        return;
+    }
+    const auto set = screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return setDeposit(db(), hand->YKSN, deposit); });
+    if (!set)
+        return;
+    if (!*set) {
+        prompter().warning(billLockedMessage());
+        return;
+    }
+    reloadBills(*hand);
 }
 
 // ---- keys ----

@@ -3,6 +3,9 @@
 #include "core/ui/Pub_UntLogoForm.h"
 #include "core/ui/RowTableModel.h"
 #include "frontdesk/ConsoleMap.h"
+#include "frontdesk/HandOpening.h"
+
+#include <functional>
 
 #include <optional>
 
@@ -19,6 +22,8 @@ class QTimer;
 
 namespace lumba::frontdesk {
 
+class TConsoleInfoPanel;
+class TConsoleMemberTabs;
 class TRoomMapView;
 struct ConsoleTarget;
 
@@ -59,7 +64,9 @@ public:
     QPushButton *btnCheckout = nullptr;
     QPushButton *btnExit = nullptr;
     // The information panels of the left side.
-    QWidget *LeftPanel = nullptr;
+    TConsoleInfoPanel *LeftPanel = nullptr;
+    // The member tabs of the page control.
+    TConsoleMemberTabs *MemberTabs = nullptr;
     // Above the map.
     QWidget *DiskGroupPanel = nullptr;
     QButtonGroup *btnDiskGroup = nullptr;
@@ -117,8 +124,14 @@ public:
     void btnExitClick();
     void btnChangeRoomClick();
     void btnAddRoomClick();
-    // The hand commands of the bottom panel, by their control names.
-    void handCommandClick(const QString &command, const QString &caption);
+    // The hand commands of the bottom panel.
+    void btnNullRoomClick();
+    void btnOpenHandClearClick();
+    void btnPersonNumberClick();
+    void btnChangeCardNoClick();
+    void btnAddYaJinClick();
+    // The number pad of the hand commands: its text, or "n" when abandoned.
+    std::function<QString()> askNumber;
     void RzHotSpotClick();
     void ChoiceBillGridAfterScroll();
 
@@ -154,6 +167,9 @@ private:
     // True (after the lock message) when the hand's bill is held elsewhere.
     bool refuseLocked(const Hand &hand);
     void focusCodeBox();
+    // The bill grid read again at the hand's place, the hand current again.
+    void reloadBills(const Hand &hand);
+    OpeningContext openingContext();
 
     bool m_shown = false;
     RowTableModel<Hand> *m_bills = nullptr;

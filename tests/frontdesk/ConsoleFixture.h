@@ -4,6 +4,7 @@
 // tests, written straight into the tables.
 #include "core/Db.h"
 #include "frontdesk/HandRow.h"
+#include "frontdesk/OrderLine.h"
 
 #include <QString>
 #include <QVariant>
@@ -72,6 +73,40 @@ inline qint64 statementsRun(Db &db)
 inline QVariant value(Db &db, const QString &sql, const QVariantList &params = {})
 {
     return db.scalar(sql, params);
+}
+
+} // namespace lumba::test
+
+
+namespace lumba::test {
+
+// An order line of a hand, with the flags a running technician line has.
+inline frontdesk::OrderLine lineOf(const frontdesk::Hand &h, const QString &lsh, const QString &dish = QStringLiteral("101"))
+{
+    frontdesk::OrderLine l;
+    l.BuyItemLsh = lsh;
+    l.KTSN = h.KTSN;
+    l.YKSN = h.YKSN;
+    l.RoomDetailSN = h.RoomDetailSN;
+    l.RoomDetailName = h.RoomDetailName;
+    l.DiningRoomSN = h.DiningRoomSN;
+    l.DishCardSn = h.DishCardSn;
+    l.DishTypeFlag = QStringLiteral("NOR");
+    l.Status = QStringLiteral("1");
+    l.DishSN = dish;
+    l.DishName = QStringLiteral("足疗60分钟");
+    l.Number = 1;
+    l.isItemOfSet = QStringLiteral("n");
+    l.isCancel = QStringLiteral("n");
+    l.isCheckOut = QStringLiteral("n");
+    l.isReBuyItem = QStringLiteral("0");
+    l.BuyDishDate = h.OpenDate;
+    l.BuyDishTime = h.OpenTime;
+    l.isNeedWaiter = QStringLiteral("y");
+    l.isShiftRule = QStringLiteral("y");
+    l.isTime = QStringLiteral("y");
+    l.isPopAlertFlg = QStringLiteral("n");
+    return l;
 }
 
 } // namespace lumba::test

@@ -1,0 +1,412 @@
+#include "frontdesk/ui/UntMz_ZiKeOpenHand.h"
+
+#include "core/BillNo.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ScreenAction.h"
+#include "frontdesk/QueueEngineCalls.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
+#include "frontdesk/ui/ConsoleWindows.h"
+
+#include <QAbstractTableModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lumba::frontdesk {
+
+// The staged hands: the row number, the mark "组合" as a check box (written
+// at once), tag, time, bound item, greeter and guest.
+class StagedHandsModel : public QAbstractTableModel
+{
+public:
+    enum Column { RowNumber, Mark, Tag, Time, BindItem, Deliver, Linkman, ColumnCount };
+
+    StagedHandsModel(std::function<bool(const Hand &, bool)> mark, QObject *parent)
+        : QAbstractTableModel(parent), m_mark(std::move(mark))
+    {
+    }
+
+    void setRows(QList<Hand> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const QList<Hand> &rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList captions = {QStringLiteral("序号"),     QStringLiteral("组合"), QStringLiteral("手牌号"),
+                                             QStringLiteral("开单时间"), QStringLiteral("绑定项目"), QStringLiteral("咨客"),
+                                             QStringLiteral("客人姓名")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+            return captions.at(section);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == Mark)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const Hand &h = m_rows.at(index.row());
+        const bool marked = h.isShengxiao.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+        if (index.column() == Mark && role == Qt::CheckStateRole)
+            return marked ? Qt::Checked : Qt::Unchecked;
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case RowNumber:
+            return QStringLiteral(" %1").arg(index.row() + 1);
+        case Tag:
+            return h.RoomDetailName;
+        case Time:
+            return h.OpenTime;
+        case BindItem:
+            return h.BindItemName;
+        case Deliver:
+            return h.Deliver;
+        case Linkman:
+            return h.Linkman;
+        default:
+            return {};
+        }
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || index.column() != Mark || index.row() >= m_rows.size())
+            return false;
+        const bool marked = value.toInt() == Qt::Checked;
+        if (!m_mark(m_rows.at(index.row()), marked))
+            return false;
+        m_rows[index.row()].isShengxiao = marked ? QStringLiteral("y") : QStringLiteral("n");
+        emit dataChanged(index, index);
+        return true;
+    }
+
+private:
+    QList<Hand> m_rows;
+    std::function<bool(const Hand &, bool)> m_mark;
+};
+
+TFrmMz_ZiKeOpenHand::TFrmMz_ZiKeOpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
+{
+    setObjectName(QStringLiteral("FrmMz_ZiKeOpenHand"));
+    setWindowTitle(QStringLiteral("感应开牌"));
+    setEnterMovesFocus(false);
+    setEscapeCloses(false);
+    askNumber = [this] { return askKeypadText(context(), this); };
+
+    auto *commands = new QHBoxLayout;
+    btnOpenHand = makeCommandButton(QStringLiteral("[+] 开牌确定"), "btnOpenHand", this, 112, 46);
+    btnCancelHand = makeCommandButton(QStringLiteral("[-] 开牌取消"), "btnCancelHand", this, 112, 46);
+    btnBindItem = makeCommandButton(QStringLiteral("[F8]改绑定项目"), "btnBindItem", this, 120, 46);
+    btnNoChoice = makeCommandButton(QStringLiteral("[F11]全不选择"), "btnNoChoice", this, 120, 46);
+    btnAllChoice = makeCommandButton(QStringLiteral("[F12]全部选择"), "btnAllChoice", this, 120, 46);
+    btnExit = makeCommandButton(QStringLiteral("[Esc]关闭窗体"), "btnExit", this, 112, 46);
+    for (QPushButton *b : {btnOpenHand, btnCancelHand, btnBindItem, btnNoChoice, btnAllChoice, btnExit})
+        commands->addWidget(b);
+
+    auto *codeRow = new QHBoxLayout;
+    LabelInput = new TTouchLabel(QStringLiteral("输手牌号"), this);
+    LabelInput->setObjectName(QStringLiteral("LabelInput"));
+    EdtHandCode = new QLineEdit(this);
+    EdtHandCode->setObjectName(QStringLiteral("EdtHandCode"));
+    EdtHandCode->setMinimumHeight(40);
+    QFont big = EdtHandCode->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    EdtHandCode->setFont(big);
+    LabelInput->setFont(big);
+    codeRow->addWidget(LabelInput);
+    codeRow->addWidget(EdtHandCode, 1);
+    codeRow->addSpacing(16);
+    codeRow->addWidget(new QLabel(QStringLiteral("客人姓名"), this));
+    EdtLinkman = new QLineEdit(this);
+    EdtLinkman->setObjectName(QStringLiteral("EdtLinkman"));
+    EdtLinkman->setMinimumHeight(40);
+    EdtLinkman->setReadOnly(true);
+    EdtLinkman->setFocusPolicy(Qt::NoFocus);
+    codeRow->addWidget(EdtLinkman, 1);
+    btnZiKeChoice = makeCommandButton(QStringLiteral("F2"), "btnZiKeChoice", this, 52, 40);
+    codeRow->addWidget(btnZiKeChoice);
+
+    m_model = new StagedHandsModel(
+        [this](const Hand &h, bool marked) {
+            return runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { setStagedMark(db(), h.YKSN, marked); });
+        },
+        this);
+    HandGrid = new QTableView(this);
+    HandGrid->setObjectName(QStringLiteral("HandGrid"));
+    HandGrid->setModel(m_model);
+    HandGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    HandGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    HandGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The keyboard stays with the code box, where a tag reader types.
+    HandGrid->setFocusPolicy(Qt::NoFocus);
+    HandGrid->verticalHeader()->hide();
+    HandGrid->verticalHeader()->setDefaultSectionSize(32);
+    HandGrid->horizontalHeader()->setStretchLastSection(true);
+    HandGrid->setAlternatingRowColors(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(commands);
+    layout->addLayout(codeRow);
+    layout->addWidget(HandGrid, 1);
+    resize(860, 520);
+
+    connect(btnOpenHand, &QPushButton::clicked, this, &TFrmMz_ZiKeOpenHand::OpenStagedHands);
+    connect(btnCancelHand, &QPushButton::clicked, this, &TFrmMz_ZiKeOpenHand::btnCancelHandClick);
+    connect(btnBindItem, &QPushButton::clicked, this, &TFrmMz_ZiKeOpenHand::btnBindItemClick);
+    connect(btnNoChoice, &QPushButton::clicked, this, [this] { setAllMarks(false); });
+    connect(btnAllChoice, &QPushButton::clicked, this, [this] { setAllMarks(true); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { accept(); });
+    connect(btnZiKeChoice, &QPushButton::clicked, this, &TFrmMz_ZiKeOpenHand::btnZiKeChoiceClick);
+    connect(LabelInput, &TTouchLabel::clicked, this, &TFrmMz_ZiKeOpenHand::LabelInputClick);
+    connect(HandGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrent(); });
+    connect(EdtHandCode, &QLineEdit::textChanged, this, [this](const QString &t) {
+        // The "+" and "-" of the commands never stay in the box.
+        if (t.endsWith(u'+') || t.endsWith(u'-'))
+            EdtHandCode->setText(t.left(t.size() - 1));
+    });
+}
+
+TFrmMz_ZiKeOpenHand::~TFrmMz_ZiKeOpenHand() = default;
+
+const QList<Hand> &TFrmMz_ZiKeOpenHand::stagedHands() const
+{
+    return m_model->rows();
+}
+
+void TFrmMz_ZiKeOpenHand::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntLogoForm::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (!FormShow())
+        QTimer::singleShot(0, this, [this] { reject(); });
+}
+
+bool TFrmMz_ZiKeOpenHand::FormShow()
+{
+    if (!takeBusinessDate(*this))
+        return false;
+    CurPosName = context().curPosName;
+    reloadStaged();
+    focusCode();
+    return true;
+}
+
+OpeningContext TFrmMz_ZiKeOpenHand::openingContext()
+{
+    OpeningContext c;
+    c.buziDate = BuziDate;
+    c.banCiName = BanCiName;
+    c.operatorName = context().session.employeName();
+    c.hotelId = context().session.hotelId();
+    c.curPosName = CurPosName;
+    c.now = context().clock.now();
+    return c;
+}
+
+void TFrmMz_ZiKeOpenHand::focusCode()
+{
+    EdtHandCode->setFocus();
+}
+
+void TFrmMz_ZiKeOpenHand::reloadStaged()
+{
+    const int row = HandGrid->currentIndex().row();
+    QList<Hand> rows;
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { rows = readStagedHands(db()); });
+    m_model->setRows(rows);
+    HandGrid->resizeColumnsToContents();
+    if (m_model->rowCount() > 0)
+        HandGrid->setCurrentIndex(m_model->index(qBound(0, row, m_model->rowCount() - 1), StagedHandsModel::Tag));
+    showCurrent();
+}
+
+const Hand *TFrmMz_ZiKeOpenHand::currentStaged() const
+{
+    const int row = HandGrid->currentIndex().row();
+    if (row < 0 || row >= m_model->rows().size())
+        return nullptr;
+    return &m_model->rows().at(row);
+}
+
+void TFrmMz_ZiKeOpenHand::showCurrent()
+{
+    const Hand *h = currentStaged();
+    EdtLinkman->setText(h ? h->Linkman : QString());
+}
+
+void TFrmMz_ZiKeOpenHand::StageHandCode(const QString &code)
+{
+    ZiKeResult = QStringLiteral("y");
+    const QDateTime now = context().clock.now();
+    const auto check = screenResult(prompter(), QStringLiteral("操作失败!"), [&] {
+        return stageHandCode(db(), code, openingContext(), [&now](Db &d) {
+            return lumba::GetBillNoOfDate(d, QStringLiteral("LS"), now.date().toString(QStringLiteral("yyyy-MM-dd")));
+        });
+    });
+    if (check && *check != StageCheck::Ok)
+        prompter().information(stageMessage(*check));
+    if (check && *check == StageCheck::Ok) {
+        reloadStaged();
+        HandGrid->setCurrentIndex(m_model->index(m_model->rowCount() - 1, StagedHandsModel::Tag));
+    }
+    EdtHandCode->clear();
+    focusCode();
+}
+
+void TFrmMz_ZiKeOpenHand::OpenStagedHands()
+{
+    if (m_model->rows().isEmpty())
+        return;
+    if (!takeBusinessDate(*this))
+        return;
+    QStringList keys;
+    for (const Hand &h : m_model->rows())
+        keys << h.YKSN;
+    QString ktsn;
+    const auto result = screenResult(prompter(), QStringLiteral("开牌失败!"), [&] {
+        // Drawn even when no row turns out to be marked.
+        ktsn = GetBillNoOfDate(QStringLiteral("KP"), BuziDate);
+        return openStagedHands(db(), keys, ktsn, openingContext(), bindItemAdder(context()));
+    });
+    if (result) {
+        for (const QString &room : result->busyPlaces)
+            prompter().information(placeBusyMessage(room));
+    }
+    reloadStaged();
+    focusCode();
+}
+
+void TFrmMz_ZiKeOpenHand::btnCancelHandClick()
+{
+    const Hand *h = currentStaged();
+    if (!h)
+        return;
+    if (prompter().question(QStringLiteral("要删除该记录吗?"))) {
+        const QString yksn = h->YKSN;
+        runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { deleteStagedHand(db(), yksn); });
+        reloadStaged();
+    }
+    focusCode();
+}
+
+void TFrmMz_ZiKeOpenHand::setAllMarks(bool marked)
+{
+    QStringList keys;
+    for (const Hand &h : m_model->rows())
+        keys << h.YKSN;
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { setStagedMarks(db(), keys, marked); });
+    reloadStaged();
+    focusCode();
+}
+
+void TFrmMz_ZiKeOpenHand::btnZiKeChoiceClick()
+{
+    const Hand *h = currentStaged();
+    if (!h)
+        return;
+    const QString yksn = h->YKSN;
+    ClientPicker *picker = context().services().find<ClientPicker>();
+    if (!picker) {
+        prompter().information(notAvailableMessage(QStringLiteral("客户选择")));
+        return;
+    }
+    const ClientChoice c = picker->pickClient(context(), this, QString());
+    if (!c.ClientText.isEmpty() && c.ClientText != QLatin1String("n")) {
+        runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { setStagedLinkman(db(), yksn, c.ClientText); });
+        reloadStaged();
+    }
+    focusCode();
+}
+
+void TFrmMz_ZiKeOpenHand::btnBindItemClick()
+{
+    const Hand *h = currentStaged();
+    if (!h) {
+        prompter().information(QStringLiteral("开牌表格为空,请先开牌!"));
+        return;
+    }
+    const QString yksn = h->YKSN;
+    ItemPicker *picker = context().services().find<ItemPicker>();
+    if (!picker) {
+        prompter().information(notAvailableMessage(QStringLiteral("项目选择")));
+        return;
+    }
+    const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));
+    if (!c.ItemID.isEmpty() && !c.ItemKind.isEmpty()) {
+        runScreenAction(prompter(), QStringLiteral("操作失败!"),
+                        [&] { setStagedBindItem(db(), yksn, c.ItemID, c.ItemName, c.ItemKind); });
+        reloadStaged();
+    }
+    focusCode();
+}
+
+void TFrmMz_ZiKeOpenHand::LabelInputClick()
+{
+    const QString text = askNumber().trimmed();
+    if (!text.isEmpty() && text != QLatin1String("n"))
+        StageHandCode(text);
+}
+
+bool TFrmMz_ZiKeOpenHand::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != this || !isVisible())
+        return TFrmPub_UntLogoForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        accept();
+        return true;
+    case Qt::Key_F2:
+        btnZiKeChoiceClick();
+        return true;
+    case Qt::Key_F11:
+        setAllMarks(false);
+        return true;
+    case Qt::Key_F12:
+        setAllMarks(true);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == EdtHandCode) {
+            StageHandCode(EdtHandCode->text());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (key->text() == QLatin1String("+")) {
+        OpenStagedHands();
+        return true;
+    }
+    if (key->text() == QLatin1String("-")) {
+        btnCancelHandClick();
+        return true;
+    }
+    return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+} // namespace lumba::frontdesk
