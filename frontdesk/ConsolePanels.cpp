@@ -34,9 +34,10 @@ QString dayRange(const char *column)
     return QStringLiteral("%1 >= ? AND %1 < ?").arg(QLatin1String(column));
 }
 
-QVariantList dayParams(const QDate &from, const QDate &to)
+// The card's code, then the day range's bounds.
+QVariantList cardAndDays(const QString &cardCode, const QDate &from, const QDate &to)
 {
-    return {ymd(from), ymd(to.addDays(1))};
+    return {cardCode, ymd(from), ymd(to.addDays(1))};
 }
 
 QStringList queueStatusLines(const QString &code, const QList<QSqlRecord> &queues)
@@ -166,8 +167,7 @@ namespace MemberTabs {
 
 QList<QSqlRecord> cardValueLog(Db &headOffice, const QString &cardCode, const QDate &from, const QDate &to)
 {
-    QVariantList params = {cardCode};
-    params += dayParams(from, to);
+    const QVariantList params = cardAndDays(cardCode, from, to);
     return headOffice.rows(QStringLiteral("SELECT OpTypeFlag, OldCardValue, OldJiFenValue, CardValue, JiFenValue, NowCardValue, "
                                           "NowJiFenValue, CreateDate, Operator FROM HY_CardValueOpLog WHERE CardCode = ? AND ")
                                + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate, CardOpLsh"),
@@ -176,8 +176,7 @@ QList<QSqlRecord> cardValueLog(Db &headOffice, const QString &cardCode, const QD
 
 QList<QSqlRecord> visits(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
-    QVariantList params = {cardCode};
-    params += dayParams(from, to);
+    const QVariantList params = cardAndDays(cardCode, from, to);
     return db.rows(QStringLiteral("SELECT KTSN, YKSN, RoomDetailSN, RoomDetailName, RealDate, OpenTime FROM CY_OpenDisk "
                                   "WHERE MemberCode = ? AND isCheckout = 'y' AND isCancel = 'n' AND ")
                        + dayRange("RealDate") + QStringLiteral(" ORDER BY RealDate, OpenTime, YKSN"),
@@ -194,8 +193,7 @@ QList<QSqlRecord> visitLines(Db &db, const QString &ktsn, const QString &roomDet
 
 QList<QSqlRecord> pointsRedemptions(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
-    QVariantList params = {cardCode};
-    params += dayParams(from, to);
+    const QVariantList params = cardAndDays(cardCode, from, to);
     return db.rows(QStringLiteral("SELECT OperateMode, ItemCode, ItemName, Number, Price, GiveMoney, JiFen, Operator, CreateDate "
                                   "FROM Cs_JiFenProductLog WHERE CardCode = ? AND isAudit = 'y' AND ")
                        + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate, OpLsh"),
@@ -211,8 +209,7 @@ QList<QSqlRecord> openComplaints(Db &db, const QString &cardCode)
 
 QList<QSqlRecord> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
-    QVariantList params = {cardCode};
-    params += dayParams(from, to);
+    const QVariantList params = cardAndDays(cardCode, from, to);
     return db.rows(QStringLiteral("SELECT CpTypeID, isAudit, Title, CreateDate, Operator FROM Cs_ClientPlaintVisiter "
                                   "WHERE CardCode = ? AND ")
                        + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate DESC, OpLsh DESC"),
@@ -232,8 +229,7 @@ QList<QSqlRecord> openReservations(Db &db, const QString &cardCode)
 
 QList<QSqlRecord> reservations(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
-    QVariantList params = {cardCode};
-    params += dayParams(from, to);
+    const QVariantList params = cardAndDays(cardCode, from, to);
     return db.rows(kReservationColumns + QStringLiteral("WHERE CardCode = ? AND ") + dayRange("OrderDate")
                        + QStringLiteral(" ORDER BY OrderDate, OrderTime, OpLsh"),
                    params);

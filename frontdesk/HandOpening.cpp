@@ -8,19 +8,15 @@
 
 namespace lumba::frontdesk {
 
-namespace {
-
-QString hhmm(const QDateTime &t)
+QString timeOfDay(const QDateTime &t)
 {
     return t.time().toString(QStringLiteral("HH:mm"));
 }
 
-QString ymd(const QDateTime &t)
+QString calendarDay(const QDateTime &t)
 {
     return t.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
-
-} // namespace
 
 QString openingPlaceColumns()
 {
@@ -69,9 +65,9 @@ Hand newSingleHand(const OpeningPlace &place, const OpeningContext &c, const QSt
     h.DiningRoomSN = place.DiningRoomSN;
     h.HandCardCode = place.CardSN;
     h.OpenDate = c.buziDate;
-    h.OpenTime = hhmm(c.now);
+    h.OpenTime = timeOfDay(c.now);
     h.OrderTime = h.OpenTime;
-    h.OrderDay = ymd(c.now);
+    h.OrderDay = calendarDay(c.now);
     h.RealDate = h.OrderDay;
     h.CheckoutDate = c.buziDate;
     h.RiceMarketName = c.banCiName;

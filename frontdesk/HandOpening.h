@@ -49,6 +49,10 @@ struct OpeningContext
     QDateTime now;
 };
 
+// "HH:mm" and "yyyy-MM-dd" of a moment, as the hand row stores them.
+QString timeOfDay(const QDateTime &t);
+QString calendarDay(const QDateTime &t);
+
 // The mode of an opening: a normal one, or one that fulfils the due
 // reservations of the place.
 enum class OpeningMode { Normal, FromReservation };

@@ -5,19 +5,6 @@
 
 namespace lumba::frontdesk {
 
-namespace {
-
-QString hhmm(const QDateTime &t)
-{
-    return t.time().toString(QStringLiteral("HH:mm"));
-}
-
-QString ymd(const QDateTime &t)
-{
-    return t.date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
 
 QList<Hand> readStagedHands(Db &db)
 {
@@ -144,7 +131,7 @@ SensorOpeningResult openStagedHands(Db &db, const QStringList &yksns, const QStr
                                                          "OpenTime = ?, OrderTime = ?, OrderDay = ?, RiceMarketName = ?, "
                                                          "isTransfer = 'n', isBackup = 'n' "
                                                          "WHERE YKSN = ? AND Status = '10' AND isCancel = 'n'"),
-                                          {ktsn, yksn, c.buziDate, hhmm(c.now), hhmm(c.now), ymd(c.now), c.banCiName, staged});
+                                          {ktsn, yksn, c.buziDate, timeOfDay(c.now), timeOfDay(c.now), calendarDay(c.now), c.banCiName, staged});
         if (taken == 0)
             continue; // another workstation opened it first
         if (row->value(1).toString().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0

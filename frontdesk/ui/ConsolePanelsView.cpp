@@ -125,6 +125,12 @@ TConsoleInfoPanel::TConsoleInfoPanel(AppContext &ctx, std::function<QString()> b
                         this);
     DueGrid = recordGrid(m_due, "DueGrid", this);
     DueGrid->setFocusPolicy(Qt::NoFocus);
+    // The narrow panel: the phone gives way, the other columns show whole.
+    DueGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DueGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    DueGrid->horizontalHeader()->setStretchLastSection(false);
+    DueGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DueGrid->setTextElideMode(Qt::ElideMiddle);
     v->addWidget(DueGrid, 2);
 
     TimerAlertTimer = new QTimer(this);

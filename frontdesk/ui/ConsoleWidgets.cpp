@@ -1,5 +1,7 @@
 #include "frontdesk/ui/ConsoleWidgets.h"
 
+#include "core/Clock.h"
+#include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
@@ -32,6 +34,42 @@ bool takeBusinessDate(TFrmPub_UntLogoForm &form)
     if (!dateOk)
         qApp->exit(1);
     return dateOk;
+}
+
+OpeningContext openingContextOf(TFrmPub_UntLogoForm &form, const QString &curPosName)
+{
+    AppContext &ctx = form.context();
+    OpeningContext c;
+    c.buziDate = form.BuziDate;
+    c.banCiName = form.BanCiName;
+    c.operatorName = ctx.session.employeName();
+    c.hotelId = ctx.session.hotelId();
+    c.curPosName = curPosName.isEmpty() ? ctx.curPosName : curPosName;
+    c.now = ctx.clock.now();
+    return c;
+}
+
+bool mayOrder(TFrmPub_UntLogoForm &form, const QString &refusal)
+{
+    bool may = false;
+    if (!runScreenAction(form.prompter(), QStringLiteral("操作失败!"), [&] { may = form.HasRight(4); }))
+        return false;
+    if (!may)
+        form.prompter().warning(refusal);
+    return may;
+}
+
+void openOrderWindow(TFrmPub_UntLogoForm &form, QWidget *parent, const QString &ktsn, const QString &yksn,
+                     const QString &roomDetailSN, const QString &roomDetailName)
+{
+    ConsoleTarget target;
+    target.KTSN = ktsn;
+    target.YKSN = yksn;
+    target.RoomDetailSN = roomDetailSN;
+    target.RoomDetailName = roomDetailName;
+    const ConsoleWindows *windows = form.context().services().find<ConsoleWindows>();
+    if (!windows || !windows->open(QStringLiteral("TFrmMz_BuyItem"), form.context(), parent, target))
+        form.prompter().information(notAvailableMessage(QStringLiteral("下单")));
 }
 
 QString askKeypadText(AppContext &ctx, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontdesk/HandOpening.h"
+
 #include <QLabel>
 #include <QString>
 
@@ -32,6 +34,18 @@ protected:
 // that does not tell the business day, after which the program stops as
 // its settings warning said.
 bool takeBusinessDate(TFrmPub_UntLogoForm &form);
+
+// Who opens, when and where: the window's business date and shift, the
+// logged-in operator, this computer (or the one given) and now.
+OpeningContext openingContextOf(TFrmPub_UntLogoForm &form, const QString &curPosName = {});
+
+// Right 4 of the order window, read afresh; false after `refusal` (a
+// warning) when the operator lacks it.
+bool mayOrder(TFrmPub_UntLogoForm &form, const QString &refusal);
+
+// Shows the order window on a bill just opened, over `parent`.
+void openOrderWindow(TFrmPub_UntLogoForm &form, QWidget *parent, const QString &ktsn, const QString &yksn = {},
+                     const QString &roomDetailSN = {}, const QString &roomDetailName = {});
 
 // Shows the number pad over the parent; its text, or "n" when abandoned.
 QString askKeypadText(AppContext &ctx, QWidget *parent);

@@ -24,19 +24,15 @@ struct ConsoleTarget
     QString mode; // the mode text some windows take ("ChangeHand", ...)
 };
 
-// The windows and hand commands that the front-desk console starts but
-// that other parts of the program provide: the order entry window
-// ("TFrmMz_BuyItem"), checkout ("TFrmMz_CheckOut") and the day's settled
-// bills ("TFrmMz_CheckBillAudit"), the group and sensor openings
-// ("TFrmMz_MulOpenHand", "TFrmMz_ZiKeOpenHand"), the quick order
-// ("TFrmMz_QuickBuyItem"), the hand's move to another place
-// ("TFrmMz_HandChoice") and the console's hand commands, named by their
-// buttons ("btnNullRoom", "btnPersonNumber", "btnChangeCardNo",
-// "btnAddYaJin", "btnOpenHandClear"). The front desk's module provides this
-// table as a service; each provider adds its entries when its module
-// registers its services. An opener shows its window modally and returns
-// its answer ("y" when it changed data). The console takes the bill's lock
-// around the order and checkout windows itself.
+// The windows that the front-desk console starts but that other parts of
+// the program provide: the order entry window ("TFrmMz_BuyItem"), checkout
+// ("TFrmMz_CheckOut") and the day's settled bills ("TFrmMz_CheckBillAudit"),
+// the quick order ("TFrmMz_QuickBuyItem") and the hand's move to another
+// place ("TFrmMz_HandChoice"). The front desk's module provides this table
+// as a service; each provider adds its entries when its module registers
+// its services. An opener shows its window modally and returns its answer
+// ("y" when it changed data). The console takes the bill's lock around the
+// order and checkout windows itself.
 class ConsoleWindows
 {
 public:

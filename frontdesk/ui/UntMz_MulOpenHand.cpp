@@ -166,6 +166,8 @@ TFrmMz_MulOpenHand::TFrmMz_MulOpenHand(AppContext &ctx, QWidget *parent) : TFrmP
     EdtMemo = box(this, "EdtMemo");
     EdtDeliver = box(this, "EdtDeliver");
     btnZiKeChoice = makeCommandButton(QStringLiteral("F2"), "btnZiKeChoice", this, 48, 34);
+    btnClientChoice->setMaximumWidth(64);
+    btnZiKeChoice->setMaximumWidth(64);
     top->addWidget(new QLabel(QStringLiteral("客人"), this));
     top->addWidget(EdtLinkman, 3);
     top->addWidget(btnClientChoice);
@@ -213,6 +215,7 @@ TFrmMz_MulOpenHand::TFrmMz_MulOpenHand(AppContext &ctx, QWidget *parent) : TFrmP
     ChoicedGrid = gridOf(m_hands, "ChoicedGrid", chosen);
     ChoicedGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
+    ChoicedGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     cv->addWidget(ChoicedGrid, 1);
 
     auto *middle = new QHBoxLayout;
@@ -332,14 +335,7 @@ void TFrmMz_MulOpenHand::loadPlaces(int keepRow)
 
 OpeningContext TFrmMz_MulOpenHand::openingContext()
 {
-    OpeningContext c;
-    c.buziDate = BuziDate;
-    c.banCiName = BanCiName;
-    c.operatorName = context().session.employeName();
-    c.hotelId = context().session.hotelId();
-    c.curPosName = context().curPosName;
-    c.now = context().clock.now();
-    return c;
+    return openingContextOf(*this);
 }
 
 void TFrmMz_MulOpenHand::EdtRoomTypeChange()
@@ -419,21 +415,28 @@ std::optional<OpeningPlace> TFrmMz_MulOpenHand::placeOfCode(const QString &code)
     return place;
 }
 
-void TFrmMz_MulOpenHand::EdtRoomCodeEnter()
+std::optional<OpeningPlace> TFrmMz_MulOpenHand::takeTypedPlace()
 {
     const QString code = EdtRoomCode->text().trimmed();
     if (code.isEmpty()) {
         prompter().information(quickAddMessage(QuickAddCheck::NoPlaceCode));
-        return;
+        return std::nullopt;
     }
     const auto place = placeOfCode(code);
     if (!place) {
         prompter().information(quickAddMessage(QuickAddCheck::NoSuchPlace));
         EdtRoomCode->setFocus();
-        return;
+        return std::nullopt;
     }
     m_freeBeds = place->freeBeds();
     EdtFreeBeds->setText(QString::number(m_freeBeds));
+    return place;
+}
+
+void TFrmMz_MulOpenHand::EdtRoomCodeEnter()
+{
+    if (!takeTypedPlace())
+        return;
     EdtPersonNum->setFocus();
     EdtPersonNum->selectAll();
 }
@@ -450,19 +453,9 @@ void TFrmMz_MulOpenHand::EdtPersonNumEnter()
 
 void TFrmMz_MulOpenHand::QuickAdd()
 {
-    const QString code = EdtRoomCode->text().trimmed();
-    if (code.isEmpty()) {
-        prompter().information(quickAddMessage(QuickAddCheck::NoPlaceCode));
+    const auto place = takeTypedPlace();
+    if (!place)
         return;
-    }
-    const auto place = placeOfCode(code);
-    if (!place) {
-        prompter().information(quickAddMessage(QuickAddCheck::NoSuchPlace));
-        EdtRoomCode->setFocus();
-        return;
-    }
-    m_freeBeds = place->freeBeds();
-    EdtFreeBeds->setText(QString::number(m_freeBeds));
     int persons = 0;
     if (const QuickAddCheck check = checkGroupPersons(EdtPersonNum->text(), m_freeBeds, &persons);
         check != QuickAddCheck::Ok) {
@@ -547,21 +540,12 @@ void TFrmMz_MulOpenHand::btnOpenHandClick()
 
 void TFrmMz_MulOpenHand::btnOpenDeskClick()
 {
-    bool may = false;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { may = HasRight(4); }))
+    if (!mayOrder(*this, QStringLiteral("没有下单权限,请与系统管理员联系!")))
         return;
-    if (!may) {
-        prompter().warning(QStringLiteral("没有下单权限,请与系统管理员联系!"));
-        return;
-    }
     if (!SaveGroupOpening())
         return;
     hide();
-    ConsoleTarget target;
-    target.KTSN = GroupKTSN;
-    const ConsoleWindows *windows = context().services().find<ConsoleWindows>();
-    if (!windows || !windows->open(QStringLiteral("TFrmMz_BuyItem"), context(), parentWidget(), target))
-        prompter().information(notAvailableMessage(QStringLiteral("下单")));
+    openOrderWindow(*this, parentWidget(), GroupKTSN);
     GroupResult = QStringLiteral("y");
     accept();
 }

@@ -89,6 +89,9 @@ private:
     // a message when the number could not be drawn.
     bool addPlace(const OpeningPlace &place, int persons, const QString &dishCardSn);
     std::optional<OpeningPlace> placeOfCode(const QString &code);
+    // The place of the code box with its free beds shown; nullopt after a
+    // message.
+    std::optional<OpeningPlace> takeTypedPlace();
 
     bool m_shown = false;
     GroupDraft m_draft;

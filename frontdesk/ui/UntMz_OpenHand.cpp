@@ -215,13 +215,7 @@ bool TFrmMz_OpenHand::FormShow()
         return false;
     }
     m_freeBeds = place->freeBeds();
-    OpeningContext oc;
-    oc.buziDate = BuziDate;
-    oc.banCiName = BanCiName;
-    oc.operatorName = context().session.employeName();
-    oc.hotelId = context().session.hotelId();
-    oc.curPosName = context().curPosName;
-    oc.now = context().clock.now();
+    const OpeningContext oc = openingContextOf(*this);
     // The number is drawn now: an abandoned opening leaves a gap.
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { NewKTSN = GetBillNoOfDate(QStringLiteral("KP"), BuziDate); }))
         return false;
@@ -344,27 +338,15 @@ void TFrmMz_OpenHand::btnOpenHandClick()
 
 void TFrmMz_OpenHand::btnDishClick()
 {
-    bool may = false;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { may = HasRight(4); }))
+    if (!mayOrder(*this, QStringLiteral("没有权限,请与系统管理员联系!")))
         return;
-    if (!may) {
-        prompter().warning(QStringLiteral("没有权限,请与系统管理员联系!"));
-        return;
-    }
     if (!SaveOpenHand()) {
         EdtPersonNum->setFocus();
         EdtPersonNum->selectAll();
         return;
     }
     hide();
-    ConsoleTarget target;
-    target.KTSN = NewKTSN;
-    target.YKSN = m_hand.YKSN;
-    target.RoomDetailSN = m_hand.RoomDetailSN;
-    target.RoomDetailName = m_hand.RoomDetailName;
-    const ConsoleWindows *windows = context().services().find<ConsoleWindows>();
-    if (!windows || !windows->open(QStringLiteral("TFrmMz_BuyItem"), context(), parentWidget(), target))
-        prompter().information(notAvailableMessage(QStringLiteral("下单")));
+    openOrderWindow(*this, parentWidget(), NewKTSN, m_hand.YKSN, m_hand.RoomDetailSN, m_hand.RoomDetailName);
     OpenResult = QStringLiteral("y");
     accept();
 }

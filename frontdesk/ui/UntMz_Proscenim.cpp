@@ -203,7 +203,8 @@ QWidget *TFrmMz_Proscenim::buildMapArea()
     typeScroll->setWidgetResizable(true);
     typeScroll->setFrameShape(QFrame::NoFrame);
     typeScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    typeScroll->setFixedHeight(62);
+    // Room for the buttons and, when they do not all fit, the scroll bar.
+    typeScroll->setFixedHeight(64);
     btnDiskGroup = new QButtonGroup(this);
     btnDiskGroup->setExclusive(true);
     connect(btnDiskGroup, &QButtonGroup::idClicked, this, &TFrmMz_Proscenim::btnDiskGroupChange);
@@ -270,7 +271,6 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     lblBillCount = new QLabel(GOpenRoomBox);
     lblBillCount->setObjectName(QStringLiteral("lblBillCount"));
     gridColumn->addWidget(ChoiceBillGrid, 1);
-    gridColumn->addWidget(lblBillCount);
     billBox->addLayout(gridColumn, 1);
     connect(ChoiceBillGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ChoiceBillGridAfterScroll(); });
@@ -295,6 +295,8 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     // keep their full height.
     for (int i = 0; i < buttons.size(); ++i)
         commands->addWidget(buttons[i], i / 3, i % 3);
+    // The bill count beside the commands leaves the grid its height.
+    commands->addWidget(lblBillCount, 2, 0, 1, 3);
     billBox->addLayout(commands);
     connect(btnNullRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnNullRoomClick);
     connect(btnPersonNumber, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnPersonNumberClick);
@@ -331,6 +333,8 @@ void TFrmMz_Proscenim::resizeEvent(QResizeEvent *e)
     TFrmPub_UntLogoForm::resizeEvent(e);
     // The open bill panel leaves the map at least two rows of places.
     RzContent->setFixedHeight(qBound(260, height() * 9 / 20, 380));
+    // On a narrow screen the information panels give the map room.
+    LeftPanel->setFixedWidth(width() < 1200 ? 180 : 210);
 }
 
 void TFrmMz_Proscenim::showEvent(QShowEvent *e)
@@ -370,7 +374,7 @@ void TFrmMz_Proscenim::ShowDiningRoomButtons()
     }
     auto *row = static_cast<QHBoxLayout *>(DiskGroupPanel->layout());
     for (int i = 0; i < types.size(); ++i) {
-        auto *b = makeCommandButton(types[i].DiningRoomName, "btnDiskGroupItem", DiskGroupPanel, 96, 48);
+        auto *b = makeCommandButton(types[i].DiningRoomName, "btnDiskGroupItem", DiskGroupPanel, 88, 42);
         b->setCheckable(true);
         b->setToolTip(types[i].DiningRoomSN);
         b->setProperty("DiningRoomSN", types[i].DiningRoomSN);
@@ -789,11 +793,9 @@ void TFrmMz_Proscenim::btnChangeRoomClick()
 {
     if (!mayUse(kRightChangePlace))
         return;
-    const auto hand = currentHand();
-    if (!hand) {
-        focusCodeBox();
+    const auto hand = handForCommand();
+    if (!hand)
         return;
-    }
     if (refuseLocked(*hand))
         return;
     if (hand->isCheckout.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0) {
@@ -818,14 +820,15 @@ void TFrmMz_Proscenim::btnAddRoomClick()
 
 OpeningContext TFrmMz_Proscenim::openingContext()
 {
-    OpeningContext c;
-    c.buziDate = BuziDate;
-    c.banCiName = BanCiName;
-    c.operatorName = context().session.employeName();
-    c.hotelId = context().session.hotelId();
-    c.curPosName = context().curPosName;
-    c.now = context().clock.now();
-    return c;
+    return openingContextOf(*this);
+}
+
+std::optional<Hand> TFrmMz_Proscenim::handForCommand()
+{
+    auto hand = currentHand();
+    if (!hand)
+        focusCodeBox();
+    return hand;
 }
 
 void TFrmMz_Proscenim::reloadBills(const Hand &hand)
@@ -838,11 +841,9 @@ void TFrmMz_Proscenim::reloadBills(const Hand &hand)
 
 void TFrmMz_Proscenim::btnNullRoomClick()
 {
-    const auto hand = currentHand();
-    if (!hand) {
-        focusCodeBox();
+    const auto hand = handForCommand();
+    if (!hand)
         return;
-    }
     const auto say = [this](EmptyHandCheck check) {
         if (check == EmptyHandCheck::Locked)
             prompter().warning(emptyHandMessage(check));
@@ -874,11 +875,9 @@ void TFrmMz_Proscenim::btnNullRoomClick()
 
 void TFrmMz_Proscenim::btnOpenHandClearClick()
 {
-    const auto hand = currentHand();
-    if (!hand) {
-        focusCodeBox();
+    const auto hand = handForCommand();
+    if (!hand)
         return;
-    }
     bool may = false;
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { may = HasRight(kRightAbnormalClear); }))
         return;
@@ -898,11 +897,9 @@ void TFrmMz_Proscenim::btnOpenHandClearClick()
 
 void TFrmMz_Proscenim::btnPersonNumberClick()
 {
-    const auto hand = currentHand();
-    if (!hand) {
-        focusCodeBox();
+    const auto hand = handForCommand();
+    if (!hand)
         return;
-    }
     const QString typed = askNumber();
     if (typed == QLatin1String("n"))
         return;
@@ -923,11 +920,9 @@ void TFrmMz_Proscenim::btnPersonNumberClick()
 
 void TFrmMz_Proscenim::btnChangeCardNoClick()
 {
-    const auto hand = currentHand();
-    if (!hand) {
-        focusCodeBox();
+    const auto hand = handForCommand();
+    if (!hand)
         return;
-    }
     const QString typed = askNumber().trimmed();
     if (typed.isEmpty() || typed == QLatin1String("n"))
         return;
@@ -946,11 +941,9 @@ void TFrmMz_Proscenim::btnChangeCardNoClick()
 
 void TFrmMz_Proscenim::btnAddYaJinClick()
 {
-    const auto hand = currentHand();
-    if (!hand) {
-        focusCodeBox();
+    const auto hand = handForCommand();
+    if (!hand)
         return;
-    }
     if (refuseLocked(*hand))
         return;
     const QString typed = askNumber().trimmed();

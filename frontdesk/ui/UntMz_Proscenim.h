@@ -170,6 +170,9 @@ private:
     // The bill grid read again at the hand's place, the hand current again.
     void reloadBills(const Hand &hand);
     OpeningContext openingContext();
+    // The bill grid's current hand for a hand command; without one the
+    // focus goes back to the code box.
+    std::optional<Hand> handForCommand();
 
     bool m_shown = false;
     RowTableModel<Hand> *m_bills = nullptr;

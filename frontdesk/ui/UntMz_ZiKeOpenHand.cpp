@@ -215,14 +215,7 @@ bool TFrmMz_ZiKeOpenHand::FormShow()
 
 OpeningContext TFrmMz_ZiKeOpenHand::openingContext()
 {
-    OpeningContext c;
-    c.buziDate = BuziDate;
-    c.banCiName = BanCiName;
-    c.operatorName = context().session.employeName();
-    c.hotelId = context().session.hotelId();
-    c.curPosName = CurPosName;
-    c.now = context().clock.now();
-    return c;
+    return openingContextOf(*this, CurPosName);
 }
 
 void TFrmMz_ZiKeOpenHand::focusCode()
