@@ -215,7 +215,8 @@ TFrmMz_MulOpenHand::TFrmMz_MulOpenHand(AppContext &ctx, QWidget *parent) : TFrmP
     ChoicedGrid = gridOf(m_hands, "ChoicedGrid", chosen);
     ChoicedGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
-    ChoicedGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Narrow columns before the first hand sizes them, so that all five show.
+    ChoicedGrid->horizontalHeader()->setDefaultSectionSize(80);
     cv->addWidget(ChoicedGrid, 1);
 
     auto *middle = new QHBoxLayout;
