@@ -25,7 +25,7 @@ BindPage::BindPage(AppContext &ctx, QTableView *grid, QString ownerKind, QString
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(30);
-    grid->horizontalHeader()->setSectionResizeMode(BindRowsModel::ColItemName, QHeaderView::Stretch);
+    fitColumns(grid, BindRowsModel::ColItemName);
 }
 
 void BindPage::connectButtons(QPushButton *add, QPushButton *save, QPushButton *del)
@@ -109,6 +109,9 @@ void BindPage::btnDelCleftClick()
 void adoptPages(QTabWidget *pgc, QWidget *firstPage, const QList<QPair<QWidget *, QString>> &pages)
 {
     for (int i = 0; i < pages.size(); ++i) {
+        // A form's page comes without margins of its own.
+        if (QLayout *lay = pages.at(i).first->layout())
+            lay->setContentsMargins(9, 9, 9, 9);
         if (i == 0) {
             auto *lay = new QVBoxLayout(firstPage);
             lay->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace lumba::frontdesk {
 
@@ -34,6 +37,71 @@ QTableView *makeListGrid(QWidget *parent, const QString &objectName)
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setHighlightSections(false);
     return grid;
+}
+
+namespace {
+
+// Gives the named column of a grid the width the others leave, but never
+// less than its caption and contents need: a narrow screen scrolls the grid
+// sideways rather than cutting the name column to nothing.
+class ColumnFitter : public QObject
+{
+public:
+    ColumnFitter(QTableView *grid, int stretchColumn) : QObject(grid), m_grid(grid), m_stretch(stretchColumn)
+    {
+        grid->viewport()->installEventFilter(this);
+        QHeaderView *h = grid->horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this](int column) {
+            if (column != m_stretch)
+                fit();
+        });
+        connect(h, &QHeaderView::sectionCountChanged, this, [this] { fit(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, e);
+    }
+
+    void fit()
+    {
+        QHeaderView *h = m_grid->horizontalHeader();
+        if (m_busy || m_stretch >= h->count())
+            return;
+        m_busy = true;
+        h->setSectionResizeMode(m_stretch, QHeaderView::Interactive);
+        int others = 0;
+        for (int c = 0; c < h->count(); ++c)
+            if (c != m_stretch && !h->isSectionHidden(c))
+                others += h->sectionSize(c);
+        const int needed = std::max(h->sectionSizeHint(m_stretch), static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(m_stretch));
+        h->resizeSection(m_stretch, std::max(needed, m_grid->viewport()->width() - others));
+        m_busy = false;
+    }
+
+private:
+    QTableView *m_grid;
+    int m_stretch;
+    bool m_busy = false;
+};
+
+} // namespace
+
+void fitColumns(QTableView *grid, int stretchColumn)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto *fitter = new ColumnFitter(grid, stretchColumn);
+    // New rows change what the columns need.
+    if (QAbstractItemModel *model = grid->model()) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, fitter, [fitter] { fitter->fit(); });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, fitter, [fitter] { fitter->fit(); });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, fitter, [fitter] { fitter->fit(); });
+    }
+    fitter->fit();
 }
 
 QTreeWidget *makeCategoryTree(QWidget *parent, const QString &objectName, const QString &header)
@@ -53,7 +121,7 @@ TreeAndGrid buildTreeAndGrid(QWidget *page, const QString &treeTitle, const QStr
     TreeAndGrid out;
     auto *lay = new QHBoxLayout(page);
     auto *treeBox = new QGroupBox(treeTitle, page);
-    treeBox->setMaximumWidth(250);
+    treeBox->setMaximumWidth(160);
     auto *treeLay = new QVBoxLayout(treeBox);
     out.tree = makeCategoryTree(treeBox, treeName, treeTitle);
     treeLay->addWidget(out.tree);

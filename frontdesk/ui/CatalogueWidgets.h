@@ -27,6 +27,9 @@ namespace lumba::frontdesk {
 
 // The grids of the catalogue screens: read-only, one whole row selected.
 QTableView *makeListGrid(QWidget *parent, const QString &objectName);
+// Columns as wide as their contents, the one named taking the room left
+// (and at least what it needs itself). Call it once the grid has its model.
+void fitColumns(QTableView *grid, int stretchColumn);
 // A flat tree of categories, each node carrying its code (Qt::UserRole).
 QTreeWidget *makeCategoryTree(QWidget *parent, const QString &objectName, const QString &header);
 

@@ -41,6 +41,8 @@ public:
         QString failureText = QStringLiteral("保存失败!");
         // The category pages do nothing on an empty list; the others say so.
         bool silentOnEmptyDelete = false;
+        // The grid column that takes the width left over (the name).
+        int stretchColumn = 0;
     };
 
     using Columns = QList<typename RowTableModel<Row>::Column>;
@@ -50,6 +52,7 @@ public:
     {
         m_model = new RowTableModel<Row>(std::move(columns), m_actions.key, grid);
         grid->setModel(m_model);
+        fitColumns(grid, m_actions.stretchColumn);
         QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                          [this](const QModelIndex &now) { rowChosen(now.row()); });
     }

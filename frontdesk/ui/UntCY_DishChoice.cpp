@@ -45,8 +45,7 @@ TFrmCY_DishChoice::TFrmCY_DishChoice(AppContext &ctx, QWidget *parent) : TFrmPub
          {QStringLiteral("单价"), [](const PickerItem &r) -> Cell { return r.ItemPrice; }}},
         [](const PickerItem &r) { return r.ItemID; }, this);
     gridItem->setModel(m_model);
-    gridItem->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    gridItem->horizontalHeader()->setStretchLastSection(false);
+    fitColumns(gridItem, 1);
     body->addWidget(gridItem, 1);
     lay->addLayout(body, 1);
 

@@ -175,6 +175,7 @@ void TFrmCY_Other::buildDiningRooms()
     };
     a.key = [](const R &r) { return r.DiningRoomSN; };
     a.firstField = EdtDiningRoomName;
+    a.stretchColumn = 1;
     a.silentOnEmptyDelete = true;
     m_diningRooms = std::make_unique<CodeListPage<R>>(
         prompter(), gridDiningRoom,

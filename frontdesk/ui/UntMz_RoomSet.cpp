@@ -37,11 +37,11 @@ TFrmMz_RoomSet::TFrmMz_RoomSet(AppContext &ctx, QWidget *parent)
          {QStringLiteral("绑定下单?"), [](const R &r) -> Cell { return r.isBindItem ? QStringLiteral("是") : QStringLiteral("否"); }},
          {QStringLiteral("绑定项目编码"), [](const R &r) -> Cell { return r.BindItemID; }},
          {QStringLiteral("绑定项目名称"), [](const R &r) -> Cell { return r.BindItemName; }},
-         {QStringLiteral("卡芯片号"), [](const R &r) -> Cell { return r.CardSN; }}},
+         // "n" is the old mark of a place without a card.
+         {QStringLiteral("卡芯片号"), [](const R &r) -> Cell { return isNoCard(r.CardSN) ? QString() : r.CardSN; }}},
         [](const R &r) { return r.RoomDetailSN; }, this);
     gridRoom->setModel(m_model);
-    gridRoom->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    gridRoom->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(gridRoom, 5);
 
     connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *n) { tvChange(n); });
     connect(gridRoom, &QTableView::doubleClicked, this, &TFrmMz_RoomSet::BtnSaveClick);

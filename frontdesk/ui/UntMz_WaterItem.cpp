@@ -41,8 +41,7 @@ TFrmMz_WaterItem::TFrmMz_WaterItem(AppContext &ctx, QWidget *parent)
                                    {QStringLiteral("拼音码"), [](const R &r) -> Cell { return r.Pinyinma; }}},
                                   [](const R &r) { return r.GoodsID; }, this);
     gridGoods->setModel(m_model);
-    gridGoods->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    gridGoods->horizontalHeader()->setStretchLastSection(false);
+    fitColumns(gridGoods, 1);
 
     connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *n) { tvChange(n); });
     connect(gridGoods, &QTableView::doubleClicked, this, &TFrmMz_WaterItem::BtnSaveClick);

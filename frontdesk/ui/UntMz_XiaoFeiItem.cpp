@@ -42,8 +42,7 @@ TFrmMz_XiaoFeiItem::TFrmMz_XiaoFeiItem(AppContext &ctx, QWidget *parent)
          {QStringLiteral("停用"), [](const R &r) -> Cell { return r.isStop ? QStringLiteral("√") : QString(); }}},
         [](const R &r) { return r.DishSN; }, this);
     gridItem->setModel(m_model);
-    gridItem->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    gridItem->horizontalHeader()->setStretchLastSection(false);
+    fitColumns(gridItem, 1);
 
     connect(TV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *n) { TVChange(n); });
     connect(gridItem, &QTableView::doubleClicked, this, &TFrmMz_XiaoFeiItem::BtnEditClick);

@@ -43,6 +43,7 @@ void TFrmMz_ZhongFangOther::buildQueues()
     a.remove = [this](const R &r) { return deleteQueue(r); };
     a.key = [](const R &r) { return r.WaiterGroupID; };
     a.firstField = EdtWaiterGroupName;
+    a.stretchColumn = 1;
     m_queues = std::make_unique<CodeListPage<R>>(
         prompter(), gridWaiterGroup,
         CodeListPage<R>::Columns{{QStringLiteral("队列类别ID"), [](const R &r) -> Cell { return r.WaiterGroupID; }},

@@ -60,7 +60,7 @@ TFrmQT_ProductIndex::TFrmQT_ProductIndex(AppContext &ctx, QWidget *parent) : TFr
 {
     setObjectName(QStringLiteral("FrmQT_ProductIndex"));
     setWindowTitle(QStringLiteral("项目"));
-    LeftPanel->setMinimumWidth(180);
+    LeftPanel->setMinimumWidth(160);
     const QList<Entry> &all = entries();
     addGroup(kItems, all.mid(0, 8));
     addGroup(kProducts, all.mid(8, 2));
@@ -83,8 +83,6 @@ void TFrmQT_ProductIndex::addGroup(const QString &title, const QList<Entry> &lis
     auto *header = new QToolButton(LeftPanel);
     header->setObjectName(QStringLiteral("group_") + title);
     header->setText(title);
-    header->setCheckable(true);
-    header->setChecked(true);
     header->setArrowType(Qt::DownArrow);
     header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -103,7 +101,9 @@ void TFrmQT_ProductIndex::addGroup(const QString &title, const QList<Entry> &lis
         m_buttons.insert(e.name, b);
         buttons << b;
     }
-    connect(header, &QToolButton::toggled, this, [header, buttons](bool open) {
+    // A click folds the group shut or open again.
+    connect(header, &QToolButton::clicked, this, [header, buttons] {
+        const bool open = header->arrowType() != Qt::DownArrow;
         header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         for (QPushButton *b : buttons)
             b->setVisible(open);

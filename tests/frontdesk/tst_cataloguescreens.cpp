@@ -561,8 +561,12 @@ void TestCatalogueScreens::queueDeleteAsksWhenInUse()
     ws.loginAs(QStringLiteral("001"));
     const SampleCatalogue c = addSampleCatalogue(ws.db());
     auto *w = new TFrmMz_ZhongFangOther(*ws.ctx);
+    w->resize(1000, 600);
     w->show();
     QCOMPARE(w->EdtWaiterGroupID->text(), c.queue);
+    // A picture of the window for a look at its layout, when asked for.
+    if (qEnvironmentVariableIsSet("LUMBA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("LUMBA_SCREENSHOT_DIR") + QStringLiteral("/queues.png"));
     ws.prompter.answers = {false};
     w->btnDelClick();
     QCOMPARE(ws.prompter.shown.last().question, true);
