@@ -125,6 +125,18 @@ void settle(QWidget *w)
     QCoreApplication::processEvents();
 }
 
+// Opens a list window's editor on its current row through the window's own
+// button; `look` is shown the editor in place of its modal run.
+template <class List>
+void openThrough(AppContext &ctx, void (List::*open)(), const std::function<void(TFrmPub_UntLogoForm *)> &look)
+{
+    auto *list = new List(ctx);
+    list->runModal = look;
+    list->show();
+    (list->*open)();
+    delete list;
+}
+
 } // namespace
 
 class TestCatalogueFit : public QObject
@@ -251,25 +263,13 @@ void TestCatalogueFit::editors()
         }
         form->close();
     };
-    if (editor == QLatin1String("item")) {
-        auto *w = new TFrmMz_XiaoFeiItem(*ws.ctx);
-        w->runModal = look;
-        w->show();
-        w->BtnEditClick();
-        delete w;
-    } else if (editor == QLatin1String("good")) {
-        auto *w = new TFrmMz_WaterItem(*ws.ctx);
-        w->runModal = look;
-        w->show();
-        w->BtnSaveClick();
-        delete w;
-    } else if (editor == QLatin1String("place")) {
-        auto *w = new TFrmMz_RoomSet(*ws.ctx);
-        w->runModal = look;
-        w->show();
-        w->BtnSaveClick();
-        delete w;
-    } else {
+    if (editor == QLatin1String("item"))
+        openThrough<TFrmMz_XiaoFeiItem>(*ws.ctx, &TFrmMz_XiaoFeiItem::BtnEditClick, look);
+    else if (editor == QLatin1String("good"))
+        openThrough<TFrmMz_WaterItem>(*ws.ctx, &TFrmMz_WaterItem::BtnSaveClick, look);
+    else if (editor == QLatin1String("place"))
+        openThrough<TFrmMz_RoomSet>(*ws.ctx, &TFrmMz_RoomSet::BtnSaveClick, look);
+    else {
         auto *picker = new TFrmCY_DishChoice(*ws.ctx);
         picker->setAttribute(Qt::WA_DeleteOnClose, false);
         picker->ChoiceMode = QStringLiteral("ItemBindItem");
