@@ -13,4 +13,10 @@ SchemaModule dispatchSchema()
     return {QStringLiteral("dispatch"), QStringLiteral(":/lumba/dispatch/schema.sql")};
 }
 
+SchemaModule changeLogSchema()
+{
+    initDispatchResources();
+    return {QStringLiteral("dispatch_changelog"), QStringLiteral(":/lumba/dispatch/changelog.sql")};
+}
+
 } // namespace lumba

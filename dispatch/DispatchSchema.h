@@ -6,5 +6,7 @@ namespace lumba {
 
 // Tables of technician dispatch, on the store database.
 SchemaModule dispatchSchema();
+// The technician change log, versioned on its own.
+SchemaModule changeLogSchema();
 
 } // namespace lumba

@@ -139,7 +139,9 @@ void applySpecialPrice(OrderLine &line, const SpecialPrice &special);
 // commission employee is chosen: no technician yet, the times wait at
 // "00:00"; an item that needs no technician runs from now.
 void applyOrderClock(OrderLine &line, const QTime &now);
-// Start plus TimeMuch x quantity whole minutes, as "HH:mm" past midnight.
+// Start plus TimeMuch x quantity minutes, rounded to the nearest minute (a
+// half to the even minute), as "HH:mm" past midnight. Every end time of a
+// service is computed here.
 QString lineEndTime(const QTime &start, int timeMuch, double number);
 
 // The line of the item bound to a room or bed, added when a hand is opened

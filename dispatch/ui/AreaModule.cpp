@@ -1,6 +1,10 @@
 #include "dispatch/ui/AreaModule.h"
 #include "dispatch/DispatchSchema.h"
 #include "dispatch/ui/PlateWindows.h"
+#include "dispatch/ui/ServiceLineDialogs.h"
+#include "dispatch/ui/UntMz_ChangeShiftType.h"
+#include "dispatch/ui/UntMz_ChoiceJsHlp.h"
+#include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
 #include "dispatch/ui/UntMz_WaiterRoomException.h"
 #include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
@@ -13,7 +17,7 @@ class DispatchModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("dispatch"); }
-    QList<SchemaModule> storeSchemas() const override { return {dispatchSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {dispatchSchema(), changeLogSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         // The clock room's forced status, service-time monitor and service lines.
@@ -26,7 +30,15 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterGrade(ctx, parent); });
         // Rosters, plate and shift moves, holidays and overtime.
         registerPlateWindows(r);
+        // The dialogs on one technician line; the opener sets ItemSet.
+        r.add(QStringLiteral("TFrmMz_ChoiceJsHlp"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChoiceJsHlp(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_ChangeShiftType"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChangeShiftType(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_ChoiceWaiterItem"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChoiceWaiterItem(ctx, parent); });
     }
+    void registerServices(ServiceRegistry &r) const override { r.provide<ServiceLineDialogs>(serviceLineDialogs()); }
 };
 
 } // namespace

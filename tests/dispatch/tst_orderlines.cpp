@@ -499,7 +499,9 @@ void TestOrderLines::endTime_data()
     QTest::newRow("over midnight") << QTime(23, 40) << 45 << 2.0 << "01:10";
     QTest::newRow("within the hour") << QTime(9, 5) << 60 << 1.0 << "10:05";
     QTest::newRow("half units") << QTime(10, 0) << 60 << 1.5 << "11:30";
-    QTest::newRow("fraction of a minute dropped") << QTime(10, 0) << 45 << 1.5 << "11:07";
+    QTest::newRow("half a minute to the even minute") << QTime(10, 0) << 45 << 1.5 << "11:08";
+    QTest::newRow("half a minute down to the even minute") << QTime(10, 0) << 35 << 1.5 << "10:52";
+    QTest::newRow("nearest minute") << QTime(10, 0) << 40 << 1.33 << "10:53";
     QTest::newRow("a whole day") << QTime(8, 0) << 1440 << 1.0 << "08:00";
     QTest::newRow("correction line") << QTime(0, 10) << 30 << -1.0 << "23:40";
 }

@@ -1,0 +1,460 @@
+#include "dispatch/TechnicianChoice.h"
+
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "dispatch/DispatchSettings.h"
+#include "dispatch/QueueKinds.h"
+#include "dispatch/RotationQueue.h"
+#include "dispatch/WaiterCommission.h"
+#include "frontdesk/OrderLineDefaults.h"
+
+namespace lumba::dispatch {
+
+using frontdesk::OrderLine;
+
+namespace {
+
+const QString y = QStringLiteral("y");
+const QString n = QStringLiteral("n");
+const QString kClockZero = QStringLiteral("00:00");
+const QString kDefaultReason = QStringLiteral("客人要求换技师");
+
+QString hhmm(const QTime &t)
+{
+    return t.toString(QStringLiteral("HH:mm"));
+}
+
+TechnicianCandidate candidateFrom(const QSqlRecord &r)
+{
+    TechnicianCandidate c;
+    c.WaiterGroupID = r.value(0).toString();
+    c.WaiterCode = r.value(1).toString();
+    c.WaiterName = r.value(2).toString();
+    c.Sex = r.value(3).toString();
+    c.SvrStatus = r.value(4).toInt();
+    c.SvrShift = r.value(5).toString();
+    c.WaiterMemo = r.value(6).toString();
+    c.SvrDate = r.value(7).toString();
+    return c;
+}
+
+#define PLATE_SELECT                                                                                                   \
+    "SELECT WaiterGroupID, WaiterCode, waiterName, Sex, SvrStatus, SvrShift, WaiterMemo, SvrDate FROM SN_WaiterGroupOrder"
+#define ROSTER_SELECT                                                                                                  \
+    "SELECT WaiterGroupID, WaiterCode, WaiterName, Sex, SvrStatus, SvrShift, WaiterMemo, SvrDate FROM SN_WaiterGroupBanCi"
+const char *kPlateSelect = PLATE_SELECT;
+const char *kRosterSelect = ROSTER_SELECT;
+// Plates that can take a guest: idle, reserved and Call钟-reserved.
+const char *kPlateColumns = PLATE_SELECT " WHERE WaiterGroupID = ? AND SvrStatus IN (0, 4, 118)";
+const char *kRosterColumns = ROSTER_SELECT " WHERE WaiterGroupID = ?";
+
+// 留牌 of a plate reserved outside the house is an outside kept plate.
+QString keptPlateKind(const TechnicianCandidate &c)
+{
+    return c.SvrShift == ShiftKind::OutsideReserved ? ShiftKind::OutsideLiuPai : ShiftKind::InsideLiuPai;
+}
+
+} // namespace
+
+Money lineCommission(Db &db, const OrderLine &line)
+{
+    CommissionItem item;
+    item.itemId = line.DishSN;
+    if (line.isItemOfSet == y) {
+        item.kind = CommissionItemKind::SetPart;
+        // The set whose part this is: the set line's item.
+        if (!line.ParentBuyItemSN.isEmpty())
+            item.setId = db.scalar(QStringLiteral("SELECT DishSN FROM CY_BuyDish WHERE BuyItemLsh = ?"),
+                                   {line.ParentBuyItemSN})
+                             .toString();
+    }
+    return CalcWaiterCommission(db, item, line.WaiterCode, line.OldShift, line.NowShift);
+}
+
+TechnicianChoice::TechnicianChoice(AppContext &ctx, TechnicianChoiceHost &host) : m_ctx(ctx), m_host(host) {}
+
+const QStringList &TechnicianChoice::kinds()
+{
+    static const QStringList all = {ShiftKind::LunZhong, ShiftKind::DianZhong, ShiftKind::TiaoPai, ShiftKind::LiuPai,
+                                    ShiftKind::CallZhong};
+    return all;
+}
+
+QString TechnicianChoice::kindCaption(int index)
+{
+    static const QStringList captions = {QStringLiteral("      [F1]轮钟"), QStringLiteral("      [F2]点钟"),
+                                         QStringLiteral("      [F3]跳牌"), QStringLiteral("      [F4]场外预约"),
+                                         QStringLiteral("      [F5]Call钟")};
+    return captions.value(index);
+}
+
+void TechnicianChoice::open(const OrderLine &line, bool pastEntry)
+{
+    m_line = line;
+    m_pastEntry = pastEntry;
+    m_choiceResult.clear();
+    m_shiftKind = ShiftKind::LunZhong;
+    m_businessDate = line.CheckoutDate;
+    m_itemKind = line.isItemOfSet == y ? QStringLiteral("TC") : QStringLiteral("DX");
+    m_adminCode.clear();
+    m_adminName.clear();
+
+    RotationQueue engine(m_ctx.db(), m_ctx.clock);
+    engine.AutoEndExpiredServices();
+    try {
+        engine.ApplyDueReservations();
+    } catch (const DbError &) {
+        // Bookings are applied again at the next refresh.
+    }
+
+    m_waiterGroupId = line.WaiterGroupID;
+    m_queues.clear();
+    for (const QSqlRecord &r : m_ctx.db().rows(
+             QStringLiteral("SELECT WaiterGroupID, WaiterGroupName FROM SN_WaiterGroup ORDER BY GroupOrder, WaiterGroupID")))
+        m_queues.append({r.value(0).toString(), r.value(1).toString()});
+    if (m_waiterGroupId.isEmpty() && !m_queues.isEmpty())
+        m_waiterGroupId = m_queues.first().WaiterGroupID;
+    m_waiterGroupName.clear();
+    for (const QueueEntry &q : m_queues)
+        if (q.WaiterGroupID == m_waiterGroupId)
+            m_waiterGroupName = q.WaiterGroupName;
+
+    loadCandidates();
+
+    m_kindsOffered = true;
+    if (!line.NowShift.isEmpty()) {
+        m_shiftKind = line.NowShift;
+        m_kindsOffered = kinds().contains(line.NowShift);
+    }
+}
+
+bool TechnicianChoice::liveQueue() const
+{
+    return m_line.isShiftRule == y && !m_pastEntry;
+}
+
+void TechnicianChoice::loadCandidates()
+{
+    QString sql = QLatin1String(liveQueue() ? kPlateColumns : kRosterColumns);
+    QVariantList params{m_waiterGroupId};
+    const WaiterChoiceRule rule = DispatchSettings::read(m_ctx.db()).isChoiceWaiterRule();
+    if (rule == WaiterChoiceRule::ByItemBinding) {
+        // Only technicians bound to the item; without an item, nobody.
+        sql += QStringLiteral(" AND WaiterCode IN (SELECT WaiterCode FROM SN_WaiterItem WHERE ItemID = ?)");
+        params << m_line.DishSN;
+    }
+    sql += QStringLiteral(" ORDER BY SvrOrder, WaiterCode");
+    m_candidates.clear();
+    for (const QSqlRecord &r : m_ctx.db().rows(sql, params))
+        m_candidates.append(candidateFrom(r));
+    m_current = m_candidates.isEmpty() ? -1 : 0;
+}
+
+void TechnicianChoice::chooseQueue(const QString &waiterGroupId)
+{
+    m_waiterGroupId = waiterGroupId;
+    m_waiterGroupName.clear();
+    for (const QueueEntry &q : m_queues)
+        if (q.WaiterGroupID == waiterGroupId)
+            m_waiterGroupName = q.WaiterGroupName;
+    try {
+        loadCandidates();
+    } catch (const DbError &) {
+        m_candidates.clear();
+        m_current = -1;
+    }
+}
+
+bool TechnicianChoice::showBlankBoard()
+{
+    if (m_waiterGroupId.isEmpty())
+        return false;
+    m_candidates.clear();
+    // Blank board: no counting service on this business day. An empty date
+    // counts, a missing one does not.
+    for (const QSqlRecord &r : m_ctx.db().rows(QLatin1String(kPlateColumns)
+                                                   + QStringLiteral(" AND (SvrDate < ? OR SvrDate = '') ORDER BY SvrOrder, WaiterCode"),
+                                               {m_waiterGroupId, m_businessDate}))
+        m_candidates.append(candidateFrom(r));
+    m_current = m_candidates.isEmpty() ? -1 : 0;
+    return true;
+}
+
+void TechnicianChoice::setCurrentRow(int row)
+{
+    if (row >= 0 && row < m_candidates.size())
+        m_current = row;
+}
+
+bool TechnicianChoice::rowClicked(int row)
+{
+    setCurrentRow(row);
+    if (row < 0 || row >= m_candidates.size())
+        return false;
+    const int status = m_candidates.at(row).SvrStatus;
+    QString kind;
+    if (status == WaiterSvrStatus::Reserved)
+        kind = ShiftKind::LiuPai;
+    else if (status == WaiterSvrStatus::CallReserved)
+        kind = ShiftKind::CallZhong;
+    if (kind.isEmpty() || kind == m_shiftKind)
+        return false;
+    m_shiftKind = kind;
+    return true;
+}
+
+void TechnicianChoice::setSupervisor(const QString &code, const QString &name)
+{
+    m_adminCode = code;
+    m_adminName = name;
+}
+
+void TechnicianChoice::defaultSupervisor()
+{
+    if (!m_adminName.isEmpty())
+        return;
+    m_adminCode = m_ctx.session.employeSN();
+    m_adminName = m_ctx.session.employeName();
+}
+
+bool TechnicianChoice::auditMissing()
+{
+    const bool needsAudit = m_shiftKind == ShiftKind::DianZhong || m_shiftKind == ShiftKind::TiaoPai
+                            || m_shiftKind == ShiftKind::CallZhong;
+    if (needsAudit && m_adminName.isEmpty() && DispatchSettings::read(m_ctx.db()).isShangZhongAudit()) {
+        m_ctx.prompter.information(QStringLiteral("点钟/跳牌/Call钟上钟需要审核!"));
+        return true;
+    }
+    return false;
+}
+
+int TechnicianChoice::pickCandidate(const QString &typedNumber)
+{
+    const QString code = typedNumber.trimmed();
+    if (!code.isEmpty()) {
+        for (int i = 0; i < m_candidates.size(); ++i)
+            if (m_candidates.at(i).WaiterCode.compare(code, Qt::CaseInsensitive) == 0) {
+                m_current = i;
+                return i;
+            }
+        m_ctx.prompter.information(QStringLiteral("该技师未在当前队列中,请重输!"));
+        return -1;
+    }
+    if (m_candidates.isEmpty() || m_current < 0) {
+        m_ctx.prompter.information(QStringLiteral("请选择一个技师!"));
+        return -1;
+    }
+    return m_current;
+}
+
+std::optional<TechnicianCandidate> TechnicianChoice::current(const TechnicianCandidate &c)
+{
+    const QString sql = QLatin1String(liveQueue() ? kPlateSelect : kRosterSelect)
+                        + QStringLiteral(" WHERE WaiterGroupID = ? AND WaiterCode = ?");
+    const auto r = m_ctx.db().row(sql, {c.WaiterGroupID, c.WaiterCode});
+    if (!r)
+        return std::nullopt;
+    return candidateFrom(*r);
+}
+
+bool TechnicianChoice::statusAllows(const TechnicianCandidate &c, bool rotation)
+{
+    const int s = c.SvrStatus;
+    QString message;
+    if (rotation) {
+        if (s == WaiterSvrStatus::Leave || s == WaiterSvrStatus::DayOff)
+            message = QStringLiteral("该技师已请/休假,不能上钟!");
+        else if (s == WaiterSvrStatus::ServingInTurn || s == WaiterSvrStatus::Requested || s == WaiterSvrStatus::Called
+                 || s == WaiterSvrStatus::Busy)
+            message = QStringLiteral("该技师正在给客人服务,不能上钟!");
+        else if (s == WaiterSvrStatus::Locked)
+            message = QStringLiteral("该技师被锁定,不能上钟!");
+        else if (!WaiterSvrStatus::isDispatchable(s))
+            message = QStringLiteral("该技师不处于空闲状态,不能上钟!");
+    }
+    if (message.isEmpty()) {
+        if (s == WaiterSvrStatus::Idle && m_shiftKind == ShiftKind::LiuPai)
+            message = QStringLiteral("该技师处于轮钟状态,不能留牌上钟!");
+        else if ((s == WaiterSvrStatus::Reserved && m_shiftKind != ShiftKind::LiuPai)
+                 || (s == WaiterSvrStatus::CallReserved && m_shiftKind != ShiftKind::CallZhong))
+            message = QStringLiteral("技师被预约,不能上钟!");
+    }
+    if (message.isEmpty())
+        return true;
+    m_ctx.prompter.information(message);
+    return false;
+}
+
+bool TechnicianChoice::accept(const QString &typedNumber)
+{
+    if (m_pastEntry) {
+        const int row = pickCandidate(typedNumber);
+        if (row < 0)
+            return false;
+        defaultSupervisor();
+        recordEndedService(m_candidates.at(row));
+        return accepted();
+    }
+    const bool rotation = m_line.isShiftRule != n;
+    if (auditMissing())
+        return false;
+    const int row = pickCandidate(typedNumber);
+    if (row < 0)
+        return false;
+    // The plate may have changed since the list was read (another
+    // workstation): the checks take its state as it stands now.
+    const std::optional<TechnicianCandidate> fresh = current(m_candidates.at(row));
+    if (!fresh) {
+        m_ctx.prompter.information(QStringLiteral("该技师未在当前队列中,请重输!"));
+        return false;
+    }
+    const TechnicianCandidate c = *fresh;
+    m_candidates[row] = c;
+    if (!statusAllows(c, rotation))
+        return false;
+    if (!m_line.WaiterCode.isEmpty() && m_line.WaiterCode.compare(c.WaiterCode, Qt::CaseInsensitive) == 0) {
+        m_ctx.prompter.information(QStringLiteral("换技师操作不能选原来的技师!"));
+        return false;
+    }
+    const QString adminCode = m_adminCode, adminName = m_adminName;
+    defaultSupervisor();
+    try {
+        applyChoice(c, rotation);
+    } catch (...) {
+        // Nothing was written: the operator may choose again.
+        m_adminCode = adminCode;
+        m_adminName = adminName;
+        throw;
+    }
+    return accepted();
+}
+
+void TechnicianChoice::writeChoice(OrderLine &line, const TechnicianCandidate &c)
+{
+    line.NowShift = m_shiftKind;
+    if (m_shiftKind == ShiftKind::LiuPai)
+        line.OldShift = keptPlateKind(c);
+    line.WaiterCode = c.WaiterCode;
+    line.WaiterName = c.WaiterName;
+    line.KeyAuditOperator.clear();
+    line.AdminCode = m_adminCode;
+    line.AdminName = m_adminName;
+    line.WaiterBanCiID.clear();
+    line.WaiterGroupID = c.WaiterGroupID;
+    if (line.isWaiterPay == QLatin1String("XM"))
+        line.WaiterPayMoney = lineCommission(m_ctx.db(), line);
+}
+
+void TechnicianChoice::setServiceTimes(OrderLine &line) const
+{
+    const QTime now = m_ctx.clock.now().time();
+    line.WaiterPzTime = hhmm(now);
+    if (line.isTime != y) {
+        // An untimed service counts as started at dispatch.
+        line.WaiterQiZhongFlag = y;
+    } else if (!DispatchSettings::read(m_ctx.db()).isAutoWriteShiftTime()) {
+        line.SvrStartTime = line.SvrEndTime = kClockZero;
+    } else {
+        line.SvrStartTime = hhmm(now);
+        line.SvrEndTime = frontdesk::lineEndTime(now, line.TimeMuch, line.Number);
+        line.WaiterQiZhongFlag = y;
+    }
+}
+
+void TechnicianChoice::appendChangeLog(const OrderLine &before, const OrderLine &after, const QString &reason)
+{
+    m_ctx.db().exec(
+        QStringLiteral("INSERT INTO SN_ChangeWaiterLog (KTSN, OldShift, NowShift, WaiterCode, WaiterName, NowWaiterCode, "
+                       "NowWaiterName, AdminCode, AdminName, ItemID, ItemName, CreateDate, StartTime, ChangeTime, "
+                       "HandBrandName, DishCardSn, ReasonStr, Operator, ChangeOperator) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {after.KTSN, before.NowShift, after.NowShift, before.WaiterCode, before.WaiterName, after.WaiterCode,
+         after.WaiterName, m_adminCode, m_adminName, after.DishSN, after.DishName, after.BuyDishDate, after.SvrStartTime,
+         hhmm(m_ctx.clock.now().time()), after.RoomDetailName, after.DishCardSn, reason, after.Operator,
+         m_ctx.session.employeName()});
+}
+
+void TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
+{
+    const OrderLine before = m_line;
+    const bool change = !before.WaiterCode.isEmpty();
+    const DispatchSettings settings = DispatchSettings::read(m_ctx.db());
+    OrderLine line = m_line;
+
+    bool writeLog = change;
+    if (!change || settings.isChangeWaiterTime()) {
+        setServiceTimes(line);
+        // Outside the rotation new times stand for the change; no log row.
+        if (!rotation && change)
+            writeLog = false;
+    }
+    writeChoice(line, c);
+    line.isZFPrint = line.isZFAudio = line.isZFInform = n;
+
+    const bool addClock = ShiftKind::isAddClock(before.NowShift);
+    const bool rebound = rotation && change && (!addClock || before.isTeaItem != n);
+    if (rotation && change && addClock && line.isTeaItem != line.WaiterCode)
+        line.isTeaItem = before.WaiterCode;
+
+    const QString reason = writeLog ? m_host.changeReason(kDefaultReason) : QString();
+
+    {
+        Db::Transaction tx(m_ctx.db());
+        RotationQueue engine(m_ctx.db(), m_ctx.clock);
+        if (rotation && line.isShiftRule == y) {
+            PlateService service;
+            service.OldShift = line.OldShift;
+            service.NowShift = m_shiftKind;
+            service.WaiterCode = line.WaiterCode;
+            service.WaiterGroupID = line.WaiterGroupID;
+            service.SvrTime = line.serviceTime();
+            service.RoomID = line.RoomID;
+            service.RoomDetailSN = line.RoomDetailSN;
+            service.ItemName = line.DishName;
+            engine.QueueWaiterOnAssign(line.CheckoutDate, service);
+            if (change && settings.isWaiterEndTimeOrder() == OrderMoment::AtStart && line.WaiterQiZhongFlag == y)
+                engine.SetWaiterOnService(ServiceMoment::ClockStarted, service);
+        }
+        if (writeLog)
+            appendChangeLog(before, line, reason.isEmpty() ? kDefaultReason : reason);
+        if (rebound) {
+            PlateReturn back;
+            back.OldShift = before.OldShift;
+            back.NowShift = before.NowShift;
+            back.WaiterCode = before.WaiterCode;
+            back.WaiterGroupID = before.WaiterGroupID;
+            engine.ApplyBounceBackRule(line.CheckoutDate, before.WaiterQiZhongFlag == y, back);
+        }
+        tx.commit();
+    }
+
+    m_line = line;
+    m_waiterGroupId = c.WaiterGroupID;
+    m_choiceResult = y;
+
+    if (rotation && change
+        && m_ctx.db()
+                   .scalar(QStringLiteral("SELECT isPrtCGDAfterChangeWaiter FROM SN_LocalConfig WHERE CurPosName = ?"),
+                           {m_ctx.curPosName})
+                   .toString()
+               == y)
+        m_host.printDispatchSlip(m_line);
+}
+
+void TechnicianChoice::recordEndedService(const TechnicianCandidate &c)
+{
+    OrderLine line = m_line;
+    if (line.isTime == y)
+        line.SvrStartTime = line.SvrEndTime = kClockZero;
+    line.Status = frontdesk::LineStatus::Ended;
+    line.isShiftRule = n;
+    writeChoice(line, c);
+    // A service that has ended is not called any more.
+    line.isZFPrint = line.isZFAudio = line.isZFInform = y;
+    m_line = line;
+    m_waiterGroupId = c.WaiterGroupID;
+    m_choiceResult = y;
+}
+
+} // namespace lumba::dispatch

@@ -1,0 +1,43 @@
+#include "dispatch/ui/ServiceLineDialogs.h"
+
+#include "dispatch/ui/UntMz_ChangeShiftType.h"
+#include "dispatch/ui/UntMz_ChoiceJsHlp.h"
+#include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
+
+namespace lumba::dispatch {
+
+namespace {
+
+class Dialogs final : public ServiceLineDialogs
+{
+public:
+    QString chooseTechnician(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line, bool pastEntry) override
+    {
+        TFrmMz_ChoiceJsHlp dialog(ctx, parent);
+        dialog.ItemSet = &line;
+        dialog.isPastEntry = pastEntry ? QStringLiteral("y") : QStringLiteral("n");
+        dialog.ShowModal();
+        return dialog.ChoiceResult == QLatin1String("y") ? dialog.ChoiceResult : QStringLiteral("n");
+    }
+    bool changeShiftKind(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line) override
+    {
+        TFrmMz_ChangeShiftType dialog(ctx, parent);
+        dialog.ItemSet = &line;
+        return dialog.ShowModal() == QDialog::Accepted;
+    }
+    bool changeServiceItem(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line) override
+    {
+        TFrmMz_ChoiceWaiterItem dialog(ctx, parent);
+        dialog.ItemSet = &line;
+        return dialog.ShowModal() == QDialog::Accepted;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<ServiceLineDialogs> serviceLineDialogs()
+{
+    return std::make_shared<Dialogs>();
+}
+
+} // namespace lumba::dispatch
