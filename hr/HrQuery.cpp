@@ -4,7 +4,7 @@ namespace lumba::hr {
 
 namespace {
 
-struct PageSpec
+struct PageQueryShape
 {
     QString key;
     QString caption;
@@ -13,9 +13,9 @@ struct PageSpec
     QString orderBy;
 };
 
-const QList<PageSpec> &pageSpecs()
+const QList<PageQueryShape> &pageSpecs()
 {
-    static const QList<PageSpec> specs = {
+    static const QList<PageQueryShape> specs = {
         {QueryPage::Employe, QStringLiteral("员工查询"), QStringLiteral("HR_Employe"), QStringLiteral("WorkDate"),
          QStringLiteral("ShowOrder, EmployeSN")},
         {QueryPage::Leave, QStringLiteral("请假查询"), QStringLiteral("HR_LeaveDetail"), QStringLiteral("StartDate"),
@@ -34,9 +34,9 @@ const QList<PageSpec> &pageSpecs()
     return specs;
 }
 
-const PageSpec &specOf(const QString &page)
+const PageQueryShape &shapeOf(const QString &page)
 {
-    for (const PageSpec &s : pageSpecs())
+    for (const PageQueryShape &s : pageSpecs())
         if (s.key == page)
             return s;
     return pageSpecs().first();
@@ -79,7 +79,7 @@ const QList<QPair<QString, QString>> &queryPages()
 {
     static const QList<QPair<QString, QString>> pages = [] {
         QList<QPair<QString, QString>> out;
-        for (const PageSpec &s : pageSpecs())
+        for (const PageQueryShape &s : pageSpecs())
             out.append({s.key, s.caption});
         return out;
     }();
@@ -88,18 +88,18 @@ const QList<QPair<QString, QString>> &queryPages()
 
 QString queryTable(const QString &page)
 {
-    return specOf(page).table;
+    return shapeOf(page).table;
 }
 
 HrListQuery buildHrQuery(const HrQueryInput &in)
 {
-    const PageSpec &spec = specOf(in.page);
-    HrListQuery q{spec.table, {}, spec.orderBy};
+    const PageQueryShape &shape = shapeOf(in.page);
+    HrListQuery q{shape.table, {}, shape.orderBy};
     SqlFilter &f = q.filter;
-    f.andAlso(spec.dateColumn + QStringLiteral(" >= ? AND ") + spec.dateColumn + QStringLiteral(" <= ?"),
+    f.andAlso(shape.dateColumn + QStringLiteral(" >= ? AND ") + shape.dateColumn + QStringLiteral(" <= ?"),
               {in.start.toString(QStringLiteral("yyyy-MM-dd")), in.end.toString(QStringLiteral("yyyy-MM-dd"))});
 
-    if (spec.key == QueryPage::Employe) {
+    if (shape.key == QueryPage::Employe) {
         employee(f, in.employee);
         equalTo(f, QStringLiteral("ZhiWei"), in.position);
         equalTo(f, QStringLiteral("JiShuZhiCheng"), in.title);
@@ -109,15 +109,15 @@ HrListQuery buildHrQuery(const HrQueryInput &in)
         yesNo(f, QStringLiteral("isSaler"), in.saler);
         yesNo(f, QStringLiteral("isOnline"), in.online);
         department(f, in.department);
-    } else if (spec.key == QueryPage::OverTime || spec.key == QueryPage::HandWrite) {
+    } else if (shape.key == QueryPage::OverTime || shape.key == QueryPage::HandWrite) {
         department(f, in.department);
         employee(f, in.employee);
     } else {
         employee(f, in.employee);
         department(f, in.department);
-        if (spec.key == QueryPage::Leave)
+        if (shape.key == QueryPage::Leave)
             equalTo(f, QStringLiteral("LeaveTypeID"), in.leaveType.section(QLatin1Char('('), 0, 0));
-        else if (spec.key == QueryPage::AwardPunish)
+        else if (shape.key == QueryPage::AwardPunish)
             equalTo(f, QStringLiteral("jcType"), in.awardType);
     }
     return q;

@@ -38,12 +38,12 @@ void TFrmPub_UntRightMain::showEvent(QShowEvent *e)
 
 TFrmPub_UntPopWin::TFrmPub_UntPopWin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
-    FrameSpec spec{Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+    FrameOptions options{Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
                    {{"btnDel", QStringLiteral("删除"), &btnDel},
                     {"BtnSave", QStringLiteral("保存"), &BtnSave},
                     {"BtnExit", QStringLiteral("退出"), &BtnExit}}};
-    spec.skinField = QStringLiteral("PopWinStyle");
-    const Frame f = buildWindowFrame(this, ctx, spec);
+    options.skinField = QStringLiteral("PopWinStyle");
+    const Frame f = buildWindowFrame(this, ctx, options);
     Panel1 = f.bar;
     pgc = f.pages;
     TabSheet1 = f.firstPage;
@@ -64,11 +64,11 @@ void TFrmPub_UntPopWin::showEvent(QShowEvent *e)
 
 TFrmPub_UntQryWin::TFrmPub_UntQryWin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
-    FrameSpec spec{Qt::Dialog | Qt::WindowCloseButtonHint,
+    FrameOptions options{Qt::Dialog | Qt::WindowCloseButtonHint,
                    {{"BtnSave", QStringLiteral("确定"), &BtnSave}, {"BtnExit", QStringLiteral("取消"), &BtnExit}}};
-    spec.firstPageName = QStringLiteral("tbFirst");
-    spec.skinField = QStringLiteral("QryWinStyle");
-    const Frame f = buildWindowFrame(this, ctx, spec);
+    options.firstPageName = QStringLiteral("tbFirst");
+    options.skinField = QStringLiteral("QryWinStyle");
+    const Frame f = buildWindowFrame(this, ctx, options);
     Panel1 = f.bar;
     pgc = f.pages;
     tbFirst = f.firstPage;

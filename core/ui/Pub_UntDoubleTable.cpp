@@ -15,13 +15,13 @@ namespace lumba {
 TFrmPub_UntDoubleTable::TFrmPub_UntDoubleTable(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     // The operator's pop-up window style; without one the window is plain.
-    FrameSpec spec{Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint,
+    FrameOptions options{Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint,
                    {{"btnDel", QStringLiteral("删除"), &btnDel},
                     {"BtnSave", QStringLiteral("保存"), &BtnSave},
                     {"BtnExit", QStringLiteral("退出"), &BtnExit}}};
-    spec.pageControlName = QStringLiteral("PageControl1");
-    spec.skinField = QStringLiteral("PopWinStyle");
-    const Frame f = buildWindowFrame(this, ctx, spec);
+    options.pageControlName = QStringLiteral("PageControl1");
+    options.skinField = QStringLiteral("PopWinStyle");
+    const Frame f = buildWindowFrame(this, ctx, options);
     Panel1 = f.bar;
     PageControl1 = f.pages;
     TabSheet1 = f.firstPage;

@@ -9,10 +9,10 @@
 
 namespace lumba {
 
-Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameSpec &spec)
+Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameOptions &options)
 {
     Frame f;
-    window->setWindowFlags(spec.flags);
+    window->setWindowFlags(options.flags);
     f.layout = new QVBoxLayout(window);
     f.layout->setContentsMargins(0, 0, 0, 0);
 
@@ -20,7 +20,7 @@ Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameSpec &spec)
     f.bar->setObjectName(QStringLiteral("Panel1"));
     auto *row = new QHBoxLayout(f.bar);
     row->setContentsMargins(4, 4, 4, 4);
-    for (const BarButton &button : spec.buttons) {
+    for (const BarButton &button : options.buttons) {
         auto *b = new QPushButton(button.caption, f.bar);
         b->setObjectName(QLatin1String(button.objectName));
         b->setMinimumWidth(80);
@@ -34,14 +34,14 @@ Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameSpec &spec)
     f.layout->addWidget(f.bar);
 
     f.pages = new QTabWidget(window);
-    f.pages->setObjectName(spec.pageControlName);
+    f.pages->setObjectName(options.pageControlName);
     f.firstPage = new QWidget(f.pages);
-    f.firstPage->setObjectName(spec.firstPageName);
+    f.firstPage->setObjectName(options.firstPageName);
     f.pages->addTab(f.firstPage, QString());
     f.layout->addWidget(f.pages, 1);
 
-    if (!spec.skinField.isEmpty())
-        f.skinned = applySkin(window, ctx.session.text(spec.skinField));
+    if (!options.skinField.isEmpty())
+        f.skinned = applySkin(window, ctx.session.text(options.skinField));
     return f;
 }
 

@@ -25,7 +25,7 @@ struct BarButton
 // What a base window is made of: its window flags, the buttons of its top
 // bar from left to right ("BtnExit" closes the window), its page control
 // with the first page, and the operator's window style it wears.
-struct FrameSpec
+struct FrameOptions
 {
     Qt::WindowFlags flags;
     QList<BarButton> buttons;
@@ -47,6 +47,6 @@ struct Frame
 
 // Builds the frame of a base window on the given window, in one place for
 // every kind of base window.
-Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameSpec &spec);
+Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameOptions &options);
 
 } // namespace lumba

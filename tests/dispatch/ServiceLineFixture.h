@@ -11,7 +11,7 @@
 
 namespace lumba::test {
 
-struct ServiceLineSpec
+struct ServiceLineSeed
 {
     QString key = NewGuidKey();
     QString WaiterCode = QStringLiteral("101");
@@ -44,7 +44,7 @@ struct ServiceLineSpec
     QString FeeMoney = QStringLiteral("0");
 };
 
-inline QString addServiceLine(Db &db, const ServiceLineSpec &s)
+inline QString addServiceLine(Db &db, const ServiceLineSeed &s)
 {
     db.exec(QStringLiteral(
                 "INSERT INTO CY_BuyDish (BuyItemLsh, KTSN, YKSN, RoomDetailSN, RoomDetailName, DishSN, DishName, "

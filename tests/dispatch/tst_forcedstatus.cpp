@@ -49,9 +49,9 @@ struct ForcedDesk
     SampleDispatch sample;
 };
 
-ServiceLineSpec lineOf(const QString &code, const QString &status, const QString &start, const QString &end)
+ServiceLineSeed lineOf(const QString &code, const QString &status, const QString &start, const QString &end)
 {
-    ServiceLineSpec s;
+    ServiceLineSeed s;
     s.WaiterCode = code;
     s.Status = status;
     s.SvrStartTime = start;
@@ -90,11 +90,11 @@ void TestForcedStatus::idleInEveryQueue()
     d.serve(d.sample.footQueue, QStringLiteral("103"), 3, QStringLiteral("点钟"), 2);
     d.serve(d.sample.bodyQueue, QStringLiteral("103"), 1, QStringLiteral("轮钟"), 1);
     const QString rotation = addServiceLine(d.db(), lineOf(QStringLiteral("103"), QStringLiteral("1"), "10:05", "11:05"));
-    ServiceLineSpec outside = lineOf(QStringLiteral("103"), QStringLiteral("1"), "09:00", "10:00");
+    ServiceLineSeed outside = lineOf(QStringLiteral("103"), QStringLiteral("1"), "09:00", "10:00");
     outside.isShiftRule = QStringLiteral("n");
     outside.BusinessDate = QStringLiteral("2024-03-01");
     const QString notRotation = addServiceLine(d.db(), outside);
-    ServiceLineSpec cancelled = lineOf(QStringLiteral("103"), QStringLiteral("1"), "09:00", "10:00");
+    ServiceLineSeed cancelled = lineOf(QStringLiteral("103"), QStringLiteral("1"), "09:00", "10:00");
     cancelled.isCancel = QStringLiteral("y");
     const QString cancelledKey = addServiceLine(d.db(), cancelled);
     const QString others = addServiceLine(d.db(), lineOf(QStringLiteral("102"), QStringLiteral("1"), "10:05", "11:05"));
@@ -140,16 +140,16 @@ void TestForcedStatus::servingReopensTheLastEndedLine()
     const QString early = addServiceLine(db, lineOf(code, "2", "09:30", "10:30"));
     const QString last = addServiceLine(db, lineOf(code, "2", "10:15", "11:15"));
     // Lines that must never be reopened, though they ended later.
-    ServiceLineSpec settled = lineOf(code, "2", "10:40", "11:40");
+    ServiceLineSeed settled = lineOf(code, "2", "10:40", "11:40");
     settled.isCheckOut = QStringLiteral("y");
     addServiceLine(db, settled);
-    ServiceLineSpec cancelled = lineOf(code, "2", "11:00", "12:00");
+    ServiceLineSeed cancelled = lineOf(code, "2", "11:00", "12:00");
     cancelled.isCancel = QStringLiteral("y");
     addServiceLine(db, cancelled);
-    ServiceLineSpec notRotation = lineOf(code, "2", "11:30", "12:30");
+    ServiceLineSeed notRotation = lineOf(code, "2", "11:30", "12:30");
     notRotation.isShiftRule = QStringLiteral("n");
     addServiceLine(db, notRotation);
-    ServiceLineSpec otherDay = lineOf(code, "2", "20:00", "21:00");
+    ServiceLineSeed otherDay = lineOf(code, "2", "20:00", "21:00");
     otherDay.BusinessDate = QStringLiteral("2024-03-04");
     addServiceLine(db, otherDay);
     // Entered later but ended earlier.
@@ -169,10 +169,10 @@ void TestForcedStatus::servingOverMidnight()
     Db &db = d.db();
     const QString code = QStringLiteral("104");
     // Ended by the clock room at 00:20 the next calendar day, and ended 23:50.
-    ServiceLineSpec pastMidnight = lineOf(code, "2", "23:20", "00:20");
+    ServiceLineSeed pastMidnight = lineOf(code, "2", "23:20", "00:20");
     pastMidnight.WaiterBanCiID = QStringLiteral("2024-03-06");
     const QString afterMidnight = addServiceLine(db, pastMidnight);
-    ServiceLineSpec beforeMidnight = lineOf(code, "2", "22:50", "23:50");
+    ServiceLineSeed beforeMidnight = lineOf(code, "2", "22:50", "23:50");
     beforeMidnight.WaiterBanCiID = QStringLiteral("2024-03-05");
     addServiceLine(db, beforeMidnight);
     // Ended by itself (no clock-room date): its start day decides, +1 past midnight.

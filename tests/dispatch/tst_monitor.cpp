@@ -62,7 +62,7 @@ struct MonitorDesk
 
     QString line(const QString &waiter, double real, double delay = 0, int timeMuch = 60, double number = 1)
     {
-        ServiceLineSpec s;
+        ServiceLineSeed s;
         s.WaiterCode = waiter;
         s.RealTimeMuch = real;
         s.DelayTimeMuch = delay;
@@ -154,7 +154,7 @@ void TestMonitor::measuringEndedLines()
     QFETCH(double, served);
     QFETCH(double, delay);
     MonitorDesk d;
-    ServiceLineSpec s;
+    ServiceLineSeed s;
     s.WaiterPzTime = called;
     s.SvrStartTime = start;
     s.SvrEndTime = end;
@@ -169,16 +169,16 @@ void TestMonitor::measuredLinesStayMeasured()
     MonitorDesk d;
     Db &db = d.db();
     const QString measured = d.line(QStringLiteral("101"), 0);
-    ServiceLineSpec zero;
+    ServiceLineSeed zero;
     zero.SvrStartTime = zero.SvrEndTime = QStringLiteral("10:05");
     const QString zeroKey = addServiceLine(db, zero);
-    ServiceLineSpec running;
+    ServiceLineSeed running;
     running.Status = QStringLiteral("1");
     const QString runningKey = addServiceLine(db, running);
-    ServiceLineSpec cancelled;
+    ServiceLineSeed cancelled;
     cancelled.isCancel = QStringLiteral("y");
     const QString cancelledKey = addServiceLine(db, cancelled);
-    ServiceLineSpec untimed;
+    ServiceLineSeed untimed;
     untimed.isTime = QStringLiteral("n");
     const QString untimedKey = addServiceLine(db, untimed);
 
@@ -247,13 +247,13 @@ void TestMonitor::listsAtTheirThresholds()
     const QString halfServed = d.line(QStringLiteral("103"), 60, 0, 60, 2);
     const QString start10 = d.line(QStringLiteral("104"), 120, 10, 60, 2);
     const QString start9 = d.line(QStringLiteral("104"), 120, 9, 60, 2);
-    ServiceLineSpec notStarted;
+    ServiceLineSeed notStarted;
     notStarted.WaiterCode = QStringLiteral("105");
     notStarted.RealTimeMuch = 60;
     notStarted.DelayTimeMuch = 30;
     notStarted.WaiterQiZhongFlag = QStringLiteral("n");
     addServiceLine(d.db(), notStarted);
-    ServiceLineSpec running;
+    ServiceLineSeed running;
     running.WaiterCode = QStringLiteral("105");
     running.Status = QStringLiteral("1");
     running.RealTimeMuch = 10;
@@ -286,11 +286,11 @@ void TestMonitor::listsByDateAndTechnician()
     MonitorDesk d;
     const QString today102 = d.line(QStringLiteral("102"), 40);
     const QString today101 = d.line(QStringLiteral("101"), 40);
-    ServiceLineSpec yesterday;
+    ServiceLineSeed yesterday;
     yesterday.BusinessDate = QStringLiteral("2024-03-04");
     yesterday.RealTimeMuch = 40;
     const QString old = addServiceLine(d.db(), yesterday);
-    ServiceLineSpec noTechnician;
+    ServiceLineSeed noTechnician;
     noTechnician.isNeedWaiter = QStringLiteral("n");
     noTechnician.RealTimeMuch = 40;
     addServiceLine(d.db(), noTechnician);
@@ -306,23 +306,23 @@ void TestMonitor::serviceLines()
 {
     MonitorDesk d;
     Db &db = d.db();
-    ServiceLineSpec a;
+    ServiceLineSeed a;
     a.WaiterPayMoney = QStringLiteral("20");
     a.FeeMoney = QStringLiteral("10");
     const QString first = addServiceLine(db, a);
-    ServiceLineSpec b;
+    ServiceLineSeed b;
     b.isCheckOut = QStringLiteral("y");
     b.Status = QStringLiteral("1");
     b.isTime = QStringLiteral("n");
     b.WaiterPayMoney = QStringLiteral("12.5");
     const QString settled = addServiceLine(db, b);
-    ServiceLineSpec cancelled;
+    ServiceLineSeed cancelled;
     cancelled.isCancel = QStringLiteral("y");
     addServiceLine(db, cancelled);
-    ServiceLineSpec other;
+    ServiceLineSeed other;
     other.WaiterCode = QStringLiteral("102");
     addServiceLine(db, other);
-    ServiceLineSpec nobody;
+    ServiceLineSeed nobody;
     nobody.WaiterCode.clear();
     const QString withoutTechnician = addServiceLine(db, nobody);
 
@@ -354,7 +354,7 @@ void TestMonitor::shiftCards()
 void TestMonitor::monitorScreen()
 {
     MonitorDesk d;
-    ServiceLineSpec s;
+    ServiceLineSeed s;
     s.SvrStartTime = QStringLiteral("10:05");
     s.SvrEndTime = QStringLiteral("10:45"); // 20 minutes early, measured when the window opens
     const QString early = addServiceLine(d.db(), s);
@@ -436,11 +436,11 @@ void TestMonitor::gradeScreen()
 {
     MonitorDesk d;
     Db &db = d.db();
-    ServiceLineSpec a;
+    ServiceLineSeed a;
     a.WaiterPayMoney = QStringLiteral("20");
     a.FeeMoney = QStringLiteral("10");
     addServiceLine(db, a);
-    ServiceLineSpec b;
+    ServiceLineSeed b;
     b.isCheckOut = QStringLiteral("y");
     b.WaiterPayMoney = QStringLiteral("12.5");
     b.FeeMoney = QStringLiteral("5");

@@ -262,11 +262,11 @@ void TestSlips::guidePrinter()
 void TestSlips::slipOfAStoredLine()
 {
     SlipDesk d;
-    ServiceLineSpec spec;
-    spec.NowShift = QStringLiteral("留牌");
-    spec.OldShift = QStringLiteral("场内留牌");
-    spec.RoomDetailSN = QStringLiteral("B02");
-    const QString key = addServiceLine(d.ws.db(), spec);
+    ServiceLineSeed seed;
+    seed.NowShift = QStringLiteral("留牌");
+    seed.OldShift = QStringLiteral("场内留牌");
+    seed.RoomDetailSN = QStringLiteral("B02");
+    const QString key = addServiceLine(d.ws.db(), seed);
     const std::optional<SlipLine> stored = readSlipLine(d.ws.db(), key);
     QVERIFY(stored);
     QCOMPARE(stored->ShowOrder, lineValue(d.ws.db(), key, QStringLiteral("ShowOrder")));

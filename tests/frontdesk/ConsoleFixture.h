@@ -17,7 +17,7 @@ inline void addRoomType(Db &db, const QString &sn, const QString &name, const QS
             {sn, name, category, showOrder});
 }
 
-struct PlaceSpec
+struct PlaceSeed
 {
     QString RoomDetailSN;
     QString RoomDetailName;
@@ -31,7 +31,7 @@ struct PlaceSpec
     QString BindItemName;
 };
 
-inline void addPlace(Db &db, const PlaceSpec &p)
+inline void addPlace(Db &db, const PlaceSeed &p)
 {
     db.exec(QStringLiteral("INSERT INTO SN_RoomDetail (RoomDetailSN, RoomDetailName, DiningRoomSN, BedNumber, UseBedNumber, "
                            "CardSN, isStop, isBindItem, BindItemID, BindItemName, BindItemTypeFlag) "

@@ -81,7 +81,7 @@ void TestOpening::init()
     m_ws->clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
     addSampleCards(db());
     addRoomType(db(), QStringLiteral("01"), QStringLiteral("沐足大厅"), QStringLiteral("MZ"));
-    PlaceSpec room{QStringLiteral("101"), QStringLiteral("101房"), QStringLiteral("01"), 4, 1, QStringLiteral("C101")};
+    PlaceSeed room{QStringLiteral("101"), QStringLiteral("101房"), QStringLiteral("01"), 4, 1, QStringLiteral("C101")};
     addPlace(db(), room);
     addPlace(db(), {QStringLiteral("102"), QStringLiteral("102房"), QStringLiteral("01"), 2, 0});
 }

@@ -44,14 +44,14 @@ QList<RowTableModel<Account>::Column> accountColumns()
              }}};
 }
 
-struct FlagSpec
+struct AuditFlagField
 {
     const char *column;
     const char *caption;
 };
 
 // The supervisor flags of the group "普通审核权限", after isNorAudit.
-const FlagSpec kAuditFlags[] = {
+const AuditFlagField kAuditFlags[] = {
     {"isKeyAudit", "挂帐、签单、跑单审核权限"},
     {"XdhChangeItemNumber", "前台修改项目数量权限"},
     {"isChangeTime", "前台计时项目改起落钟权限"},
@@ -175,7 +175,7 @@ QWidget *TFrmSys_Popedom::buildAccountEditor(QWidget *parent)
                                {{QStringLiteral("没有权限"), QStringLiteral("n")},
                                 {QStringLiteral("单项取消"), QStringLiteral("s")},
                                 {QStringLiteral("单项/单牌/整单取消"), QStringLiteral("y")}}));
-    for (const FlagSpec &f : kAuditFlags) {
+    for (const AuditFlagField &f : kAuditFlags) {
         const QString column = QString::fromLatin1(f.column);
         flagGroups.insert(column, radioRow(audit, auditForm, QString::fromUtf8(f.caption), column, yesNo));
     }
