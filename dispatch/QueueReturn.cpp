@@ -6,7 +6,7 @@
 
 namespace lumba::dispatch {
 
-using frontdesk::OrderLine;
+using orders::OrderLine;
 
 namespace {
 
@@ -54,7 +54,7 @@ std::optional<OrderLine> RotationQueue::line(const QString &buyItemLsh)
     const auto r = row(QStringLiteral("SELECT * FROM CY_BuyDish WHERE BuyItemLsh = ?"), {buyItemLsh});
     if (!r)
         return std::nullopt;
-    return frontdesk::orderLineFromRecord(*r);
+    return orders::orderLineFromRecord(*r);
 }
 
 QList<OrderLine> RotationQueue::lines(const QString &sql, const QVariantList &params)
@@ -62,7 +62,7 @@ QList<OrderLine> RotationQueue::lines(const QString &sql, const QVariantList &pa
     QSqlQuery q = exec(sql, params);
     QList<OrderLine> found;
     while (q.next())
-        found << frontdesk::orderLineFromRecord(q.record());
+        found << orders::orderLineFromRecord(q.record());
     return found;
 }
 

@@ -7,7 +7,7 @@
 
 namespace lumba::dispatch {
 
-using frontdesk::OrderLine;
+using orders::OrderLine;
 
 namespace {
 

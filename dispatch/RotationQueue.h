@@ -2,7 +2,7 @@
 
 #include "core/Db.h"
 #include "dispatch/DispatchSettings.h"
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -200,7 +200,7 @@ private:
     // stands, and of the given queues (PostgreSQL; see the class comment).
     void lockQueuesOf(const QStringList &waiterCodes, const QStringList &queues);
     // The same for the technicians and queues of these lines.
-    void lockQueuesOf(const QList<frontdesk::OrderLine> &lines);
+    void lockQueuesOf(const QList<orders::OrderLine> &lines);
 
     // Statements of the engine, counted.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
@@ -241,11 +241,11 @@ private:
     void ApplyReturnToOtherQueues(const DispatchSettings &s, ReturnReason reason, PlateReturnRule rule,
                                   const PlateReturn &r);
     // The order-line side.
-    void releaseAfterItem(const DispatchSettings &s, ReleaseMode mode, const frontdesk::OrderLine &line);
-    void endService(const DispatchSettings &s, const frontdesk::OrderLine &line);
-    std::optional<frontdesk::OrderLine> line(const QString &buyItemLsh);
-    QList<frontdesk::OrderLine> lines(const QString &sql, const QVariantList &params);
-    static PlateReturn returnOf(const frontdesk::OrderLine &line);
+    void releaseAfterItem(const DispatchSettings &s, ReleaseMode mode, const orders::OrderLine &line);
+    void endService(const DispatchSettings &s, const orders::OrderLine &line);
+    std::optional<orders::OrderLine> line(const QString &buyItemLsh);
+    QList<orders::OrderLine> lines(const QString &sql, const QVariantList &params);
+    static PlateReturn returnOf(const orders::OrderLine &line);
     static PlateChange idleFields(const QString &endedKind);
 
     Db &m_db;

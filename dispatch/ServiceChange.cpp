@@ -8,13 +8,13 @@
 #include "dispatch/QueueKinds.h"
 #include "dispatch/RotationQueue.h"
 #include "dispatch/TechnicianChoice.h"
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 
 #include <tuple>
 
 namespace lumba::dispatch {
 
-using frontdesk::OrderLine;
+using orders::OrderLine;
 
 namespace {
 
@@ -35,7 +35,7 @@ QString serviceEndTime(const QString &start, int minutes, double number)
     const QTime t = QTime::fromString(start.trimmed(), QStringLiteral("HH:mm"));
     if (!t.isValid())
         return {};
-    return frontdesk::lineEndTime(t, minutes, number);
+    return orders::lineEndTime(t, minutes, number);
 }
 
 // ---- change of kind ----
@@ -106,7 +106,7 @@ bool ShiftKindChange::accept()
     const QString adminCode = m_adminName.isEmpty() ? m_ctx.session.employeSN() : m_adminCode;
     const QString adminName = m_adminName.isEmpty() ? m_ctx.session.employeName() : m_adminName;
 
-    const auto item = frontdesk::loadServiceItem(db, m_line.DishSN, false);
+    const auto item = orders::loadServiceItem(db, m_line.DishSN, false);
     if (!item) {
         m_ctx.prompter.warning(QStringLiteral("后台删除了该项目,不能操作"));
         return false;
@@ -148,7 +148,7 @@ bool ShiftKindChange::accept()
 
     {
         Db::Transaction tx(db);
-        frontdesk::updateOrderLine(db, line);
+        orders::updateOrderLine(db, line);
         // Every plate of the technician, in every queue, shows the new kind;
         // a plate that already went to the tail settles where it moved from.
         db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrShift = ?, SvrStatus = ?")
@@ -196,7 +196,7 @@ bool ServiceItemChange::accept(int row)
     if (row < 0 || row >= m_items.size())
         return false;
     Db &db = m_ctx.db();
-    const auto item = frontdesk::loadServiceItem(db, m_items.at(row).DishSN, false);
+    const auto item = orders::loadServiceItem(db, m_items.at(row).DishSN, false);
     if (!item)
         return false;
     const DispatchSettings settings = DispatchSettings::read(db);
@@ -240,9 +240,9 @@ bool ServiceItemChange::accept(int row)
 
     const bool addClock = isAddClockLine(line.NowShift);
     // Promotions count once the store keeps them.
-    std::optional<frontdesk::SpecialPrice> promotion;
+    std::optional<orders::SpecialPrice> promotion;
     if (db.tableExists(QStringLiteral("CY_PushItem")))
-        promotion = frontdesk::findSpecialPrice(db, item->DishSN, frontdesk::LineKind::Service, time, m_ctx.clock.today());
+        promotion = orders::findSpecialPrice(db, item->DishSN, orders::LineKind::Service, time, m_ctx.clock.today());
     if (promotion) {
         line.UnitID = promotion->UnitID;
         line.Price = addClock ? promotion->JzPrice : promotion->Price;
@@ -292,7 +292,7 @@ bool ServiceItemChange::accept(int row)
 
     {
         Db::Transaction tx(db);
-        frontdesk::updateOrderLine(db, line);
+        orders::updateOrderLine(db, line);
         WriteOperateLog(m_ctx, QStringLiteral("HF"), memo, QStringLiteral("换项目"));
         PlateService service;
         service.OldShift = line.OldShift;

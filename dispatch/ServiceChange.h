@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 
 #include <QDate>
 #include <QList>
@@ -25,8 +25,8 @@ public:
     explicit ShiftKindChange(AppContext &ctx);
 
     // Starts from the line's kind (轮钟 when it has none).
-    void open(const frontdesk::OrderLine &line);
-    const frontdesk::OrderLine &line() const { return m_line; }
+    void open(const orders::OrderLine &line);
+    const orders::OrderLine &line() const { return m_line; }
 
     const QString &shiftKind() const { return m_shiftKind; }
     void setShiftKind(const QString &kind) { m_shiftKind = kind; }
@@ -49,7 +49,7 @@ public:
 
 private:
     AppContext &m_ctx;
-    frontdesk::OrderLine m_line;
+    orders::OrderLine m_line;
     QString m_shiftKind;
     QString m_adminCode;
     QString m_adminName;
@@ -75,8 +75,8 @@ class ServiceItemChange
 public:
     explicit ServiceItemChange(AppContext &ctx);
 
-    void open(const frontdesk::OrderLine &line);
-    const frontdesk::OrderLine &line() const { return m_line; }
+    void open(const orders::OrderLine &line);
+    const orders::OrderLine &line() const { return m_line; }
     const QList<ReplacementItem> &items() const { return m_items; }
 
     // Replaces the line's item by the item of that row. False (nothing
@@ -88,7 +88,7 @@ private:
     QString promotionTime();
 
     AppContext &m_ctx;
-    frontdesk::OrderLine m_line;
+    orders::OrderLine m_line;
     QList<ReplacementItem> m_items;
 };
 

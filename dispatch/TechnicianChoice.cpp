@@ -7,11 +7,11 @@
 #include "dispatch/QueueKinds.h"
 #include "dispatch/RotationQueue.h"
 #include "dispatch/WaiterCommission.h"
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 
 namespace lumba::dispatch {
 
-using frontdesk::OrderLine;
+using orders::OrderLine;
 
 namespace {
 
@@ -357,7 +357,7 @@ void TechnicianChoice::setServiceTimes(OrderLine &line) const
         line.SvrStartTime = line.SvrEndTime = kClockZero;
     } else {
         line.SvrStartTime = hhmm(now);
-        line.SvrEndTime = frontdesk::lineEndTime(now, line.TimeMuch, line.Number);
+        line.SvrEndTime = orders::lineEndTime(now, line.TimeMuch, line.Number);
         line.WaiterQiZhongFlag = y;
     }
 }
@@ -447,7 +447,7 @@ void TechnicianChoice::recordEndedService(const TechnicianCandidate &c)
     OrderLine line = m_line;
     if (line.isTime == y)
         line.SvrStartTime = line.SvrEndTime = kClockZero;
-    line.Status = frontdesk::LineStatus::Ended;
+    line.Status = orders::LineStatus::Ended;
     line.isShiftRule = n;
     writeChoice(line, c);
     // A service that has ended is not called any more.

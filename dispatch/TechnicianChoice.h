@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 
 #include <QList>
 #include <QString>
@@ -46,7 +46,7 @@ public:
     // the default.
     virtual QString changeReason(const QString &defaultReason) = 0;
     // Prints the dispatch slip of the line at this computer.
-    virtual void printDispatchSlip(const frontdesk::OrderLine &line) = 0;
+    virtual void printDispatchSlip(const orders::OrderLine &line) = 0;
 };
 
 // The technician choice for one service line: which technician serves it
@@ -68,9 +68,9 @@ public:
     // Prepares the choice for the line: kind, queue, candidates; ends the
     // services whose time is up and applies due bookings first.
     // pastEntry: the line records a service that has already ended.
-    void open(const frontdesk::OrderLine &line, bool pastEntry);
+    void open(const orders::OrderLine &line, bool pastEntry);
 
-    const frontdesk::OrderLine &line() const { return m_line; }
+    const orders::OrderLine &line() const { return m_line; }
     bool isPastEntry() const { return m_pastEntry; }
     // "y" once the line was changed, "n" when cancelled, empty before.
     const QString &choiceResult() const { return m_choiceResult; }
@@ -131,14 +131,14 @@ private:
     void defaultSupervisor();
     void applyChoice(const TechnicianCandidate &c, bool rotation);
     void recordEndedService(const TechnicianCandidate &c);
-    void writeChoice(frontdesk::OrderLine &line, const TechnicianCandidate &c);
-    void setServiceTimes(frontdesk::OrderLine &line) const;
-    void appendChangeLog(const frontdesk::OrderLine &before, const frontdesk::OrderLine &after, const QString &reason);
+    void writeChoice(orders::OrderLine &line, const TechnicianCandidate &c);
+    void setServiceTimes(orders::OrderLine &line) const;
+    void appendChangeLog(const orders::OrderLine &before, const orders::OrderLine &after, const QString &reason);
     bool liveQueue() const;
 
     AppContext &m_ctx;
     TechnicianChoiceHost &m_host;
-    frontdesk::OrderLine m_line;
+    orders::OrderLine m_line;
     bool m_pastEntry = false;
     QString m_choiceResult;
     QString m_businessDate;
@@ -157,6 +157,6 @@ private:
 // The commission of a technician line for its technician and kinds, as
 // the choice and the kind and item changes compute it: the set part's
 // amounts for a part of a set item, else the item's.
-Money lineCommission(Db &db, const frontdesk::OrderLine &line);
+Money lineCommission(Db &db, const orders::OrderLine &line);
 
 } // namespace lumba::dispatch

@@ -161,7 +161,7 @@ CatalogueSaveResult BarGoods::save(BarGoodRow &good, WaterPriceRow &sale, bool i
     result.saved = true;
     if (sale.RowID == 0)
         sale = saleSettings(good.GoodsID);
-    binds = loadBindRows(m_db, good.GoodsID, ItemKind::Goods);
+    binds = loadBindRows(m_db, good.GoodsID, orders::ItemKind::Goods);
     return result;
 }
 
@@ -189,7 +189,7 @@ void BarGoods::carryRename(const QString &oldCode, const BarGoodRow &good)
                          QStringLiteral("UPDATE CY_TaoCaiDetail SET ItemID = ?, ItemName = ? "
                                         "WHERE ItemID = ? AND ItemTypeFlg = 'WAT'"),
                          {code, name, oldCode});
-    carryRenameIntoBinds(m_db, ItemKind::Goods, oldCode, code, name);
+    carryRenameIntoBinds(m_db, orders::ItemKind::Goods, oldCode, code, name);
 }
 
 } // namespace lumba::frontdesk

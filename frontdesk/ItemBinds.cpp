@@ -31,7 +31,7 @@ const RowTable<ItemBindRow> &bindTable()
 QStringList bindOperations(const QString &ownerKind, const QString &isPercent)
 {
     const QString mode = isPercent.trimmed().toUpper();
-    if (ownerKind == ItemKind::Service && (mode == QLatin1String("XM") || mode == QLatin1String("XS")))
+    if (ownerKind == orders::ItemKind::Service && (mode == QLatin1String("XM") || mode == QLatin1String("XS")))
         return {QStringLiteral("Give"), QStringLiteral("Cancel"), QStringLiteral("Sale")};
     return {QStringLiteral("Give"), QStringLiteral("Sale")};
 }
@@ -49,9 +49,9 @@ QString bindOperationCaption(const QString &op)
 
 QString bindKindCaption(const QString &kind)
 {
-    if (kind == ItemKind::Service)
+    if (kind == orders::ItemKind::Service)
         return QStringLiteral("普通项目");
-    if (kind == ItemKind::Goods)
+    if (kind == orders::ItemKind::Goods)
         return QStringLiteral("库存项目");
     return kind;
 }

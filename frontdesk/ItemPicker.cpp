@@ -19,38 +19,38 @@ QList<PickerItem> readItems(Db &db, const QString &sql, const QVariantList &para
 QList<PickerNode> itemPickerTree(Db &db, const QString &mode)
 {
     QList<PickerNode> tree;
-    PickerNode service{QStringLiteral("普通消费项目"), ItemKind::Service, {}, false, {}};
+    PickerNode service{QStringLiteral("普通消费项目"), orders::ItemKind::Service, {}, false, {}};
     for (const QSqlRecord &r :
          db.rows(QStringLiteral("SELECT DishTypeSN, DishTypeName FROM CY_DishType WHERE isStop = 'n' "
                                 "ORDER BY ShowOrder, DishTypeSN")))
-        service.children.append({r.value(1).toString(), ItemKind::Service, r.value(0).toString(), true, {}});
+        service.children.append({r.value(1).toString(), orders::ItemKind::Service, r.value(0).toString(), true, {}});
     tree.append(service);
 
     if (mode != QLatin1String("BindItem")) {
-        PickerNode goods{QStringLiteral("库存类商品"), ItemKind::Goods, {}, false, {}};
+        PickerNode goods{QStringLiteral("库存类商品"), orders::ItemKind::Goods, {}, false, {}};
         for (const QSqlRecord &r : db.rows(QStringLiteral(
                  "SELECT GoodsTypeID, GoodsTypeName FROM CK_GoodsType WHERE TypeFlag = 'YJL' AND LENGTH(GoodsTypeID) = 8 "
                  "AND isStop = 'n' ORDER BY ShowOrder, GoodsTypeID")))
-            goods.children.append({r.value(1).toString(), ItemKind::Goods, r.value(0).toString(), true, {}});
+            goods.children.append({r.value(1).toString(), orders::ItemKind::Goods, r.value(0).toString(), true, {}});
         if (!goods.children.isEmpty())
             tree.append(goods);
     }
     if (mode != QLatin1String("DishSet") && mode != QLatin1String("BindItem"))
-        tree.append({QStringLiteral("套餐类"), ItemKind::Set, {}, true, {}});
+        tree.append({QStringLiteral("套餐类"), orders::ItemKind::Set, {}, true, {}});
     if (mode == QLatin1String("BindItem"))
-        tree.append({QStringLiteral("计时计价类"), ItemKind::Timed, {}, true, {}});
+        tree.append({QStringLiteral("计时计价类"), orders::ItemKind::Timed, {}, true, {}});
     return tree;
 }
 
 QList<PickerItem> itemPickerItems(Db &db, const PickerNode &node, const QString &mode)
 {
-    if (node.kind == ItemKind::Service) {
+    if (node.kind == orders::ItemKind::Service) {
         QString sql = QStringLiteral("SELECT DishSN, DishName, UnitID, Price FROM CY_DishDetail WHERE DishTypeSN = ?");
         if (mode == QLatin1String("TePrice"))
             sql += QStringLiteral(" AND isPriceByUnit = 'n'");
         return readItems(db, sql + QStringLiteral(" ORDER BY DishSN"), {nonNull(node.category)});
     }
-    if (node.kind == ItemKind::Goods)
+    if (node.kind == orders::ItemKind::Goods)
         // Goods are sold at the front desk once they have their sale settings.
         return readItems(db,
                          QStringLiteral("SELECT g.GoodsID, g.GoodsName, g.UnitID, g.Price FROM CK_Goods g "
@@ -58,7 +58,7 @@ QList<PickerItem> itemPickerItems(Db &db, const PickerNode &node, const QString 
                                         "AND EXISTS (SELECT 1 FROM CK_WaterPrice w WHERE w.GoodsID = g.GoodsID) "
                                         "ORDER BY g.GoodsID"),
                          {nonNull(node.category)});
-    if (node.kind == ItemKind::Set) {
+    if (node.kind == orders::ItemKind::Set) {
         // Set items come with their own set-up; until then there are none.
         if (!db.tableExists(QStringLiteral("CY_TaoCai")))
             return {};
@@ -67,7 +67,7 @@ QList<PickerItem> itemPickerItems(Db &db, const PickerNode &node, const QString 
                                         "ORDER BY TaoCaiID"),
                          {});
     }
-    if (node.kind == ItemKind::Timed)
+    if (node.kind == orders::ItemKind::Timed)
         return readItems(db,
                          QStringLiteral("SELECT DishSN, DishName, UnitID, Price FROM CY_DishDetail WHERE DishTypeSN = 'TIM' "
                                         "ORDER BY DishSN"),

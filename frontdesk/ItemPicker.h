@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "frontdesk/ItemKind.h"
+#include "orders/ItemKind.h"
 
 #include <QList>
 #include <QString>

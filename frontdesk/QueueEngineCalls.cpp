@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "dispatch/RotationQueue.h"
-#include "frontdesk/BindItem.h"
+#include "orders/BindItem.h"
 
 namespace lumba::frontdesk {
 
@@ -19,11 +19,11 @@ void repairWaiterQueue(AppContext &ctx, const QString &buziDate)
 
 BindItemAdder bindItemAdder(AppContext &ctx)
 {
-    BindItemContext context;
+    orders::BindItemContext context;
     context.HotelID = ctx.Mz_Dm->qrySys_system.text(QStringLiteral("HotelID"));
     context.OperatorName = ctx.session.employeName();
     context.now = ctx.clock.now();
-    return [context](Db &db, const QString &yksn) { AddBindItem(db, yksn, context); };
+    return [context](Db &db, const QString &yksn) { orders::AddBindItem(db, yksn, context); };
 }
 
 } // namespace lumba::frontdesk

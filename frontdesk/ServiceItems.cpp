@@ -157,7 +157,7 @@ CatalogueSaveResult ServiceItems::save(ServiceItemRow &row, bool inserting, cons
         return result;
     tx.commit();
     result.saved = true;
-    binds = loadBindRows(m_db, row.DishSN, ItemKind::Service);
+    binds = loadBindRows(m_db, row.DishSN, orders::ItemKind::Service);
     return result;
 }
 
@@ -183,7 +183,7 @@ void ServiceItems::carryRename(const QString &oldCode, const ServiceItemRow &row
                          QStringLiteral("UPDATE CY_ConsumeRule SET ItemCode = ?, ItemName = ? "
                                         "WHERE ItemCode = ? AND ItemTypeFlag = 'NOR'"),
                          {code, name, oldCode});
-    carryRenameIntoBinds(m_db, ItemKind::Service, oldCode, code, name);
+    carryRenameIntoBinds(m_db, orders::ItemKind::Service, oldCode, code, name);
 }
 
 void carryRenameIntoBinds(Db &db, const QString &kind, const QString &oldCode, const QString &newCode,

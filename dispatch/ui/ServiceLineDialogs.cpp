@@ -11,7 +11,7 @@ namespace {
 class Dialogs final : public ServiceLineDialogs
 {
 public:
-    QString chooseTechnician(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line, bool pastEntry) override
+    QString chooseTechnician(AppContext &ctx, QWidget *parent, orders::OrderLine &line, bool pastEntry) override
     {
         TFrmMz_ChoiceJsHlp dialog(ctx, parent);
         dialog.ItemSet = &line;
@@ -19,13 +19,13 @@ public:
         dialog.ShowModal();
         return dialog.ChoiceResult == QLatin1String("y") ? dialog.ChoiceResult : QStringLiteral("n");
     }
-    bool changeShiftKind(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line) override
+    bool changeShiftKind(AppContext &ctx, QWidget *parent, orders::OrderLine &line) override
     {
         TFrmMz_ChangeShiftType dialog(ctx, parent);
         dialog.ItemSet = &line;
         return dialog.ShowModal() == QDialog::Accepted;
     }
-    bool changeServiceItem(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line) override
+    bool changeServiceItem(AppContext &ctx, QWidget *parent, orders::OrderLine &line) override
     {
         TFrmMz_ChoiceWaiterItem dialog(ctx, parent);
         dialog.ItemSet = &line;

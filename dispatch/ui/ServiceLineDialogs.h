@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 
 #include <QString>
 #include <memory>
@@ -23,11 +23,11 @@ public:
     // The technician choice: "y" when a technician was put on the line (the
     // line then holds the choice and the caller posts it), "n" when left;
     // the line is then as it was. pastEntry: a service that has ended.
-    virtual QString chooseTechnician(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line, bool pastEntry) = 0;
+    virtual QString chooseTechnician(AppContext &ctx, QWidget *parent, orders::OrderLine &line, bool pastEntry) = 0;
     // The change of kind and of item: they write the line themselves and
     // leave the written line in `line`; true when it changed.
-    virtual bool changeShiftKind(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line) = 0;
-    virtual bool changeServiceItem(AppContext &ctx, QWidget *parent, frontdesk::OrderLine &line) = 0;
+    virtual bool changeShiftKind(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
+    virtual bool changeServiceItem(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
 };
 
 // The dispatch area's dialogs.

@@ -18,7 +18,7 @@ class TFrmMz_ChangeShiftType : public TFrmPub_UntLogoForm
 public:
     explicit TFrmMz_ChangeShiftType(AppContext &ctx, QWidget *parent = nullptr);
 
-    frontdesk::OrderLine *ItemSet = nullptr;
+    orders::OrderLine *ItemSet = nullptr;
     ShiftKindChange &change() { return m_change; }
 
     QList<QPushButton *> btnKinds; // F1 ... F6

@@ -176,7 +176,7 @@ QString TFrmMz_ChoiceJsHlp::changeReason(const QString &defaultReason)
     return ok ? text : defaultReason;
 }
 
-void TFrmMz_ChoiceJsHlp::printDispatchSlip(const frontdesk::OrderLine &line)
+void TFrmMz_ChoiceJsHlp::printDispatchSlip(const orders::OrderLine &line)
 {
     if (m_host) {
         m_host->printDispatchSlip(line);

@@ -32,7 +32,7 @@ public:
     explicit TFrmMz_ChoiceJsHlp(AppContext &ctx, QWidget *parent = nullptr);
     ~TFrmMz_ChoiceJsHlp() override;
 
-    frontdesk::OrderLine *ItemSet = nullptr; // the opener's line
+    orders::OrderLine *ItemSet = nullptr; // the opener's line
     QString isPastEntry;                     // "y": a service that has already ended
     QString ChoiceResult;                    // "y" changed, "n" cancelled
 
@@ -78,7 +78,7 @@ private:
     void focusNumber();
 
     QString changeReason(const QString &defaultReason) override;
-    void printDispatchSlip(const frontdesk::OrderLine &line) override;
+    void printDispatchSlip(const orders::OrderLine &line) override;
 
     TechnicianChoiceHost *m_host = nullptr;
     std::unique_ptr<TechnicianChoice> m_choice;

@@ -22,7 +22,7 @@ class TFrmMz_ChoiceWaiterItem : public TFrmPub_UntLogoForm
 public:
     explicit TFrmMz_ChoiceWaiterItem(AppContext &ctx, QWidget *parent = nullptr);
 
-    frontdesk::OrderLine *ItemSet = nullptr;
+    orders::OrderLine *ItemSet = nullptr;
     ServiceItemChange &change() { return m_change; }
 
     QTableView *GridItem = nullptr;

@@ -129,11 +129,11 @@ void TFrmCY_DishChoice::FormShow()
     // empty category code, and no kind until a node is chosen.
     const QList<PickerNode> &categories = m_tree.first().children;
     if (!categories.isEmpty()) {
-        m_listKind = ItemKind::Service;
+        m_listKind = orders::ItemKind::Service;
         tv->setCurrentItem(tv->topLevelItem(0)->child(0));
         listItems(categories.first());
     } else {
-        listItems(PickerNode{{}, ItemKind::Service, QStringLiteral(""), true, {}});
+        listItems(PickerNode{{}, orders::ItemKind::Service, QStringLiteral(""), true, {}});
     }
 }
 

@@ -68,10 +68,10 @@ void TFrmMz_WaterItemDetail::buildPages()
     m_bindSwitch->addButton(m_ui->rbBindYes);
     m_bindSwitch->addButton(m_ui->rbBindNo);
 
-    m_bindPage = new BindPage(context(), m_ui->gridBind, ItemKind::Goods,
+    m_bindPage = new BindPage(context(), m_ui->gridBind, orders::ItemKind::Goods,
                               QStringLiteral("请先将该项目下单时是否绑定赠送或取消已下单项目设置为是!"), this);
     m_bindPage->connectButtons(m_ui->btnAddCleft, m_ui->btnSaveCleft, m_ui->btnDelCleft);
-    m_bindPage->setOperations(bindOperations(ItemKind::Goods, QString()));
+    m_bindPage->setOperations(bindOperations(orders::ItemKind::Goods, QString()));
     m_bindPage->owner = [this] {
         return BindPage::Owner{shownGood().GoodsID, shownSale().isBindItem, m_sale.HotelID};
     };

@@ -68,7 +68,7 @@ void TFrmMz_XiaoFeiItemDetail::buildPages()
     m_bindSwitch->addButton(m_ui->rbBindYes);
     m_bindSwitch->addButton(m_ui->rbBindNo);
 
-    m_bindPage = new BindPage(context(), m_ui->gridBind, ItemKind::Service,
+    m_bindPage = new BindPage(context(), m_ui->gridBind, orders::ItemKind::Service,
                               QStringLiteral("请先将项目下单时是否绑定赠送或取消已下单项目设置为是!"), this);
     m_bindPage->connectButtons(m_ui->btnAddCleft, m_ui->btnSaveCleft, m_ui->btnDelCleft);
     m_bindPage->owner = [this] {
@@ -216,7 +216,7 @@ QString TFrmMz_XiaoFeiItemDetail::percentMode() const
 
 void TFrmMz_XiaoFeiItemDetail::pgcChange()
 {
-    m_bindPage->setOperations(bindOperations(ItemKind::Service, percentMode()));
+    m_bindPage->setOperations(bindOperations(orders::ItemKind::Service, percentMode()));
 }
 
 void TFrmMz_XiaoFeiItemDetail::EdtPercentModeClick()

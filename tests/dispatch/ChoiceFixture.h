@@ -8,7 +8,7 @@
 #include "core/Ids.h"
 #include "dispatch/TechnicianChoice.h"
 #include "dispatch/WaiterPlate.h"
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 #include "tests/fixtures/SampleDispatch.h"
 #include "tests/fixtures/SampleStore.h"
 
@@ -25,7 +25,7 @@ public:
         asked << defaultReason;
         return reason.isNull() ? defaultReason : reason;
     }
-    void printDispatchSlip(const frontdesk::OrderLine &line) override { slips << line.WaiterCode; }
+    void printDispatchSlip(const orders::OrderLine &line) override { slips << line.WaiterCode; }
 
     QString reason; // null: the box was cancelled
     QStringList asked;
@@ -59,9 +59,9 @@ struct ChoiceDesk
 
     // A rotation line of the foot item on bed A01 without a technician,
     // written to CY_BuyDish.
-    frontdesk::OrderLine footLine()
+    orders::OrderLine footLine()
     {
-        frontdesk::OrderLine l;
+        orders::OrderLine l;
         l.BuyItemLsh = NewGuidKey();
         l.KTSN = l.YKSN = QStringLiteral("KP2403050001");
         l.RoomDetailSN = QStringLiteral("A01");
@@ -83,7 +83,7 @@ struct ChoiceDesk
         l.BuyDishDate = l.BusinessDate = l.CheckoutDate = QStringLiteral("2024-03-05");
         l.Operator = QStringLiteral("收银员");
         l.isZFPrint = l.isZFAudio = l.isZFInform = QStringLiteral("n");
-        frontdesk::insertOrderLine(db(), l);
+        orders::insertOrderLine(db(), l);
         return l;
     }
 

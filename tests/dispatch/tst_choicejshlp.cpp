@@ -44,7 +44,7 @@ namespace {
 
 struct Dialog
 {
-    explicit Dialog(ChoiceDesk &d, frontdesk::OrderLine &line) : w(*d.ws.ctx)
+    explicit Dialog(ChoiceDesk &d, orders::OrderLine &line) : w(*d.ws.ctx)
     {
         w.ItemSet = &line;
         w.setHost(&d.host);
@@ -60,7 +60,7 @@ struct Dialog
 void TestChoiceJsHlp::kindKeysAndPlus()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     Dialog dlg(d, line);
     TFrmMz_ChoiceJsHlp &w = dlg.w;
     QCOMPARE(w.windowTitle(), QStringLiteral("请选择技师"));
@@ -89,7 +89,7 @@ void TestChoiceJsHlp::kindKeysAndPlus()
 void TestChoiceJsHlp::enterInNumberField()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     Dialog dlg(d, line);
     QTest::keyClicks(dlg.w.EdtWaiterCode, QStringLiteral("102"));
     QTest::keyClick(dlg.w.EdtWaiterCode, Qt::Key_Return);
@@ -100,7 +100,7 @@ void TestChoiceJsHlp::enterInNumberField()
 void TestChoiceJsHlp::refusalKeepsDialogOpen()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     Dialog dlg(d, line);
     TFrmMz_ChoiceJsHlp &w = dlg.w;
     QTest::keyClick(&w, Qt::Key_F4); // 留牌 on an idle plate
@@ -123,8 +123,8 @@ void TestChoiceJsHlp::refusalKeepsDialogOpen()
 void TestChoiceJsHlp::escapeLeavesLineAsItWas()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
-    const frontdesk::OrderLine before = line;
+    orders::OrderLine line = d.footLine();
+    const orders::OrderLine before = line;
     Dialog dlg(d, line);
     QTest::keyClick(&dlg.w, Qt::Key_F5);
     QTest::keyClick(dlg.w.EdtWaiterCode, Qt::Key_Escape);
@@ -139,7 +139,7 @@ void TestChoiceJsHlp::reservedRowClick()
 {
     ChoiceDesk d;
     d.setStatus(d.sample.footQueue, QStringLiteral("102"), 118, QStringLiteral("Call钟预约"));
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     Dialog dlg(d, line);
     TFrmMz_ChoiceJsHlp &w = dlg.w;
     const QRect cell = w.GridWaiter->visualRect(w.GridWaiter->model()->index(1, 0));
@@ -157,7 +157,7 @@ void TestChoiceJsHlp::reservedRowClick()
 void TestChoiceJsHlp::addClockLineHidesKinds()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.NowShift = ShiftKind::CallZhongJz;
     line.OldShift = ShiftKind::CallZhong;
     Dialog dlg(d, line);
@@ -169,7 +169,7 @@ void TestChoiceJsHlp::addClockLineHidesKinds()
 void TestChoiceJsHlp::queueTree()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     Dialog dlg(d, line);
     TFrmMz_ChoiceJsHlp &w = dlg.w;
     QCOMPARE(w.Tv->topLevelItemCount(), 2);
@@ -195,10 +195,10 @@ void TestChoiceJsHlp::registered()
 void TestChoiceJsHlp::changeShiftTypeKeys()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.WaiterCode = QStringLiteral("101");
     line.NowShift = ShiftKind::LunZhong;
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     TFrmMz_ChangeShiftType w(*d.ws.ctx);
     w.ItemSet = &line;
     w.show();
@@ -210,16 +210,16 @@ void TestChoiceJsHlp::changeShiftTypeKeys()
     QTest::keyClick(&w, Qt::Key_PageDown);
     QVERIFY(!w.isVisible());
     QCOMPARE(line.NowShift, QStringLiteral("点钟"));
-    QCOMPARE(frontdesk::readOrderLine(d.db(), line.BuyItemLsh)->NowShift, QStringLiteral("点钟"));
+    QCOMPARE(orders::readOrderLine(d.db(), line.BuyItemLsh)->NowShift, QStringLiteral("点钟"));
     QCOMPARE(d.status(d.sample.bodyQueue, QStringLiteral("101")), WaiterSvrStatus::Requested);
 }
 
 void TestChoiceJsHlp::choiceWaiterItemDoubleClick()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.WaiterCode = QStringLiteral("101");
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     TFrmMz_ChoiceWaiterItem w(*d.ws.ctx);
     w.ItemSet = &line;
     w.show();
@@ -230,7 +230,7 @@ void TestChoiceJsHlp::choiceWaiterItemDoubleClick()
     QTest::mouseDClick(w.GridItem->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(!w.isVisible());
     QCOMPARE(line.DishName, QStringLiteral("全身按摩"));
-    QCOMPARE(frontdesk::readOrderLine(d.db(), line.BuyItemLsh)->DishMemo, QStringLiteral("原项目:足疗"));
+    QCOMPARE(orders::readOrderLine(d.db(), line.BuyItemLsh)->DishMemo, QStringLiteral("原项目:足疗"));
 }
 
 // With LUMBA_SCREENSHOT_DIR set (a run under a real X server), each dialog
@@ -243,7 +243,7 @@ void TestChoiceJsHlp::screenshots()
         QSKIP("LUMBA_SCREENSHOT_DIR is not set");
     ChoiceDesk d;
     d.setStatus(d.sample.footQueue, QStringLiteral("104"), 4, QStringLiteral("场外倒牌"));
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     {
         Dialog dlg(d, line);
         dlg.w.EdtAdminName->setText(QStringLiteral("管理员"));
@@ -252,7 +252,7 @@ void TestChoiceJsHlp::screenshots()
     }
     line.WaiterCode = QStringLiteral("101");
     line.NowShift = ShiftKind::LunZhong;
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     {
         TFrmMz_ChangeShiftType w(*d.ws.ctx);
         w.ItemSet = &line;

@@ -2,7 +2,7 @@
 // the rule for each trigger, the head, tail and original returns, the other
 // queues, add-clock chains and whole hands.
 #include "dispatch/RotationQueue.h"
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 #include "tests/dispatch/QueueFixture.h"
 
 #include <QSet>
@@ -11,7 +11,7 @@
 
 using namespace lumba;
 using namespace lumba::dispatch;
-using namespace lumba::frontdesk;
+using namespace lumba::orders;
 using namespace lumba::test;
 
 namespace {
@@ -113,7 +113,7 @@ OrderLine TestQueueReturn::addExtension(const OrderLine &parent)
     at.handStatus = QStringLiteral("3");
     at.BusinessDate = kBusiness;
     at.now = d.clock.now();
-    OrderLine ext = frontdesk::addClockLine(at, parent, *loadServiceItem(*d.db, d.sample.footItem), true);
+    OrderLine ext = orders::addClockLine(at, parent, *loadServiceItem(*d.db, d.sample.footItem), true);
     ext.SvrEndTime = QStringLiteral("11:30");
     insertOrderLine(*d.db, ext);
     d.db->exec(QStringLiteral("UPDATE CY_BuyDish SET isInphase = 'y', isZFInform = 'JZ', ParentBuyItemSN = ? WHERE BuyItemLsh = ?"),

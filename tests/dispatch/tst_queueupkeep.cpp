@@ -4,14 +4,14 @@
 #include "dispatch/Reservations.h"
 #include "dispatch/RotationQueue.h"
 #include "dispatch/TechnicianLeave.h"
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 #include "tests/dispatch/QueueFixture.h"
 
 #include <QTest>
 
 using namespace lumba;
 using namespace lumba::dispatch;
-using namespace lumba::frontdesk;
+using namespace lumba::orders;
 using namespace lumba::test;
 
 class TestQueueUpkeep : public QObject

@@ -38,9 +38,9 @@ private slots:
 namespace {
 
 // The foot line served by 103 (who stands in both queues), written.
-frontdesk::OrderLine servedLine(ChoiceDesk &d, const QString &nowShift, const QString &oldShift, bool started)
+orders::OrderLine servedLine(ChoiceDesk &d, const QString &nowShift, const QString &oldShift, bool started)
 {
-    frontdesk::OrderLine l = d.footLine();
+    orders::OrderLine l = d.footLine();
     l.WaiterCode = QStringLiteral("103");
     l.WaiterName = QStringLiteral("张伟");
     l.NowShift = nowShift;
@@ -48,15 +48,15 @@ frontdesk::OrderLine servedLine(ChoiceDesk &d, const QString &nowShift, const QS
     l.WaiterQiZhongFlag = started ? QStringLiteral("y") : QStringLiteral("n");
     l.SvrStartTime = started ? QStringLiteral("20:50") : QStringLiteral("00:00");
     l.SvrEndTime = started ? QStringLiteral("21:50") : QStringLiteral("00:00");
-    frontdesk::updateOrderLine(d.db(), l);
+    orders::updateOrderLine(d.db(), l);
     for (const QString &q : {d.sample.footQueue, d.sample.bodyQueue})
         d.setStatus(q, QStringLiteral("103"), ShiftKind::statusOf(nowShift), nowShift);
     return l;
 }
 
-frontdesk::OrderLine stored(ChoiceDesk &d, const frontdesk::OrderLine &l)
+orders::OrderLine stored(ChoiceDesk &d, const orders::OrderLine &l)
 {
-    return *frontdesk::readOrderLine(d.db(), l.BuyItemLsh);
+    return *orders::readOrderLine(d.db(), l.BuyItemLsh);
 }
 
 } // namespace
@@ -86,12 +86,12 @@ void TestServiceChange::addClockMapping()
 
     // The same through the dialog's OK on a line written to the database.
     ChoiceDesk d;
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, oldShift, false);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, oldShift, false);
     ShiftKindChange c(*d.ws.ctx);
     c.open(line);
     c.setShiftKind(ShiftKind::JiaZhong);
     QVERIFY(c.accept());
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.NowShift, nowShift);
     QCOMPARE(l.OldShift, newOldShift);
     QCOMPARE(l.TimeMuch, 30); // AddClockMinute
@@ -102,7 +102,7 @@ void TestServiceChange::addClockMapping()
 void TestServiceChange::requestedKindOnEveryPlate()
 {
     ChoiceDesk d;
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
     ShiftKindChange c(*d.ws.ctx);
     c.open(line);
     QCOMPARE(c.shiftKind(), ShiftKind::LunZhong);
@@ -114,7 +114,7 @@ void TestServiceChange::requestedKindOnEveryPlate()
         QCOMPARE(p.SvrStatus, WaiterSvrStatus::Requested);
         QCOMPARE(p.SvrShift, QStringLiteral("点钟"));
     }
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.NowShift, QStringLiteral("点钟"));
     QCOMPARE(l.Price, Money::fromYuan(98));
     QCOMPARE(l.WaiterPayMoney, Money::fromYuan(25)); // DzPercentage
@@ -140,12 +140,12 @@ void TestServiceChange::requestedKindOnEveryPlate()
 void TestServiceChange::addClockOnStartedKeptPlate()
 {
     ChoiceDesk d;
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LiuPai, ShiftKind::OutsideLiuPai, true);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LiuPai, ShiftKind::OutsideLiuPai, true);
     ShiftKindChange c(*d.ws.ctx);
     c.open(line);
     c.setShiftKind(ShiftKind::JiaZhong);
     QVERIFY(c.accept());
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.NowShift, QStringLiteral("留牌加钟"));
     QCOMPARE(l.OldShift, QStringLiteral("场外留牌加钟"));
     QCOMPARE(l.TimeMuch, 30);
@@ -166,13 +166,13 @@ void TestServiceChange::addClockOnStartedKeptPlate()
 void TestServiceChange::addClockKindKeptWithRegularPrice()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = servedLine(d, ShiftKind::DianZhongJz, ShiftKind::DianZhong, true);
+    orders::OrderLine line = servedLine(d, ShiftKind::DianZhongJz, ShiftKind::DianZhong, true);
     line.Price = Money::fromYuan(49);
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     ShiftKindChange c(*d.ws.ctx);
     c.open(line);
     QVERIFY(c.accept());
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.NowShift, QStringLiteral("点钟加钟"));
     QCOMPARE(l.Price, Money::fromYuan(98));
     QCOMPARE(l.TimeMuch, 60); // untouched
@@ -196,7 +196,7 @@ void TestServiceChange::plateOrderSettles()
     QFETCH(int, order);
     ChoiceDesk d;
     d.setRules({{QStringLiteral("isWaiterEndTimeOrder"), rule}});
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), started);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), started);
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrOrder = 5, MvSvrOrder = 2 WHERE WaiterGroupID = ? AND WaiterCode = '103'"),
                 {d.sample.footQueue});
     ShiftKindChange c(*d.ws.ctx);
@@ -211,10 +211,10 @@ void TestServiceChange::plateOrderSettles()
 void TestServiceChange::specialPriceKept()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
+    orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
     line.isTePrice = QStringLiteral("y");
     line.Price = Money::fromYuan(68);
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     ShiftKindChange c(*d.ws.ctx);
     c.open(line);
     c.setShiftKind(ShiftKind::JiaZhong);
@@ -226,7 +226,7 @@ void TestServiceChange::refusals()
 {
     ChoiceDesk d;
     d.setRules({{QStringLiteral("isShangZhongAudit"), QStringLiteral("y")}});
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
     ShiftKindChange c(*d.ws.ctx);
     c.open(line);
     c.setShiftKind(ShiftKind::CallZhong);
@@ -272,10 +272,10 @@ void TestServiceChange::itemChange()
 {
     ChoiceDesk d;
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 5)));
-    frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), false);
+    orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), false);
     line.SalerCode = QStringLiteral("009");
     line.isSaleTc = QStringLiteral("y");
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     ServiceItemChange c(*d.ws.ctx);
     c.open(line);
     QStringList codes;
@@ -284,7 +284,7 @@ void TestServiceChange::itemChange()
     // Only items that need a technician.
     QCOMPARE(codes, QStringList({d.sample.footItem, d.sample.bodyItem}));
     QVERIFY(c.accept(1));
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.DishSN, d.sample.bodyItem);
     QCOMPARE(l.DishName, QStringLiteral("全身按摩"));
     QCOMPARE(l.DishMemo, QStringLiteral("原项目:足疗"));
@@ -313,11 +313,11 @@ void TestServiceChange::itemChange()
 void TestServiceChange::itemChangeOnStartedLine()
 {
     ChoiceDesk d;
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhongJz, ShiftKind::LunZhong, true);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhongJz, ShiftKind::LunZhong, true);
     ServiceItemChange c(*d.ws.ctx);
     c.open(line);
     QVERIFY(c.accept(1));
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     // An add-clock line: the add-clock length and price, one clock, no discount.
     QCOMPARE(l.TimeMuch, 30);
     QCOMPARE(l.SvrStartTime, QStringLiteral("20:50"));
@@ -362,11 +362,11 @@ void TestServiceChange::promotionWindow()
     d.setRules({{QStringLiteral("TeJiaFlag"), QStringLiteral("y")}});
     addPromotion(d, d.sample.bodyItem);
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), now));
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), false);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), false);
     ServiceItemChange c(*d.ws.ctx);
     c.open(line);
     QVERIFY(c.accept(1));
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.Price, applies ? Money::fromYuan(128) : Money::fromYuan(168));
     QCOMPARE(l.isTePrice, applies ? QStringLiteral("y") : QStringLiteral("n"));
     QCOMPARE(l.UnitID, applies ? QStringLiteral("次") : QStringLiteral("钟"));
@@ -381,11 +381,11 @@ void TestServiceChange::promotionOfAddClockLine()
     d.db().exec(QStringLiteral("INSERT INTO CY_OpenDisk (KTSN, YKSN, OpenDate, OpenTime, Status) VALUES ('KP2403050001', "
                                "'KP2403050001', '2024-03-05', '23:15', '3')"));
     d.ws.clock.set(QDateTime(QDate(2024, 3, 6), QTime(3, 0)));
-    const frontdesk::OrderLine line = servedLine(d, ShiftKind::LunZhongJz, ShiftKind::LunZhong, false);
+    const orders::OrderLine line = servedLine(d, ShiftKind::LunZhongJz, ShiftKind::LunZhong, false);
     ServiceItemChange c(*d.ws.ctx);
     c.open(line);
     QVERIFY(c.accept(1));
-    const frontdesk::OrderLine l = stored(d, line);
+    const orders::OrderLine l = stored(d, line);
     QCOMPARE(l.Price, Money::fromYuan(60));
     QCOMPARE(l.isTePrice, QStringLiteral("y"));
 }

@@ -38,17 +38,17 @@ private slots:
     void lineCommissionOfSetPart();
 };
 
-static frontdesk::OrderLine posted(ChoiceDesk &d, const TechnicianChoice &c)
+static orders::OrderLine posted(ChoiceDesk &d, const TechnicianChoice &c)
 {
-    frontdesk::updateOrderLine(d.db(), c.line());
-    return *frontdesk::readOrderLine(d.db(), c.line().BuyItemLsh);
+    orders::updateOrderLine(d.db(), c.line());
+    return *orders::readOrderLine(d.db(), c.line().BuyItemLsh);
 }
 
 void TestTechnicianChoice::opening()
 {
     ChoiceDesk d;
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 40)));
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.WaiterGroupID.clear();
     TechnicianChoice c(*d.ws.ctx, d.host);
     c.open(line, false);
@@ -112,7 +112,7 @@ void TestTechnicianChoice::statusChecks()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     ChoiceDesk d;
-    const frontdesk::OrderLine line = d.footLine();
+    const orders::OrderLine line = d.footLine();
     TechnicianChoice c(*d.ws.ctx, d.host);
     c.open(line, false);
     // The plate changes after the list was read (another workstation): the
@@ -143,11 +143,11 @@ void TestTechnicianChoice::firstDispatch()
 {
     ChoiceDesk d;
     d.setLocal(QStringLiteral("isPrtCGDAfterChangeWaiter"), QStringLiteral("y"));
-    const frontdesk::OrderLine line = d.footLine();
+    const orders::OrderLine line = d.footLine();
     TechnicianChoice c(*d.ws.ctx, d.host);
     c.open(line, false);
     QVERIFY(c.accept(QString())); // the selected row: the head of the queue
-    const frontdesk::OrderLine l = posted(d, c);
+    const orders::OrderLine l = posted(d, c);
     QCOMPARE(l.WaiterCode, QStringLiteral("101"));
     QCOMPARE(l.WaiterName, QStringLiteral("李娜"));
     QCOMPARE(l.NowShift, QStringLiteral("轮钟"));
@@ -179,7 +179,7 @@ void TestTechnicianChoice::changeOfTechnician()
     TechnicianChoice first(*d.ws.ctx, d.host);
     first.open(d.footLine(), false);
     QVERIFY(first.accept(QStringLiteral("101")));
-    const frontdesk::OrderLine dispatched = posted(d, first);
+    const orders::OrderLine dispatched = posted(d, first);
     QCOMPARE(dispatched.SvrStartTime, QStringLiteral("00:00"));
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("101")), WaiterSvrStatus::ServingInTurn);
 
@@ -189,7 +189,7 @@ void TestTechnicianChoice::changeOfTechnician()
     change.open(dispatched, false);
     change.setShiftKind(ShiftKind::TiaoPai);
     QVERIFY(change.accept(QStringLiteral("102")));
-    const frontdesk::OrderLine l = posted(d, change);
+    const orders::OrderLine l = posted(d, change);
     QCOMPARE(l.WaiterCode, QStringLiteral("102"));
     QCOMPARE(l.NowShift, QStringLiteral("跳牌"));
     // isChangeWaiterTime is off: the times stay.
@@ -241,7 +241,7 @@ void TestTechnicianChoice::cancelledReasonGivesDefault()
     TechnicianChoice first(*d.ws.ctx, d.host);
     first.open(d.footLine(), false);
     QVERIFY(first.accept(QStringLiteral("101")));
-    const frontdesk::OrderLine dispatched = posted(d, first);
+    const orders::OrderLine dispatched = posted(d, first);
     TechnicianChoice change(*d.ws.ctx, d.host);
     change.open(dispatched, false);
     QVERIFY(change.accept(QStringLiteral("102")));
@@ -257,7 +257,7 @@ void TestTechnicianChoice::sameTechnicianRefused()
     TechnicianChoice first(*d.ws.ctx, d.host);
     first.open(d.footLine(), false);
     QVERIFY(first.accept(QStringLiteral("101")));
-    const frontdesk::OrderLine dispatched = posted(d, first);
+    const orders::OrderLine dispatched = posted(d, first);
     // He is idle again (another workstation freed him) and is typed again.
     d.setStatus(d.sample.footQueue, QStringLiteral("101"), 0);
     TechnicianChoice change(*d.ws.ctx, d.host);
@@ -273,7 +273,7 @@ void TestTechnicianChoice::sameTechnicianRefused()
 void TestTechnicianChoice::typedNumberOnlyInCurrentQueue()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.WaiterGroupID = d.sample.bodyQueue;
     TechnicianChoice c(*d.ws.ctx, d.host);
     c.open(line, false);
@@ -330,7 +330,7 @@ void TestTechnicianChoice::acrossMidnight()
 {
     ChoiceDesk d;
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(23, 40)));
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.TimeMuch = 45;
     line.Number = 2;
     TechnicianChoice c(*d.ws.ctx, d.host);
@@ -343,7 +343,7 @@ void TestTechnicianChoice::acrossMidnight()
 
     // (By 23:40 the day's bookings reserve 104 and 105.)
     // Minutes x quantity with a fraction round to the minute, a half to the even one.
-    frontdesk::OrderLine half = d.footLine();
+    orders::OrderLine half = d.footLine();
     half.TimeMuch = 45;
     half.Number = 1.5; // 67.5 minutes
     TechnicianChoice h(*d.ws.ctx, d.host);
@@ -352,7 +352,7 @@ void TestTechnicianChoice::acrossMidnight()
     QCOMPARE(h.line().SvrEndTime, QStringLiteral("00:48"));
 
     // An untimed line counts as started; its times are not touched.
-    frontdesk::OrderLine untimed = d.footLine();
+    orders::OrderLine untimed = d.footLine();
     untimed.isTime = QStringLiteral("n");
     TechnicianChoice u(*d.ws.ctx, d.host);
     u.open(untimed, false);
@@ -366,7 +366,7 @@ void TestTechnicianChoice::pastEntry()
 {
     ChoiceDesk d;
     TechnicianChoice c(*d.ws.ctx, d.host);
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     c.open(line, true);
     // The roster, whatever the state: 106 is on leave and listed.
     QStringList codes;
@@ -375,7 +375,7 @@ void TestTechnicianChoice::pastEntry()
     QCOMPARE(codes.join(QLatin1Char(' ')), QStringLiteral("101 102 103 104 105 106"));
     c.setShiftKind(ShiftKind::DianZhong);
     QVERIFY(c.accept(QStringLiteral("106")));
-    const frontdesk::OrderLine l = posted(d, c);
+    const orders::OrderLine l = posted(d, c);
     QCOMPARE(l.WaiterCode, QStringLiteral("106"));
     QCOMPARE(l.Status, QStringLiteral("2"));
     QCOMPARE(l.isShiftRule, QStringLiteral("n"));
@@ -395,13 +395,13 @@ void TestTechnicianChoice::addClockLineRebound()
 {
     ChoiceDesk d;
     // An add-clock line served by 101; his plate shows it.
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.NowShift = ShiftKind::LunZhongJz;
     line.OldShift = ShiftKind::LunZhong;
     line.WaiterCode = QStringLiteral("101");
     line.WaiterName = QStringLiteral("李娜");
     line.WaiterQiZhongFlag = QStringLiteral("y");
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     d.setStatus(d.sample.footQueue, QStringLiteral("101"), 1, ShiftKind::LunZhongJz);
 
     TechnicianChoice c(*d.ws.ctx, d.host);
@@ -409,7 +409,7 @@ void TestTechnicianChoice::addClockLineRebound()
     QVERIFY(!c.kindsOffered());
     QCOMPARE(c.shiftKind(), ShiftKind::LunZhongJz);
     QVERIFY(c.accept(QStringLiteral("102")));
-    frontdesk::OrderLine l = posted(d, c);
+    orders::OrderLine l = posted(d, c);
     QCOMPARE(l.NowShift, ShiftKind::LunZhongJz);
     QCOMPARE(l.isTeaItem, QStringLiteral("101"));
     // The first change rebounds nobody.
@@ -441,14 +441,14 @@ void TestTechnicianChoice::outsideRotationChange()
     QFETCH(QString, start);
     ChoiceDesk d;
     d.setRules({{QStringLiteral("isChangeWaiterTime"), changeTime}});
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.isShiftRule = QStringLiteral("n");
     TechnicianChoice first(*d.ws.ctx, d.host);
     first.open(line, false);
     // Outside the rotation the roster is listed; leave does not stop it.
     QCOMPARE(first.candidates().size(), 6);
     QVERIFY(first.accept(QStringLiteral("106")));
-    const frontdesk::OrderLine dispatched = posted(d, first);
+    const orders::OrderLine dispatched = posted(d, first);
     QCOMPARE(dispatched.SvrStartTime, QStringLiteral("10:00"));
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("101")), 0);
 
@@ -499,7 +499,7 @@ void TestTechnicianChoice::itemBinding()
     QVERIFY(!c.accept(QStringLiteral("101")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("该技师未在当前队列中,请重输!"));
     // Without an item nobody is bound.
-    frontdesk::OrderLine noItem = d.footLine();
+    orders::OrderLine noItem = d.footLine();
     noItem.DishSN.clear();
     c.open(noItem, false);
     QVERIFY(c.candidates().isEmpty());
@@ -525,7 +525,7 @@ void TestTechnicianChoice::blankBoard()
 void TestTechnicianChoice::lineCommissionOfSetPart()
 {
     ChoiceDesk d;
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     line.isItemOfSet = QStringLiteral("y");
     TechnicianChoice c(*d.ws.ctx, d.host);
     c.open(line, false);

@@ -4,7 +4,7 @@
 // tests, written straight into the tables.
 #include "core/Db.h"
 #include "frontdesk/HandRow.h"
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 
 #include <QString>
 #include <QVariant>
@@ -81,9 +81,9 @@ inline QVariant value(Db &db, const QString &sql, const QVariantList &params = {
 namespace lumba::test {
 
 // An order line of a hand, with the flags a running technician line has.
-inline frontdesk::OrderLine lineOf(const frontdesk::Hand &h, const QString &lsh, const QString &dish = QStringLiteral("101"))
+inline orders::OrderLine lineOf(const frontdesk::Hand &h, const QString &lsh, const QString &dish = QStringLiteral("101"))
 {
-    frontdesk::OrderLine l;
+    orders::OrderLine l;
     l.BuyItemLsh = lsh;
     l.KTSN = h.KTSN;
     l.YKSN = h.YKSN;

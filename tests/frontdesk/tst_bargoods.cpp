@@ -192,7 +192,7 @@ void TestBarGoods::renameCarriesCodeAndName()
     WaterPriceRow s = f.goods.saleSettings(old);
     g.GoodsID = QStringLiteral("W100");
     g.GoodsName = QStringLiteral("可口'可乐");
-    QList<ItemBindRow> binds = loadBindRows(db, old, ItemKind::Goods);
+    QList<ItemBindRow> binds = loadBindRows(db, old, orders::ItemKind::Goods);
     QVERIFY(f.goods.save(g, s, false, old, QStringLiteral("可乐"), binds).saved);
     const QVariantList nn{QStringLiteral("W100"), g.GoodsName};
     QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM CK_Goods WHERE GoodsID = ? AND GoodsName = ?"), nn), 1);

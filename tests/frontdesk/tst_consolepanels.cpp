@@ -49,7 +49,7 @@ private:
     {
         Hand h = handAt(QStringLiteral("KP1"), QStringLiteral("YS1"), QStringLiteral("101"), QStringLiteral("01"));
         h.RoomDetailName = QStringLiteral("101房");
-        OrderLine l = lineOf(h, lsh);
+        orders::OrderLine l = lineOf(h, lsh);
         l.WaiterCode = waiter;
         l.NowShift = QStringLiteral("轮钟");
         l.SvrStartTime = QStringLiteral("09:30");
@@ -263,7 +263,7 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
     visit.isCheckout = QStringLiteral("y");
     visit.Status = QStringLiteral("4");
     insertHand(db(), visit);
-    OrderLine line = lineOf(visit, QStringLiteral("L9"));
+    orders::OrderLine line = lineOf(visit, QStringLiteral("L9"));
     line.isCheckOut = QStringLiteral("y");
     insertOrderLine(db(), line);
 

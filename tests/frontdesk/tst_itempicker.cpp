@@ -70,7 +70,7 @@ void TestItemPicker::barFamilyOnlyWithACategory()
     ws.db().exec(QStringLiteral("UPDATE CY_DishType SET isStop = 'y' WHERE DishTypeSN = ?"), {c.bathType});
     const QList<PickerNode> tree = itemPickerTree(ws.db(), QStringLiteral("ALL"));
     QCOMPARE(tree.size(), 2);
-    QCOMPARE(tree.at(1).kind, ItemKind::Set);
+    QCOMPARE(tree.at(1).kind, orders::ItemKind::Set);
     QCOMPARE(tree.first().children.size(), 1);
 }
 
@@ -91,7 +91,7 @@ void TestItemPicker::itemLists()
     db.exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, DishTypeSN, UnitID, Price, isPriceByUnit) "
                            "VALUES ('T01', '包房计时', 'TIM', '小时', 120, 's')"));
 
-    const PickerNode foot{QStringLiteral("足疗类"), ItemKind::Service, c.footType, true, {}};
+    const PickerNode foot{QStringLiteral("足疗类"), orders::ItemKind::Service, c.footType, true, {}};
     QList<PickerItem> items = itemPickerItems(db, foot, QStringLiteral("ALL"));
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.first().ItemID, c.footMassage);
@@ -101,17 +101,17 @@ void TestItemPicker::itemLists()
     items = itemPickerItems(db, foot, QStringLiteral("TePrice"));
     QCOMPARE(items.size(), 1);
 
-    const PickerNode drinks{QStringLiteral("酒水"), ItemKind::Goods, c.drinkType, true, {}};
+    const PickerNode drinks{QStringLiteral("酒水"), orders::ItemKind::Goods, c.drinkType, true, {}};
     items = itemPickerItems(db, drinks, QStringLiteral("ALL"));
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.first().ItemID, c.cola);
 
-    const PickerNode timed{QStringLiteral("计时计价类"), ItemKind::Timed, {}, true, {}};
+    const PickerNode timed{QStringLiteral("计时计价类"), orders::ItemKind::Timed, {}, true, {}};
     items = itemPickerItems(db, timed, QStringLiteral("BindItem"));
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.first().ItemID, QStringLiteral("T01"));
     // Without set items in this installation the set node lists nothing.
-    const PickerNode sets{QStringLiteral("套餐类"), ItemKind::Set, {}, true, {}};
+    const PickerNode sets{QStringLiteral("套餐类"), orders::ItemKind::Set, {}, true, {}};
     if (!db.tableExists(QStringLiteral("CY_TaoCai")))
         QVERIFY(itemPickerItems(db, sets, QStringLiteral("ALL")).isEmpty());
 }

@@ -232,7 +232,7 @@ void TestServiceItems::renameCarriesCodeAndName()
     const QString oldName = r.DishName;
     r.DishSN = newCode;
     r.DishName = newName;
-    QList<ItemBindRow> binds = loadBindRows(f.db(), oldCode, ItemKind::Service);
+    QList<ItemBindRow> binds = loadBindRows(f.db(), oldCode, orders::ItemKind::Service);
     QVERIFY(f.items.save(r, false, oldCode, oldName, binds).saved);
     Db &db = f.db();
     const QVariantList nn{newCode, newName};
@@ -336,14 +336,14 @@ void TestServiceItems::duplicateCodeRefused()
 void TestServiceItems::bindRows()
 {
     Fixture f;
-    QCOMPARE(bindOperations(ItemKind::Service, QStringLiteral("XM")),
+    QCOMPARE(bindOperations(orders::ItemKind::Service, QStringLiteral("XM")),
              (QStringList{QStringLiteral("Give"), QStringLiteral("Cancel"), QStringLiteral("Sale")}));
-    QCOMPARE(bindOperations(ItemKind::Service, QStringLiteral("NM")), (QStringList{QStringLiteral("Give"), QStringLiteral("Sale")}));
-    QCOMPARE(bindOperations(ItemKind::Goods, QStringLiteral("XM")), (QStringList{QStringLiteral("Give"), QStringLiteral("Sale")}));
+    QCOMPARE(bindOperations(orders::ItemKind::Service, QStringLiteral("NM")), (QStringList{QStringLiteral("Give"), QStringLiteral("Sale")}));
+    QCOMPARE(bindOperations(orders::ItemKind::Goods, QStringLiteral("XM")), (QStringList{QStringLiteral("Give"), QStringLiteral("Sale")}));
     QList<ItemBindRow> rows;
-    rows << newBindRow(f.c.footMassage, ItemKind::Service, f.c.cola, QStringLiteral("可乐"), ItemKind::Goods, f.c.unitBottle,
+    rows << newBindRow(f.c.footMassage, orders::ItemKind::Service, f.c.cola, QStringLiteral("可乐"), orders::ItemKind::Goods, f.c.unitBottle,
                        QStringLiteral("01"));
-    rows << newBindRow(f.c.footMassage, ItemKind::Service, f.c.bath, QStringLiteral("洗浴"), ItemKind::Service,
+    rows << newBindRow(f.c.footMassage, orders::ItemKind::Service, f.c.bath, QStringLiteral("洗浴"), orders::ItemKind::Service,
                        QStringLiteral("位"), QStringLiteral("01"));
     rows[1].BindOpFlag = QStringLiteral("Cancel");
     rows[1].BindNumber = Money::fromYuan(2);
@@ -351,7 +351,7 @@ void TestServiceItems::bindRows()
     QCOMPARE(rows.first().BindOpFlag, QStringLiteral("Give"));
     QVERIFY(hasPendingBindRows(rows));
     QCOMPARE(postBindRows(f.db(), rows, f.c.footMassage), -1);
-    rows = loadBindRows(f.db(), f.c.footMassage, ItemKind::Service);
+    rows = loadBindRows(f.db(), f.c.footMassage, orders::ItemKind::Service);
     QCOMPARE(rows.size(), 2);
     QVERIFY(!hasPendingBindRows(rows));
     QCOMPARE(rows.at(1).BindItemID, f.c.bath);
@@ -363,7 +363,7 @@ void TestServiceItems::bindRows()
     rows[0].changed = true;
     QCOMPARE(postBindRows(f.db(), rows, f.c.footMassage), -1);
     deleteBindRow(f.db(), rows.at(1).RowID);
-    rows = loadBindRows(f.db(), f.c.footMassage, ItemKind::Service);
+    rows = loadBindRows(f.db(), f.c.footMassage, orders::ItemKind::Service);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().BindNumber, Money::fromYuan(3));
 }
@@ -372,14 +372,14 @@ void TestServiceItems::duplicateBindRefusedWithTheItem()
 {
     Fixture f;
     QList<ItemBindRow> rows;
-    rows << newBindRow(f.c.footMassage, ItemKind::Service, f.c.cola, QStringLiteral("可乐"), ItemKind::Goods, f.c.unitBottle,
+    rows << newBindRow(f.c.footMassage, orders::ItemKind::Service, f.c.cola, QStringLiteral("可乐"), orders::ItemKind::Goods, f.c.unitBottle,
                        QStringLiteral("01"));
     QCOMPARE(postBindRows(f.db(), rows, f.c.footMassage), -1);
     // Binding the same good again with a new price: nothing of the save is kept.
-    rows = loadBindRows(f.db(), f.c.footMassage, ItemKind::Service);
-    rows << newBindRow(f.c.footMassage, ItemKind::Service, f.c.bath, QStringLiteral("洗浴"), ItemKind::Service,
+    rows = loadBindRows(f.db(), f.c.footMassage, orders::ItemKind::Service);
+    rows << newBindRow(f.c.footMassage, orders::ItemKind::Service, f.c.bath, QStringLiteral("洗浴"), orders::ItemKind::Service,
                        QStringLiteral("位"), QStringLiteral("01"));
-    rows << newBindRow(f.c.footMassage, ItemKind::Service, f.c.cola, QStringLiteral("可乐"), ItemKind::Goods, f.c.unitBottle,
+    rows << newBindRow(f.c.footMassage, orders::ItemKind::Service, f.c.cola, QStringLiteral("可乐"), orders::ItemKind::Goods, f.c.unitBottle,
                        QStringLiteral("01"));
     ServiceItemRow r = f.foot();
     r.Price = Money::fromYuan(120);

@@ -11,7 +11,7 @@ namespace lumba {
 class Db;
 }
 
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 // Kind of an order line (DishTypeFlag).
 namespace LineKind {
@@ -98,4 +98,4 @@ std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh);
 // A line from a row of "SELECT * FROM CY_BuyDish".
 OrderLine orderLineFromRecord(const QSqlRecord &row);
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

@@ -7,7 +7,7 @@ namespace lumba {
 class Db;
 }
 
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 // Who adds the bound item and when.
 struct BindItemContext
@@ -22,4 +22,4 @@ struct BindItemContext
 // hand is not there or its bound item is missing or withdrawn.
 bool AddBindItem(Db &db, const QString &YKSN, const BindItemContext &context);
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

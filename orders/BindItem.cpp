@@ -1,8 +1,8 @@
-#include "frontdesk/BindItem.h"
+#include "orders/BindItem.h"
 #include "core/Db.h"
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 bool AddBindItem(Db &db, const QString &YKSN, const BindItemContext &context)
 {
@@ -42,4 +42,4 @@ bool AddBindItem(Db &db, const QString &YKSN, const BindItemContext &context)
     return true;
 }
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,7 +16,7 @@ class Db;
 // lines (the order window, the quick order, the clock room, the kiosk, the
 // bound item of an opening) builds them here and then applies what its own
 // steps decide (special price, technician, salesman, clock).
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 // Where, when and by whom a line is ordered.
 struct OrderPlace
@@ -177,4 +177,4 @@ std::optional<BarGood> loadBarGood(Db &db, const QString &goodsId, const QString
 // A bar good as a set part takes it, whatever its stop flag and stock.
 std::optional<BarGood> loadSetPartGood(Db &db, const QString &goodsId);
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

@@ -1,11 +1,11 @@
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 #include "core/Db.h"
 #include "core/Ids.h"
 
 #include <QSqlRecord>
 #include <cmath>
 
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 namespace {
 
@@ -621,4 +621,4 @@ std::optional<BarGood> loadSetPartGood(Db &db, const QString &goodsId)
     return barGood(*r);
 }
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

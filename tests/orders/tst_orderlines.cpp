@@ -1,6 +1,6 @@
 // Order lines: the row, its numbering, and the values a new line of each
 // kind starts with.
-#include "frontdesk/OrderLineDefaults.h"
+#include "orders/OrderLineDefaults.h"
 #include "tests/fixtures/SampleDispatch.h"
 #include "tests/fixtures/SampleStore.h"
 
@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace lumba;
-using namespace lumba::frontdesk;
+using namespace lumba::orders;
 using namespace lumba::test;
 
 class TestOrderLines : public QObject
@@ -441,7 +441,7 @@ void TestOrderLines::addClockLine()
     parent.OldShift = QStringLiteral("场外留牌");
     parent.SvrStartTime = QStringLiteral("22:40");
     parent.SvrEndTime = QStringLiteral("23:40");
-    const OrderLine add = frontdesk::addClockLine(place(), parent, foot, true);
+    const OrderLine add = orders::addClockLine(place(), parent, foot, true);
     QCOMPARE(add.ParentBuyItemSN, parent.BuyItemLsh);
     QCOMPARE(add.NowShift, QStringLiteral("留牌加钟"));
     QCOMPARE(add.OldShift, QStringLiteral("场外留牌加钟"));
@@ -460,7 +460,7 @@ void TestOrderLines::addClockLine()
     QCOMPARE(add.WaiterQiZhongFlag, QStringLiteral("y"));
     QCOMPARE(add.AdminCode, QStringLiteral("002"));
     QCOMPARE(add.isNeedRoom, QStringLiteral("y"));
-    QCOMPARE(frontdesk::addClockLine(place(), parent, foot, false).isAgio, QStringLiteral("n"));
+    QCOMPARE(orders::addClockLine(place(), parent, foot, false).isAgio, QStringLiteral("n"));
 }
 
 void TestOrderLines::addClockShifts_data()
@@ -485,7 +485,7 @@ void TestOrderLines::addClockShifts()
     QFETCH(QString, parentOld);
     QFETCH(QString, now);
     QFETCH(QString, old);
-    const auto [gotNow, gotOld] = frontdesk::addClockShifts(parentNow, parentOld);
+    const auto [gotNow, gotOld] = orders::addClockShifts(parentNow, parentOld);
     QCOMPARE(gotNow, now);
     QCOMPARE(gotOld, old);
 }

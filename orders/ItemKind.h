@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 // The kinds of sellable items, as order lines and bind rows name them.
 namespace ItemKind {
@@ -12,4 +12,4 @@ inline const QString Set = QStringLiteral("SET");
 inline const QString Timed = QStringLiteral("TIM");
 } // namespace ItemKind
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

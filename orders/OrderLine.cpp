@@ -1,11 +1,11 @@
-#include "frontdesk/OrderLine.h"
+#include "orders/OrderLine.h"
 #include "core/Db.h"
 
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
 
-namespace lumba::frontdesk {
+namespace lumba::orders {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh)
     return orderLineFromRecord(*row);
 }
 
-} // namespace lumba::frontdesk
+} // namespace lumba::orders

@@ -1,14 +1,14 @@
 // The item bound to a room or bed, added as the first line of a hand opened
 // there: its values, price modes, special prices and clock.
-#include "frontdesk/BindItem.h"
-#include "frontdesk/OrderLine.h"
+#include "orders/BindItem.h"
+#include "orders/OrderLine.h"
 #include "tests/fixtures/SampleDispatch.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QTest>
 
 using namespace lumba;
-using namespace lumba::frontdesk;
+using namespace lumba::orders;
 using namespace lumba::test;
 
 struct BindStore
