@@ -5,6 +5,7 @@
 #include "frontdesk/ui/ItemChoice.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
 #include "frontdesk/ui/UntCY_Other.h"
+#include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
 #include "frontdesk/ui/UntMz_RoomSet.h"
 #include "frontdesk/ui/UntMz_WaterItem.h"
@@ -45,7 +46,16 @@ public:
     {
         r.provide<ItemPicker>(std::make_shared<FrontdeskItemPicker>());
         // The console's table of windows; the areas after this one add theirs.
-        r.provide(std::make_shared<ConsoleWindows>());
+        auto windows = std::make_shared<ConsoleWindows>();
+        windows->provide(QStringLiteral("TFrmMz_BuyItem"), [](AppContext &ctx, QWidget *parent, const ConsoleTarget &t) {
+            TFrmMz_BuyItem window(ctx, parent);
+            window.OpenKTSN = t.KTSN;
+            window.OpenRoomDetailSN = t.RoomDetailSN;
+            window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+            window.ShowModal();
+            return QStringLiteral("y");
+        });
+        r.provide(windows);
     }
 };
 

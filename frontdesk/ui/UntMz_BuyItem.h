@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/RowTableModel.h"
+#include "frontdesk/ItemButtons.h"
+#include "frontdesk/OrderEntry.h"
+
+#include <QStringList>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace lumba::frontdesk {
+
+// "下单": the cashier's order screen for one bill. It lists the bill's
+// hands, shows the lines of the current hand, offers the catalogue as touch
+// buttons and a code entry, and adds lines through the order adders. The
+// opener sets OpenKTSN (and OpenRoomDetailSN to make that place's hand
+// current), shows it modally; the bill's lock is cleared whenever it closes.
+class TFrmMz_BuyItem : public TFrmPub_UntLogoForm, private OrderHost
+{
+    Q_OBJECT
+public:
+    explicit TFrmMz_BuyItem(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFrmMz_BuyItem() override;
+
+    // Inputs.
+    QString OpenKTSN;
+    QString OpenRoomDetailSN;
+
+    // Window state.
+    QString CurYKSN, CurDishCardSn, CurRoomDetailSN, CurRoomDetailName, CurDiningRoomSN, CurHandStatus;
+    QString CurPosName;
+    QString CurKind = QStringLiteral("NOR");
+    QString CurTypeCode;
+    QList<ButtonEntry> TypeEntries;
+    QList<ButtonEntry> ItemEntries;
+    int TypePage = 1;
+    int ItemPage = 1;
+    double KeypadValue = 0;
+    QStringList PrinterNames;
+    // The adders with the dialog results and the last added item.
+    OrderAdders &adders() { return m_adders; }
+    QString &DialogResult() { return m_adders.DialogResult; }
+    QString &DialogPersonName() { return m_adders.DialogPersonName; }
+
+    // Controls.
+    QLabel *lblTitle = nullptr;
+    QGroupBox *LeftHandTree = nullptr;
+    QTreeWidget *Tv = nullptr;
+    QList<QPushButton *> T; // T1 ... T12
+    QList<QPushButton *> D; // D1 ... D36
+    QWidget *MidInputPanel = nullptr;
+    QLineEdit *EdtItemCode = nullptr;
+    QLineEdit *EdtChangeNumber = nullptr;
+    QGroupBox *GItembox = nullptr;
+    QTableView *BuyitemGrid = nullptr;
+    QGroupBox *GboxItem = nullptr;
+    QTableView *ChoiceGrid = nullptr;
+    QPushButton *btnChoiceItem = nullptr;
+    QPushButton *btnCancelItem = nullptr;
+    QPushButton *btnUpItem = nullptr;
+    QPushButton *btnDownItem = nullptr;
+    QPushButton *btnCheckOut = nullptr;
+    QPushButton *btnClose = nullptr;
+    // Every command button by its name (btnChangeWaiter, btnGiveItem, ...).
+    QPushButton *command(const QString &name) const;
+
+    // The lines listed for the current hand, as the grid shows them.
+    const QList<orders::OrderLine> &lines() const { return m_lines->rows(); }
+    // The grid's selected line, or nullptr.
+    const orders::OrderLine *selectedLine() const;
+    void selectLine(const QString &buyItemLsh);
+    const QList<ButtonEntry> &matches() const { return m_matches->rows(); }
+    bool choiceVisible() const;
+
+    // Operations the commands use.
+    void LoadHands();
+    void LoadLines();
+    void ShowHandTotals();
+    void ShowCardItems();
+    void chooseHand(int index);
+    QString ChooseTechnician(orders::OrderLine &line);
+    void ChooseEmployee(const QString &prompt);
+    void AskNumber();
+    void AskSupervisor(const QString &code);
+    void AskCancelReason();
+    // The selected line to the new quantity.
+    void SetLineQuantity(double quantity);
+
+    // Item choice.
+    void ShowTypePage(int page);
+    void SelectType(const ButtonEntry &entry, int page);
+    void ShowItemPage(int page);
+    void TClick(int index); // 0-based
+    void DClick(int index);
+    void EdtItemCodeEnter();
+    void btnChoiceItemClick();
+    void btnCancelItemClick();
+    void btnUpItemClick();
+    void btnDownItemClick();
+
+    void btnCheckOutClick();
+    void btnCloseClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void done(int r) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // OrderHost.
+    QString chooseTechnician(orders::OrderLine &line) override { return ChooseTechnician(line); }
+    PersonChoice chooseEmployee(const QString &prompt) override;
+    void information(const QString &text) override;
+
+    void buildLayout();
+    QWidget *buildItemPanel();
+    QWidget *buildInputStrip();
+    QWidget *buildCommandBar();
+    QWidget *buildChoiceBox();
+    QPushButton *addCommand(QWidget *parent, const char *name, const QString &caption);
+    void notYetAvailable(const QString &caption);
+    void afterAdd(bool added);
+    void addChosenMatch(bool silentFailure);
+    void closeChoice();
+    bool calcItemMoney() const;
+    bool owns(QObject *watched) const;
+    void setButton(QPushButton *b, const ButtonSlot &slot, const QList<ButtonEntry> &entries);
+    void focusCode();
+
+    OrderAdders m_adders;
+    QList<OrderHand> m_hands;
+    RowTableModel<orders::OrderLine> *m_lines = nullptr;
+    RowTableModel<ButtonEntry> *m_matches = nullptr;
+    QList<ButtonSlot> m_typeSlots;
+    QList<ButtonSlot> m_itemSlots;
+    bool m_loadingTree = false;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+} // namespace lumba::frontdesk
