@@ -19,4 +19,10 @@ SchemaModule changeLogSchema()
     return {QStringLiteral("dispatch_changelog"), QStringLiteral(":/lumba/dispatch/changelog.sql")};
 }
 
+SchemaModule noticeSchema()
+{
+    initDispatchResources();
+    return {QStringLiteral("dispatch_notices"), QStringLiteral(":/lumba/dispatch/notices.sql")};
+}
+
 } // namespace lumba

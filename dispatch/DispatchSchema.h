@@ -8,5 +8,7 @@ namespace lumba {
 SchemaModule dispatchSchema();
 // The technician change log, versioned on its own.
 SchemaModule changeLogSchema();
+// The rest-room notices of bookings, versioned on their own.
+SchemaModule noticeSchema();
 
 } // namespace lumba

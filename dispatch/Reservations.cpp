@@ -79,18 +79,31 @@ std::optional<qint64> saveReservation(Db &db, Reservation r, int leadMinutes)
         sets << c + QStringLiteral(" = ?");
     QVariantList params = values(r);
     params << r.OpLsh << ClientOrderStatus::Booked << ClientOrderStatus::Locked;
-    const int changed = db.execAffected(QStringLiteral("UPDATE Cs_ClientOrderLog SET %1, isBackup = 'n', isTransfer = 'n' "
+    const int changed = db.execAffected(QStringLiteral("UPDATE Cs_ClientOrderLog SET %1, EnevtType = 0, ParentID = 0, "
+                                                       "Options = 0, LabelColor = 0, isBackup = 'n', isTransfer = 'n' "
                                                        "WHERE OpLsh = ? AND Status IN (?, ?)")
                                             .arg(sets.join(QStringLiteral(", "))),
                                         params);
     return changed > 0 ? std::optional<qint64>(r.OpLsh) : std::nullopt;
 }
 
+QString reservationColumns()
+{
+    return QStringLiteral("OpLsh, ") + kColumns;
+}
+
 std::optional<Reservation> readReservation(Db &db, qint64 opLsh)
 {
-    const auto row = db.row(QStringLiteral("SELECT OpLsh, %1 FROM Cs_ClientOrderLog WHERE OpLsh = ?").arg(kColumns), {opLsh});
+    const auto row =
+        db.row(QStringLiteral("SELECT %1 FROM Cs_ClientOrderLog WHERE OpLsh = ?").arg(reservationColumns()), {opLsh});
     if (!row)
         return std::nullopt;
+    return reservationFromRecord(*row);
+}
+
+Reservation reservationFromRecord(const QSqlRecord &rec)
+{
+    const QSqlRecord *row = &rec;
     auto t = [&](const char *c) { return row->value(QLatin1String(c)).toString(); };
     Reservation r;
     r.OpLsh = row->value(QStringLiteral("OpLsh")).toLongLong();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QSqlRecord;
+
 namespace lumba {
 class Db;
 }
@@ -80,6 +82,10 @@ bool isOpen(const QString &status);
 // effective or cancelled it meanwhile).
 std::optional<qint64> saveReservation(Db &db, Reservation r, int leadMinutes);
 std::optional<Reservation> readReservation(Db &db, qint64 opLsh);
+// The columns a Reservation reads ("OpLsh, OrderTypeID, ..."), for
+// SELECTs whose rows go through reservationFromRecord.
+QString reservationColumns();
+Reservation reservationFromRecord(const QSqlRecord &row);
 // Cancels an open booking ('2'); false when it is no longer open.
 bool cancelReservation(Db &db, qint64 opLsh);
 

@@ -5,6 +5,8 @@
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
 #include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
+#include "dispatch/ui/UntMz_WaiterDaoPai.h"
+#include "dispatch/ui/UntMz_WaiterDaoPaiDetail.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
 #include "dispatch/ui/UntMz_WaiterRoomException.h"
 #include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
@@ -17,7 +19,7 @@ class DispatchModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("dispatch"); }
-    QList<SchemaModule> storeSchemas() const override { return {dispatchSchema(), changeLogSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {dispatchSchema(), changeLogSchema(), noticeSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         // The clock room's forced status, service-time monitor and service lines.
@@ -28,6 +30,11 @@ public:
         });
         r.add(QStringLiteral("TFrmMz_WaiterGrade"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterGrade(ctx, parent); });
+        // The bookings screen of the main window's "预约" and its technician dialog.
+        r.add(QStringLiteral("TFrmMz_WaiterDaoPai"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterDaoPai(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_WaiterDaoPaiDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterDaoPaiDetail(ctx, parent); });
         // Rosters, plate and shift moves, holidays and overtime.
         registerPlateWindows(r);
         // The dialogs on one technician line; the opener sets ItemSet.
