@@ -101,11 +101,6 @@ protected:
         p.setPen(QColor(200, 205, 212));
         for (const QRect &r : m_gridLines)
             p.drawRect(r);
-        p.setPen(Qt::black);
-        for (const auto &[r, text] : m_headers) {
-            p.fillRect(r.adjusted(1, 1, 0, 0), QColor(236, 240, 245));
-            p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
-        }
         p.setPen(QColor(90, 96, 104));
         for (const auto &[r, text] : m_axis)
             p.drawText(r.adjusted(2, 2, -4, 0), Qt::AlignRight | Qt::AlignTop, text);
@@ -115,6 +110,16 @@ protected:
             p.drawRoundedRect(b.rect.adjusted(1, 1, -1, -1), 3, 3);
             p.setPen(Qt::black);
             p.drawText(b.rect.adjusted(4, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop, eventLines(b.event).join(QLatin1Char('\n')));
+        }
+        // The day's column captions stay in sight while the hours scroll.
+        const int top = m_stickyHeaders ? visibleRegion().boundingRect().top() : 0;
+        for (const auto &[r, text] : m_headers) {
+            const QRect shown = r.top() == 0 ? r.translated(0, top) : r;
+            p.fillRect(shown.adjusted(1, 1, 0, 0), QColor(236, 240, 245));
+            p.setPen(QColor(200, 205, 212));
+            p.drawRect(shown);
+            p.setPen(Qt::black);
+            p.drawText(shown.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
         }
     }
 
@@ -147,6 +152,7 @@ private:
 
     void beginLayout()
     {
+        m_stickyHeaders = false;
         m_gridLines.clear();
         m_headers.clear();
         m_axis.clear();
@@ -184,6 +190,7 @@ private:
     int layoutDay(const SchedulerContent &c, const QList<SchedulerEvent> &events, int width)
     {
         beginLayout();
+        m_stickyHeaders = true;
         QList<SchedulerResource> resources = c.resources;
         if (resources.isEmpty())
             resources.append({QString(), QString()});
@@ -280,6 +287,7 @@ private:
     QList<QPair<QRect, QString>> m_headers;
     QList<QPair<QRect, QString>> m_axis;
     int m_minWidth = 0;
+    bool m_stickyHeaders = false;
 };
 
 BookingScheduler::BookingScheduler(QWidget *parent) : QWidget(parent)
@@ -312,6 +320,7 @@ BookingScheduler::BookingScheduler(QWidget *parent) : QWidget(parent)
     page->addLayout(bar);
     page->addWidget(m_scroll, 1);
 
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_canvas, qOverload<>(&QWidget::update));
     connect(btnPrior, &QPushButton::clicked, this, [this] { moveBy(-1); });
     connect(btnNext, &QPushButton::clicked, this, [this] { moveBy(1); });
     connect(btnToday, &QPushButton::clicked, this, [this] {
@@ -375,7 +384,8 @@ void BookingScheduler::refresh()
     const QString format = QStringLiteral("yyyy-MM-dd");
     lblPeriod->setText(firstDay() == lastDay() ? firstDay().toString(format)
                                                : firstDay().toString(format) + QStringLiteral(" 至 ") + lastDay().toString(format));
-    m_canvas->relayout(m_scroll->viewport()->width());
+    // The width beside a vertical scroll bar, so that no sideways one is needed.
+    m_canvas->relayout(m_scroll->width() - 2 * m_scroll->frameWidth() - m_scroll->verticalScrollBar()->sizeHint().width());
 }
 
 } // namespace lumba::dispatch

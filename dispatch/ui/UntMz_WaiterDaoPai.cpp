@@ -158,9 +158,13 @@ TFrmMz_WaiterDaoPai::TFrmMz_WaiterDaoPai(AppContext &ctx, QWidget *parent) : TFr
     auto *note = new QLabel(QStringLiteral("* 此处只显示未取消和未生效的预约"), BookBox);
     note->setStyleSheet(QStringLiteral("QLabel { color: #b02a37; }"));
     b->addWidget(note, 0, 3, 1, 2);
-    int col = 0;
+    auto *buttons = new QHBoxLayout;
     for (QPushButton *btn : {btnBookByKind, btnBookWeek, btnBookSingle, btnBookAll, btnBookClose})
-        b->addWidget(btn, 1, col++);
+        buttons->addWidget(btn);
+    buttons->addStretch(1);
+    b->addLayout(buttons, 1, 0, 1, 5);
+    b->setColumnStretch(1, 1);
+    EdtBookCode->setMaximumWidth(240);
     bookLayout->addWidget(BookBox);
     Scheduler = new BookingScheduler(bookPage);
     bookLayout->addWidget(Scheduler, 1);

@@ -33,6 +33,12 @@ BookingDraft draftFor(const QString &entry, const QDateTime &arrival, const QDat
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
 
+// Saves a new booking of the entry at the sample's 10:00 with a lead time of 30.
+BookingSaveResult book(Db &db, const QString &entry, const QDateTime &arrival, const QDateTime &departure)
+{
+    return saveTechnicianBooking(db, kNow, draftFor(entry, arrival, departure), QStringLiteral("管理员"), 30);
+}
+
 int count(Db &db, const QString &table)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
@@ -111,10 +117,7 @@ void TestBookings::severalTechnicians()
     QueueDesk d;
     d.db->exec(QStringLiteral("UPDATE HR_Employe SET WaiterRoomID = '0002' WHERE EmployeSN = '102'"));
     const int before = count(*d.db, QStringLiteral("Cs_ClientOrderLog"));
-    const BookingSaveResult r = saveTechnicianBooking(
-        *d.db, kNow, draftFor(QStringLiteral("101+102++103+"), QDateTime(QDate(2024, 3, 6), QTime(9, 5)),
-                              QDateTime(QDate(2024, 3, 6), QTime(12, 0))),
-        QStringLiteral("管理员"), 30);
+    const BookingSaveResult r = book(*d.db, QStringLiteral("101+102++103+"), QDateTime(QDate(2024, 3, 6), QTime(9, 5)), QDateTime(QDate(2024, 3, 6), QTime(12, 0)));
     QCOMPARE(r.status, BookingSaveStatus::Saved);
     QCOMPARE(r.keys.size(), 3);
     QCOMPARE(count(*d.db, QStringLiteral("Cs_ClientOrderLog")), before + 3);
@@ -221,9 +224,7 @@ void TestBookings::departureBeforeArrival()
     QFETCH(QDateTime, departure);
     QFETCH(QString, written);
     QueueDesk d;
-    const BookingSaveResult r = saveTechnicianBooking(
-        *d.db, kNow, draftFor(QStringLiteral("101+102"), QDateTime(QDate(2024, 3, 6), QTime(9, 30)), departure),
-        QStringLiteral("管理员"), 30);
+    const BookingSaveResult r = book(*d.db, QStringLiteral("101+102"), QDateTime(QDate(2024, 3, 6), QTime(9, 30)), departure);
     QCOMPARE(r.keys.size(), 2);
     for (qint64 key : r.keys)
         QCOMPARE(readReservation(*d.db, key)->EndDateTime, written);
@@ -290,10 +291,7 @@ void TestBookings::editOfEffectiveBookingRefused()
 void TestBookings::openBookingsOfCodes()
 {
     QueueDesk d;
-    saveTechnicianBooking(*d.db, kNow,
-                          draftFor(QStringLiteral("105"), QDateTime(QDate(2024, 3, 5), QTime(9, 0)),
-                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0))),
-                          QStringLiteral("管理员"), 30);
+    book(*d.db, QStringLiteral("105"), QDateTime(QDate(2024, 3, 5), QTime(9, 0)), QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     d.db->exec(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = '3' WHERE OpLsh = ?"), {d.sample.calledBooking});
     QStringList seen;
     for (const Reservation &r : openBookingsOf(*d.db, bookingCodes(QStringLiteral("105+104"))))
@@ -391,10 +389,7 @@ void TestBookings::cancelPlaceBookingTouchesNoPlate()
 void TestBookings::listAndPrefix()
 {
     QueueDesk d;
-    saveTechnicianBooking(*d.db, kNow,
-                          draftFor(QStringLiteral("101+103"), QDateTime(QDate(2024, 3, 6), QTime(9, 0)),
-                                   QDateTime(QDate(2024, 3, 6), QTime(10, 0))),
-                          QStringLiteral("管理员"), 30);
+    book(*d.db, QStringLiteral("101+103"), QDateTime(QDate(2024, 3, 6), QTime(9, 0)), QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
     d.db->exec(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = '1' WHERE WaiterAreaCode = '103'"));
     auto codes = [](const QList<Reservation> &rows) {
         QStringList out;
@@ -482,10 +477,7 @@ void TestBookings::search()
 void TestBookings::scheduler()
 {
     QueueDesk d;
-    saveTechnicianBooking(*d.db, kNow,
-                          draftFor(QStringLiteral("105+101"), QDateTime(QDate(2024, 3, 6), QTime(9, 0)),
-                                   QDateTime(QDate(2024, 3, 6), QTime(11, 0))),
-                          QStringLiteral("管理员"), 30);
+    book(*d.db, QStringLiteral("105+101"), QDateTime(QDate(2024, 3, 6), QTime(9, 0)), QDateTime(QDate(2024, 3, 6), QTime(11, 0)));
 
     const auto byKind = schedulerContent(*d.db, SchedulerSelection::ByKind, BookingKind::Technician, QString());
     QVERIFY(byKind);

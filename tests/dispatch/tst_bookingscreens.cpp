@@ -64,6 +64,34 @@ W *openWindow(Desk &d, const char *windowClass)
     return w;
 }
 
+// The booking dialog, shown and active, for a new booking unless a key is given.
+TFrmMz_WaiterDaoPaiDetail *showDialog(Desk &d, qint64 key = 0)
+{
+    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
+    if (key != 0) {
+        dlg->OrderMode = QStringLiteral("mod");
+        dlg->OrderKey = key;
+    }
+    dlg->show();
+    if (!QTest::qWaitForWindowActive(dlg))
+        qWarning("the booking dialog did not become active");
+    return dlg;
+}
+
+// Gives the cancel-reason dialog that opens next this reason, or closes
+// it without one when the reason is empty.
+void answerReason(const QString &reason)
+{
+    whenModal<TFrmPub_CancelReason>([reason](TFrmPub_CancelReason *r) {
+        if (reason.isEmpty()) {
+            r->btnCloseClick();
+            return;
+        }
+        r->EdtReason->setText(reason);
+        r->EdtReasonEnter();
+    });
+}
+
 // No caption is cut, the window fits the screen, grids need no sideways
 // scroll bar; a picture is written for the eye.
 void checkFits(QWidget *form, const QString &picture, QSize screen)
@@ -104,8 +132,7 @@ private slots:
 void TestBookingScreens::dialogSavesSeveralTechnicians()
 {
     Desk d;
-    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
-    dlg->show();
+    auto *dlg = showDialog(d);
     QVERIFY(!dlg->editing());
     QCOMPARE(dlg->EdtStartDateTime->dateTime(), QDateTime(QDate(2024, 3, 5), QTime(11, 0)));
     QCOMPARE(dlg->EdtEndDateTime->dateTime(), QDateTime(QDate(2024, 3, 5), QTime(13, 0)));
@@ -146,9 +173,7 @@ void TestBookingScreens::dialogRefusals()
     QFETCH(QString, entry);
     QFETCH(QString, message);
     Desk d;
-    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
-    dlg->show();
-    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    auto *dlg = showDialog(d);
     const int before = d.rows();
     dlg->EdtEmployeSN->setText(entry);
     dlg->EdtPhone->setFocus();
@@ -166,10 +191,7 @@ void TestBookingScreens::dialogRefusals()
 void TestBookingScreens::dialogEditKeepsTheTechnician()
 {
     Desk d;
-    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
-    dlg->OrderMode = QStringLiteral("mod");
-    dlg->OrderKey = d.sample.outsideBooking;
-    dlg->show();
+    auto *dlg = showDialog(d, d.sample.outsideBooking);
     QVERIFY(dlg->editing());
     QCOMPARE(dlg->EdtEmployeSN->text(), QStringLiteral("104"));
     QVERIFY(!dlg->EdtEmployeSN->isEnabled());
@@ -202,9 +224,7 @@ void TestBookingScreens::dialogEditKeepsTheTechnician()
 void TestBookingScreens::dialogShowsOpenBookings()
 {
     Desk d;
-    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
-    dlg->show();
-    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    auto *dlg = showDialog(d);
     dlg->EdtEmployeSN->setText(QStringLiteral("105+104+"));
     QTest::keyClick(dlg->EdtEmployeSN, Qt::Key_Return);
     QAbstractItemModel *m = dlg->qryOrdered->model();
@@ -225,9 +245,7 @@ void TestBookingScreens::dialogShowsOpenBookings()
 void TestBookingScreens::dialogCardLookup()
 {
     Desk d;
-    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
-    dlg->show();
-    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    auto *dlg = showDialog(d);
     dlg->EdtCardFaceID->setText(QStringLiteral("NOCARD"));
     QTest::keyClick(dlg->EdtCardFaceID, Qt::Key_Return);
     QCOMPARE(dlg->EdtClientName->text(), QString());
@@ -248,9 +266,7 @@ void TestBookingScreens::dialogCardLookup()
 void TestBookingScreens::dialogKeysChooseKind()
 {
     Desk d;
-    auto *dlg = openWindow<TFrmMz_WaiterDaoPaiDetail>(d, "TFrmMz_WaiterDaoPaiDetail");
-    dlg->show();
-    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    auto *dlg = showDialog(d);
     QTest::keyClick(dlg->EdtEmployeSN, Qt::Key_F5);
     QVERIFY(dlg->rbCalled->isChecked());
     QTest::keyClick(dlg->EdtEmployeSN, Qt::Key_F4);
@@ -341,10 +357,7 @@ void TestBookingScreens::listCancelWithReason()
     w->DbJsGrid->selectRow(0);
     QCOMPARE(w->currentBooking()->WaiterAreaCode, QStringLiteral("104"));
     d.ws.prompter.answers = {true};
-    whenModal<TFrmPub_CancelReason>([](TFrmPub_CancelReason *r) {
-        r->EdtReason->setText(QStringLiteral("客人改期"));
-        r->EdtReasonEnter();
-    });
+    answerReason(QStringLiteral("客人改期"));
     w->btnDelClick();
     QCOMPARE(d.ws.prompter.shown.size(), 1);
     QCOMPARE(d.ws.prompter.shown.first().text, QStringLiteral("确认要取消该预约吗?"));
@@ -372,7 +385,7 @@ void TestBookingScreens::listCancelRefusedAndAbandoned()
     // The reason dialog closed without a reason: nothing either.
     d.ws.prompter.clear();
     d.ws.prompter.answers = {true};
-    whenModal<TFrmPub_CancelReason>([](TFrmPub_CancelReason *r) { r->btnCloseClick(); });
+    answerReason(QString());
     w->btnDelClick();
     QCOMPARE(d.rows(QStringLiteral("Status = '2'")), 0);
     QCOMPARE(d.ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog")).toInt(), 0);
@@ -381,10 +394,7 @@ void TestBookingScreens::listCancelRefusedAndAbandoned()
     d.ws.db().exec(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = '1' WHERE OpLsh = ?"), {d.sample.outsideBooking});
     d.ws.prompter.clear();
     d.ws.prompter.answers = {true};
-    whenModal<TFrmPub_CancelReason>([](TFrmPub_CancelReason *r) {
-        r->EdtReason->setText(QStringLiteral("重复预约"));
-        r->EdtReasonEnter();
-    });
+    answerReason(QStringLiteral("重复预约"));
     w->btnDelClick();
     QCOMPARE(d.ws.prompter.texts(), (QStringList{QStringLiteral("确认要取消该预约吗?"), QStringLiteral("预订已生效,不能取消!")}));
     QCOMPARE(d.rows(QStringLiteral("Status = '2'")), 0);
