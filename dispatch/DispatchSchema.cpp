@@ -25,4 +25,10 @@ SchemaModule noticeSchema()
     return {QStringLiteral("dispatch_notices"), QStringLiteral(":/lumba/dispatch/notices.sql")};
 }
 
+SchemaModule commissionSchema()
+{
+    initDispatchResources();
+    return {QStringLiteral("dispatch_commission"), QStringLiteral(":/lumba/dispatch/commission.sql")};
+}
+
 } // namespace lumba

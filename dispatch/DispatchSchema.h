@@ -10,5 +10,7 @@ SchemaModule dispatchSchema();
 SchemaModule changeLogSchema();
 // The rest-room notices of bookings, versioned on their own.
 SchemaModule noticeSchema();
+// The sales commission rules and their bands, versioned on their own.
+SchemaModule commissionSchema();
 
 } // namespace lumba

@@ -1,4 +1,5 @@
 #include "dispatch/ServiceMonitor.h"
+#include "dispatch/ReportRecords.h"
 #include "dispatch/DispatchSettings.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
@@ -58,21 +59,6 @@ QList<ServiceLineRow> monitorRows(Db &db, const ServiceSearch &search, const QSt
     for (const QSqlRecord &r : db.rows(sql, params))
         out << lineFrom(r);
     return out;
-}
-
-QSqlField textField(const QString &name, const QString &value)
-{
-    QSqlField f(name, QMetaType(QMetaType::QString));
-    f.setValue(value);
-    return f;
-}
-
-// A number column of the print data; money keeps its exact text.
-QSqlField numberField(const QString &name, const QVariant &value)
-{
-    QSqlField f(name, QMetaType(QMetaType::Double));
-    f.setValue(value);
-    return f;
 }
 
 QSqlRecord headRecord(const QString &title, const QString &minutesCaption, const ServiceSearch &search)

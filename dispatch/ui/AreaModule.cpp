@@ -9,6 +9,9 @@
 #include "dispatch/ui/UntMz_WaiterDaoPaiDetail.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
 #include "dispatch/ui/UntMz_WaiterRoomException.h"
+#include "dispatch/ui/UntMz_WaiterTcRule.h"
+#include "dispatch/ui/TechnicianReportWindows.h"
+#include "dispatch/ui/UntJs_ShiftOrderFx.h"
 #include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
 
 namespace lumba::dispatch {
@@ -19,7 +22,10 @@ class DispatchModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("dispatch"); }
-    QList<SchemaModule> storeSchemas() const override { return {dispatchSchema(), changeLogSchema(), noticeSchema()}; }
+    QList<SchemaModule> storeSchemas() const override
+    {
+        return {dispatchSchema(), changeLogSchema(), noticeSchema(), commissionSchema()};
+    }
     void registerWindows(WindowRegistry &r) const override
     {
         // The clock room's forced status, service-time monitor and service lines.
@@ -35,6 +41,20 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterDaoPai(ctx, parent); });
         r.add(QStringLiteral("TFrmMz_WaiterDaoPaiDetail"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterDaoPaiDetail(ctx, parent); });
+        // The sales commission rules (system menu).
+        r.add(QStringLiteral("TFrmMz_WaiterTcRule"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterTcRule(ctx, parent); });
+        // The technician reports (report menu).
+        r.add(QStringLiteral("TFrmJs_ItemServiceTcFx"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmJs_ItemServiceTcFx(ctx, parent); });
+        r.add(QStringLiteral("TFrmJs_ItemSaleTcFx"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmJs_ItemSaleTcFx(ctx, parent); });
+        r.add(QStringLiteral("TFrmJs_ShiftOrderFx"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmJs_ShiftOrderFx(ctx, parent); });
+        r.add(QStringLiteral("TFrmJs_WaiterChangeFx"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmJs_WaiterChangeFx(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_TeacherWorkLog"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_TeacherWorkLog(ctx, parent); });
         // Rosters, plate and shift moves, holidays and overtime.
         registerPlateWindows(r);
         // The dialogs on one technician line; the opener sets ItemSet.

@@ -5,6 +5,7 @@
 #include "hr/ui/UntHR_Employe.h"
 #include "hr/ui/UntHR_Other.h"
 #include "hr/ui/UntHR_Structure.h"
+#include "hr/ui/UntJs_WaiterGzHzFx.h"
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
 
 namespace lumba::hr {
@@ -29,6 +30,8 @@ public:
         r.add(QStringLiteral("TFrmHR_Other"), window<TFrmHR_Other>());
         r.add(QStringLiteral("TFrmHR_Structure"), window<TFrmHR_Structure>());
         r.add(QStringLiteral("TFrmGZ_ItemExpression"), window<TFrmGZ_ItemExpression>());
+        // The technicians' monthly wage sheet (report menu).
+        r.add(QStringLiteral("TFrmJs_WaiterGzHzFx"), window<TFrmJs_WaiterGzHzFx>());
     }
     void registerServices(ServiceRegistry &r) const override
     {

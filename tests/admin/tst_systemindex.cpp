@@ -34,7 +34,7 @@ void TestSystemIndex::entriesOpenTheirScreens_data()
     QTest::addColumn<QString>("screen");
     QTest::newRow("queue rules") << "btnWaiterOrderRule" << "* 技师排钟规则" << "lumba::TFrmSys_WaiterOrderRule";
     QTest::newRow("levels") << "btnWaiterlevelRule" << "* 技师级别提成" << "QWidget";
-    QTest::newRow("sales") << "btnWaiterTcRule" << "* 销售业绩提成" << "QWidget";
+    QTest::newRow("sales") << "btnWaiterTcRule" << "* 销售业绩提成" << "lumba::TFrmMz_WaiterTcRule";
     QTest::newRow("clean-up") << "btnClearData" << "* 清机管理" << "lumba::TFrmSys_ClearData";
     QTest::newRow("global") << "btnSystem" << "* 全局参数" << "lumba::TFrmSys_System";
     QTest::newRow("local") << "btnLocalConfig" << "* 本机参数" << "lumba::TFrmSys_LocalConfig";
@@ -140,7 +140,7 @@ void TestSystemIndex::dispatchEntriesUseTheirFactories()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    // The technician levels come from an area's module; the sales rules from none.
+    // The technician levels come from a module added here; the sales rules from dispatch's.
     ws.ctx->modules.windows().add(QStringLiteral("TFrmMz_WaiterlevelRule"), [](AppContext &, QWidget *parent) {
         auto *w = new QLabel(QStringLiteral("levels"), parent);
         w->setObjectName(QStringLiteral("levels"));
@@ -151,7 +151,7 @@ void TestSystemIndex::dispatchEntriesUseTheirFactories()
     menu->entry(QStringLiteral("btnWaiterlevelRule"))->click();
     QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("levels"));
     menu->entry(QStringLiteral("btnWaiterTcRule"))->click();
-    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
+    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("FrmMz_WaiterTcRule"));
     delete menu;
 }
 

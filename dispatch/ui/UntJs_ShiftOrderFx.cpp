@@ -1,0 +1,161 @@
+#include "dispatch/ui/UntJs_ShiftOrderFx.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/QueryDataset.h"
+#include "core/ui/BarInserter.h"
+#include "core/ui/CodeEdMlt.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/reports/ReportDocument.h"
+#include "core/ui/reports/ReportTemplate.h"
+#include "dispatch/ui/DispatchPrinting.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumba {
+
+using namespace dispatch;
+
+TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
+    : TFrmPub_UntRightMain(ctx, parent), m_printer(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("FrmJs_ShiftOrderFx"));
+    setWindowTitle(QStringLiteral("技师上钟排行"));
+    pgc->setTabText(0, QStringLiteral("技师上钟排行"));
+    for (QPushButton *b : {btnAdd, btnDel, BtnSave})
+        b->hide();
+
+    BarInserter bar(Panel1, BtnExit);
+    bar.label(QStringLiteral("营业日"));
+    dtpFrom = bar.date("dtpFrom", ctx.clock.today());
+    bar.label(QStringLiteral("至"));
+    dtpTo = bar.date("dtpTo", ctx.clock.today());
+    btnSearch = bar.button("btnSearch", QStringLiteral("查询"), 72);
+    btnExport = bar.button("btnExport", QStringLiteral("导出"), 72);
+    btnPrint = bar.button("btnPrint", QStringLiteral("打印"), 72);
+
+    auto *lay = new QVBoxLayout(TabSheet1);
+    lay->setContentsMargins(0, 0, 0, 0);
+    // The queue and the ordering above the report.
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(new QLabel(QStringLiteral("队列"), TabSheet1));
+    EdtWaiterGroup = new TCodeEdMlt(TabSheet1);
+    EdtWaiterGroup->setObjectName(QStringLiteral("EdtWaiterGroup"));
+    EdtWaiterGroup->setFixedWidth(160);
+    EdtWaiterGroup->setMinimumHeight(32);
+    choices->addWidget(EdtWaiterGroup);
+    choices->addSpacing(16);
+    choices->addWidget(new QLabel(QStringLiteral("排序"), TabSheet1));
+    cbxOrder = new QComboBox(TabSheet1);
+    cbxOrder->setObjectName(QStringLiteral("cbxOrder"));
+    cbxOrder->addItems(shiftRankOrderCaptions());
+    cbxOrder->setMinimumHeight(32);
+    choices->addWidget(cbxOrder);
+    choices->addStretch(1);
+    lay->addLayout(choices);
+    m_groups = new QueryDataset(ctx.db(), QStringLiteral("SELECT WaiterGroupID, WaiterGroupName FROM SN_WaiterGroup "
+                                                         "ORDER BY GroupOrder, WaiterGroupID"),
+                                {}, this);
+    m_groups->setVisibleFields({QStringLiteral("WaiterGroupName")});
+    m_groups->setDisplayLabel(QStringLiteral("WaiterGroupName"), QStringLiteral("队列"));
+    EdtWaiterGroup->setCodeQuery(m_groups);
+    EdtWaiterGroup->setReturnFieldName(QStringLiteral("WaiterGroupID"));
+    EdtWaiterGroup->OnGetDisplayText = [this](TCodeEdMlt *, QString &text) {
+        if (m_groups->isOpen() && !m_groups->isEmpty())
+            text = m_groups->text(QStringLiteral("WaiterGroupName"));
+    };
+
+    frxPreview = new QPrintPreviewWidget(&m_printer, TabSheet1);
+    frxPreview->setObjectName(QStringLiteral("frxPreview"));
+    lay->addWidget(frxPreview);
+    resize(1000, 640);
+
+    connect(frxPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
+        if (m_report)
+            m_report->paint(printer);
+    });
+    connect(btnSearch, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnSearchClick);
+    connect(btnExport, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnExportClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnPrintClick);
+}
+
+TFrmJs_ShiftOrderFx::~TFrmJs_ShiftOrderFx() = default;
+
+void TFrmJs_ShiftOrderFx::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntRightMain::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    cbxOrder->setCurrentIndex(0);
+    RunReport(true);
+}
+
+ShiftRankSearch TFrmJs_ShiftOrderFx::search() const
+{
+    ShiftRankSearch s;
+    s.period.from = dtpFrom->date().toString(QStringLiteral("yyyy-MM-dd"));
+    s.period.to = dtpTo->date().toString(QStringLiteral("yyyy-MM-dd"));
+    // A queue counts only when one of the list was chosen for the text in the box.
+    if (!EdtWaiterGroup->text().trimmed().isEmpty() && !EdtWaiterGroup->CodeText().isEmpty())
+        s.waiterGroupId = EdtWaiterGroup->CodeText();
+    return s;
+}
+
+bool TFrmJs_ShiftOrderFx::RunReport(bool show)
+{
+    const ShiftRankSearch s = search();
+    const auto order = ShiftRankOrder(std::max(0, cbxOrder->currentIndex()));
+    QList<ShiftRankRow> rows;
+    if (!runQuietly(QStringLiteral("technician ranking"),
+                    [&] { rows = rankShifts(buildWaiterShiftRows(db(), s), order); }))
+        return false;
+    m_rows = rows;
+    m_data = shiftRankReport(m_rows, order, s.period);
+    AppContext &ctx = context();
+    m_report = std::make_unique<ReportDocument>(
+        renderReport(reportFolder(), m_data, ReportContext{ctx.clock.now(), ctx.session.employeName()}));
+    m_report->setupPrinter(m_printer);
+    if (show) {
+        frxPreview->setViewMode(QPrintPreviewWidget::SinglePageView);
+        frxPreview->fitToWidth();
+        frxPreview->updatePreview();
+    }
+    return true;
+}
+
+void TFrmJs_ShiftOrderFx::btnSearchClick()
+{
+    RunReport(true);
+}
+
+bool TFrmJs_ShiftOrderFx::exportTo(const QString &path)
+{
+    return m_report && m_report->exportPdf(path);
+}
+
+void TFrmJs_ShiftOrderFx::btnExportClick()
+{
+    if (!m_report)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QStringLiteral("技师上钟排行.pdf"),
+                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!exportTo(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf")))
+        prompter().information(QStringLiteral("导出失败!"));
+}
+
+void TFrmJs_ShiftOrderFx::btnPrintClick()
+{
+    if (!m_data.templateName.isEmpty())
+        printReportJob(context(), m_data, QString(), QStringLiteral("技师上钟排行"), this);
+}
+
+} // namespace lumba
