@@ -126,6 +126,7 @@ bool TFrmJs_ShiftOrderFx::RunReport(bool show)
         frxPreview->setViewMode(QPrintPreviewWidget::SinglePageView);
         frxPreview->fitToWidth();
         frxPreview->updatePreview();
+        frxPreview->setCurrentPage(1);
     }
     return true;
 }

@@ -130,6 +130,12 @@ private slots:
         if (auto *report = qobject_cast<TechnicianReportWindow *>(w)) {
             report->btnSearchClick();
             lookAtScreen(w, window + QStringLiteral("_found"));
+            // The printed page of the first grid, for the eye.
+            const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+            ReportDocument printed(renderReport(reportFolder(), report->currentPageReport(), {}));
+            QVERIFY(printed.rendered().templateFound);
+            if (!dir.isEmpty())
+                QVERIFY(printed.exportPdf(QDir(dir).filePath(window + QStringLiteral(".pdf"))));
         }
         delete w;
     }
