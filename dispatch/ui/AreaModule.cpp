@@ -1,6 +1,7 @@
 #include "dispatch/ui/AreaModule.h"
 #include "dispatch/DispatchSchema.h"
 #include "dispatch/ui/PlateWindows.h"
+#include "dispatch/ui/UntCs_WaiterStatus.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
@@ -8,6 +9,11 @@
 #include "dispatch/ui/UntMz_WaiterDaoPai.h"
 #include "dispatch/ui/UntMz_WaiterDaoPaiDetail.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
+#include "dispatch/ui/UntMz_WaiterBindItem.h"
+#include "dispatch/ui/UntMz_WaiterPaiZhong.h"
+#include "dispatch/ui/UntMz_WaiterRoom.h"
+#include "dispatch/ui/UntMz_WaiterlevelRule.h"
+#include "dispatch/ui/UntQT_WaiterIndex.h"
 #include "dispatch/ui/UntMz_WaiterRoomException.h"
 #include "dispatch/ui/UntMz_WaiterTcRule.h"
 #include "dispatch/ui/TechnicianReportWindows.h"
@@ -55,6 +61,14 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmJs_WaiterChangeFx(ctx, parent); });
         r.add(QStringLiteral("TFrmQT_TeacherWorkLog"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_TeacherWorkLog(ctx, parent); });
+        // The rotation board and the technician status view with its card swipes.
+        registerWindow<TFrmMz_WaiterPaiZhong>(r, "TFrmMz_WaiterPaiZhong");
+        registerWindow<TFrmCs_WaiterStatus>(r, "TFrmCs_WaiterStatus");
+        // Technician levels, rest rooms, item binding and the assist menu.
+        registerWindow<TFrmMz_WaiterlevelRule>(r, "TFrmMz_WaiterlevelRule");
+        registerWindow<TFrmMz_WaiterRoom>(r, "TFrmMz_WaiterRoom");
+        registerWindow<TFrmMz_WaiterBindItem>(r, "TFrmMz_WaiterBindItem");
+        registerWindow<TFrmQT_WaiterIndex>(r, "TFrmQT_WaiterIndex");
         // Rosters, plate and shift moves, holidays and overtime.
         registerPlateWindows(r);
         // The dialogs on one technician line; the opener sets ItemSet.

@@ -18,33 +18,23 @@
 
 namespace lumba::dispatch {
 
-namespace {
-
-template <typename Window>
-void add(WindowRegistry &windows, const char *name)
-{
-    windows.add(QString::fromLatin1(name), [](AppContext &ctx, QWidget *parent) -> QWidget * { return new Window(ctx, parent); });
-}
-
-} // namespace
-
 void registerPlateWindows(WindowRegistry &w)
 {
-    add<TFrmMz_WaterGroupBanCi>(w, "TFrmMz_WaterGroupBanCi");
-    add<TFrmMz_BanCiGuaPai>(w, "TFrmMz_BanCiGuaPai");
-    add<TFrmMz_BanCiLuoPai>(w, "TFrmMz_BanCiLuoPai");
-    add<TFrmMz_WaiterDiaoPai>(w, "TFrmMz_WaiterDiaoPai");
-    add<TFrmMz_WaiterTiaoPai>(w, "TFrmMz_WaiterTiaoPai");
-    add<TFrmMz_HandPaiZhong>(w, "TFrmMz_HandPaiZhong");
-    add<TFrmMz_HandStopPai>(w, "TFrmMz_HandStopPai");
-    add<TFrmMz_WaiterQuanPai>(w, "TFrmMz_WaiterQuanPai");
-    add<TFrmMz_WaiterFanQuanPai>(w, "TFrmMz_WaiterFanQuanPai");
-    add<TFrmMz_ChangeBanCiShift>(w, "TFrmMz_ChangeBanCiShift");
-    add<TFrmMz_ChangeWaiterBanCiShift>(w, "TFrmMz_ChangeWaiterBanCiShift");
-    add<TFrmHR_WaiterBzBdDetail>(w, "TFrmHR_WaiterBzBdDetail");
-    add<TFrmHR_WaiterOverTimeDetail>(w, "TFrmHR_WaiterOverTimeDetail");
-    add<TFrmHR_WaiterBreak>(w, "TFrmHR_WaiterBreak");
-    add<TFrmHR_WaierBreakHistory>(w, "TFrmHR_WaierBreakHistory");
+    registerWindow<TFrmMz_WaterGroupBanCi>(w, "TFrmMz_WaterGroupBanCi");
+    registerWindow<TFrmMz_BanCiGuaPai>(w, "TFrmMz_BanCiGuaPai");
+    registerWindow<TFrmMz_BanCiLuoPai>(w, "TFrmMz_BanCiLuoPai");
+    registerWindow<TFrmMz_WaiterDiaoPai>(w, "TFrmMz_WaiterDiaoPai");
+    registerWindow<TFrmMz_WaiterTiaoPai>(w, "TFrmMz_WaiterTiaoPai");
+    registerWindow<TFrmMz_HandPaiZhong>(w, "TFrmMz_HandPaiZhong");
+    registerWindow<TFrmMz_HandStopPai>(w, "TFrmMz_HandStopPai");
+    registerWindow<TFrmMz_WaiterQuanPai>(w, "TFrmMz_WaiterQuanPai");
+    registerWindow<TFrmMz_WaiterFanQuanPai>(w, "TFrmMz_WaiterFanQuanPai");
+    registerWindow<TFrmMz_ChangeBanCiShift>(w, "TFrmMz_ChangeBanCiShift");
+    registerWindow<TFrmMz_ChangeWaiterBanCiShift>(w, "TFrmMz_ChangeWaiterBanCiShift");
+    registerWindow<TFrmHR_WaiterBzBdDetail>(w, "TFrmHR_WaiterBzBdDetail");
+    registerWindow<TFrmHR_WaiterOverTimeDetail>(w, "TFrmHR_WaiterOverTimeDetail");
+    registerWindow<TFrmHR_WaiterBreak>(w, "TFrmHR_WaiterBreak");
+    registerWindow<TFrmHR_WaierBreakHistory>(w, "TFrmHR_WaierBreakHistory");
 }
 
 } // namespace lumba::dispatch

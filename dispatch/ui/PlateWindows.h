@@ -1,10 +1,18 @@
 #pragma once
 
-namespace lumba {
-class WindowRegistry;
-}
+#include "core/Module.h"
+
+class QWidget;
 
 namespace lumba::dispatch {
+
+// Registers a window class under its name: the factory makes it on the
+// given parent.
+template <typename Window>
+void registerWindow(WindowRegistry &windows, const char *name)
+{
+    windows.add(QString::fromLatin1(name), [](AppContext &ctx, QWidget *parent) -> QWidget * { return new Window(ctx, parent); });
+}
 
 // Registers the roster editor, the plate, shift, holiday and overtime
 // dialogs and the holiday list by their window class names.
