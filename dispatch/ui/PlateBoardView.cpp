@@ -158,7 +158,7 @@ PlateLegendView::PlateLegendView(QWidget *parent) : QWidget(parent)
         auto *b = new QPushButton(e.caption, this);
         b->setObjectName(e.name);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(72, 32);
+        b->setMinimumSize(64, 32);
         const QColor fill = plateColor(e.colour);
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
                                         " font-weight: bold; padding: 2px 6px; }")

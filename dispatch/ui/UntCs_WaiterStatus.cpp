@@ -71,7 +71,7 @@ TFrmCs_WaiterStatus::TFrmCs_WaiterStatus(AppContext &ctx, QWidget *parent) : TFr
     plates = std::make_unique<QueueBoard>(btnDeskGroup);
     auto *boxLay = new QVBoxLayout(GBox);
     boxLay->addWidget(btnDeskGroup);
-    fcButtonGrp = new PlateLegendView(page);
+    fcButtonGrp = new PlateLegendView(page); // beside the memo: the board keeps the height
 
     // Right: refresh and pages, the technician code and memo, the card box.
     btnAdd = new QPushButton(QStringLiteral("刷新"), page);
@@ -132,6 +132,7 @@ TFrmCs_WaiterStatus::TFrmCs_WaiterStatus(AppContext &ctx, QWidget *parent) : TFr
     side->addWidget(WaiterLabel);
     side->addWidget(EdtWaiterCode);
     side->addWidget(MemoStatus, 2);
+    side->addWidget(fcButtonGrp);
     side->addWidget(LabelWaiterShuKa);
     side->addWidget(EdtShiftCardCode);
     side->addWidget(ShuKaHintPanel);
@@ -146,7 +147,6 @@ TFrmCs_WaiterStatus::TFrmCs_WaiterStatus(AppContext &ctx, QWidget *parent) : TFr
 
     auto *centre = new QVBoxLayout;
     centre->addWidget(GBox, 1);
-    centre->addWidget(fcButtonGrp);
     auto *row = new QHBoxLayout(page);
     row->addWidget(Tv);
     row->addLayout(centre, 1);

@@ -33,7 +33,7 @@ void TestSystemIndex::entriesOpenTheirScreens_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("screen");
     QTest::newRow("queue rules") << "btnWaiterOrderRule" << "* 技师排钟规则" << "lumba::TFrmSys_WaiterOrderRule";
-    QTest::newRow("levels") << "btnWaiterlevelRule" << "* 技师级别提成" << "QWidget";
+    QTest::newRow("levels") << "btnWaiterlevelRule" << "* 技师级别提成" << "lumba::TFrmMz_WaiterlevelRule";
     QTest::newRow("sales") << "btnWaiterTcRule" << "* 销售业绩提成" << "lumba::TFrmMz_WaiterTcRule";
     QTest::newRow("clean-up") << "btnClearData" << "* 清机管理" << "lumba::TFrmSys_ClearData";
     QTest::newRow("global") << "btnSystem" << "* 全局参数" << "lumba::TFrmSys_System";

@@ -414,7 +414,7 @@ void TestBoardScreens::blankBoardView()
         if (!b.hint.isEmpty())
             hints << b.hint;
     QCOMPARE(hints, (QStringList{"202", "204", "205", "206"}));
-    QVERIFY(board->btnDeskGroup->buttons()[0].caption.startsWith(QStringLiteral("<1>")));
+    QVERIFY(board->btnDeskGroup->buttons()[2].caption.startsWith(QStringLiteral("<3>"))); // numbered in the view
     board->WaiterStatusContrlTimerTimer(); // the next refresh shows everybody
     QCOMPARE(board->btnDeskGroup->buttons()[0].hint, QStringLiteral("201"));
 }
@@ -717,10 +717,17 @@ void TestBoardScreens::pictures()
     QApplication::processEvents();
     QVERIFY(view.grab().save(QDir(screenshotDir()).filePath(QStringLiteral("status-%1.png").arg(tag))));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // On a real screen with its window manager: each window maximised.
+        view.hide();
         board->showMaximized();
-        QTest::qWait(300);
+        QTest::qWait(500);
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QDir(screenshotDir()).filePath(QStringLiteral("screen-board-%1.png").arg(tag)));
+        board->hide();
+        view.showMaximized();
+        QTest::qWait(500);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(screenshotDir()).filePath(QStringLiteral("screen-status-%1.png").arg(tag)));
     }
 }
 
