@@ -1,4 +1,5 @@
 #include "core/app/UntPub_AreaPlaceholder.h"
+#include "core/ui/NotYetAvailable.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -7,11 +8,6 @@
 #include <QVBoxLayout>
 
 namespace lumba {
-
-QString TFrmPub_AreaPlaceholder::messageFor(const QString &areaCaption)
-{
-    return QStringLiteral("“%1”功能暂未开放。").arg(areaCaption.simplified().remove(QLatin1Char(' ')));
-}
 
 TFrmPub_AreaPlaceholder::TFrmPub_AreaPlaceholder(AppContext &ctx, const QString &areaCaption,
                                                  const QString &windowClass, QWidget *parent)
@@ -39,7 +35,7 @@ TFrmPub_AreaPlaceholder::TFrmPub_AreaPlaceholder(AppContext &ctx, const QString 
 
     auto *layout = new QVBoxLayout(card);
     layout->addStretch(1);
-    lblMessage = new QLabel(messageFor(areaCaption), card);
+    lblMessage = new QLabel(notYetAvailableText(areaCaption), card);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);

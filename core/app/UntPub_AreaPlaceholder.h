@@ -21,8 +21,6 @@ public:
     QLabel *lblMessage = nullptr;
     QPushButton *BtnExit = nullptr;
 
-    static QString messageFor(const QString &areaCaption);
-
 private:
     QString m_caption;
     QString m_windowClass;

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/ConsoleWidgets.h"
 
+#include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -69,7 +70,7 @@ void openOrderWindow(TFrmPub_UntLogoForm &form, QWidget *parent, const QString &
     target.RoomDetailName = roomDetailName;
     const ConsoleWindows *windows = form.context().services().find<ConsoleWindows>();
     if (!windows || !windows->open(QStringLiteral("TFrmMz_BuyItem"), form.context(), parent, target))
-        form.prompter().information(notAvailableMessage(QStringLiteral("下单")));
+        tellNotYetAvailable(form.prompter(), QStringLiteral("下单"));
 }
 
 QString askKeypadText(AppContext &ctx, QWidget *parent)
@@ -89,13 +90,6 @@ QPushButton *makeCommandButton(const QString &caption, const char *objectName, Q
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(minWidth, minHeight);
     return b;
-}
-
-QString notAvailableMessage(const QString &caption)
-{
-    QString what = caption.simplified();
-    what.remove(QLatin1Char(' '));
-    return QStringLiteral("“%1”功能暂未开放。").arg(what);
 }
 
 } // namespace lumba::frontdesk

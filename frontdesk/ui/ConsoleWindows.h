@@ -53,8 +53,4 @@ private:
     QHash<QString, Opener> m_openers;
 };
 
-// The operator's answer when a window of the console is not available yet:
-// "“<caption>”功能暂未开放。".
-QString notAvailableMessage(const QString &caption);
-
 } // namespace lumba::frontdesk

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/ItemChoice.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
@@ -17,7 +18,7 @@ SubjectChoice chooseSubject(AppContext &ctx, QWidget *parent)
 {
     SubjectPicker *picker = ctx.services().find<SubjectPicker>();
     if (!picker) {
-        ctx.prompter.information(QStringLiteral("财务科目功能暂未开放。"));
+        tellAreaNotYetAvailable(ctx.prompter, QStringLiteral("财务科目"));
         return {};
     }
     return picker->pickSubject(ctx, parent, QStringLiteral("km"));

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/UntMz_MulOpenHand.h"
 
+#include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/QueryDataset.h"
@@ -349,7 +350,7 @@ void TFrmMz_MulOpenHand::btnClientChoiceClick()
 {
     ClientPicker *picker = context().services().find<ClientPicker>();
     if (!picker) {
-        prompter().information(notAvailableMessage(QStringLiteral("客户选择")));
+        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
         return;
     }
     const ClientChoice c = picker->pickClient(context(), this, QString());
@@ -361,7 +362,7 @@ void TFrmMz_MulOpenHand::btnZiKeChoiceClick()
 {
     EmployeePicker *picker = context().services().find<EmployeePicker>();
     if (!picker) {
-        prompter().information(QStringLiteral("员工档案功能暂未开放。"));
+        tellAreaNotYetAvailable(prompter(), QStringLiteral("员工档案"));
         return;
     }
     const EmployeeChoice c = picker->pickEmployee(context(), this);
@@ -488,7 +489,7 @@ void TFrmMz_MulOpenHand::btnBindItemClick()
         return;
     ItemPicker *picker = context().services().find<ItemPicker>();
     if (!picker) {
-        prompter().information(notAvailableMessage(QStringLiteral("项目选择")));
+        tellNotYetAvailable(prompter(), QStringLiteral("项目选择"));
         return;
     }
     const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/UntMz_Proscenim.h"
 
+#include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -641,7 +642,7 @@ std::optional<QString> TFrmMz_Proscenim::openProvided(const QString &name, const
     if (windows)
         answer = windows->open(name, context(), this, target);
     if (!answer)
-        prompter().information(notAvailableMessage(caption));
+        tellNotYetAvailable(prompter(), caption);
     return answer;
 }
 

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/UntMz_ZiKeOpenHand.h"
 
+#include "core/ui/NotYetAvailable.h"
 #include "core/BillNo.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -322,7 +323,7 @@ void TFrmMz_ZiKeOpenHand::btnZiKeChoiceClick()
     const QString yksn = h->YKSN;
     ClientPicker *picker = context().services().find<ClientPicker>();
     if (!picker) {
-        prompter().information(notAvailableMessage(QStringLiteral("客户选择")));
+        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
         return;
     }
     const ClientChoice c = picker->pickClient(context(), this, QString());
@@ -343,7 +344,7 @@ void TFrmMz_ZiKeOpenHand::btnBindItemClick()
     const QString yksn = h->YKSN;
     ItemPicker *picker = context().services().find<ItemPicker>();
     if (!picker) {
-        prompter().information(notAvailableMessage(QStringLiteral("项目选择")));
+        tellNotYetAvailable(prompter(), QStringLiteral("项目选择"));
         return;
     }
     const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));

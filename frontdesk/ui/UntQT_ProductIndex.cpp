@@ -1,6 +1,7 @@
 #include "frontdesk/ui/UntQT_ProductIndex.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,26 +16,7 @@ const QString kItems = QStringLiteral("项目设置");
 const QString kProducts = QStringLiteral("产品管理");
 const QString kOther = QStringLiteral("其它设置");
 
-// Docked in place of a screen whose area is not part of this installation yet.
-QWidget *notYetAvailable(const QString &what, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("notYetAvailable"));
-    auto *lay = new QVBoxLayout(w);
-    auto *label = new QLabel(QStringLiteral("“%1”功能暂未开放。").arg(what), w);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPointSize(f.pointSize() + 4);
-    label->setFont(f);
-    lay->addWidget(label);
-    return w;
-}
 
-QString bareCaption(const QString &caption)
-{
-    return caption.startsWith(QLatin1String("* ")) ? caption.mid(2) : caption;
-}
 
 } // namespace
 
@@ -117,10 +99,9 @@ void TFrmQT_ProductIndex::open(const Entry &entry)
         return;
     }
     const WindowRegistry::Factory factory = context().windows().find(entry.windowClass);
-    const QString what = bareCaption(entry.caption);
     if (entry.modal) {
         if (!factory) {
-            prompter().information(QStringLiteral("“%1”功能暂未开放。").arg(what));
+            tellNotYetAvailable(prompter(), entry.caption);
             return;
         }
         QWidget *w = factory(context(), this);
@@ -129,8 +110,8 @@ void TFrmQT_ProductIndex::open(const Entry &entry)
         delete w;
         return;
     }
-    OpenDockedForm([this, factory, what](QWidget *parent) {
-        return factory ? factory(context(), parent) : notYetAvailable(what, parent);
+    OpenDockedForm([this, factory, caption = entry.caption](QWidget *parent) {
+        return factory ? factory(context(), parent) : notYetAvailablePage(caption, parent);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QCursor>
@@ -18,22 +19,6 @@ namespace {
 
 const QString kHub = QStringLiteral("TFrmHC_BzNotAuitBill");
 
-// Docked in place of a screen that is not part of this installation yet.
-QWidget *notYetAvailable(const QString &what, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("notYetAvailable"));
-    auto *lay = new QVBoxLayout(w);
-    auto *label = new QLabel(QStringLiteral("“%1”功能暂未开放。").arg(what), w);
-    label->setObjectName(QStringLiteral("lblMessage"));
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPointSize(f.pointSize() + 4);
-    label->setFont(f);
-    lay->addWidget(label);
-    return w;
-}
 
 // A group header drawn with a gradient; the closing group reacts to a press.
 QLabel *groupHeader(const QString &title, QWidget *parent)
@@ -150,7 +135,7 @@ QWidget *TFrmQT_HrKqGzCnIndex::createWindow(const QString &windowClass, const QS
 {
     if (const auto factory = context().windows().find(windowClass))
         return factory(context(), parent);
-    return notYetAvailable(QString(caption).remove(QStringLiteral("* ")).remove(QLatin1Char(' ')), parent);
+    return notYetAvailablePage(caption, parent);
 }
 
 void TFrmQT_HrKqGzCnIndex::openEntry(const Entry &e)

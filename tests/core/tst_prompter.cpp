@@ -1,9 +1,11 @@
 // Message boxes of the programs: they belong to the window that asks, and a
 // question that destroys data answers "否" to Enter.
 #include "core/ui/MessageBoxPrompter.h"
+#include "core/ui/NotYetAvailable.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -51,6 +53,9 @@ private slots:
     void boxBelongsToTheActiveWindow();
     void destructiveQuestionDefaultsToNo();
     void ordinaryQuestionDefaultsToYes();
+    void notYetAvailableTexts_data();
+    void notYetAvailableTexts();
+    void notYetAvailableForms();
 };
 
 void TestPrompter::boxBelongsToTheModalDialog()
@@ -122,6 +127,46 @@ void TestPrompter::ordinaryQuestionDefaultsToYes()
     answerNextBox(&seen, Qt::Key_Return);
     QVERIFY(prompter.question(QStringLiteral("继续吗?")));
     QCOMPARE(seen.defaultButton, QStringLiteral("是"));
+}
+
+void TestPrompter::notYetAvailableTexts_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("技师级别提成") << QStringLiteral("“技师级别提成”功能暂未开放。");
+    QTest::newRow("menu marker") << QStringLiteral("* 员工请假") << QStringLiteral("“员工请假”功能暂未开放。");
+    QTest::newRow("laid-out caption") << QStringLiteral("* 应 收 款") << QStringLiteral("“应收款”功能暂未开放。");
+    QTest::newRow("button spaces") << QStringLiteral(" 私  教 购 买 ") << QStringLiteral("“私教购买”功能暂未开放。");
+}
+
+void TestPrompter::notYetAvailableTexts()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QCOMPARE(notYetAvailableText(caption), text);
+}
+
+void TestPrompter::notYetAvailableForms()
+{
+    ScriptedPrompter scripted;
+    tellNotYetAvailable(scripted, QStringLiteral("* 项目材料成分"));
+    tellAreaNotYetAvailable(scripted, QStringLiteral("员工档案"));
+    QCOMPARE(scripted.shown.size(), 2);
+    QCOMPARE(scripted.shown.at(0).text, QStringLiteral("“项目材料成分”功能暂未开放。"));
+    QCOMPARE(scripted.shown.at(0).icon, Prompter::Icon::Information);
+    QCOMPARE(scripted.shown.at(0).title, QStringLiteral("提示"));
+    QCOMPARE(scripted.shown.at(1).text, QStringLiteral("员工档案功能暂未开放。"));
+
+    QWidget holder;
+    QPointer<QWidget> page = notYetAvailablePage(QStringLiteral("* 卡钟管理"), &holder);
+    QCOMPARE(page->objectName(), QStringLiteral("notYetAvailable"));
+    auto *label = page->findChild<QLabel *>(QStringLiteral("lblMessage"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("“卡钟管理”功能暂未开放。"));
+    // Closing the docked page frees it.
+    page->show();
+    page->close();
+    QTRY_VERIFY(page.isNull());
 }
 
 QTEST_MAIN(TestPrompter)

@@ -1,5 +1,6 @@
 // The main window: its buttons and their rights, one child window at a
 // time, the first-show work and the lock screen's operator change.
+#include "core/ui/NotYetAvailable.h"
 #include "core/DataModules.h"
 #include "core/Environment.h"
 #include "core/IniFile.h"
@@ -288,10 +289,10 @@ void TestMainWindow::areasNotYetInTheProgram()
         auto *page = qobject_cast<TFrmPub_AreaPlaceholder *>(w->currentChild());
         QVERIFY2(page, qPrintable(b.control));
         QCOMPARE(page->windowClass(), b.windowClass);
-        QCOMPARE(page->lblMessage->text(), TFrmPub_AreaPlaceholder::messageFor(b.caption));
+        QCOMPARE(page->lblMessage->text(), notYetAvailableText(b.caption));
         QCOMPARE(w->childCount(), 1);
     }
-    QCOMPARE(TFrmPub_AreaPlaceholder::messageFor(QStringLiteral("私  教 购 买")), QStringLiteral("“私教购买”功能暂未开放。"));
+    QCOMPARE(notYetAvailableText(QStringLiteral("私  教 购 买")), QStringLiteral("“私教购买”功能暂未开放。"));
     w->buttonClick(QStringLiteral("btnSkRc"));
     QCOMPARE(m_modal, QStringList{QStringLiteral("lumba::TFrmPub_AreaPlaceholder:TFrmQT_MemberShuKaEnter")});
 }

@@ -1,6 +1,7 @@
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/admin/UntSys_ClearData.h"
 #include "core/ui/admin/UntSys_DataBase.h"
 #include "core/ui/admin/UntSys_LocalConfig.h"
@@ -26,21 +27,6 @@ TFrmQT_SysTemIndex::WindowFactory makeScreen()
     return [](AppContext &ctx, QWidget *parent) -> QWidget * { return new T(ctx, parent); };
 }
 
-// Docked in place of a screen whose area is not part of this installation yet.
-QWidget *notYetAvailable(const QString &what, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("notYetAvailable"));
-    auto *lay = new QVBoxLayout(w);
-    auto *label = new QLabel(QStringLiteral("“%1”功能暂未开放。").arg(what), w);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPointSize(f.pointSize() + 4);
-    label->setFont(f);
-    lay->addWidget(label);
-    return w;
-}
 
 } // namespace
 
@@ -48,7 +34,7 @@ TFrmQT_SysTemIndex::WindowFactory TFrmQT_SysTemIndex::areaScreen(const QString &
 {
     if (WindowFactory f = context().windows().find(windowClass))
         return f;
-    return [caption](AppContext &, QWidget *p) { return notYetAvailable(caption, p); };
+    return [caption](AppContext &, QWidget *p) { return notYetAvailablePage(caption, p); };
 }
 
 TFrmQT_SysTemIndex::TFrmQT_SysTemIndex(AppContext &ctx, QWidget *parent) : TFrmPub_MdiMain(ctx, parent)

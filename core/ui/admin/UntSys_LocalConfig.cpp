@@ -1,3 +1,4 @@
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/admin/UntSys_LocalConfig.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/Pickers.h"
@@ -329,7 +330,7 @@ void TFrmSys_LocalConfig::btnWarehouseClick()
 {
     WarehousePicker *picker = context().services().find<WarehousePicker>();
     if (!picker) {
-        prompter().information(QStringLiteral("仓库管理功能暂未开放。"));
+        tellAreaNotYetAvailable(prompter(), QStringLiteral("仓库管理"));
         return;
     }
     const WarehouseChoice chosen = picker->pickWarehouse(context(), this);

@@ -1,3 +1,4 @@
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/admin/UntSys_Popedom.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/Pickers.h"
@@ -445,7 +446,7 @@ void TFrmSys_Popedom::btnChoiceEmpClick()
 {
     EmployeePicker *picker = context().services().find<EmployeePicker>();
     if (!picker) {
-        prompter().information(QStringLiteral("员工档案功能暂未开放。"));
+        tellAreaNotYetAvailable(prompter(), QStringLiteral("员工档案"));
         return;
     }
     const EmployeeChoice chosen = picker->pickEmployee(context(), this);
