@@ -18,9 +18,7 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
-const QString kClockZero = QStringLiteral("00:00");
+using namespace linetext;
 
 // The five add-clock forms a line can carry.
 bool isAddClockLine(const QString &nowShift)
@@ -68,14 +66,7 @@ void ShiftKindChange::open(const OrderLine &line)
 {
     m_line = line;
     m_shiftKind = line.NowShift.isEmpty() ? ShiftKind::LunZhong : line.NowShift;
-    m_adminCode.clear();
-    m_adminName.clear();
-}
-
-void ShiftKindChange::setSupervisor(const QString &code, const QString &name)
-{
-    m_adminCode = code;
-    m_adminName = name;
+    m_supervisor.clear();
 }
 
 std::pair<QString, QString> ShiftKindChange::addClockKinds(const QString &oldShift)
@@ -97,14 +88,9 @@ bool ShiftKindChange::accept()
 {
     Db &db = m_ctx.db();
     const DispatchSettings settings = DispatchSettings::read(db);
-    const bool needsAudit = m_shiftKind == ShiftKind::DianZhong || m_shiftKind == ShiftKind::TiaoPai
-                            || m_shiftKind == ShiftKind::CallZhong;
-    if (needsAudit && m_adminName.isEmpty() && settings.isShangZhongAudit()) {
-        m_ctx.prompter.information(QStringLiteral("点钟/跳牌/Call钟上钟需要审核!"));
+    if (!m_supervisor.allows(m_ctx, m_shiftKind))
         return false;
-    }
-    const QString adminCode = m_adminName.isEmpty() ? m_ctx.session.employeSN() : m_adminCode;
-    const QString adminName = m_adminName.isEmpty() ? m_ctx.session.employeName() : m_adminName;
+    const KindSupervisor admin = m_supervisor.orOperator(m_ctx);
 
     const auto item = orders::loadServiceItem(db, m_line.DishSN, false);
     if (!item) {
@@ -132,16 +118,10 @@ bool ShiftKindChange::accept()
         line.Price = addClock ? item->JzPrice : item->Price;
     if (line.isWaiterPay == QLatin1String("XM"))
         line.WaiterPayMoney = lineCommission(db, line);
-    line.AdminCode = adminCode;
-    line.AdminName = adminName;
+    line.AdminCode = admin.code();
+    line.AdminName = admin.name();
 
-    int status = WaiterSvrStatus::ServingInTurn;
-    if (m_shiftKind == ShiftKind::DianZhong)
-        status = WaiterSvrStatus::Requested;
-    else if (m_shiftKind == ShiftKind::CallZhong)
-        status = WaiterSvrStatus::Called;
-    else if (m_shiftKind == ShiftKind::LiuPai)
-        status = WaiterSvrStatus::KeptPlate;
+    const int status = ShiftKind::plainStatusOf(m_shiftKind);
     const OrderMoment moment = settings.isWaiterEndTimeOrder();
     const bool settle = moment == OrderMoment::AtDispatch
                         || (moment == OrderMoment::AtStart && line.WaiterQiZhongFlag == y);
@@ -158,8 +138,7 @@ bool ShiftKindChange::accept()
         tx.commit();
     }
     m_line = line;
-    m_adminCode = adminCode;
-    m_adminName = adminName;
+    m_supervisor = admin;
     return true;
 }
 

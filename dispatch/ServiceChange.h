@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "dispatch/ServiceLineRules.h"
 #include "orders/OrderLine.h"
 
 #include <QDate>
@@ -36,8 +37,8 @@ public:
     // The button that shows pressed for a kind: an add-clock form presses "加钟".
     static int buttonOf(const QString &kind);
 
-    void setSupervisor(const QString &code, const QString &name);
-    const QString &adminName() const { return m_adminName; }
+    void setSupervisor(const QString &code, const QString &name) { m_supervisor.set(code, name); }
+    const QString &adminName() const { return m_supervisor.name(); }
 
     // OK. True when the line was changed and written (the dialog closes);
     // a refusal shows its message and changes nothing. DbError passes on
@@ -51,8 +52,7 @@ private:
     AppContext &m_ctx;
     orders::OrderLine m_line;
     QString m_shiftKind;
-    QString m_adminCode;
-    QString m_adminName;
+    KindSupervisor m_supervisor;
 };
 
 // A service item a line may change to (CY_DishDetail, needing a

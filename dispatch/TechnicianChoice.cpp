@@ -15,9 +15,8 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
-const QString kClockZero = QStringLiteral("00:00");
+using namespace linetext;
+
 const QString kDefaultReason = QStringLiteral("客人要求换技师");
 
 QString hhmm(const QTime &t)
@@ -97,8 +96,7 @@ void TechnicianChoice::open(const OrderLine &line, bool pastEntry)
     m_shiftKind = ShiftKind::LunZhong;
     m_businessDate = line.CheckoutDate;
     m_itemKind = line.isItemOfSet == y ? QStringLiteral("TC") : QStringLiteral("DX");
-    m_adminCode.clear();
-    m_adminName.clear();
+    m_supervisor.clear();
 
     RotationQueue engine(m_ctx.db(), m_ctx.clock);
     engine.AutoEndExpiredServices();
@@ -204,31 +202,6 @@ bool TechnicianChoice::rowClicked(int row)
     return true;
 }
 
-void TechnicianChoice::setSupervisor(const QString &code, const QString &name)
-{
-    m_adminCode = code;
-    m_adminName = name;
-}
-
-void TechnicianChoice::defaultSupervisor()
-{
-    if (!m_adminName.isEmpty())
-        return;
-    m_adminCode = m_ctx.session.employeSN();
-    m_adminName = m_ctx.session.employeName();
-}
-
-bool TechnicianChoice::auditMissing()
-{
-    const bool needsAudit = m_shiftKind == ShiftKind::DianZhong || m_shiftKind == ShiftKind::TiaoPai
-                            || m_shiftKind == ShiftKind::CallZhong;
-    if (needsAudit && m_adminName.isEmpty() && DispatchSettings::read(m_ctx.db()).isShangZhongAudit()) {
-        m_ctx.prompter.information(QStringLiteral("点钟/跳牌/Call钟上钟需要审核!"));
-        return true;
-    }
-    return false;
-}
-
 int TechnicianChoice::pickCandidate(const QString &typedNumber)
 {
     const QString code = typedNumber.trimmed();
@@ -292,12 +265,12 @@ bool TechnicianChoice::accept(const QString &typedNumber)
         const int row = pickCandidate(typedNumber);
         if (row < 0)
             return false;
-        defaultSupervisor();
+        m_supervisor = m_supervisor.orOperator(m_ctx);
         recordEndedService(m_candidates.at(row));
         return accepted();
     }
     const bool rotation = m_line.isShiftRule != n;
-    if (auditMissing())
+    if (!m_supervisor.allows(m_ctx, m_shiftKind))
         return false;
     const int row = pickCandidate(typedNumber);
     if (row < 0)
@@ -317,14 +290,13 @@ bool TechnicianChoice::accept(const QString &typedNumber)
         m_ctx.prompter.information(QStringLiteral("换技师操作不能选原来的技师!"));
         return false;
     }
-    const QString adminCode = m_adminCode, adminName = m_adminName;
-    defaultSupervisor();
+    const KindSupervisor chosen = m_supervisor;
+    m_supervisor = m_supervisor.orOperator(m_ctx);
     try {
         applyChoice(c, rotation);
     } catch (...) {
         // Nothing was written: the operator may choose again.
-        m_adminCode = adminCode;
-        m_adminName = adminName;
+        m_supervisor = chosen;
         throw;
     }
     return accepted();
@@ -338,8 +310,8 @@ void TechnicianChoice::writeChoice(OrderLine &line, const TechnicianCandidate &c
     line.WaiterCode = c.WaiterCode;
     line.WaiterName = c.WaiterName;
     line.KeyAuditOperator.clear();
-    line.AdminCode = m_adminCode;
-    line.AdminName = m_adminName;
+    line.AdminCode = m_supervisor.code();
+    line.AdminName = m_supervisor.name();
     line.WaiterBanCiID.clear();
     line.WaiterGroupID = c.WaiterGroupID;
     if (line.isWaiterPay == QLatin1String("XM"))
@@ -370,7 +342,7 @@ void TechnicianChoice::appendChangeLog(const OrderLine &before, const OrderLine 
                        "HandBrandName, DishCardSn, ReasonStr, Operator, ChangeOperator) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {after.KTSN, before.NowShift, after.NowShift, before.WaiterCode, before.WaiterName, after.WaiterCode,
-         after.WaiterName, m_adminCode, m_adminName, after.DishSN, after.DishName, after.BuyDishDate, after.SvrStartTime,
+         after.WaiterName, m_supervisor.code(), m_supervisor.name(), after.DishSN, after.DishName, after.BuyDishDate, after.SvrStartTime,
          hhmm(m_ctx.clock.now().time()), after.RoomDetailName, after.DishCardSn, reason, after.Operator,
          m_ctx.session.employeName()});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "dispatch/ServiceLineRules.h"
 #include "orders/OrderLine.h"
 
 #include <QList>
@@ -112,9 +113,9 @@ public:
     static QString kindCaption(int index);
 
     // The supervisor who authorised the kind (employee number and name).
-    void setSupervisor(const QString &code, const QString &name);
-    const QString &adminCode() const { return m_adminCode; }
-    const QString &adminName() const { return m_adminName; }
+    void setSupervisor(const QString &code, const QString &name) { m_supervisor.set(code, name); }
+    const QString &adminCode() const { return m_supervisor.code(); }
+    const QString &adminName() const { return m_supervisor.name(); }
 
     // OK with the technician number typed (empty: the selected row). True
     // when the line was changed; a refusal shows its message and changes
@@ -127,8 +128,6 @@ private:
     int pickCandidate(const QString &typedNumber);
     std::optional<TechnicianCandidate> current(const TechnicianCandidate &c);
     bool statusAllows(const TechnicianCandidate &c, bool rotation);
-    bool auditMissing();
-    void defaultSupervisor();
     void applyChoice(const TechnicianCandidate &c, bool rotation);
     void recordEndedService(const TechnicianCandidate &c);
     void writeChoice(orders::OrderLine &line, const TechnicianCandidate &c);
@@ -150,8 +149,7 @@ private:
     int m_current = -1;
     QString m_shiftKind;
     bool m_kindsOffered = true;
-    QString m_adminCode;
-    QString m_adminName;
+    KindSupervisor m_supervisor;
 };
 
 // The commission of a technician line for its technician and kinds, as

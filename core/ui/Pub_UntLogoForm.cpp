@@ -40,6 +40,15 @@ int TFrmPub_UntLogoForm::ShowModal()
     return exec();
 }
 
+void TFrmPub_UntLogoForm::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        firstShow();
+    }
+}
+
 Prompter &TFrmPub_UntLogoForm::prompter() const
 {
     return m_ctx.prompter;

@@ -78,11 +78,16 @@ protected:
     void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Runs once, when the window is shown the first time: the opener has
+    // set its inputs by then.
+    virtual void firstShow() {}
+    void showEvent(QShowEvent *e) override;
 
 private:
     AppContext &m_ctx;
     bool m_enterMovesFocus = true;
     bool m_escapeCloses = false;
+    bool m_shownOnce = false;
 };
 
 } // namespace lumba

@@ -1,7 +1,6 @@
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
 
 #include "core/ui/ScreenAction.h"
-#include "core/ui/dialogs/SupervisorAuditDialogs.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -22,37 +21,22 @@ TFrmMz_ChangeShiftType::TFrmMz_ChangeShiftType(AppContext &ctx, QWidget *parent)
     setEnterMovesFocus(false);
     setEscapeCloses(true);
 
-    QFont big = font();
-    big.setPointSize(big.pointSize() + 3);
     auto *layout = new QVBoxLayout(this);
     auto *kinds = new QGridLayout;
     m_kindGroup = new QButtonGroup(this);
     m_kindGroup->setExclusive(true);
     for (int i = 0; i < ShiftKindChange::kinds().size(); ++i) {
-        auto *b = new QPushButton(ShiftKindChange::kindCaption(i), this);
-        b->setObjectName(QStringLiteral("btnKind%1").arg(i + 1));
-        b->setCheckable(true);
-        b->setFont(big);
-        b->setMinimumSize(230, 48);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("text-align: left;"));
-        m_kindGroup->addButton(b, i);
-        kinds->addWidget(b, i / 2, i % 2);
-        btnKinds << b;
+        btnKinds << addKindButton(m_kindGroup, i, ShiftKindChange::kindCaption(i), 230, this);
+        kinds->addWidget(btnKinds.last(), i / 2, i % 2);
     }
     layout->addLayout(kinds);
 
     auto *admin = new QHBoxLayout;
-    btnChoiceAdminor = new QPushButton(QStringLiteral("[Home]审核"), this);
-    btnChoiceAdminor->setObjectName(QStringLiteral("btnChoiceAdminor"));
-    auto *lblAdmin = new QLabel(QStringLiteral("跳钟/点钟/Call钟上钟审核"), this);
-    EdtAdminName = new QLineEdit(this);
-    EdtAdminName->setObjectName(QStringLiteral("EdtAdminName"));
-    EdtAdminName->setReadOnly(true);
-    EdtAdminName->setFocusPolicy(Qt::NoFocus);
-    EdtAdminName->setMinimumHeight(34);
+    m_supervisorRow = makeSupervisorRow(QStringLiteral("跳钟/点钟/Call钟上钟审核"), this);
+    btnChoiceAdminor = m_supervisorRow.button;
+    EdtAdminName = m_supervisorRow.name;
     admin->addWidget(btnChoiceAdminor);
-    admin->addWidget(lblAdmin);
+    admin->addWidget(m_supervisorRow.caption);
     admin->addWidget(EdtAdminName, 1);
     layout->addLayout(admin);
 
@@ -62,12 +46,7 @@ TFrmMz_ChangeShiftType::TFrmMz_ChangeShiftType(AppContext &ctx, QWidget *parent)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("Esc 取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnChoiceAdminor, btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(120, 44);
-        b->setFont(big);
-    }
+    setCommandButtons({btnChoiceAdminor, btnOK, btnCancel});
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
@@ -76,15 +55,6 @@ TFrmMz_ChangeShiftType::TFrmMz_ChangeShiftType(AppContext &ctx, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &TFrmMz_ChangeShiftType::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnChoiceAdminor, &QPushButton::clicked, this, &TFrmMz_ChangeShiftType::btnChoiceAdminorClick);
-}
-
-void TFrmMz_ChangeShiftType::showEvent(QShowEvent *e)
-{
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFrmMz_ChangeShiftType::FormShow()
@@ -107,11 +77,8 @@ void TFrmMz_ChangeShiftType::kindClick(int index)
 
 void TFrmMz_ChangeShiftType::btnChoiceAdminorClick()
 {
-    const AuditOutcome outcome = RequestSupervisorAudit(context(), this, QStringLiteral("PaiZhong"));
-    if (outcome.granted()) {
-        m_change.setSupervisor(outcome.AuditResult, outcome.AuditorName);
-        EdtAdminName->setText(outcome.AuditorName);
-    }
+    askKindSupervisor(context(), this, m_supervisorRow,
+                      [this](const QString &code, const QString &name) { m_change.setSupervisor(code, name); });
 }
 
 void TFrmMz_ChangeShiftType::btnOKClick()

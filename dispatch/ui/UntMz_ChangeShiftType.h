@@ -2,6 +2,7 @@
 
 #include "core/ui/Pub_UntLogoForm.h"
 #include "dispatch/ServiceChange.h"
+#include "dispatch/ui/KindDialogParts.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -33,13 +34,13 @@ public:
     void kindClick(int index);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override { FormShow(); }
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     ShiftKindChange m_change;
     QButtonGroup *m_kindGroup = nullptr;
-    bool m_shown = false;
+    SupervisorRow m_supervisorRow;
 };
 
 } // namespace lumba::dispatch

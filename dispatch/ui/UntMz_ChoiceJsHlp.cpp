@@ -4,7 +4,6 @@
 #include "core/Prompter.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
-#include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "dispatch/DispatchSlip.h"
 #include "dispatch/ui/DispatchPrinting.h"
@@ -40,8 +39,7 @@ TFrmMz_ChoiceJsHlp::TFrmMz_ChoiceJsHlp(AppContext &ctx, QWidget *parent)
     setEnterMovesFocus(false);
     setEscapeCloses(false);
 
-    QFont big = font();
-    big.setPointSize(big.pointSize() + 3);
+    const QFont big = dispatchDialogFont(this);
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -92,16 +90,8 @@ TFrmMz_ChoiceJsHlp::TFrmMz_ChoiceJsHlp(AppContext &ctx, QWidget *parent)
     m_kindGroup = new QButtonGroup(this);
     m_kindGroup->setExclusive(true);
     for (int i = 0; i < TechnicianChoice::kinds().size(); ++i) {
-        auto *b = new QPushButton(TechnicianChoice::kindCaption(i), gbShiftKind);
-        b->setObjectName(QStringLiteral("btnKind%1").arg(i + 1));
-        b->setCheckable(true);
-        b->setFont(big);
-        b->setMinimumSize(170, 48);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("text-align: left;"));
-        m_kindGroup->addButton(b, i);
-        kindBox->addWidget(b);
-        btnKinds << b;
+        btnKinds << addKindButton(m_kindGroup, i, TechnicianChoice::kindCaption(i), 170, gbShiftKind);
+        kindBox->addWidget(btnKinds.last());
     }
     kindBox->addStretch(1);
     top->addWidget(gbShiftKind);
@@ -119,29 +109,19 @@ TFrmMz_ChoiceJsHlp::TFrmMz_ChoiceJsHlp(AppContext &ctx, QWidget *parent)
     EdtWaiterCode->setMinimumHeight(38);
     EdtWaiterCode->setAttribute(Qt::WA_InputMethodEnabled, false);
     EdtWaiterCode->installEventFilter(this);
-    btnChoiceAdminor = new QPushButton(QStringLiteral("[Home]审核"), this);
-    btnChoiceAdminor->setObjectName(QStringLiteral("btnChoiceAdminor"));
-    auto *lblAdmin = new QLabel(QStringLiteral("跳牌/点钟/Call钟上钟审核"), this);
-    EdtAdminName = new QLineEdit(this);
-    EdtAdminName->setObjectName(QStringLiteral("EdtAdminName"));
-    EdtAdminName->setReadOnly(true);
-    EdtAdminName->setFocusPolicy(Qt::NoFocus);
-    EdtAdminName->setMinimumHeight(34);
+    m_supervisorRow = makeSupervisorRow(QStringLiteral("跳牌/点钟/Call钟上钟审核"), this);
+    btnChoiceAdminor = m_supervisorRow.button;
+    EdtAdminName = m_supervisorRow.name;
     btnOk = new QPushButton(QStringLiteral(" + 确定"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     BtnExit = new QPushButton(QStringLiteral(" Esc 放弃"), this);
     BtnExit->setObjectName(QStringLiteral("BtnExit"));
-    for (QPushButton *b : {btnChoiceAdminor, btnOk, BtnExit, btnBbWaiter}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(120, 44);
-        b->setFont(big);
-    }
+    setCommandButtons({btnChoiceAdminor, btnOk, BtnExit, btnBbWaiter});
     bottom->addWidget(lblInputCode, 0, 0);
     bottom->addWidget(EdtWaiterCode, 0, 1);
     bottom->addWidget(btnChoiceAdminor, 0, 2);
     bottom->addWidget(btnOk, 0, 3);
-    bottom->addWidget(lblAdmin, 1, 0);
+    bottom->addWidget(m_supervisorRow.caption, 1, 0);
     bottom->addWidget(EdtAdminName, 1, 1);
     bottom->addWidget(BtnExit, 1, 3);
     bottom->setColumnStretch(1, 1);
@@ -191,15 +171,6 @@ void TFrmMz_ChoiceJsHlp::printDispatchSlip(const orders::OrderLine &line)
     slip.DishName = line.DishName;
     runQuietly(QStringLiteral("TFrmMz_ChoiceJsHlp.printDispatchSlip"),
                [&] { PrintDispatchSlip(context(), context().curPosName, slip); });
-}
-
-void TFrmMz_ChoiceJsHlp::showEvent(QShowEvent *e)
-{
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFrmMz_ChoiceJsHlp::FormShow()
@@ -304,11 +275,8 @@ void TFrmMz_ChoiceJsHlp::reject()
 
 void TFrmMz_ChoiceJsHlp::btnChoiceAdminorClick()
 {
-    const AuditOutcome outcome = RequestSupervisorAudit(context(), this, QStringLiteral("PaiZhong"));
-    if (outcome.granted()) {
-        m_choice->setSupervisor(outcome.AuditResult, outcome.AuditorName);
-        EdtAdminName->setText(outcome.AuditorName);
-    }
+    askKindSupervisor(context(), this, m_supervisorRow,
+                      [this](const QString &code, const QString &name) { m_choice->setSupervisor(code, name); });
     focusNumber();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/Pub_UntLogoForm.h"
 #include "dispatch/TechnicianChoice.h"
+#include "dispatch/ui/KindDialogParts.h"
 
 #include <memory>
 
@@ -66,7 +67,7 @@ public:
     void lblInputCodeClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override { FormShow(); }
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
@@ -84,7 +85,7 @@ private:
     std::unique_ptr<TechnicianChoice> m_choice;
     RowTableModel<TechnicianCandidate> *m_model = nullptr;
     QButtonGroup *m_kindGroup = nullptr;
-    bool m_shown = false;
+    SupervisorRow m_supervisorRow;
 };
 
 } // namespace lumba::dispatch

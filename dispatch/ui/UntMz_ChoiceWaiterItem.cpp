@@ -2,6 +2,7 @@
 
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
+#include "dispatch/ui/KindDialogParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,8 +20,7 @@ TFrmMz_ChoiceWaiterItem::TFrmMz_ChoiceWaiterItem(AppContext &ctx, QWidget *paren
     setEnterMovesFocus(false);
     setEscapeCloses(true);
 
-    QFont big = font();
-    big.setPointSize(big.pointSize() + 3);
+    const QFont big = dispatchDialogFont(this);
     auto *layout = new QVBoxLayout(this);
     GridItem = new QTableView(this);
     GridItem->setObjectName(QStringLiteral("GridItem"));
@@ -46,27 +46,15 @@ TFrmMz_ChoiceWaiterItem::TFrmMz_ChoiceWaiterItem(AppContext &ctx, QWidget *paren
     btnOk->setObjectName(QStringLiteral("btnOk"));
     BtnExit = new QPushButton(QStringLiteral("Esc 放弃"), this);
     BtnExit->setObjectName(QStringLiteral("BtnExit"));
-    for (QPushButton *b : {btnOk, BtnExit}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(120, 44);
-        b->setFont(big);
-        buttons->addWidget(b);
-    }
+    setCommandButtons({btnOk, BtnExit}, false);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(BtnExit);
     layout->addLayout(buttons);
 
     connect(btnOk, &QPushButton::clicked, this, &TFrmMz_ChoiceWaiterItem::btnOkClick);
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(GridItem, &QTableView::doubleClicked, this, [this] { btnOkClick(); });
     resize(720, 520);
-}
-
-void TFrmMz_ChoiceWaiterItem::showEvent(QShowEvent *e)
-{
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFrmMz_ChoiceWaiterItem::FormShow()

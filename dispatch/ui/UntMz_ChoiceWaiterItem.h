@@ -33,12 +33,11 @@ public:
     void btnOkClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override { FormShow(); }
 
 private:
     ServiceItemChange m_change;
     RowTableModel<ReplacementItem> *m_model = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace lumba::dispatch

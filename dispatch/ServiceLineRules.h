@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace lumba {
+class AppContext;
+}
+
+namespace lumba::dispatch {
+
+// The flag and time texts of a service line, for the code that edits lines.
+namespace linetext {
+inline const QString y = QStringLiteral("y");
+inline const QString n = QStringLiteral("n");
+// Both times of a timed line whose clock has not started.
+inline const QString kClockZero = QStringLiteral("00:00");
+} // namespace linetext
+
+// The supervisor who authorised the kind of a service: 点钟, 跳牌 and
+// Call钟 need one where the store asks for it (isShangZhongAudit). A line
+// written without one carries the logged-in operator.
+class KindSupervisor
+{
+public:
+    void set(const QString &code, const QString &name)
+    {
+        m_code = code;
+        m_name = name;
+    }
+    void clear() { set({}, {}); }
+    const QString &code() const { return m_code; }
+    const QString &name() const { return m_name; }
+    bool chosen() const { return !m_name.isEmpty(); }
+
+    // False, after "点钟/跳牌/Call钟上钟需要审核!", while the kind needs a
+    // supervisor that was not chosen.
+    bool allows(AppContext &ctx, const QString &kind) const;
+    // The one chosen, else the logged-in operator.
+    KindSupervisor orOperator(const AppContext &ctx) const;
+
+private:
+    QString m_code;
+    QString m_name;
+};
+
+} // namespace lumba::dispatch
