@@ -9,6 +9,8 @@
 #include "frontdesk/ui/ConsoleWindows.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -90,6 +92,57 @@ QPushButton *makeCommandButton(const QString &caption, const char *objectName, Q
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(minWidth, minHeight);
     return b;
+}
+
+void prepareOrClose(TFrmPub_UntLogoForm &form, bool prepared)
+{
+    // Closed from the event loop, which exec() has started by then.
+    if (!prepared)
+        QTimer::singleShot(0, &form, [&form] { form.reject(); });
+}
+
+int ownKeyPress(const TFrmPub_UntLogoForm &form, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != &form || !form.isVisible())
+        return 0;
+    return static_cast<QKeyEvent *>(event)->key();
+}
+
+std::optional<ClientChoice> chooseClient(TFrmPub_UntLogoForm &form, const QString &mode)
+{
+    ClientPicker *picker = form.context().services().find<ClientPicker>();
+    if (!picker) {
+        tellNotYetAvailable(form.prompter(), QStringLiteral("客户选择"));
+        return std::nullopt;
+    }
+    return picker->pickClient(form.context(), &form, mode);
+}
+
+std::optional<QString> chooseDelivererName(TFrmPub_UntLogoForm &form)
+{
+    EmployeePicker *picker = form.context().services().find<EmployeePicker>();
+    if (!picker) {
+        tellAreaNotYetAvailable(form.prompter(), QStringLiteral("员工档案"));
+        return std::nullopt;
+    }
+    const EmployeeChoice c = picker->pickEmployee(form.context(), &form);
+    if (c.EmployeName.isEmpty() || c.EmployeName == QLatin1String("n"))
+        return std::nullopt;
+    return c.EmployeName;
+}
+
+std::optional<ItemChoice> chooseHandBindItem(TFrmPub_UntLogoForm &form)
+{
+    ItemPicker *picker = form.context().services().find<ItemPicker>();
+    if (!picker) {
+        tellNotYetAvailable(form.prompter(), QStringLiteral("项目选择"));
+        return std::nullopt;
+    }
+    const ItemChoice c = picker->pickItem(form.context(), &form, QStringLiteral("HandBindItem"));
+    if (c.ItemID.isEmpty() || c.ItemKind.isEmpty())
+        return std::nullopt;
+    return c;
 }
 
 } // namespace lumba::frontdesk

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/ui/Pickers.h"
 #include "frontdesk/HandOpening.h"
 
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 class QPushButton;
 
@@ -46,6 +48,23 @@ bool mayOrder(TFrmPub_UntLogoForm &form, const QString &refusal);
 // Shows the order window on a bill just opened, over `parent`.
 void openOrderWindow(TFrmPub_UntLogoForm &form, QWidget *parent, const QString &ktsn, const QString &yksn = {},
                      const QString &roomDetailSN = {}, const QString &roomDetailName = {});
+
+// Prepares an opening window the first time it shows; when that fails
+// (no business day, a database failure) the window closes right after.
+void prepareOrClose(TFrmPub_UntLogoForm &form, bool prepared);
+
+// The key of a key press on the window or one of its own controls while
+// it is visible; 0 for any other event.
+int ownKeyPress(const TFrmPub_UntLogoForm &form, QObject *watched, QEvent *event);
+
+// The lists of other areas an opening chooses from: the client list in the
+// mode given, the employee list (the name of the one who brought the
+// guest) and the items a hand may be bound to. Nothing when the list is
+// not part of this installation (the operator is told) or nothing usable
+// was chosen.
+std::optional<ClientChoice> chooseClient(TFrmPub_UntLogoForm &form, const QString &mode);
+std::optional<QString> chooseDelivererName(TFrmPub_UntLogoForm &form);
+std::optional<ItemChoice> chooseHandBindItem(TFrmPub_UntLogoForm &form);
 
 // Shows the number pad over the parent; its text, or "n" when abandoned.
 QString askKeypadText(AppContext &ctx, QWidget *parent);

@@ -291,14 +291,9 @@ const QList<OpeningPlace> &TFrmMz_MulOpenHand::places() const
     return m_places->rows();
 }
 
-void TFrmMz_MulOpenHand::showEvent(QShowEvent *e)
+void TFrmMz_MulOpenHand::firstShow()
 {
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    if (!FormShow())
-        QTimer::singleShot(0, this, [this] { reject(); });
+    prepareOrClose(*this, FormShow());
 }
 
 bool TFrmMz_MulOpenHand::FormShow()
@@ -348,26 +343,15 @@ void TFrmMz_MulOpenHand::EdtRoomTypeChange()
 
 void TFrmMz_MulOpenHand::btnClientChoiceClick()
 {
-    ClientPicker *picker = context().services().find<ClientPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
-        return;
-    }
-    const ClientChoice c = picker->pickClient(context(), this, QString());
-    if (!c.ClientText.isEmpty() && c.ClientText != QLatin1String("n"))
-        EdtLinkman->setText(c.ClientText);
+    const auto c = chooseClient(*this, QString());
+    if (c && !c->ClientText.isEmpty() && c->ClientText != QLatin1String("n"))
+        EdtLinkman->setText(c->ClientText);
 }
 
 void TFrmMz_MulOpenHand::btnZiKeChoiceClick()
 {
-    EmployeePicker *picker = context().services().find<EmployeePicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("员工档案"));
-        return;
-    }
-    const EmployeeChoice c = picker->pickEmployee(context(), this);
-    if (!c.EmployeName.isEmpty() && c.EmployeName != QLatin1String("n"))
-        EdtDeliver->setText(c.EmployeName);
+    if (const auto name = chooseDelivererName(*this))
+        EdtDeliver->setText(*name);
 }
 
 bool TFrmMz_MulOpenHand::addPlace(const OpeningPlace &place, int persons, const QString &dishCardSn)
@@ -487,19 +471,14 @@ void TFrmMz_MulOpenHand::btnBindItemClick()
     const int row = ChoicedGrid->currentIndex().row();
     if (row < 0 || row >= m_draft.hands().size())
         return;
-    ItemPicker *picker = context().services().find<ItemPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("项目选择"));
-        return;
-    }
-    const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));
-    if (c.ItemID.isEmpty() || c.ItemKind.isEmpty())
+    const auto c = chooseHandBindItem(*this);
+    if (!c)
         return;
     Hand &h = m_draft.at(row);
     h.isBindItem = QStringLiteral("y");
-    h.BindItemID = c.ItemID;
-    h.BindItemName = c.ItemName;
-    h.BindItemTypeFlag = c.ItemKind;
+    h.BindItemID = c->ItemID;
+    h.BindItemName = c->ItemName;
+    h.BindItemTypeFlag = c->ItemKind;
     m_hands->reset();
     ChoicedGrid->setCurrentIndex(m_hands->index(row, 0));
 }
@@ -560,11 +539,7 @@ void TFrmMz_MulOpenHand::btnCancelClick()
 
 bool TFrmMz_MulOpenHand::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
-        || static_cast<QWidget *>(watched)->window() != this || !isVisible())
-        return TFrmPub_UntLogoForm::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    switch (key->key()) {
+    switch (ownKeyPress(*this, watched, event)) {
     case Qt::Key_F1:
         btnClientChoiceClick();
         return true;

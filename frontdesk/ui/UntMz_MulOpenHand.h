@@ -78,7 +78,7 @@ public:
     bool SaveGroupOpening();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -93,7 +93,6 @@ private:
     // message.
     std::optional<OpeningPlace> takeTypedPlace();
 
-    bool m_shown = false;
     GroupDraft m_draft;
     QueryDataset *m_roomTypes = nullptr;
     RowTableModel<OpeningPlace> *m_places = nullptr;

@@ -189,17 +189,12 @@ TFrmMz_OpenHand::TFrmMz_OpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
 
 TFrmMz_OpenHand::~TFrmMz_OpenHand() = default;
 
-void TFrmMz_OpenHand::showEvent(QShowEvent *e)
+void TFrmMz_OpenHand::firstShow()
 {
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (m_shown)
+    const bool prepared = FormShow();
+    prepareOrClose(*this, prepared);
+    if (!prepared)
         return;
-    m_shown = true;
-    if (!FormShow()) {
-        // Closed from the event loop, which exec() has started by then.
-        QTimer::singleShot(0, this, [this] { reject(); });
-        return;
-    }
     EdtPersonNum->setFocus();
     EdtPersonNum->selectAll();
 }
@@ -373,45 +368,31 @@ void TFrmMz_OpenHand::done(int r)
 
 void TFrmMz_OpenHand::btnZiKeChoiceClick()
 {
-    EmployeePicker *picker = context().services().find<EmployeePicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("员工档案"));
-        return;
-    }
-    const EmployeeChoice c = picker->pickEmployee(context(), this);
-    if (!c.EmployeName.isEmpty() && c.EmployeName != QLatin1String("n")) {
-        m_hand.Deliver = c.EmployeName;
+    if (const auto name = chooseDelivererName(*this)) {
+        m_hand.Deliver = *name;
         EdtDeliver->setText(m_hand.Deliver);
     }
 }
 
 void TFrmMz_OpenHand::btnClientChoiceClick()
 {
-    ClientPicker *picker = context().services().find<ClientPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
+    const auto c = chooseClient(*this, QStringLiteral("ALL"));
+    if (!c)
         return;
-    }
-    const ClientChoice c = picker->pickClient(context(), this, QStringLiteral("ALL"));
-    const QString code = c.ClientCode.trimmed();
+    const QString code = c->ClientCode.trimmed();
     if (!code.isEmpty() && code != QLatin1String("n"))
         LoadMemberCard(code);
 }
 
 void TFrmMz_OpenHand::btnBindItemClick()
 {
-    ItemPicker *picker = context().services().find<ItemPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("项目选择"));
-        return;
-    }
-    const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));
-    if (c.ItemID.isEmpty() || c.ItemKind.isEmpty())
+    const auto c = chooseHandBindItem(*this);
+    if (!c)
         return;
     m_hand.isBindItem = QStringLiteral("y");
-    m_hand.BindItemID = c.ItemID;
-    m_hand.BindItemName = c.ItemName;
-    m_hand.BindItemTypeFlag = c.ItemKind;
+    m_hand.BindItemID = c->ItemID;
+    m_hand.BindItemName = c->ItemName;
+    m_hand.BindItemTypeFlag = c->ItemKind;
     EdtBindItemName->setText(m_hand.BindItemName);
 }
 
@@ -454,11 +435,7 @@ void TFrmMz_OpenHand::SpeedButton1Click()
 
 bool TFrmMz_OpenHand::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
-        || static_cast<QWidget *>(watched)->window() != this || !isVisible())
-        return TFrmPub_UntLogoForm::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    switch (key->key()) {
+    switch (ownKeyPress(*this, watched, event)) {
     case Qt::Key_PageUp:
         btnOpenHandClick();
         return true;

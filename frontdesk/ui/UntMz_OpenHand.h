@@ -85,7 +85,7 @@ public:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -94,7 +94,6 @@ private:
     void showPhoto(const QByteArray &jpeg);
     std::unique_ptr<CardReaders> cardReaders(Prompter &messages);
 
-    bool m_shown = false;
     bool m_closed = false;
     Hand m_hand;
     int m_freeBeds = 0;

@@ -194,14 +194,9 @@ const QList<Hand> &TFrmMz_ZiKeOpenHand::stagedHands() const
     return m_model->rows();
 }
 
-void TFrmMz_ZiKeOpenHand::showEvent(QShowEvent *e)
+void TFrmMz_ZiKeOpenHand::firstShow()
 {
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    if (!FormShow())
-        QTimer::singleShot(0, this, [this] { reject(); });
+    prepareOrClose(*this, FormShow());
 }
 
 bool TFrmMz_ZiKeOpenHand::FormShow()
@@ -321,14 +316,11 @@ void TFrmMz_ZiKeOpenHand::btnZiKeChoiceClick()
     if (!h)
         return;
     const QString yksn = h->YKSN;
-    ClientPicker *picker = context().services().find<ClientPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
+    const auto c = chooseClient(*this, QString());
+    if (!c)
         return;
-    }
-    const ClientChoice c = picker->pickClient(context(), this, QString());
-    if (!c.ClientText.isEmpty() && c.ClientText != QLatin1String("n")) {
-        runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { setStagedLinkman(db(), yksn, c.ClientText); });
+    if (!c->ClientText.isEmpty() && c->ClientText != QLatin1String("n")) {
+        runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { setStagedLinkman(db(), yksn, c->ClientText); });
         reloadStaged();
     }
     focusCode();
@@ -342,15 +334,9 @@ void TFrmMz_ZiKeOpenHand::btnBindItemClick()
         return;
     }
     const QString yksn = h->YKSN;
-    ItemPicker *picker = context().services().find<ItemPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("项目选择"));
-        return;
-    }
-    const ItemChoice c = picker->pickItem(context(), this, QStringLiteral("HandBindItem"));
-    if (!c.ItemID.isEmpty() && !c.ItemKind.isEmpty()) {
+    if (const auto c = chooseHandBindItem(*this)) {
         runScreenAction(prompter(), QStringLiteral("操作失败!"),
-                        [&] { setStagedBindItem(db(), yksn, c.ItemID, c.ItemName, c.ItemKind); });
+                        [&] { setStagedBindItem(db(), yksn, c->ItemID, c->ItemName, c->ItemKind); });
         reloadStaged();
     }
     focusCode();
@@ -365,11 +351,8 @@ void TFrmMz_ZiKeOpenHand::LabelInputClick()
 
 bool TFrmMz_ZiKeOpenHand::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
-        || static_cast<QWidget *>(watched)->window() != this || !isVisible())
-        return TFrmPub_UntLogoForm::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    switch (key->key()) {
+    const int key = ownKeyPress(*this, watched, event);
+    switch (key) {
     case Qt::Key_Escape:
         accept();
         return true;
@@ -392,11 +375,12 @@ bool TFrmMz_ZiKeOpenHand::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    if (key->text() == QLatin1String("+")) {
+    const QString text = key ? static_cast<QKeyEvent *>(event)->text() : QString();
+    if (text == QLatin1String("+")) {
         OpenStagedHands();
         return true;
     }
-    if (key->text() == QLatin1String("-")) {
+    if (text == QLatin1String("-")) {
         btnCancelHandClick();
         return true;
     }

@@ -54,7 +54,7 @@ public:
     void reloadStaged();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -65,7 +65,6 @@ private:
     void showCurrent();
     void focusCode();
 
-    bool m_shown = false;
     StagedHandsModel *m_model = nullptr;
 };
 
