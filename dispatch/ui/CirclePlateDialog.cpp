@@ -16,12 +16,6 @@ CirclePlateDialog::CirclePlateDialog(AppContext &ctx, QWidget *parent, const QSt
                          cancel ? QStringLiteral("个体圈牌取消") : QStringLiteral("个体圈牌")),
       m_cancel(cancel)
 {
-    CbxBanCi = shiftList(QStringLiteral("CbxBanCi"));
-    CbxShift = queueList(QStringLiteral("CbxShift"));
-    shiftGrid->addWidget(label(QStringLiteral("班次")), 0, 0);
-    shiftGrid->addWidget(CbxBanCi, 0, 1);
-    shiftGrid->addWidget(label(QStringLiteral("队列")), 1, 0);
-    shiftGrid->addWidget(CbxShift, 1, 1);
     shiftGrid->addWidget(hint(QStringLiteral("不选队列: 该班次所有队列的技师")), 2, 1);
 
     EdtWaiterCode = codeBox(QStringLiteral("EdtWaiterCode"), true);
@@ -36,16 +30,6 @@ CirclePlateDialog::CirclePlateDialog(AppContext &ctx, QWidget *parent, const QSt
     reasonLabel->setVisible(!cancel);
     EdtReason->setVisible(!cancel);
     placeButtons();
-}
-
-void CirclePlateDialog::showEvent(QShowEvent *e)
-{
-    ShiftAndListDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    fillLists();
-    EdtWaiterCode->setFocus();
 }
 
 void CirclePlateDialog::btnOKClick()

@@ -11,9 +11,6 @@ class CirclePlateDialog : public ShiftAndListDialog
 {
     Q_OBJECT
 public:
-    QComboBox *CbxBanCi = nullptr;
-    QComboBox *CbxShift = nullptr;
-    QLineEdit *EdtWaiterCode = nullptr;
     QLineEdit *EdtReason = nullptr;
 
     void btnOKClick() override;
@@ -21,11 +18,9 @@ public:
 
 protected:
     CirclePlateDialog(AppContext &ctx, QWidget *parent, const QString &objectName, const QString &title, bool cancel);
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool m_cancel;
-    bool m_shown = false;
 };
 
 } // namespace lumba::dispatch

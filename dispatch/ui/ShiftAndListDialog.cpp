@@ -1,9 +1,13 @@
 #include "dispatch/ui/ShiftAndListDialog.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +26,12 @@ ShiftAndListDialog::ShiftAndListDialog(AppContext &ctx, QWidget *parent, const Q
     listGrid = new QGridLayout(listBox);
     halves->addWidget(shiftBox);
     halves->addWidget(listBox);
+    CbxBanCi = shiftList(QStringLiteral("CbxBanCi"));
+    CbxShift = queueList(QStringLiteral("CbxShift"));
+    shiftGrid->addWidget(label(QStringLiteral("班次")), 0, 0);
+    shiftGrid->addWidget(CbxBanCi, 0, 1);
+    shiftGrid->addWidget(label(QStringLiteral("队列")), 1, 0);
+    shiftGrid->addWidget(CbxShift, 1, 1);
     btnOK = button(QStringLiteral("btnOK"), QStringLiteral("PgDn 确定"));
     btnPerOK = button(QStringLiteral("btnPerOK"), QStringLiteral("Enter 确定"));
     btnExit = button(QStringLiteral("btnExit"), QStringLiteral("Esc 关闭"));
@@ -29,6 +39,29 @@ ShiftAndListDialog::ShiftAndListDialog(AppContext &ctx, QWidget *parent, const Q
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnPerOK, &QPushButton::clicked, this, [this] { btnPerOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ShiftAndListDialog::addCodesRows(int row)
+{
+    EdtWaiterCode = codeBox(QStringLiteral("EdtWaiterCode"), true);
+    listGrid->addWidget(label(QStringLiteral("工号")), row, 0);
+    listGrid->addWidget(EdtWaiterCode, row, 1);
+    listGrid->addWidget(hint(QStringLiteral("多个技师用+分隔，例：013+016+018+214+126")), row + 1, 0, 1, 2);
+}
+
+void ShiftAndListDialog::firstShow()
+{
+    fillLists();
+    EdtWaiterCode->setFocus();
+}
+
+bool ShiftAndListDialog::takeBusinessDay()
+{
+    if (GetBusinessDate())
+        return true;
+    reject();
+    QCoreApplication::exit(1);
+    return false;
 }
 
 void ShiftAndListDialog::placeButtons()

@@ -43,12 +43,8 @@ TFrmHR_WaiterBzBdDetail::TFrmHR_WaiterBzBdDetail(AppContext &ctx, QWidget *paren
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmHR_WaiterBzBdDetail::showEvent(QShowEvent *e)
+void TFrmHR_WaiterBzBdDetail::firstShow()
 {
-    PlateDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
     setWindowTitle(reportingBack() ? QStringLiteral("技师休假报到") : QStringLiteral("技师休假报走"));
     lblTitle->setText(reportingBack() ? QStringLiteral("休假报到") : QStringLiteral("休假报走"));
     entryFields->setVisible(!reportingBack());

@@ -26,12 +26,11 @@ public:
     void btnOKClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override;
     bool FormKeyDown(QKeyEvent *key) override;
 
 private:
     bool reportingBack() const { return OpType == QLatin1String("BaoDao"); }
-    bool m_shown = false;
 };
 
 } // namespace lumba::dispatch

@@ -12,19 +12,13 @@ class TFrmMz_BanCiLuoPai : public ShiftAndListDialog
 public:
     explicit TFrmMz_BanCiLuoPai(AppContext &ctx, QWidget *parent = nullptr);
 
-    QComboBox *CbxBanCi = nullptr;
-    QComboBox *CbxShift = nullptr;
     QCheckBox *EdtCheckBox = nullptr;
-    QLineEdit *EdtWaiterCode = nullptr;
 
     void btnOKClick() override;
     void btnPerOKClick() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    bool m_shown = false;
+    void firstShow() override;
 };
 
 } // namespace lumba::dispatch

@@ -34,12 +34,8 @@ TFrmMz_HandStopPai::TFrmMz_HandStopPai(AppContext &ctx, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmMz_HandStopPai::showEvent(QShowEvent *e)
+void TFrmMz_HandStopPai::firstShow()
 {
-    PlateDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
     isChanged = QStringLiteral("n");
     const bool cancel = OpType == QLatin1String("CancelHand");
     setWindowTitle(cancel ? QStringLiteral("技师停牌取消") : QStringLiteral("技师停牌"));

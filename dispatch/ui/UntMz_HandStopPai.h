@@ -24,11 +24,8 @@ public:
     void btnOKClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override;
     bool FormKeyDown(QKeyEvent *key) override;
-
-private:
-    bool m_shown = false;
 };
 
 } // namespace lumba::dispatch
