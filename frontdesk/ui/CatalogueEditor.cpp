@@ -1,5 +1,7 @@
 #include "frontdesk/ui/CatalogueEditor.h"
+#include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "frontdesk/ui/CatalogueWidgets.h"
 #include "frontdesk/ui/BindPage.h"
 #include "frontdesk/ui/ItemChoice.h"
 
@@ -67,13 +69,37 @@ void TFrmCatalogueEditor::chooseSubjectInto(QLineEdit *code, QLineEdit *name)
     name->setText(subject.ChosenName);
 }
 
-void TFrmCatalogueEditor::showEvent(QShowEvent *e)
+void TFrmCatalogueEditor::rememberOldNames(const QString &code, const QString &name)
 {
-    TFrmPub_UntPopWin::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
+    OldCode = code.trimmed();
+    OldName = name.trimmed();
+}
+
+bool TFrmCatalogueEditor::saveWithBindings(BindPage &bind, const QString &title,
+                                           const std::function<CatalogueSaveResult()> &save)
+{
+    const QString failure = QStringLiteral("保存失败,可能项目编码重复!");
+    CatalogueSaveResult result;
+    if (!storeOrSay(prompter(), failure, title, [&] { result = save(); }))
+        return false;
+    if (!result.saved) {
+        bind.dropRefused(result.refusedBind);
+        prompter().information(failure, title);
+        return false;
     }
+    return true;
+}
+
+void TFrmCatalogueEditor::finishSave(BindPage &bind, const QString &code, const QString &name, const QString &title)
+{
+    bind.refresh();
+    rememberOldNames(code, name);
+    prompter().information(QStringLiteral("保存成功!"), title);
+}
+
+QString storeSetting(AppContext &ctx, const char *column)
+{
+    return ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_system.text(QString::fromLatin1(column)) : QString();
 }
 
 void TFrmCatalogueEditor::closeEvent(QCloseEvent *e)

@@ -2,10 +2,19 @@
 
 #include "core/ui/Pub_BaseWindows.h"
 #include "frontdesk/FrontdeskData.h"
+#include "frontdesk/ServiceItems.h"
+
+#include <functional>
 
 class QLineEdit;
 
+namespace lumba {
+class AppContext;
+}
+
 namespace lumba::frontdesk {
+
+class BindPage;
 
 // The pop-up editor of one row of a set-up list (items, goods, places):
 // OpenMode "add" opens a new row, "mod" the list's current one. 新增, 前项
@@ -18,6 +27,10 @@ public:
     explicit TFrmCatalogueEditor(AppContext &ctx, QWidget *parent = nullptr);
 
     QString OpenMode;
+    // The code and name of the row as stored: a save that renames it moves
+    // what refers to the old ones.
+    QString OldCode;
+    QString OldName;
     QPushButton *SpeedButton2 = nullptr; // 新增
     QPushButton *SpeedButton4 = nullptr; // 前项
     QPushButton *SpeedButton5 = nullptr; // 后项
@@ -45,16 +58,27 @@ protected:
     void edited();
     // The finance subject chooser fills the two boxes.
     void chooseSubjectInto(QLineEdit *code, QLineEdit *name);
+    void rememberOldNames(const QString &code, const QString &name);
 
-    void showEvent(QShowEvent *e) override;
+    // Saves an item with the bound items of its page. A database failure or
+    // a refusal says "保存失败,可能项目编码重复!" (a refused bound item
+    // leaves the page); true when it stored.
+    bool saveWithBindings(BindPage &bind, const QString &title, const std::function<CatalogueSaveResult()> &save);
+    // After such a save, with the stored row shown: the bound items are read
+    // again, the next rename starts from what is stored, "保存成功!".
+    void finishSave(BindPage &bind, const QString &code, const QString &name, const QString &title);
+
+    void firstShow() override { FormShow(); }
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void moveBy(int step);
 
     State m_state = State::Browse;
-    bool m_shown = false;
 };
+
+// A setting of the store's system row ("HotelID", "PinyinmaMode").
+QString storeSetting(AppContext &ctx, const char *column);
 
 // Moves a working list's current row; false when it is empty or at the end.
 template <class Row>

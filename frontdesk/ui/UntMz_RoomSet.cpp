@@ -53,15 +53,6 @@ TFrmMz_RoomSet::TFrmMz_RoomSet(AppContext &ctx, QWidget *parent)
 
 TFrmMz_RoomSet::~TFrmMz_RoomSet() = default;
 
-void TFrmMz_RoomSet::showEvent(QShowEvent *e)
-{
-    TFrmPub_UntRightMain::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TFrmMz_RoomSet::FormShow()
 {
     RoomTypeTree();

@@ -41,7 +41,7 @@ public:
     void ShowDetailForm(const QString &mode);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override { FormShow(); }
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -49,7 +49,6 @@ private:
 
     FrontdeskData &m_data;
     RowTableModel<RoomRow> *m_model = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace lumba::frontdesk

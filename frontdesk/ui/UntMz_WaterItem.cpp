@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_WaterItem.h"
+#include "core/ui/WindowFrame.h"
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
@@ -54,15 +55,6 @@ TFrmMz_WaterItem::TFrmMz_WaterItem(AppContext &ctx, QWidget *parent)
 }
 
 TFrmMz_WaterItem::~TFrmMz_WaterItem() = default;
-
-void TFrmMz_WaterItem::showEvent(QShowEvent *e)
-{
-    TFrmPub_UntRightMain::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TFrmMz_WaterItem::FormShow()
 {

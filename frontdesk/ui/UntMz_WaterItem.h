@@ -45,7 +45,7 @@ public:
     void SpeedButton6Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override { FormShow(); }
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -53,7 +53,6 @@ private:
 
     FrontdeskData &m_data;
     RowTableModel<BarGoodRow> *m_model = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace lumba::frontdesk

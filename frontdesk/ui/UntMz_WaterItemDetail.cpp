@@ -15,20 +15,11 @@
 
 namespace lumba::frontdesk {
 
-namespace {
-
-QString settingText(AppContext &ctx, const char *column)
-{
-    return ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_system.text(QString::fromLatin1(column)) : QString();
-}
-
-} // namespace
-
 TFrmMz_WaterItemDetail::TFrmMz_WaterItemDetail(AppContext &ctx, QWidget *parent)
     : TFrmCatalogueEditor(ctx, parent),
       m_ui(std::make_unique<Ui::WaterItemPages>()),
       m_data(frontdeskData(ctx)),
-      m_goods(ctx.db(), settingText(ctx, "HotelID"), settingText(ctx, "PinyinmaMode")),
+      m_goods(ctx.db(), storeSetting(ctx, "HotelID"), storeSetting(ctx, "PinyinmaMode")),
       m_goodFields([this] { edited(); }),
       m_saleFields([this] { edited(); })
 {
@@ -205,8 +196,7 @@ WaterPriceRow TFrmMz_WaterItemDetail::shownSale() const
 void TFrmMz_WaterItemDetail::rememberOldNames()
 {
     const BarGoodRow r = shownGood();
-    OldCode = r.GoodsID.trimmed();
-    OldName = r.GoodsName.trimmed();
+    TFrmCatalogueEditor::rememberOldNames(r.GoodsID, r.GoodsName);
 }
 
 bool TFrmMz_WaterItemDetail::moveCurrent(int step)
@@ -245,25 +235,17 @@ void TFrmMz_WaterItemDetail::BtnSaveClick()
         return;
     }
     const bool inserting = isInserting();
-    const QString failure = QStringLiteral("保存失败,可能项目编码重复!");
-    CatalogueSaveResult result;
-    if (!storeOrSay(prompter(), failure, QStringLiteral("提示"),
-                    [&] { result = m_goods.save(good, sale, inserting, OldCode, OldName, m_bindPage->rows); }))
+    const QString title = QStringLiteral("提示");
+    if (!saveWithBindings(*m_bindPage, title,
+                          [&] { return m_goods.save(good, sale, inserting, OldCode, OldName, m_bindPage->rows); }))
         return;
-    if (!result.saved) {
-        m_bindPage->dropRefused(result.refusedBind);
-        prompter().information(failure);
-        return;
-    }
     storeInList(m_data.qryWater, good, inserting);
     m_good = good;
     m_sale = sale;
     setState(State::Browse);
     m_goodFields.show(m_good);
     m_saleFields.show(m_sale);
-    m_bindPage->refresh();
-    rememberOldNames();
-    prompter().information(QStringLiteral("保存成功!"));
+    finishSave(*m_bindPage, good.GoodsID, good.GoodsName, title);
 }
 
 } // namespace lumba::frontdesk

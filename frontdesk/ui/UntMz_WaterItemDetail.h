@@ -28,9 +28,6 @@ public:
     explicit TFrmMz_WaterItemDetail(AppContext &ctx, QWidget *parent = nullptr);
     ~TFrmMz_WaterItemDetail() override;
 
-    QString OldCode;
-    QString OldName;
-
     Ui::WaterItemPages *ui() const { return m_ui.get(); }
     void FormShow() override;
     void NewItem() override;

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_XiaoFeiItem.h"
+#include "core/ui/WindowFrame.h"
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
@@ -55,15 +56,6 @@ TFrmMz_XiaoFeiItem::TFrmMz_XiaoFeiItem(AppContext &ctx, QWidget *parent)
 }
 
 TFrmMz_XiaoFeiItem::~TFrmMz_XiaoFeiItem() = default;
-
-void TFrmMz_XiaoFeiItem::showEvent(QShowEvent *e)
-{
-    TFrmPub_UntRightMain::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TFrmMz_XiaoFeiItem::FormShow()
 {

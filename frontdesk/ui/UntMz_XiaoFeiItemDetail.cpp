@@ -20,18 +20,13 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("保存");
 
-QString settingText(AppContext &ctx, const char *column)
-{
-    return ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_system.text(QString::fromLatin1(column)) : QString();
-}
-
 } // namespace
 
 TFrmMz_XiaoFeiItemDetail::TFrmMz_XiaoFeiItemDetail(AppContext &ctx, QWidget *parent)
     : TFrmCatalogueEditor(ctx, parent),
       m_ui(std::make_unique<Ui::XiaoFeiItemPages>()),
       m_data(frontdeskData(ctx)),
-      m_items(ctx.db(), settingText(ctx, "HotelID"), settingText(ctx, "PinyinmaMode")),
+      m_items(ctx.db(), storeSetting(ctx, "HotelID"), storeSetting(ctx, "PinyinmaMode")),
       m_fields([this] { edited(); })
 {
     setObjectName(QStringLiteral("FrmMz_XiaoFeiItemDetail"));
@@ -242,8 +237,7 @@ ServiceItemRow TFrmMz_XiaoFeiItemDetail::shownItem() const
 void TFrmMz_XiaoFeiItemDetail::rememberOldNames()
 {
     const ServiceItemRow r = shownItem();
-    OldCode = r.DishSN.trimmed();
-    OldName = r.DishName.trimmed();
+    TFrmCatalogueEditor::rememberOldNames(r.DishSN, r.DishName);
 }
 
 bool TFrmMz_XiaoFeiItemDetail::moveCurrent(int step)
@@ -274,25 +268,15 @@ void TFrmMz_XiaoFeiItemDetail::BtnSaveClick()
         return;
     }
     const bool inserting = isInserting();
-    CatalogueSaveResult result;
-    const QString failure = QStringLiteral("保存失败,可能项目编码重复!");
-    if (!storeOrSay(prompter(), failure, kSaveTitle,
-                    [&] { result = m_items.save(row, inserting, OldCode, OldName, m_bindPage->rows); }))
+    if (!saveWithBindings(*m_bindPage, kSaveTitle,
+                          [&] { return m_items.save(row, inserting, OldCode, OldName, m_bindPage->rows); }))
         return;
-    if (!result.saved) {
-        m_bindPage->dropRefused(result.refusedBind);
-        prompter().information(failure, kSaveTitle);
-        return;
-    }
     // The list shows the saved row (a new one at its end).
     storeInList(m_data.qryItem, row, inserting);
     m_row = row;
     setState(State::Browse);
     showItem(m_row);
-    m_bindPage->refresh();
-    // The next rename in this showing starts from what is stored now.
-    rememberOldNames();
-    prompter().information(QStringLiteral("保存成功!"), kSaveTitle);
+    finishSave(*m_bindPage, row.DishSN, row.DishName, kSaveTitle);
 }
 
 } // namespace lumba::frontdesk

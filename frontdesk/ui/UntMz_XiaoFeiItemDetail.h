@@ -29,9 +29,6 @@ public:
     explicit TFrmMz_XiaoFeiItemDetail(AppContext &ctx, QWidget *parent = nullptr);
     ~TFrmMz_XiaoFeiItemDetail() override;
 
-    QString OldCode;
-    QString OldName;
-
     Ui::XiaoFeiItemPages *ui() const { return m_ui.get(); }
 
     void FormShow() override;
