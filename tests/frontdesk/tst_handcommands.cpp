@@ -4,8 +4,8 @@
 #include "frontdesk/HandCommands.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
-#include "tests/fixtures/SampleStore.h"
 #include "tests/frontdesk/CatalogueTestSupport.h"
+#include "tests/frontdesk/ConsoleDesk.h"
 #include "tests/frontdesk/ConsoleFixture.h"
 
 #include <QAction>
@@ -44,8 +44,8 @@ private slots:
     void depositRefusedOnALockedBillPersonsNot();
 
 private:
-    Db &db() { return m_ws->db(); }
-    OpeningContext ctx() const;
+    Db &db() { return m_desk->db(); }
+    OpeningContext ctx() const { return m_desk->opening(); }
     Hand addHand(const QString &ktsn, const QString &yksn, const QString &room, const QString &status = QStringLiteral("3"),
                  int persons = 1);
     TFrmMz_Proscenim *consoleOn(const QString &room);
@@ -66,18 +66,14 @@ private:
         return value(db(), QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog WHERE OpTypeID = ?"), {type}).toInt();
     }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Workstation> m_ws;
+    std::unique_ptr<ConsoleDesk> m_desk;
     std::unique_ptr<TFrmMz_Proscenim> m_console;
 };
 
 void TestHandCommands::init()
 {
     LUMBA_REQUIRE_DB();
-    m_db = std::make_unique<TestDb>();
-    m_ws = std::make_unique<Workstation>(*m_db);
-    m_ws->loginAs(QStringLiteral("002"));
-    m_ws->clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    m_desk = std::make_unique<ConsoleDesk>(QTime(10, 0));
     addRoomType(db(), QStringLiteral("01"), QStringLiteral("沐足大厅"), QStringLiteral("MZ"));
     addPlace(db(), {QStringLiteral("101"), QStringLiteral("101房"), QStringLiteral("01"), 4, 3});
     addPlace(db(), {QStringLiteral("102"), QStringLiteral("102房"), QStringLiteral("01"), 10, 5});
@@ -87,20 +83,7 @@ void TestHandCommands::init()
 void TestHandCommands::cleanup()
 {
     m_console.reset();
-    m_ws.reset();
-    m_db.reset();
-}
-
-OpeningContext TestHandCommands::ctx() const
-{
-    OpeningContext c;
-    c.buziDate = QStringLiteral("2024-03-05");
-    c.banCiName = QStringLiteral("早班");
-    c.operatorName = QStringLiteral("收银员");
-    c.hotelId = QStringLiteral("01");
-    c.curPosName = QStringLiteral("TESTPC");
-    c.now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    return c;
+    m_desk.reset();
 }
 
 Hand TestHandCommands::addHand(const QString &ktsn, const QString &yksn, const QString &room, const QString &status,
@@ -117,12 +100,12 @@ Hand TestHandCommands::addHand(const QString &ktsn, const QString &yksn, const Q
 
 TFrmMz_Proscenim *TestHandCommands::consoleOn(const QString &room)
 {
-    m_console = std::make_unique<TFrmMz_Proscenim>(*m_ws->ctx);
+    m_console = std::make_unique<TFrmMz_Proscenim>(*m_desk->ws.ctx);
     m_console->setAttribute(Qt::WA_DeleteOnClose, false);
     m_console->resize(1024, 700);
     m_console->show();
     m_console->SelectRoom(room);
-    m_ws->prompter.clear();
+    m_desk->ws.prompter.clear();
     return m_console.get();
 }
 
@@ -187,16 +170,16 @@ void TestHandCommands::emptyHandFromTheConsole()
     auto *c = consoleOn(QStringLiteral("101"));
     QCOMPARE(c->billRows().size(), 2);
     // No at the question: nothing changes.
-    m_ws->prompter.answers = {false};
+    m_desk->ws.prompter.answers = {false};
     c->btnNullRoom->click();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"您真的要空牌吗?"});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"您真的要空牌吗?"});
     QCOMPARE(column(c->currentHand()->YKSN, QStringLiteral("Status")), QStringLiteral("3"));
-    m_ws->prompter.clear();
-    m_ws->prompter.answers = {true};
+    m_desk->ws.prompter.clear();
+    m_desk->ws.prompter.answers = {true};
     const QString yksn = c->currentHand()->YKSN;
     c->btnNullRoom->click();
-    QCOMPARE(m_ws->prompter.texts(), (QStringList{"您真的要空牌吗?", "空牌成功!"}));
-    QCOMPARE(m_ws->prompter.shown.last().icon, Prompter::Icon::Information);
+    QCOMPARE(m_desk->ws.prompter.texts(), (QStringList{"您真的要空牌吗?", "空牌成功!"}));
+    QCOMPARE(m_desk->ws.prompter.shown.last().icon, Prompter::Icon::Information);
     QCOMPARE(column(yksn, QStringLiteral("Status")), QStringLiteral("6"));
     QCOMPARE(logRows(QStringLiteral("KP")), 1);
     // Refreshed: the bill panel is closed again.
@@ -234,16 +217,16 @@ void TestHandCommands::abnormalClearWritesAll()
 
 void TestHandCommands::abnormalClearIsAllOrNothing()
 {
-    m_ws->loginAs(QStringLiteral("001"));
+    m_desk->ws.loginAs(QStringLiteral("001"));
     const Hand h = addHand(QStringLiteral("KP1"), QStringLiteral("YS1"), QStringLiteral("102"), QStringLiteral("3"), 2);
     insertOrderLine(db(), lineOf(h, QStringLiteral("L1")));
     // The last step fails.
     refuseUpdate(db(), QStringLiteral("CY_BuyDish"), QStringLiteral("isReBuyItem"), QStringLiteral("QP"));
     auto *c = consoleOn(QStringLiteral("102"));
-    m_ws->prompter.answers = {true};
+    m_desk->ws.prompter.answers = {true};
     c->btnOpenHandClear->trigger();
-    QCOMPARE(m_ws->prompter.texts(), (QStringList{"您真的要异常清牌吗?", "清牌失败!"}));
-    QCOMPARE(m_ws->prompter.shown.last().icon, Prompter::Icon::Information);
+    QCOMPARE(m_desk->ws.prompter.texts(), (QStringList{"您真的要异常清牌吗?", "清牌失败!"}));
+    QCOMPARE(m_desk->ws.prompter.shown.last().icon, Prompter::Icon::Information);
     QCOMPARE(beds(QStringLiteral("102")), 5);
     QCOMPARE(column(QStringLiteral("YS1"), QStringLiteral("Status")), QStringLiteral("3"));
     QCOMPARE(column(QStringLiteral("YS1"), QStringLiteral("isCancel")), QStringLiteral("n"));
@@ -256,16 +239,16 @@ void TestHandCommands::abnormalClearNeedsRightEight()
     addHand(QStringLiteral("KP1"), QStringLiteral("YS1"), QStringLiteral("102"));
     auto *c = consoleOn(QStringLiteral("102"));
     c->btnOpenHandClear->trigger();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"没有异常清牌权限!请与系统管理员联系!"});
-    QCOMPARE(m_ws->prompter.shown.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"没有异常清牌权限!请与系统管理员联系!"});
+    QCOMPARE(m_desk->ws.prompter.shown.first().icon, Prompter::Icon::Warning);
     QCOMPARE(column(QStringLiteral("YS1"), QStringLiteral("Status")), QStringLiteral("3"));
     // With the right, the clear is made; a locked hand is not refused.
-    m_ws->loginAs(QStringLiteral("001"));
+    m_desk->ws.loginAs(QStringLiteral("001"));
     db().exec(QStringLiteral("UPDATE CY_OpenDisk SET isLock = 'y'"));
-    m_ws->prompter.clear();
-    m_ws->prompter.answers = {true};
+    m_desk->ws.prompter.clear();
+    m_desk->ws.prompter.answers = {true};
     c->btnOpenHandClear->trigger();
-    QCOMPARE(m_ws->prompter.texts(), (QStringList{"您真的要异常清牌吗?", "清牌成功!"}));
+    QCOMPARE(m_desk->ws.prompter.texts(), (QStringList{"您真的要异常清牌吗?", "清牌成功!"}));
     QCOMPARE(column(QStringLiteral("YS1"), QStringLiteral("Status")), QStringLiteral("9"));
 }
 
@@ -315,7 +298,7 @@ void TestHandCommands::personCountBadInput()
     auto *c = consoleOn(QStringLiteral("101"));
     c->askNumber = [typed] { return typed; };
     c->btnPersonNumber->click();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{message});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{message});
     QCOMPARE(persons(QStringLiteral("YS1")), 2);
     QCOMPARE(beds(QStringLiteral("101")), 3);
 }
@@ -325,22 +308,22 @@ void TestHandCommands::personCountAsksBeyondFreeBeds()
     addHand(QStringLiteral("KP1"), QStringLiteral("YS1"), QStringLiteral("101"), QStringLiteral("3"), 1);
     auto *c = consoleOn(QStringLiteral("101"));
     c->askNumber = [] { return QStringLiteral("3"); }; // 2 more, 1 free
-    m_ws->prompter.answers = {false};
+    m_desk->ws.prompter.answers = {false};
     c->btnPersonNumber->click();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"人数大于空位数,是否继续?"});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"人数大于空位数,是否继续?"});
     QCOMPARE(persons(QStringLiteral("YS1")), 1);
     c->SelectRoom(QStringLiteral("101"));
-    m_ws->prompter.clear();
-    m_ws->prompter.answers = {true};
+    m_desk->ws.prompter.clear();
+    m_desk->ws.prompter.answers = {true};
     c->btnPersonNumber->click();
     QCOMPARE(persons(QStringLiteral("YS1")), 3);
     QCOMPARE(beds(QStringLiteral("101")), 4);
     // The pad abandoned: nothing.
     c->SelectRoom(QStringLiteral("101"));
-    m_ws->prompter.clear();
+    m_desk->ws.prompter.clear();
     c->askNumber = [] { return QStringLiteral("n"); };
     c->btnPersonNumber->click();
-    QVERIFY(m_ws->prompter.shown.isEmpty());
+    QVERIFY(m_desk->ws.prompter.shown.isEmpty());
     QCOMPARE(persons(QStringLiteral("YS1")), 3);
 }
 
@@ -356,7 +339,7 @@ void TestHandCommands::billCardNumberReachesLinesAndCheckout()
     auto *c = consoleOn(QStringLiteral("101"));
     c->askNumber = [] { return QStringLiteral("0066"); };
     c->btnChangeCardNo->click();
-    QVERIFY(m_ws->prompter.shown.isEmpty());
+    QVERIFY(m_desk->ws.prompter.shown.isEmpty());
     QCOMPARE(column(QStringLiteral("YS1"), QStringLiteral("DishCardSn")), QStringLiteral("0066"));
     QCOMPARE(textOf(db(), QStringLiteral("SELECT DishCardSn FROM CY_BuyDish WHERE BuyItemLsh = 'L1'")), QStringLiteral("0066"));
     QCOMPARE(textOf(db(), QStringLiteral("SELECT DishCardSn FROM CY_BuyDish WHERE BuyItemLsh = 'L2'")), QStringLiteral("CYS2"));
@@ -389,14 +372,14 @@ void TestHandCommands::billCardNumberUniqueWhenRequired()
     QFETCH(QString, otherCancel);
     QFETCH(bool, refused);
     db().exec(QStringLiteral("UPDATE SN_config SET isInputCardHao = ?"), {rule});
-    m_ws->ctx->Mz_Dm->qrySys_config.reload();
+    m_desk->ws.ctx->Mz_Dm->qrySys_config.reload();
     addHand(QStringLiteral("KP1"), QStringLiteral("YS1"), QStringLiteral("101"));
     addHand(QStringLiteral("KP0"), QStringLiteral("YS0"), QStringLiteral("103"), otherStatus);
     db().exec(QStringLiteral("UPDATE CY_OpenDisk SET DishCardSn = '77', isCancel = ? WHERE YKSN = 'YS0'"), {otherCancel});
     auto *c = consoleOn(QStringLiteral("101"));
     c->askNumber = [] { return QStringLiteral("77"); };
     c->btnChangeCardNo->click();
-    QCOMPARE(m_ws->prompter.texts(), refused ? QStringList{"该卡已开,请重新输入卡单号!"} : QStringList{});
+    QCOMPARE(m_desk->ws.prompter.texts(), refused ? QStringList{"该卡已开,请重新输入卡单号!"} : QStringList{});
     QCOMPARE(column(QStringLiteral("YS1"), QStringLiteral("DishCardSn")), refused ? QStringLiteral("CYS1") : QStringLiteral("77"));
     QCOMPARE(logRows(QStringLiteral("KH")), refused ? 0 : 1);
     // The hand's own number may be typed again.
@@ -429,7 +412,7 @@ void TestHandCommands::depositInput()
     auto *c = consoleOn(QStringLiteral("101"));
     c->askNumber = [typed] { return typed; };
     c->btnAddYaJin->trigger();
-    QCOMPARE(m_ws->prompter.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(m_desk->ws.prompter.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(Money::fromVariant(value(db(), QStringLiteral("SELECT DepositaMoney FROM CY_OpenDisk WHERE YKSN = 'YS1'"))).toString(2),
              stored);
 }
@@ -442,19 +425,19 @@ void TestHandCommands::depositRefusedOnALockedBillPersonsNot()
     auto *c = consoleOn(QStringLiteral("101"));
     c->askNumber = [] { return QStringLiteral("2"); };
     c->btnAddYaJin->trigger();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"当前单号被锁住,请稍后"});
-    QCOMPARE(m_ws->prompter.shown.first().icon, Prompter::Icon::Warning);
-    m_ws->prompter.clear();
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"当前单号被锁住,请稍后"});
+    QCOMPARE(m_desk->ws.prompter.shown.first().icon, Prompter::Icon::Warning);
+    m_desk->ws.prompter.clear();
     c->btnPersonNumber->click();
-    QVERIFY(m_ws->prompter.shown.isEmpty());
+    QVERIFY(m_desk->ws.prompter.shown.isEmpty());
     QCOMPARE(persons(c->currentHand() ? c->currentHand()->YKSN : QStringLiteral("YS1")), 2);
     // Locked after the grid was read: the write refuses too.
     unlockBill(db(), QStringLiteral("KP1"));
     c->SelectRoom(QStringLiteral("101"));
     QVERIFY(lockBill(db(), QStringLiteral("KP1")));
-    m_ws->prompter.clear();
+    m_desk->ws.prompter.clear();
     c->btnAddYaJin->trigger();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"当前单号被锁住,请稍后"});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"当前单号被锁住,请稍后"});
     QVERIFY(!setDeposit(db(), QStringLiteral("YS1"), Money::fromYuan(5)));
     // The empty hand refuses a locked hand as well.
     QCOMPARE(checkEmptyHand(db(), QStringLiteral("YS1")), EmptyHandCheck::Locked);

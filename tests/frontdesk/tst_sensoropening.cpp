@@ -3,7 +3,7 @@
 #include "core/DataModules.h"
 #include "frontdesk/SensorOpening.h"
 #include "frontdesk/ui/UntMz_ZiKeOpenHand.h"
-#include "tests/fixtures/SampleStore.h"
+#include "tests/frontdesk/ConsoleDesk.h"
 #include "tests/frontdesk/ConsoleFixture.h"
 
 #include <QLineEdit>
@@ -34,8 +34,8 @@ private slots:
     void twoConnectionsConfirmOneStagedRow();
 
 private:
-    Db &db() { return m_ws->db(); }
-    OpeningContext ctx() const;
+    Db &db() { return m_desk->db(); }
+    OpeningContext ctx() const { return m_desk->opening(); }
     StageCheck stage(Db &d, const QString &code)
     {
         return stageHandCode(d, code, ctx(), [](Db &x) { return GetBillNoOfDate(x, QStringLiteral("LS"), QStringLiteral("2024-03-05")); });
@@ -43,17 +43,13 @@ private:
     std::unique_ptr<TFrmMz_ZiKeOpenHand> openDialog();
     int count(const QString &sql) { return value(db(), sql).toInt(); }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Workstation> m_ws;
+    std::unique_ptr<ConsoleDesk> m_desk;
 };
 
 void TestSensorOpening::init()
 {
     LUMBA_REQUIRE_DB();
-    m_db = std::make_unique<TestDb>();
-    m_ws = std::make_unique<Workstation>(*m_db);
-    m_ws->loginAs(QStringLiteral("002"));
-    m_ws->clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
+    m_desk = std::make_unique<ConsoleDesk>(QTime(10, 20));
     addRoomType(db(), QStringLiteral("03"), QStringLiteral("手牌"), QStringLiteral("SP"));
     addPlace(db(), {QStringLiteral("S01"), QStringLiteral("手牌1"), QStringLiteral("03"), 1, 0, QStringLiteral("T01")});
     addPlace(db(), {QStringLiteral("S02"), QStringLiteral("手牌2"), QStringLiteral("03"), 1, 0, QStringLiteral("T02")});
@@ -63,25 +59,12 @@ void TestSensorOpening::init()
 
 void TestSensorOpening::cleanup()
 {
-    m_ws.reset();
-    m_db.reset();
-}
-
-OpeningContext TestSensorOpening::ctx() const
-{
-    OpeningContext c;
-    c.buziDate = QStringLiteral("2024-03-05");
-    c.banCiName = QStringLiteral("早班");
-    c.operatorName = QStringLiteral("收银员");
-    c.hotelId = QStringLiteral("01");
-    c.curPosName = QStringLiteral("TESTPC");
-    c.now = QDateTime(QDate(2024, 3, 5), QTime(10, 20));
-    return c;
+    m_desk.reset();
 }
 
 std::unique_ptr<TFrmMz_ZiKeOpenHand> TestSensorOpening::openDialog()
 {
-    auto dlg = std::make_unique<TFrmMz_ZiKeOpenHand>(*m_ws->ctx);
+    auto dlg = std::make_unique<TFrmMz_ZiKeOpenHand>(*m_desk->ws.ctx);
     dlg->setAttribute(Qt::WA_DeleteOnClose, false);
     dlg->show();
     return dlg;
@@ -117,7 +100,7 @@ void TestSensorOpening::stagingRefusals()
     auto dlg = openDialog();
     dlg->EdtHandCode->setText(code);
     QTest::keyClick(dlg->EdtHandCode, Qt::Key_Return);
-    QCOMPARE(m_ws->prompter.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(m_desk->ws.prompter.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(dlg->ZiKeResult, QStringLiteral("y"));
     QVERIFY(dlg->EdtHandCode->text().isEmpty());
     const int staged = (before.isEmpty() || before.startsWith(QLatin1String("open"))) ? 0 : 1;
@@ -156,7 +139,7 @@ void TestSensorOpening::twoTagsBecomeOneBill()
     // "+" anywhere confirms; it does not stay in the box.
     QTest::keyClick(dlg->EdtHandCode, Qt::Key_Plus);
     QVERIFY(dlg->EdtHandCode->text().isEmpty());
-    QVERIFY(m_ws->prompter.shown.isEmpty());
+    QVERIFY(m_desk->ws.prompter.shown.isEmpty());
     QCOMPARE(dlg->stagedHands().size(), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE Status = '3' AND KTSN = 'KP2403050001' "
                                   "AND OpenDate = '2024-03-05' AND OpenTime = '10:20' AND PersonNum = 1")),
@@ -196,7 +179,7 @@ void TestSensorOpening::busyPlaceStaysStaged()
     insertHand(db(), handAt(QStringLiteral("KP9"), QStringLiteral("KP9"), QStringLiteral("S01"), QStringLiteral("03")));
     auto dlg = openDialog();
     dlg->btnOpenHand->click();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"S01处于/开牌/印单状态 ，\n也就是说当前不是空闲状态 ，不能开牌！"});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"S01处于/开牌/印单状态 ，\n也就是说当前不是空闲状态 ，不能开牌！"});
     QCOMPARE(dlg->stagedHands().size(), 1);
     QCOMPARE(dlg->stagedHands().first().RoomDetailSN, QStringLiteral("S01"));
     QCOMPARE(dlg->stagedHands().first().isShengxiao, QStringLiteral("y"));
@@ -207,19 +190,19 @@ void TestSensorOpening::deleteAndMarksFromTheDialog()
 {
     QCOMPARE(stage(db(), QStringLiteral("T01")), StageCheck::Ok);
     auto dlg = openDialog();
-    m_ws->prompter.answers = {false};
+    m_desk->ws.prompter.answers = {false};
     QTest::keyClick(dlg->EdtHandCode, Qt::Key_Minus);
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"要删除该记录吗?"});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"要删除该记录吗?"});
     QCOMPARE(dlg->stagedHands().size(), 1);
-    m_ws->prompter.clear();
-    m_ws->prompter.answers = {true};
+    m_desk->ws.prompter.clear();
+    m_desk->ws.prompter.answers = {true};
     QTest::keyClick(dlg->EdtHandCode, Qt::Key_Minus);
     QCOMPARE(dlg->stagedHands().size(), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk")), 0);
     // Empty list: the bound item asks for a tag first.
-    m_ws->prompter.clear();
+    m_desk->ws.prompter.clear();
     dlg->btnBindItem->click();
-    QCOMPARE(m_ws->prompter.texts(), QStringList{"开牌表格为空,请先开牌!"});
+    QCOMPARE(m_desk->ws.prompter.texts(), QStringList{"开牌表格为空,请先开牌!"});
     // The staged rows stay when the dialog closes.
     QCOMPARE(stage(db(), QStringLiteral("T02")), StageCheck::Ok);
     QTest::keyClick(dlg->EdtHandCode, Qt::Key_Escape);
@@ -233,7 +216,7 @@ void TestSensorOpening::twoConnectionsConfirmOneStagedRow()
     const QStringList keys = {readStagedHands(db()).first().YKSN};
     std::atomic<int> opened{0};
     const auto confirm = [&](const QString &ktsn) {
-        auto conn = m_db->connect();
+        auto conn = m_desk->store.connect();
         opened += openStagedHands(*conn, keys, ktsn, ctx(), {}).opened;
     };
     std::thread a(confirm, QStringLiteral("KPA"));
