@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +25,7 @@ struct SeenBox
     QString text;
     QString defaultButton;
     QStringList buttons;
+    int width = 0;
 };
 
 // Looks at the box once it is open, then answers it with the key.
@@ -34,6 +36,7 @@ void answerNextBox(SeenBox *seen, Qt::Key key)
         if (!box)
             return;
         seen->parent = box->parentWidget();
+        seen->width = box->width();
         seen->text = box->text();
         if (box->defaultButton())
             seen->defaultButton = box->defaultButton()->text();
@@ -53,6 +56,8 @@ private slots:
     void boxBelongsToTheActiveWindow();
     void destructiveQuestionDefaultsToNo();
     void ordinaryQuestionDefaultsToYes();
+    void boxIsWideEnoughForItsTitle_data();
+    void boxIsWideEnoughForItsTitle();
     void notYetAvailableTexts_data();
     void notYetAvailableTexts();
     void notYetAvailableForms();
@@ -127,6 +132,34 @@ void TestPrompter::ordinaryQuestionDefaultsToYes()
     answerNextBox(&seen, Qt::Key_Return);
     QVERIFY(prompter.question(QStringLiteral("继续吗?")));
     QCOMPARE(seen.defaultButton, QStringLiteral("是"));
+}
+
+void TestPrompter::boxIsWideEnoughForItsTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("short message") << QStringLiteral("提示") << false;
+    QTest::newRow("short question") << QStringLiteral("提示") << true;
+    QTest::newRow("long title") << QStringLiteral("技师休假报走与报到的处理结果提示") << false;
+}
+
+// A short text must not squeeze the box until its title is cut off.
+void TestPrompter::boxIsWideEnoughForItsTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, question);
+    QWidget main;
+    main.show();
+    MessageBoxPrompter prompter(&main);
+    SeenBox seen;
+    answerNextBox(&seen, Qt::Key_Escape);
+    if (question)
+        prompter.question(QStringLiteral("继续吗?"), Prompter::Icon::Question, title);
+    else
+        prompter.information(QStringLiteral("保存成功!"), title);
+    QVERIFY(seen.width >= 320);
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+    QVERIFY2(seen.width >= titleWidth + 160, qPrintable(QString::number(seen.width)));
 }
 
 void TestPrompter::notYetAvailableTexts_data()
