@@ -9,6 +9,23 @@
 
 namespace lumba {
 
+QPushButton *makeBarButton(QWidget *bar, const QString &objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption, bar);
+    b->setObjectName(objectName);
+    b->setMinimumSize(80, kBarButtonHeight);
+    return b;
+}
+
+QPushButton *insertBarButton(QWidget *bar, QPushButton *before, const QString &objectName, const QString &caption)
+{
+    auto *row = static_cast<QHBoxLayout *>(bar->layout());
+    QPushButton *b = makeBarButton(bar, objectName, caption);
+    // The last item of the row is the stretch that keeps the buttons left.
+    row->insertWidget(before ? row->indexOf(before) : row->count() - 1, b);
+    return b;
+}
+
 Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameOptions &options)
 {
     Frame f;
@@ -21,9 +38,7 @@ Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameOptions &opt
     auto *row = new QHBoxLayout(f.bar);
     row->setContentsMargins(4, 4, 4, 4);
     for (const BarButton &button : options.buttons) {
-        auto *b = new QPushButton(button.caption, f.bar);
-        b->setObjectName(QLatin1String(button.objectName));
-        b->setMinimumWidth(80);
+        QPushButton *b = makeBarButton(f.bar, QLatin1String(button.objectName), button.caption);
         row->addWidget(b);
         if (button.slot)
             *button.slot = b;

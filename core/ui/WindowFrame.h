@@ -45,6 +45,13 @@ struct Frame
     bool skinned = false;
 };
 
+// A button of a window's top bar: never narrower than 80 pixels and at
+// least kBarButtonHeight tall, so that a finger hits it.
+inline constexpr int kBarButtonHeight = 32;
+QPushButton *makeBarButton(QWidget *bar, const QString &objectName, const QString &caption);
+// A bar button put in front of `before`; after the other buttons when null.
+QPushButton *insertBarButton(QWidget *bar, QPushButton *before, const QString &objectName, const QString &caption);
+
 // Builds the frame of a base window on the given window, in one place for
 // every kind of base window.
 Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameOptions &options);

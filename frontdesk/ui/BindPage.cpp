@@ -1,4 +1,5 @@
 #include "frontdesk/ui/BindPage.h"
+#include "core/ui/WindowFrame.h"
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/Prompter.h"
@@ -131,9 +132,7 @@ QList<QPushButton *> addNavigationButtons(QWidget *bar)
                                                          {"SpeedButton4", QStringLiteral("前项")},
                                                          {"SpeedButton5", QStringLiteral("后项")}};
     for (int i = 0; i < buttons.size(); ++i) {
-        auto *b = new QPushButton(buttons.at(i).second, bar);
-        b->setObjectName(QLatin1String(buttons.at(i).first));
-        b->setMinimumWidth(80);
+        QPushButton *b = makeBarButton(bar, QLatin1String(buttons.at(i).first), buttons.at(i).second);
         lay->insertWidget(i, b);
         out << b;
     }

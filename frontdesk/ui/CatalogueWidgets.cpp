@@ -214,15 +214,6 @@ QPair<QString, QString> fillCategoryTree(QTreeWidget *tree, const QList<QPair<QS
     return first;
 }
 
-QPushButton *insertBarButton(QWidget *bar, QPushButton *before, const QString &objectName, const QString &caption)
-{
-    auto *lay = static_cast<QHBoxLayout *>(bar->layout());
-    auto *b = new QPushButton(caption, bar);
-    b->setObjectName(objectName);
-    b->setMinimumWidth(80);
-    lay->insertWidget(lay->indexOf(before), b);
-    return b;
-}
 
 bool storeOrSay(Prompter &prompter, const QString &failureText, const QString &title,
                 const std::function<void()> &store)

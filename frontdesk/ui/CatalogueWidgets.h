@@ -62,9 +62,6 @@ QLabel *addNote(QWidget *panel, const QString &text);
 // with the tree's signals held. Returns that first category, or empty ones.
 QPair<QString, QString> fillCategoryTree(QTreeWidget *tree, const QList<QPair<QString, QString>> &codesAndNames);
 
-// A button of the window's top bar, put before another one of the bar.
-QPushButton *insertBarButton(QWidget *bar, QPushButton *before, const QString &objectName, const QString &caption);
-
 // Runs a save as runScreenAction does (the failure to the program's log,
 // the fixed text to the operator), for saves whose message box has a title
 // of its own. Returns whether it stored; the success text is the caller's.

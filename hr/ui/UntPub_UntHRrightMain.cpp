@@ -1,4 +1,5 @@
 #include "hr/ui/UntPub_UntHRrightMain.h"
+#include "core/ui/WindowFrame.h"
 #include "hr/ui/CorpTreeWidget.h"
 #include "hr/ui/GridPrinter.h"
 #include "hr/ui/UntHR_QryInFrm.h"
@@ -13,13 +14,7 @@ namespace lumba::hr {
 
 QPushButton *insertBarButton(QWidget *bar, const char *objectName, const QString &caption, QPushButton *before)
 {
-    auto *row = static_cast<QHBoxLayout *>(bar->layout());
-    auto *b = new QPushButton(caption, bar);
-    b->setObjectName(QLatin1String(objectName));
-    b->setMinimumWidth(80);
-    const int at = before ? row->indexOf(before) : row->count() - 1;
-    row->insertWidget(at, b);
-    return b;
+    return lumba::insertBarButton(bar, before, QLatin1String(objectName), caption);
 }
 
 TFrmPub_UntHRrightMain::TFrmPub_UntHRrightMain(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent)

@@ -3,6 +3,7 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/Pub_UntDBconfig.h"
 #include "tests/fixtures/SampleStore.h"
+#include "core/ui/WindowFrame.h"
 #include "core/ui/WindowServices.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ private slots:
     void inputMethodByControlClass();
     void indexPageDocksOneWindowAtATime();
     void connectionDialogWritesTheIni();
+    void barButtonsTakeAFinger();
 };
 
 void TestBaseWindows::enterMovesToTheNextControlAndWraps()
@@ -201,6 +203,53 @@ void TestBaseWindows::connectionDialogWritesTheIni()
     TFrmPub_UntDBconfig again(ini);
     QCOMPARE(again.EdtDBName->text(), QStringLiteral("store"));
     QCOMPARE(again.cmbDriver->currentData().toString(), QStringLiteral("postgresql"));
+}
+
+namespace {
+
+// Every button of the window's top bar, the ones the window adds included,
+// is at least 32 pixels tall and 80 wide.
+void checkBarButtons(QWidget *window, QWidget *bar)
+{
+    window->resize(1024, 768);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QList<QPushButton *> buttons = bar->findChildren<QPushButton *>();
+    QVERIFY(!buttons.isEmpty());
+    for (QPushButton *b : buttons) {
+        if (!b->isVisible())
+            continue;
+        QVERIFY2(b->height() >= 32, qPrintable(b->objectName() + QLatin1Char(' ') + QString::number(b->height())));
+        QVERIFY2(b->width() >= 80, qPrintable(b->objectName()));
+    }
+}
+
+} // namespace
+
+void TestBaseWindows::barButtonsTakeAFinger()
+{
+    TestDb t;
+    Workstation ws(t);
+    {
+        TFrmPub_UntRightMain w(*ws.ctx);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        QPushButton *added = insertBarButton(w.Panel1, w.BtnExit, QStringLiteral("btnExport"), QStringLiteral("导出"));
+        QPushButton *last = insertBarButton(w.Panel1, nullptr, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+        checkBarButtons(&w, w.Panel1);
+        // In front of the given button, or after all the others.
+        QVERIFY(added->x() < w.BtnExit->x());
+        QVERIFY(last->x() > w.BtnExit->x());
+    }
+    {
+        TFrmPub_UntPopWin w(*ws.ctx);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        checkBarButtons(&w, w.Panel1);
+    }
+    {
+        TFrmPub_UntQryWin w(*ws.ctx);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        checkBarButtons(&w, w.Panel1);
+    }
 }
 
 QTEST_MAIN(TestBaseWindows)
