@@ -45,6 +45,8 @@ private slots:
 
     void lastOrderHangsTheShiftCircled_data();
     void lastOrderHangsTheShiftCircled();
+    void lastOrderPlacesAmongHungPlates_data();
+    void lastOrderPlacesAmongHungPlates();
     void lastOrderDropCirclesAndGaps();
     void lastOrderNoticesAccumulate();
     void lastOrderCardLockStaysCircled();
@@ -330,6 +332,8 @@ void TestCardSwipe::lastOrderHangsTheShiftCircled_data()
     QTest::addColumn<QString>("order");
     QTest::newRow("n") << "n";
     QTest::newRow("y") << "y";
+    QTest::newRow("m") << "m";
+    QTest::newRow("p") << "p";
 }
 
 void TestCardSwipe::lastOrderHangsTheShiftCircled()
@@ -352,6 +356,42 @@ void TestCardSwipe::lastOrderHangsTheShiftCircled()
     QCOMPARE(d->queueText(d->queue, true), QStringLiteral("A:1:0 B:2:0 C:3:77"));
     QCOMPARE(d->plateRow(d->queue, QStringLiteral("A")).value("SvrShift").toString(), QStringLiteral("空闲"));
     QCOMPARE(openRows(QStringLiteral("A")), 1);
+}
+
+void TestCardSwipe::lastOrderPlacesAmongHungPlates_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("plates"); // code:order:status[:s served today]
+    QTest::addColumn<QString>("roster"); // in drop order
+    QTest::addColumn<QString>("swiper");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("n: behind the hung plates") << "n" << "F1:1:0 B1:2:1" << "N1 N2" << "N1"
+                                               << "F1:1:0 B1:2:1 N1:3:0 N2:4:77";
+    QTest::newRow("y: in front of the hung plates") << "y" << "F1:1:0 B1:2:1" << "N1 N2" << "N1"
+                                                    << "N1:1:0 N2:2:77 F1:3:0 B1:4:1";
+    QTest::newRow("m: two newcomers") << "m" << "F1:1:0 B1:2:1" << "N1 N2" << "N1" << "F1:1:0 N1:2:0 B1:3:1 N2:4:77";
+    QTest::newRow("m: three newcomers") << "m" << "F1:1:0 B1:2:1 F2:3:0" << "N1 N2 N3" << "N2"
+                                        << "F1:1:0 N1:2:77 B1:3:1 F2:4:0 N2:5:0 N3:5:77";
+    QTest::newRow("p: blank plates first") << "p" << "X:1:0:s Y:2:0" << "N" << "N" << "Y:1:0 N:2:0 X:3:0";
+}
+
+// The swipe hangs the technician's shift by the placement order among the
+// plates that are hung already; his own plate is free, the others circled.
+void TestCardSwipe::lastOrderPlacesAmongHungPlates()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, plates);
+    QFETCH(QString, roster);
+    QFETCH(QString, swiper);
+    QFETCH(QString, after);
+    d->setRules({{QStringLiteral("isWaiterSkGlp"), QStringLiteral("y")}, {QStringLiteral("isGuaPaiOrder"), order}});
+    d->setQueue(d->queue, plates);
+    for (const QString &code : roster.split(QLatin1Char(' ')))
+        technician(code);
+    at(9, 0);
+    QCOMPARE(desk->swipe(QStringLiteral("C") + swiper).memo, result(swiper, QStringLiteral("  刷卡挂牌成功")));
+    QCOMPARE(d->queueText(d->queue, true), after);
+    QCOMPARE(openRows(swiper), 1);
 }
 
 void TestCardSwipe::lastOrderDropCirclesAndGaps()
