@@ -98,6 +98,12 @@ public:
         for (const auto &r : m_read)
             r(row);
     }
+    // The row as the controls show it now, over the given one.
+    Row shown(Row row) const
+    {
+        read(row);
+        return row;
+    }
     bool showing() const { return m_showing; }
 
 private:

@@ -93,9 +93,7 @@ void TFrmMz_RoomSetDetail::NewItem()
 
 RoomRow TFrmMz_RoomSetDetail::shownPlace() const
 {
-    RoomRow r = m_row;
-    m_fields.read(r);
-    return r;
+    return m_fields.shown(m_row);
 }
 
 bool TFrmMz_RoomSetDetail::moveCurrent(int step)

@@ -181,16 +181,12 @@ void TFrmMz_WaterItemDetail::EdtPercentModeClick()
 
 BarGoodRow TFrmMz_WaterItemDetail::shownGood() const
 {
-    BarGoodRow r = m_good;
-    m_goodFields.read(r);
-    return r;
+    return m_goodFields.shown(m_good);
 }
 
 WaterPriceRow TFrmMz_WaterItemDetail::shownSale() const
 {
-    WaterPriceRow r = m_sale;
-    m_saleFields.read(r);
-    return r;
+    return m_saleFields.shown(m_sale);
 }
 
 void TFrmMz_WaterItemDetail::rememberOldNames()

@@ -204,9 +204,7 @@ void TFrmMz_XiaoFeiItemDetail::LoadBindItems(const QString &code)
 
 QString TFrmMz_XiaoFeiItemDetail::percentMode() const
 {
-    ServiceItemRow r;
-    m_fields.read(r);
-    return r.isPercent;
+    return m_fields.shown(ServiceItemRow()).isPercent;
 }
 
 void TFrmMz_XiaoFeiItemDetail::pgcChange()
@@ -229,9 +227,7 @@ void TFrmMz_XiaoFeiItemDetail::EdtPercentModeClick()
 
 ServiceItemRow TFrmMz_XiaoFeiItemDetail::shownItem() const
 {
-    ServiceItemRow r = m_row;
-    m_fields.read(r);
-    return r;
+    return m_fields.shown(m_row);
 }
 
 void TFrmMz_XiaoFeiItemDetail::rememberOldNames()
