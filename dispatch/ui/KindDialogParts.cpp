@@ -24,7 +24,10 @@ QPushButton *addKindButton(QButtonGroup *group, int id, const QString &caption, 
     b->setFont(dispatchDialogFont(parent));
     b->setMinimumSize(minWidth, 48);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral("text-align: left;"));
+    // The chosen kind stands out; a pressed look alone is hard to tell apart.
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"
+                                    "QPushButton:checked { background: #2f6fb5; color: white; font-weight: bold;"
+                                    " border: 1px solid #1d4f8a; border-radius: 3px; }"));
     group->addButton(b, id);
     return b;
 }
@@ -46,7 +49,9 @@ SupervisorRow makeSupervisorRow(const QString &caption, QWidget *parent)
     row.button = new QPushButton(QStringLiteral("[Home]审核"), parent);
     row.button->setObjectName(QStringLiteral("btnChoiceAdminor"));
     row.caption = new QLabel(caption, parent);
+    row.caption->setFont(dispatchDialogFont(parent));
     row.name = new QLineEdit(parent);
+    row.name->setFont(dispatchDialogFont(parent));
     row.name->setObjectName(QStringLiteral("EdtAdminName"));
     row.name->setReadOnly(true);
     row.name->setFocusPolicy(Qt::NoFocus);

@@ -76,6 +76,7 @@ TFrmMz_ChoiceJsHlp::TFrmMz_ChoiceJsHlp(AppContext &ctx, QWidget *parent)
     GridWaiter->setSelectionMode(QAbstractItemView::SingleSelection);
     GridWaiter->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridWaiter->horizontalHeader()->setStretchLastSection(true);
+    GridWaiter->horizontalHeader()->setFont(big);
     GridWaiter->verticalHeader()->setVisible(true); // the running row number
     GridWaiter->verticalHeader()->setDefaultSectionSize(34);
     GridWaiter->setFont(big);

@@ -35,7 +35,10 @@ TFrmMz_ChoiceWaiterItem::TFrmMz_ChoiceWaiterItem(AppContext &ctx, QWidget *paren
     GridItem->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItem->setSelectionMode(QAbstractItemView::SingleSelection);
     GridItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridItem->horizontalHeader()->setStretchLastSection(true);
+    // The item name takes the room; the other columns fit what they show.
+    GridItem->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    GridItem->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GridItem->horizontalHeader()->setFont(big);
     GridItem->verticalHeader()->setDefaultSectionSize(34);
     GridItem->setFont(big);
     layout->addWidget(GridItem, 1);

@@ -12,6 +12,8 @@
 #include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -37,6 +39,7 @@ private slots:
     void registered();
     void changeShiftTypeKeys();
     void choiceWaiterItemDoubleClick();
+    void dialogsFitTheScreen();
     void screenshots();
 };
 
@@ -231,6 +234,71 @@ void TestChoiceJsHlp::choiceWaiterItemDoubleClick()
     QVERIFY(!w.isVisible());
     QCOMPARE(line.DishName, QStringLiteral("全身按摩"));
     QCOMPARE(orders::readOrderLine(d.db(), line.BuyItemLsh)->DishMemo, QStringLiteral("原项目:足疗"));
+}
+
+namespace {
+
+// The dialog fits a 1024x768 screen below its title bar, and no caption of
+// its buttons and labels is cut off.
+void checkFits(QWidget &w)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(w.width() <= 1024 && w.height() <= 740, qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+    for (QPushButton *b : w.findChildren<QPushButton *>()) {
+        if (b->isVisible())
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
+    }
+    for (QLabel *l : w.findChildren<QLabel *>()) {
+        if (l->isVisible() && !l->wordWrap())
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+    }
+}
+
+// Every cell of the grid's column shows its whole text.
+void checkColumnShowsAll(QTableView *grid, int column)
+{
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QString text = grid->model()->index(row, column).data().toString();
+        QVERIFY2(grid->fontMetrics().horizontalAdvance(text) < grid->columnWidth(column), qPrintable(text));
+    }
+}
+
+} // namespace
+
+void TestChoiceJsHlp::dialogsFitTheScreen()
+{
+    ChoiceDesk d;
+    // A long item name and a long memo, as real stores have them.
+    d.db().exec(QStringLiteral("UPDATE CY_DishDetail SET DishName = ? WHERE DishSN = ?"),
+                {QStringLiteral("泰式精油全身推拿加热石理疗"), d.sample.bodyItem});
+    d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET WaiterMemo = ? WHERE WaiterCode = '101'"),
+                {QStringLiteral("早班 四川 擅长足底反射区")});
+    frontdesk::OrderLine line = d.footLine();
+    {
+        Dialog dlg(d, line);
+        checkFits(dlg.w);
+        checkColumnShowsAll(dlg.w.GridWaiter, 0);
+        // The chosen kind is marked as such, not only pressed.
+        QVERIFY(dlg.w.btnKinds.at(0)->isChecked());
+        QVERIFY(dlg.w.btnKinds.at(0)->styleSheet().contains(QLatin1String(":checked")));
+    }
+    line.WaiterCode = QStringLiteral("101");
+    line.NowShift = ShiftKind::LunZhong;
+    frontdesk::updateOrderLine(d.db(), line);
+    {
+        TFrmMz_ChangeShiftType w(*d.ws.ctx);
+        w.ItemSet = &line;
+        w.show();
+        checkFits(w);
+    }
+    {
+        TFrmMz_ChoiceWaiterItem w(*d.ws.ctx);
+        w.ItemSet = &line;
+        w.show();
+        checkFits(w);
+        QCOMPARE(w.GridItem->model()->rowCount(), 2);
+        checkColumnShowsAll(w.GridItem, 1);
+    }
 }
 
 // With LUMBA_SCREENSHOT_DIR set (a run under a real X server), each dialog
