@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/BillWindows.h"
@@ -324,7 +325,7 @@ void TFrmMz_BuyItem::notYetAvailable(const QString &caption)
     QString what = caption.section(QLatin1Char('\n'), -1);
     if (what == caption && caption.section(QLatin1Char(' '), 0, 0).at(0).unicode() < 128)
         what = caption.section(QLatin1Char(' '), 1);
-    prompter().information(notAvailableMessage(what));
+    tellNotYetAvailable(prompter(), what);
     focusCode();
 }
 
@@ -389,7 +390,7 @@ void TFrmMz_BuyItem::btnCheckOutClick()
     }
     CheckoutOpener *checkout = context().services().find<CheckoutOpener>();
     if (!checkout) {
-        prompter().information(notAvailableMessage(QStringLiteral("结帐")));
+        tellNotYetAvailable(prompter(), QStringLiteral("结帐"));
         focusCode();
         return;
     }
@@ -534,7 +535,7 @@ QString TFrmMz_BuyItem::ChooseTechnician(OrderLine &line)
 {
     auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
     if (!dialogs) {
-        prompter().information(notAvailableMessage(QStringLiteral("选择技师")));
+        tellNotYetAvailable(prompter(), QStringLiteral("选择技师"));
         return QStringLiteral("n");
     }
     return dialogs->chooseTechnician(context(), this, line, false);
@@ -544,7 +545,7 @@ PersonChoice TFrmMz_BuyItem::chooseEmployee(const QString &prompt)
 {
     EmployeePicker *picker = context().services().find<EmployeePicker>();
     if (!picker) {
-        prompter().information(notAvailableMessage(QStringLiteral("选择员工")));
+        tellNotYetAvailable(prompter(), QStringLiteral("选择员工"));
         return {};
     }
     const EmployeeChoice c = picker->pickEmployee(context(), this, prompt);
