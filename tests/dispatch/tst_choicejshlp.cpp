@@ -273,7 +273,7 @@ void TestChoiceJsHlp::dialogsFitTheScreen()
                 {QStringLiteral("泰式精油全身推拿加热石理疗"), d.sample.bodyItem});
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET WaiterMemo = ? WHERE WaiterCode = '101'"),
                 {QStringLiteral("早班 四川 擅长足底反射区")});
-    frontdesk::OrderLine line = d.footLine();
+    orders::OrderLine line = d.footLine();
     {
         Dialog dlg(d, line);
         checkFits(dlg.w);
@@ -284,7 +284,7 @@ void TestChoiceJsHlp::dialogsFitTheScreen()
     }
     line.WaiterCode = QStringLiteral("101");
     line.NowShift = ShiftKind::LunZhong;
-    frontdesk::updateOrderLine(d.db(), line);
+    orders::updateOrderLine(d.db(), line);
     {
         TFrmMz_ChangeShiftType w(*d.ws.ctx);
         w.ItemSet = &line;
