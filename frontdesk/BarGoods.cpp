@@ -181,14 +181,12 @@ void BarGoods::carryRename(const QString &oldCode, const BarGoodRow &good)
               {code, name, good.UnitID, oldCode});
     m_db.exec(QStringLiteral("UPDATE CY_DishDatum SET ItemID = ? WHERE ItemID = ? AND ItemTypeFlag = 'WAT'"),
               {code, oldCode});
-    execWhereTableExists(m_db, QStringLiteral("CY_PushItem"),
-                         QStringLiteral("UPDATE CY_PushItem SET ItemCode = ?, ItemName = ?, UnitID = ? "
-                                        "WHERE ItemCode = ? AND ItemTypeFlg = 'WAT'"),
-                         {code, name, good.UnitID, oldCode});
-    execWhereTableExists(m_db, QStringLiteral("CY_TaoCaiDetail"),
-                         QStringLiteral("UPDATE CY_TaoCaiDetail SET ItemID = ?, ItemName = ? "
-                                        "WHERE ItemID = ? AND ItemTypeFlg = 'WAT'"),
-                         {code, name, oldCode});
+    m_db.exec(QStringLiteral("UPDATE CY_PushItem SET ItemCode = ?, ItemName = ?, UnitID = ? "
+                             "WHERE ItemCode = ? AND ItemTypeFlg = 'WAT'"),
+              {code, name, good.UnitID, oldCode});
+    m_db.exec(QStringLiteral("UPDATE CY_TaoCaiDetail SET ItemID = ?, ItemName = ? "
+                             "WHERE ItemID = ? AND ItemTypeFlg = 'WAT'"),
+              {code, name, oldCode});
     carryRenameIntoBinds(m_db, orders::ItemKind::Goods, oldCode, code, name);
 }
 

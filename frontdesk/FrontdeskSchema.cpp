@@ -19,4 +19,10 @@ SchemaModule clientRecordsSchema()
     return {QStringLiteral("frontdesk-clientrecords"), QStringLiteral(":/lumba/frontdesk/client_records.sql")};
 }
 
+SchemaModule catalogueSetupSchema()
+{
+    initFrontdeskResources();
+    return {QStringLiteral("frontdesk-catalogue"), QStringLiteral(":/lumba/frontdesk/catalogue_setup.sql")};
+}
+
 } // namespace lumba

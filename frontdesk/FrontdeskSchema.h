@@ -8,5 +8,7 @@ namespace lumba {
 SchemaModule frontdeskSchema();
 // The customer-service records the console's member tabs read.
 SchemaModule clientRecordsSchema();
+// The catalogue set-up beyond the items themselves: special prices.
+SchemaModule catalogueSetupSchema();
 
 } // namespace lumba

@@ -165,16 +165,14 @@ void ServiceItems::carryRename(const QString &oldCode, const ServiceItemRow &row
 {
     const QString &code = row.DishSN;
     const QString &name = row.DishName;
-    execWhereTableExists(m_db, QStringLiteral("CY_TaoCaiDetail"),
-                         QStringLiteral("UPDATE CY_TaoCaiDetail SET ItemID = ?, ItemName = ? "
-                                        "WHERE ItemID = ? AND ItemTypeFlg = 'NOR'"),
-                         {code, name, oldCode});
+    m_db.exec(QStringLiteral("UPDATE CY_TaoCaiDetail SET ItemID = ?, ItemName = ? "
+                             "WHERE ItemID = ? AND ItemTypeFlg = 'NOR'"),
+              {code, name, oldCode});
     m_db.exec(QStringLiteral("UPDATE CY_DishDatum SET ItemID = ? WHERE ItemID = ? AND ItemTypeFlag = 'NOR'"),
               {code, oldCode});
-    execWhereTableExists(m_db, QStringLiteral("CY_PushItem"),
-                         QStringLiteral("UPDATE CY_PushItem SET ItemCode = ?, ItemName = ?, UnitID = ? "
-                                        "WHERE ItemCode = ? AND ItemTypeFlg = 'NOR'"),
-                         {code, name, row.UnitID, oldCode});
+    m_db.exec(QStringLiteral("UPDATE CY_PushItem SET ItemCode = ?, ItemName = ?, UnitID = ? "
+                             "WHERE ItemCode = ? AND ItemTypeFlg = 'NOR'"),
+              {code, name, row.UnitID, oldCode});
     execWhereTableExists(m_db, QStringLiteral("TPQ_BindItem"),
                          QStringLiteral("UPDATE TPQ_BindItem SET BindItemID = ?, BindItemName = ? "
                                         "WHERE BindItemID = ? AND BindItemTypeFlag = 'NOR'"),

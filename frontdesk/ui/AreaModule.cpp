@@ -27,7 +27,7 @@ class FrontdeskModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("frontdesk"); }
-    QList<SchemaModule> storeSchemas() const override { return {frontdeskSchema(), clientRecordsSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {frontdeskSchema(), clientRecordsSchema(), catalogueSetupSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         r.add(QStringLiteral("TFrmQT_ProductIndex"), screen<TFrmQT_ProductIndex>());

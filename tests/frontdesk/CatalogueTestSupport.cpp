@@ -32,6 +32,31 @@ void refuseUpdate(Db &db, const QString &table, const QString &column, const QSt
     }
 }
 
+void refuseDelete(Db &db, const QString &table)
+{
+    const QString name = QStringLiteral("refuse_delete_%1").arg(table).toLower();
+    if (db.isPostgres()) {
+        run(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $body$ BEGIN RAISE EXCEPTION 'refused'; END $body$ "
+                               "LANGUAGE plpgsql")
+                    .arg(name));
+        run(db, QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
+    } else {
+        run(db, QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(name, table));
+    }
+}
+
+void allowDelete(Db &db, const QString &table)
+{
+    const QString name = QStringLiteral("refuse_delete_%1").arg(table).toLower();
+    if (db.isPostgres()) {
+        run(db, QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+        run(db, QStringLiteral("DROP FUNCTION %1()").arg(name));
+    } else {
+        run(db, QStringLiteral("DROP TRIGGER %1").arg(name));
+    }
+}
+
 void ensureRenameTargets(Db &db)
 {
     const QString text = db.typeFor(QStringLiteral("TEXT"));
