@@ -90,6 +90,21 @@ public:
     virtual ItemChoice pickItem(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
 };
 
+// Picks a stock good (the stock area provides it) in the caller's mode
+// ("PL": ingredients of items). An empty GoodsID means the operator
+// abandoned the choice.
+struct GoodsChoice
+{
+    QString GoodsID;
+    QString GoodsName;
+};
+class GoodsPicker
+{
+public:
+    virtual ~GoodsPicker() = default;
+    virtual GoodsChoice pickGoods(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
+};
+
 // Picks a finance subject ("km") or a summary text ("zy") (the finance
 // area provides it). The choice is made when both are non-empty.
 struct SubjectChoice

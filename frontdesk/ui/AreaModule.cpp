@@ -4,14 +4,20 @@
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/ItemChoice.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
+#include "frontdesk/ui/UntCY_DishNum.h"
 #include "frontdesk/ui/UntCY_Other.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
+#include "frontdesk/ui/UntMz_PushItemGl.h"
+#include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "frontdesk/ui/UntMz_RoomSet.h"
 #include "frontdesk/ui/UntMz_WaterItem.h"
 #include "frontdesk/ui/UntMz_XiaoFeiItem.h"
 #include "frontdesk/ui/UntMz_ZhongFangOther.h"
+#include "frontdesk/ui/UntPub_TaoCaiItem.h"
+#include "frontdesk/ui/UntQT_CabinetConfig.h"
 #include "frontdesk/ui/UntQT_ProductIndex.h"
+#include "frontdesk/ui/UntQp_ItemDetail.h"
 
 namespace lumba::frontdesk {
 
@@ -38,6 +44,12 @@ public:
         r.add(QStringLiteral("TFrmMz_ZhongFangOther"), screen<TFrmMz_ZhongFangOther>());
         r.add(QStringLiteral("TFrmCY_DishChoice"), screen<TFrmCY_DishChoice>());
         r.add(QStringLiteral("TFrmMz_Proscenim"), screen<TFrmMz_Proscenim>());
+        r.add(QStringLiteral("TFrmQp_ItemDetail"), screen<TFrmQp_ItemDetail>());
+        r.add(QStringLiteral("TFrmMz_PushItemGl"), screen<TFrmMz_PushItemGl>());
+        r.add(QStringLiteral("TFrmPub_TaoCaiItem"), screen<TFrmPub_TaoCaiItem>());
+        r.add(QStringLiteral("TFrmCY_DishNum"), screen<TFrmCY_DishNum>());
+        r.add(QStringLiteral("TFrmQT_CabinetConfig"), screen<TFrmQT_CabinetConfig>());
+        r.add(QStringLiteral("TFrmMz_ReportIndex"), screen<TFrmMz_ReportIndex>());
     }
     // The working lists the set-up windows share (the item, place and bar
     // goods lists).

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/CatalogueWidgets.h"
+#include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/Prompter.h"
@@ -88,6 +89,14 @@ private:
 };
 
 } // namespace
+
+QTableView *makeEditGrid(QWidget *parent, const QString &objectName)
+{
+    QTableView *grid = makeListGrid(parent, objectName);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                          | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    return grid;
+}
 
 void fitColumns(QTableView *grid, int stretchColumn)
 {
@@ -226,6 +235,13 @@ bool storeOrSay(Prompter &prompter, const QString &failureText, const QString &t
         prompter.information(failureText, title);
         return false;
     }
+}
+
+QString catalogueSetting(AppContext &ctx, const char *column)
+{
+    if (ctx.CY_Dm)
+        return ctx.CY_Dm->qrySys_system.text(QString::fromLatin1(column));
+    return ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_system.text(QString::fromLatin1(column)) : QString();
 }
 
 bool askDeleteRecord(Prompter &prompter, bool listEmpty)

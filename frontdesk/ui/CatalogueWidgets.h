@@ -20,6 +20,7 @@ class QTreeWidget;
 class QWidget;
 
 namespace lumba {
+class AppContext;
 class Prompter;
 } // namespace lumba
 
@@ -27,6 +28,8 @@ namespace lumba::frontdesk {
 
 // The grids of the catalogue screens: read-only, one whole row selected.
 QTableView *makeListGrid(QWidget *parent, const QString &objectName);
+// A grid whose cells are edited in place (a double click, a typed key).
+QTableView *makeEditGrid(QWidget *parent, const QString &objectName);
 // Columns as wide as their contents, the one named taking the room left
 // (and at least what it needs itself). Call it once the grid has its model.
 void fitColumns(QTableView *grid, int stretchColumn);
@@ -70,6 +73,10 @@ bool storeOrSay(Prompter &prompter, const QString &failureText, const QString &t
 
 // "资料库为空，不可删!" for an empty list, else "要删除该记录吗?" (Yes/No).
 bool askDeleteRecord(Prompter &prompter, bool listEmpty);
+
+// A column of the catalogue's copy of the global settings row (HotelID,
+// for one), empty before the settings are open.
+QString catalogueSetting(AppContext &ctx, const char *column);
 
 // Money and four-decimal figures in the catalogue's number boxes.
 void setSpin(QDoubleSpinBox *box, Money value);

@@ -24,4 +24,14 @@ SubjectChoice chooseSubject(AppContext &ctx, QWidget *parent)
     return picker->pickSubject(ctx, parent, QStringLiteral("km"));
 }
 
+GoodsChoice chooseGoods(AppContext &ctx, QWidget *parent, const QString &choiceMode)
+{
+    GoodsPicker *picker = ctx.services().find<GoodsPicker>();
+    if (!picker) {
+        ctx.prompter.information(QStringLiteral("库存商品选择功能暂未开放。"));
+        return {};
+    }
+    return picker->pickGoods(ctx, parent, choiceMode);
+}
+
 } // namespace lumba::frontdesk

@@ -11,6 +11,10 @@ ItemChoice chooseItem(AppContext &ctx, QWidget *parent, const QString &choiceMod
 // is not available; an empty choice when abandoned.
 SubjectChoice chooseSubject(AppContext &ctx, QWidget *parent);
 
+// The stock goods picker of the stock area in the given mode, or the
+// message that it is not available; an empty choice when abandoned.
+GoodsChoice chooseGoods(AppContext &ctx, QWidget *parent, const QString &choiceMode);
+
 // The item picker as the service other areas find.
 class FrontdeskItemPicker final : public ItemPicker
 {

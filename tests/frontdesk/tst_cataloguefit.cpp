@@ -4,7 +4,15 @@
 // group or column caption is cut, no page tab is hidden and every list that
 // has rows shows them. A picture of each is written for the eye
 // (LUMBA_SCREENSHOT_DIR, else the test folder).
+#include "core/ui/Pub_UntDoubleTable.h"
 #include "core/ui/TouchStyle.h"
+#include "frontdesk/Lockers.h"
+#include "frontdesk/SetItems.h"
+#include "frontdesk/SpecialPrices.h"
+#include "frontdesk/TimedItems.h"
+#include "frontdesk/ui/UntCY_DishNum.h"
+#include "frontdesk/ui/UntMz_ReportIndex.h"
+#include "frontdesk/ui/UntPub_TaoCaiItem.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
 #include "frontdesk/ui/UntCY_Other.h"
 #include "frontdesk/ui/UntMz_RoomSet.h"
@@ -116,6 +124,8 @@ QTabWidget *pagesOf(QWidget *form)
         return list->pgc;
     if (auto *editor = qobject_cast<TFrmPub_UntPopWin *>(form))
         return editor->pgc;
+    if (auto *bill = qobject_cast<TFrmPub_UntDoubleTable *>(form))
+        return bill->PageControl1;
     return nullptr;
 }
 
@@ -137,6 +147,46 @@ void openThrough(AppContext &ctx, void (List::*open)(), const std::function<void
     delete list;
 }
 
+// A set with a part, a timed item with its bands, a special price, a
+// locker type with a locker and an ingredient: rows for the set-up screens
+// beyond the items.
+void addSetupRows(Workstation &ws, const SampleCatalogue &c)
+{
+    Db &db = ws.db();
+    SetItems sets(db, QStringLiteral("01"));
+    SetRow set = sets.newSet();
+    set.TaoCaiID = QStringLiteral("1001");
+    set.TaoCaiName = QStringLiteral("足浴套餐");
+    set.UnitID = c.unitClock;
+    QList<SetPartRow> parts = {sets.newPart(set.TaoCaiID, c.footMassage, QStringLiteral("足疗60分钟"), QStringLiteral("NOR"), c.unitClock)};
+    sets.save(set, true, {}, {}, parts);
+    TimedItems timed(db, ws.clock, QStringLiteral("01"));
+    TimedItemSetup t = timed.newItem();
+    t.item.DishSN = QStringLiteral("T01");
+    t.item.DishName = QStringLiteral("包房计时");
+    t.hourBands = {timed.newHourBand(t.item.DishSN)};
+    t.hourBands[0].EndHour = 2;
+    t.timeBands = {timed.newTimeBand(t.item.DishSN)};
+    t.timeBands[0].StartTime = QStringLiteral("00:00");
+    t.timeBands[0].EndTime = QStringLiteral("00:00");
+    timed.save(t, true, {});
+    SpecialPrices prices(db, ws.clock);
+    prices.save(prices.newRow(c.cola, QStringLiteral("可乐"), QStringLiteral("WAT"), c.unitBottle), true);
+    Lockers lockers(db);
+    LockerTypeRow type = lockers.newType();
+    type.CabinetTypeName = QStringLiteral("男宾柜");
+    lockers.saveType(type, true);
+    LockerRow locker = Lockers::newLocker(type);
+    locker.CabinetCode = QStringLiteral("M001");
+    lockers.saveLocker(locker, true, {});
+    db.exec(QStringLiteral("UPDATE CY_DishDetail SET isCanCleft = 'y' WHERE DishSN = ?"), {c.footMassage});
+    db.exec(QStringLiteral("INSERT INTO Sys_UnitTransform (KeyID, LargeUnitName, TransformNumber, SmallUnitName) "
+                           "VALUES ('K1', '箱', 24, '瓶')"));
+    db.exec(QStringLiteral("INSERT INTO CY_DishDatum (OpLsh, ItemID, ItemTypeFlag, GoodsID, GoodsName, KeyID, KeyUnitName, "
+                           "MatchNum) VALUES ('D1', ?, 'NOR', ?, '可乐', 'K1', '瓶', 1)"),
+            {c.footMassage, c.cola});
+}
+
 } // namespace
 
 class TestCatalogueFit : public QObject
@@ -156,7 +206,8 @@ void TestCatalogueFit::dockedScreens_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("entry");
     for (int width : {1024, 1366})
-        for (const char *entry : {"RCGroupItems0", "RCGroupItems1", "RCGroupItems2", "RCGroupItems6", "queues"})
+        for (const char *entry : {"RCGroupItems0", "RCGroupItems1", "RCGroupItems2", "RCGroupItems3", "RCGroupItems4",
+                                  "RCGroupItems5", "RCGroupItems6", "RzGroup2Items0", "queues", "reports"})
             QTest::addRow("%d %s", width, entry) << width << QString::fromLatin1(entry);
 }
 
@@ -167,8 +218,11 @@ void TestCatalogueFit::dockedScreens()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    addSampleCatalogue(ws.db());
-    auto *menu = new TFrmQT_ProductIndex(*ws.ctx);
+    const SampleCatalogue c = addSampleCatalogue(ws.db());
+    addSetupRows(ws, c);
+    // The report menu is looked at as a page of its own.
+    TFrmPub_MdiMain *menu = entry == QLatin1String("reports") ? static_cast<TFrmPub_MdiMain *>(new TFrmMz_ReportIndex(*ws.ctx))
+                                                               : new TFrmQT_ProductIndex(*ws.ctx);
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
     menu->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     menu->resize(width, 768 - kToolBarsHeight);
@@ -180,8 +234,10 @@ void TestCatalogueFit::dockedScreens()
     QWidget *form = nullptr;
     if (entry == QLatin1String("queues")) {
         menu->OpenDockedForm([&](QWidget *parent) { return new TFrmMz_ZhongFangOther(*ws.ctx, parent); });
+    } else if (entry == QLatin1String("reports")) {
+        menu->OpenDockedForm([&](QWidget *parent) { return new QWidget(parent); });
     } else {
-        menu->entry(entry)->click();
+        static_cast<TFrmQT_ProductIndex *>(menu)->entry(entry)->click();
     }
     form = menu->dockedForm();
     QVERIFY(form);
@@ -217,7 +273,7 @@ void TestCatalogueFit::dockedScreens()
 void TestCatalogueFit::editors_data()
 {
     QTest::addColumn<QString>("editor");
-    for (const char *e : {"item", "good", "place", "picker"})
+    for (const char *e : {"item", "good", "place", "picker", "set", "ingredients"})
         QTest::newRow(e) << QString::fromLatin1(e);
 }
 
@@ -267,7 +323,16 @@ void TestCatalogueFit::editors()
         openThrough<TFrmMz_XiaoFeiItem>(*ws.ctx, &TFrmMz_XiaoFeiItem::BtnEditClick, look);
     else if (editor == QLatin1String("good"))
         openThrough<TFrmMz_WaterItem>(*ws.ctx, &TFrmMz_WaterItem::BtnSaveClick, look);
-    else if (editor == QLatin1String("place"))
+    else if (editor == QLatin1String("set")) {
+        addSetupRows(ws, c);
+        openThrough<TFrmPub_TaoCaiItem>(*ws.ctx, &TFrmPub_TaoCaiItem::BtnSaveClick, look);
+    } else if (editor == QLatin1String("ingredients")) {
+        addSetupRows(ws, c);
+        auto *dishNum = new TFrmCY_DishNum(*ws.ctx);
+        dishNum->setAttribute(Qt::WA_DeleteOnClose, false);
+        look(dishNum);
+        delete dishNum;
+    } else if (editor == QLatin1String("place"))
         openThrough<TFrmMz_RoomSet>(*ws.ctx, &TFrmMz_RoomSet::BtnSaveClick, look);
     else {
         auto *picker = new TFrmCY_DishChoice(*ws.ctx);

@@ -1,0 +1,91 @@
+#include "frontdesk/ui/MenuIndex.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lumba::frontdesk {
+
+TFrmMenuIndex::TFrmMenuIndex(AppContext &ctx, QWidget *parent, const QList<MenuGroup> &groups,
+                             const QList<MenuEntry> &entries, QString noRightText)
+    : TFrmPub_MdiMain(ctx, parent), m_noRightText(std::move(noRightText))
+{
+    LeftPanel->setMinimumWidth(160);
+    int from = 0;
+    for (const MenuGroup &g : groups) {
+        addGroup(g.title, entries.mid(from, g.entries));
+        from += g.entries;
+    }
+
+    // The last group closes the menu.
+    auto *menu = static_cast<QVBoxLayout *>(LeftPanel->layout());
+    auto *close = new QPushButton(QStringLiteral("Esc 关闭"), LeftPanel);
+    close->setObjectName(QStringLiteral("btnExit"));
+    close->setMinimumHeight(34);
+    close->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    menu->insertWidget(menu->count() - 1, close);
+    m_buttons.insert(close->objectName(), close);
+    connect(close, &QPushButton::pressed, this, &QWidget::close);
+}
+
+void TFrmMenuIndex::addGroup(const QString &title, const QList<MenuEntry> &list)
+{
+    auto *menu = static_cast<QVBoxLayout *>(LeftPanel->layout());
+    auto *header = new QToolButton(LeftPanel);
+    header->setObjectName(QStringLiteral("group_") + title);
+    header->setText(title);
+    header->setArrowType(Qt::DownArrow);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setMinimumHeight(34);
+    header->setStyleSheet(QStringLiteral("font-weight: bold; background: #3a6ea5; color: white; padding: 4px;"));
+    menu->insertWidget(menu->count() - 1, header);
+    m_groups.insert(title, header);
+    QList<QPushButton *> buttons;
+    for (const MenuEntry &e : list) {
+        auto *b = new QPushButton(e.caption, LeftPanel);
+        b->setObjectName(e.name);
+        b->setMinimumHeight(34);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
+        menu->insertWidget(menu->count() - 1, b);
+        connect(b, &QPushButton::clicked, this, [this, e] { open(e); });
+        m_buttons.insert(e.name, b);
+        buttons << b;
+    }
+    // A click folds the group shut or open again.
+    connect(header, &QToolButton::clicked, this, [header, buttons] {
+        const bool open = header->arrowType() != Qt::DownArrow;
+        header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        for (QPushButton *b : buttons)
+            b->setVisible(open);
+    });
+}
+
+void TFrmMenuIndex::open(const MenuEntry &entry)
+{
+    if (entry.right != 0 && !HasRight(entry.right)) {
+        prompter().warning(m_noRightText);
+        return;
+    }
+    const WindowRegistry::Factory factory = context().windows().find(entry.windowClass);
+    if (entry.modal) {
+        if (!factory) {
+            tellNotYetAvailable(prompter(), entry.caption);
+            return;
+        }
+        QWidget *w = factory(context(), this);
+        if (auto *form = qobject_cast<TFrmPub_UntLogoForm *>(w))
+            runModal(form);
+        delete w;
+        return;
+    }
+    OpenDockedForm([this, factory, caption = entry.caption](QWidget *parent) {
+        return factory ? factory(context(), parent) : notYetAvailablePage(caption, parent);
+    });
+}
+
+} // namespace lumba::frontdesk
