@@ -2,6 +2,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/WindowFrame.h"
 #include "frontdesk/ui/CatalogueEditor.h"
 #include "frontdesk/ui/CatalogueWidgets.h"
 #include "frontdesk/ui/ItemChoice.h"
