@@ -60,4 +60,17 @@ Frame buildWindowFrame(QWidget *window, AppContext &ctx, const FrameOptions &opt
     return f;
 }
 
+bool keyTargetBelongsTo(const QWidget *window, QObject *watched)
+{
+    if (!watched->isWidgetType())
+        return false;
+    for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+        if (w == window)
+            return true;
+        if (w->isWindow())
+            return false;
+    }
+    return false;
+}
+
 } // namespace lumba

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QObject;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -51,6 +52,11 @@ inline constexpr int kBarButtonHeight = 32;
 QPushButton *makeBarButton(QWidget *bar, const QString &objectName, const QString &caption);
 // A bar button put in front of `before`; after the other buttons when null.
 QPushButton *insertBarButton(QWidget *bar, QPushButton *before, const QString &objectName, const QString &caption);
+
+// True when `watched` is `window` or a widget inside it, not inside a
+// dialog or other top-level window opened over it: a window's key filter
+// acts only on keys typed into its own controls.
+bool keyTargetBelongsTo(const QWidget *window, QObject *watched);
 
 // Builds the frame of a base window on the given window, in one place for
 // every kind of base window.

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "core/ui/WindowFrame.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -802,15 +803,7 @@ void TFrmMz_BuyItem::btnDownItemClick()
 
 bool TFrmMz_BuyItem::owns(QObject *watched) const
 {
-    if (!watched->isWidgetType())
-        return false;
-    for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
-        if (w == this)
-            return true;
-        if (w->isWindow())
-            return false;
-    }
-    return false;
+    return keyTargetBelongsTo(this, watched);
 }
 
 bool TFrmMz_BuyItem::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/UntMz_Proscenim.h"
 
+#include "core/ui/WindowFrame.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -969,15 +970,7 @@ void TFrmMz_Proscenim::btnAddYaJinClick()
 
 bool TFrmMz_Proscenim::owns(QObject *watched) const
 {
-    if (!watched->isWidgetType())
-        return false;
-    for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
-        if (w == this)
-            return true;
-        if (w->isWindow())
-            return false;
-    }
-    return false;
+    return keyTargetBelongsTo(this, watched);
 }
 
 bool TFrmMz_Proscenim::eventFilter(QObject *watched, QEvent *event)
