@@ -103,6 +103,7 @@ TFrmMz_BuyItem::TFrmMz_BuyItem(AppContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("FrmMz_BuyItem"));
     setWindowTitle(QStringLiteral("下单"));
     setWindowFlag(Qt::FramelessWindowHint);
+    installCommands();
     buildLayout();
 }
 
@@ -305,14 +306,17 @@ QPushButton *TFrmMz_BuyItem::addCommand(QWidget *parent, const char *name, const
     QPushButton *b = makeCommandButton(caption, name, parent, 60, 40);
     const QString objectName = QLatin1String(name);
     connect(b, &QPushButton::clicked, this, [this, objectName, caption] {
-        if (objectName == QLatin1String("btnCheckOut"))
-            btnCheckOutClick();
-        else if (objectName == QLatin1String("btnClose"))
-            btnCloseClick();
+        if (const auto handler = m_commands.value(objectName))
+            handler();
         else
             notYetAvailable(caption);
     });
     return b;
+}
+
+void TFrmMz_BuyItem::onCommand(const QString &buttonName, std::function<void()> handler)
+{
+    m_commands.insert(buttonName, std::move(handler));
 }
 
 QPushButton *TFrmMz_BuyItem::command(const QString &name) const

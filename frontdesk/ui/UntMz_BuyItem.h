@@ -5,7 +5,9 @@
 #include "frontdesk/ItemButtons.h"
 #include "frontdesk/OrderEntry.h"
 
+#include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -126,6 +128,12 @@ private:
     QWidget *buildCommandBar();
     QWidget *buildChoiceBox();
     QPushButton *addCommand(QWidget *parent, const char *name, const QString &caption);
+    // Every command button runs the handler registered under its object
+    // name; a button with none says the function is not yet available.
+    // The handlers are registered by installCommands(), one group per
+    // source file of this window.
+    void installCommands();
+    void onCommand(const QString &buttonName, std::function<void()> handler);
     void notYetAvailable(const QString &caption);
     void afterAdd(bool added);
     void addChosenMatch(bool silentFailure);
@@ -136,6 +144,7 @@ private:
     void focusCode();
 
     OrderAdders m_adders;
+    QHash<QString, std::function<void()>> m_commands;
     QList<OrderHand> m_hands;
     RowTableModel<orders::OrderLine> *m_lines = nullptr;
     RowTableModel<ButtonEntry> *m_matches = nullptr;
