@@ -18,4 +18,16 @@ public:
     virtual QString openCheckout(AppContext &ctx, QWidget *parent, const QString &ktsn) = 0;
 };
 
+// Opens the quick order ("下单派工") over the parent (the front desk
+// provides it as a service; the clock room opens it too). kindCode is the
+// booking kind the window starts with ("ZF" from the clock room, empty for
+// the window's own default); the answer is "y" when any save of the window
+// succeeded, so the caller refreshes.
+class QuickOrderOpener
+{
+public:
+    virtual ~QuickOrderOpener() = default;
+    virtual QString openQuickOrder(AppContext &ctx, QWidget *parent, const QString &kindCode) = 0;
+};
+
 } // namespace lumba
