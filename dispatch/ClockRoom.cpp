@@ -1,0 +1,526 @@
+#include "dispatch/ClockRoom.h"
+#include "core/BusinessDate.h"
+#include "core/Clock.h"
+#include "core/DataModules.h"
+#include "core/Db.h"
+#include "dispatch/QueueKinds.h"
+#include "dispatch/Reservations.h"
+#include "dispatch/RotationQueue.h"
+#include "dispatch/ServiceLineRules.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QTime>
+
+namespace lumba::dispatch {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm");
+
+QString todayText(const QDateTime &now)
+{
+    return now.date().toString(kDateFormat);
+}
+
+QString nowText(const QDateTime &now)
+{
+    return now.time().toString(kTimeFormat);
+}
+
+// Minutes of "HH:mm" from its first and last two characters; none when the
+// text is not a time of five characters.
+std::optional<int> minutesOf(const QString &hhmm)
+{
+    if (hhmm.size() != 5 || !QTime::fromString(hhmm, kTimeFormat).isValid())
+        return std::nullopt;
+    return hhmm.left(2).toInt() * 60 + hhmm.right(2).toInt();
+}
+
+int nowMinutes(const QDateTime &now)
+{
+    return now.time().hour() * 60 + now.time().minute();
+}
+
+// The times the computed columns need: dispatch, start and end, all three
+// times of five characters, the date of ten, and a technician.
+struct LineTimes
+{
+    int dispatched = 0, start = 0, end = 0;
+    QDate date;
+};
+
+std::optional<LineTimes> lineTimes(const ClockRoomLine &line)
+{
+    if (line.WaiterCode.isEmpty() || line.BuyDishDate.size() != 10)
+        return std::nullopt;
+    const auto pz = minutesOf(line.WaiterPzTime);
+    const auto s = minutesOf(line.SvrStartTime);
+    const auto e = minutesOf(line.SvrEndTime);
+    const QDate d = QDate::fromString(line.BuyDishDate, kDateFormat);
+    if (!pz || !s || !e || !d.isValid())
+        return std::nullopt;
+    return LineTimes{*pz, *s, *e, d};
+}
+
+const QString kLineColumns = QStringLiteral(
+    "BuyItemLsh, WaiterCode, WaiterName, RoomDetailName, WaiterPzTime, SvrStartTime, SvrEndTime, NowShift, DishName, "
+    "AdminName, Operator, WaiterGroupID, WaiterQiZhongFlag, BuyDishDate, isTime, TimeMuch, Number");
+
+// The running rotation lines that need a technician.
+const QString kRunningLines = QStringLiteral(
+    "isNeedWaiter = 'y' AND Status = '1' AND isCancel = 'n' AND isShiftRule = 'y'");
+
+ClockRoomLine lineFromRecord(const QSqlRecord &r)
+{
+    auto text = [&](const char *name) { return r.value(QLatin1String(name)).toString(); };
+    ClockRoomLine l;
+    l.BuyItemLsh = text("BuyItemLsh");
+    l.WaiterCode = text("WaiterCode");
+    l.WaiterName = text("WaiterName");
+    l.RoomDetailName = text("RoomDetailName");
+    l.WaiterPzTime = text("WaiterPzTime");
+    l.SvrStartTime = text("SvrStartTime");
+    l.SvrEndTime = text("SvrEndTime");
+    l.NowShift = text("NowShift");
+    l.DishName = text("DishName");
+    l.AdminName = text("AdminName");
+    l.Operator = text("Operator");
+    l.WaiterGroupID = text("WaiterGroupID");
+    l.WaiterQiZhongFlag = text("WaiterQiZhongFlag");
+    l.BuyDishDate = text("BuyDishDate");
+    l.isTime = text("isTime");
+    l.TimeMuch = r.value(QStringLiteral("TimeMuch")).toInt();
+    l.Number = r.value(QStringLiteral("Number")).toDouble();
+    return l;
+}
+
+bool isY(const QString &flag)
+{
+    return flag.compare(linetext::y, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+ServiceEnd serviceEnd(const QString &buyDishDate, const QString &start, const QString &end, const QDateTime &now)
+{
+    const QString today = todayText(now);
+    const QString time = nowText(now);
+    const bool pastMidnight = start > end;
+    if (buyDishDate == today) {
+        if (!pastMidnight)
+            return end > time ? ServiceEnd::Ahead : ServiceEnd::Passed;
+        // Runs past midnight and midnight has not come yet.
+        return end < time && QStringLiteral("24:00") > time ? ServiceEnd::Ahead : ServiceEnd::Neither;
+    }
+    if (buyDishDate < today) {
+        if (pastMidnight)
+            return end > time ? ServiceEnd::Ahead : ServiceEnd::Passed;
+        return ServiceEnd::Passed;
+    }
+    return ServiceEnd::Neither;
+}
+
+LineColour lineColour(const ClockRoomLine &line)
+{
+    if (!line.hasTechnician())
+        return LineColour::NoTechnician;
+    if (line.WaiterQiZhongFlag.compare(linetext::n, Qt::CaseInsensitive) == 0)
+        return LineColour::NotStarted;
+    return LineColour::Default;
+}
+
+std::optional<int> waitingMinutes(const ClockRoomLine &line, const QDateTime &now)
+{
+    const auto t = lineTimes(line);
+    if (!t)
+        return std::nullopt;
+    const bool started = line.WaiterQiZhongFlag.compare(linetext::n, Qt::CaseInsensitive) != 0
+                         && !(line.SvrStartTime == linetext::kClockZero && line.SvrEndTime == linetext::kClockZero);
+    const int reference = started ? t->start : nowMinutes(now);
+    if (reference == t->dispatched)
+        return 0;
+    return reference - t->dispatched + (reference < t->dispatched ? 1440 : 0);
+}
+
+std::optional<int> remainingMinutes(const ClockRoomLine &line, const QDateTime &now)
+{
+    const auto t = lineTimes(line);
+    if (!t)
+        return std::nullopt;
+    const int total = int(line.TimeMuch * line.Number); // whole minutes, the fraction cut off
+    const int n = nowMinutes(now);
+    const QDate today = now.date();
+    if (t->end > t->start && t->date == today) {
+        if (n < t->start)
+            return total;
+        if (n <= t->end)
+            return total - (n - t->start);
+        return 0;
+    }
+    if (t->end < t->start) {
+        if (t->date == today)
+            return n >= t->start ? total - (n - t->start) : total;
+        if (t->date < today && n <= t->end)
+            return t->end - n;
+    }
+    return 0;
+}
+
+QList<ClockRoomLine> loadBeforeAlert(Db &db, const QDateTime &now, bool hideUntimedDispatched)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND COALESCE(isPopAlertFlg, 'n') <> 'y'")
+                      .arg(kLineColumns, kRunningLines);
+    if (hideUntimedDispatched)
+        sql += QStringLiteral(" AND (isTime = 'y' OR COALESCE(WaiterCode, '') = '')");
+    sql += QStringLiteral(" ORDER BY COALESCE(WaiterQiZhongFlag, ''), COALESCE(SvrEndTime, ''), ShowOrder");
+    QList<ClockRoomLine> lines;
+    for (const QSqlRecord &r : db.rows(sql)) {
+        ClockRoomLine l = lineFromRecord(r);
+        l.OverTimeMuch = remainingMinutes(l, now);
+        l.WaiterOverTimeMuch = waitingMinutes(l, now);
+        lines << l;
+    }
+    return lines;
+}
+
+AlertLists loadAlertLists(Db &db, const QDateTime &now)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND isPopAlertFlg = 'y' "
+                                       "AND WaiterQiZhongFlag = 'y' AND isTime = 'y' "
+                                       "ORDER BY COALESCE(SvrEndTime, ''), ShowOrder")
+                            .arg(kLineColumns, kRunningLines);
+    AlertLists lists;
+    for (const QSqlRecord &r : db.rows(sql)) {
+        const ClockRoomLine l = lineFromRecord(r);
+        switch (serviceEnd(l.BuyDishDate, l.SvrStartTime, l.SvrEndTime, now)) {
+        case ServiceEnd::Ahead:
+            lists.alerted << l;
+            break;
+        case ServiceEnd::Passed:
+            lists.timeUp << l;
+            break;
+        case ServiceEnd::Neither:
+            break;
+        }
+    }
+    return lists;
+}
+
+QList<IdlePlate> loadIdlePlates(Db &db, const QString &waiterGroupId, const QString &blankBoardBefore)
+{
+    QString sql = QStringLiteral("SELECT SvrOrder, WaiterCode, Sex, SvrShift, WaiterMemo FROM SN_WaiterGroupOrder "
+                                 "WHERE WaiterGroupID = ? AND SvrStatus IN (?, ?, ?)");
+    QVariantList params{waiterGroupId, WaiterSvrStatus::Idle, WaiterSvrStatus::Reserved, WaiterSvrStatus::CallReserved};
+    if (!blankBoardBefore.isEmpty()) {
+        sql += QStringLiteral(" AND (SvrDate IS NULL OR SvrDate = '' OR SvrDate < ?)");
+        params << blankBoardBefore;
+    }
+    sql += QStringLiteral(" ORDER BY SvrOrder, WaiterCode");
+    QList<IdlePlate> plates;
+    for (const QSqlRecord &r : db.rows(sql, params)) {
+        IdlePlate p;
+        p.SvrOrder = r.value(QStringLiteral("SvrOrder")).toInt();
+        p.WaiterCode = r.value(QStringLiteral("WaiterCode")).toString();
+        p.Sex = r.value(QStringLiteral("Sex")).toString();
+        p.SvrShift = r.value(QStringLiteral("SvrShift")).toString();
+        p.WaiterMemo = r.value(QStringLiteral("WaiterMemo")).toString();
+        plates << p;
+    }
+    return plates;
+}
+
+QList<DueBooking> loadDueBookings(Db &db, const QDateTime &now)
+{
+    QVariantList params{BookingKind::Technician, ClientOrderStatus::Booked, ClientOrderStatus::Locked};
+    params << dueParams(now);
+    QList<DueBooking> rows;
+    for (const QSqlRecord &r :
+         db.rows(QStringLiteral("SELECT OpLsh, WaiterAreaCode, Phone, OrderTime, Operator FROM Cs_ClientOrderLog "
+                                "WHERE OrderTypeID = ? AND Status IN (?, ?) AND %1 ORDER BY OpLsh")
+                     .arg(dueCondition()),
+                 params)) {
+        DueBooking b;
+        b.OpLsh = r.value(QStringLiteral("OpLsh")).toLongLong();
+        b.WaiterAreaCode = r.value(QStringLiteral("WaiterAreaCode")).toString();
+        b.Phone = r.value(QStringLiteral("Phone")).toString();
+        b.OrderTime = r.value(QStringLiteral("OrderTime")).toString();
+        b.Operator = r.value(QStringLiteral("Operator")).toString();
+        rows << b;
+    }
+    return rows;
+}
+
+int refreshPeriodMs(int seconds)
+{
+    return (seconds <= 0 ? 60 : seconds) * 1000;
+}
+
+QString stripCommandCharacters(const QString &typed)
+{
+    QString kept;
+    for (const QChar c : typed) {
+        const bool asciiLetter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!asciiLetter && c != u'*' && c != u'+' && c != u'-' && c != u'/')
+            kept += c;
+    }
+    return kept;
+}
+
+// ---- actions ----
+
+QList<char> clockRoomKeys()
+{
+    using namespace ClockRoomKey;
+    return {Start,   ChangeStart, End,     AddClock,     ChooseTechnician, PrintSlip, ChangeKind,
+            Forced,  Cancel,      ChangeItem, Monitor,   ServiceLines,     Transfer,  QuickOrder};
+}
+
+QString clockRoomCaption(char key)
+{
+    switch (key) {
+    case ClockRoomKey::Start: return QStringLiteral("[E] 起钟");
+    case ClockRoomKey::ChangeStart: return QStringLiteral("[F] 改起钟");
+    case ClockRoomKey::End: return QStringLiteral("[G] 落钟");
+    case ClockRoomKey::AddClock: return QStringLiteral("[H] 加钟");
+    case ClockRoomKey::ChooseTechnician: return QStringLiteral("[I] 选换技师");
+    case ClockRoomKey::PrintSlip: return QStringLiteral("[L] 印出工单");
+    case ClockRoomKey::ChangeKind: return QStringLiteral("[K] 换上钟类型");
+    case ClockRoomKey::Forced: return QStringLiteral("[M] 异常处理");
+    case ClockRoomKey::Cancel: return QStringLiteral("[O] 单项取消");
+    case ClockRoomKey::ChangeItem: return QStringLiteral("[P] 换服务项目");
+    case ClockRoomKey::Monitor: return QStringLiteral("[S] 技师上钟监控");
+    case ClockRoomKey::ServiceLines: return QStringLiteral("[T] 技师业绩分析");
+    case ClockRoomKey::Transfer: return QStringLiteral("[Z] 单项转牌");
+    case ClockRoomKey::QuickOrder: return QStringLiteral("[+] 下单派工");
+    default: return {};
+    }
+}
+
+int clockRoomRight(char key)
+{
+    switch (key) {
+    case ClockRoomKey::Forced: return 703;
+    case ClockRoomKey::QuickOrder: return 4;
+    case ClockRoomKey::Cancel:
+    case ClockRoomKey::Monitor:
+    case ClockRoomKey::ServiceLines:
+    case ClockRoomKey::Transfer: return 0;
+    default: return 701;
+    }
+}
+
+QString noRightMessage(char key)
+{
+    if (key == ClockRoomKey::ChooseTechnician || key == ClockRoomKey::ChangeItem)
+        return QStringLiteral("没有权限,请与系统管理员联系!");
+    return QStringLiteral("没有权限!请与系统管理员联系!");
+}
+
+bool worksOnLine(char key)
+{
+    return key != ClockRoomKey::Forced && key != ClockRoomKey::Monitor && key != ClockRoomKey::ServiceLines
+           && key != ClockRoomKey::QuickOrder;
+}
+
+namespace {
+
+// E, F, I and P refuse on the alerted and the time-up list.
+QString otherListRefusal(char key, ClockRoomList list)
+{
+    const bool alerted = list == ClockRoomList::Alerted;
+    switch (key) {
+    case ClockRoomKey::Start: return alerted ? QStringLiteral("已到钟提醒过,不能起钟!") : QStringLiteral("已到钟,不能起钟!");
+    case ClockRoomKey::ChangeStart:
+        return alerted ? QStringLiteral("已到钟提醒过,不能改起钟!") : QStringLiteral("已到钟,不能改起钟!");
+    case ClockRoomKey::ChooseTechnician:
+        return alerted ? QStringLiteral("已到钟提醒过,不能换技师!") : QStringLiteral("已到钟,不能换技师!");
+    case ClockRoomKey::ChangeItem: return alerted ? QStringLiteral("已提醒,不能换项目!") : QStringLiteral("已到钟,不能换项目!");
+    default: return {};
+    }
+}
+
+bool beforeAlertOnly(char key)
+{
+    return key == ClockRoomKey::Start || key == ClockRoomKey::ChangeStart || key == ClockRoomKey::ChooseTechnician
+           || key == ClockRoomKey::ChangeItem;
+}
+
+bool hasTechnician(const orders::OrderLine &l)
+{
+    return !l.WaiterCode.trimmed().isEmpty();
+}
+
+bool started(const orders::OrderLine &l)
+{
+    return isY(l.WaiterQiZhongFlag);
+}
+
+bool settled(const orders::OrderLine &l)
+{
+    return isY(l.isCheckOut);
+}
+
+// The action's own refusals on the line, in their order.
+QString lineRefusal(char key, const orders::OrderLine &l)
+{
+    const bool needsWaiter = isY(l.isNeedWaiter);
+    const bool timed = isY(l.isTime);
+    switch (key) {
+    case ClockRoomKey::Start:
+        if (!needsWaiter)
+            return QStringLiteral("所选项目不需要技师,不能操作!");
+        if (started(l))
+            return QStringLiteral("所选项目已起钟,不能操作!");
+        if (!hasTechnician(l))
+            return QStringLiteral("所选项目还没指定技师,不能起钟!");
+        if (!timed)
+            return QStringLiteral("所选项目不需计时,不能操作!");
+        return {};
+    case ClockRoomKey::ChangeStart:
+        if (!needsWaiter)
+            return QStringLiteral("所选项目不需要技师,不能操作!");
+        if (!hasTechnician(l))
+            return QStringLiteral("所选项目还没指定技师,不能操作!");
+        if (l.Status == orders::LineStatus::Ended)
+            return QStringLiteral("所选项目落钟,不能操作!");
+        if (!timed)
+            return QStringLiteral("所选项目不需计时,不能操作!");
+        return {};
+    case ClockRoomKey::End:
+        if (!hasTechnician(l))
+            return QStringLiteral("所选项目还没指定技师,不能操作!");
+        if (!started(l))
+            return QStringLiteral("所选项目还没起钟,不能操作!");
+        return {};
+    case ClockRoomKey::AddClock:
+        if (!started(l))
+            return QStringLiteral("所选项目没起钟,请先起钟");
+        if (!needsWaiter)
+            return QStringLiteral("所选项目不需要技师,不能加钟");
+        if (settled(l))
+            return QStringLiteral("所选项目已结帐,不能加钟");
+        if (ShiftKind::isAddClockForm(l.NowShift))
+            return QStringLiteral("所选项目已是技师加钟上钟,请选原始项目加钟");
+        return {};
+    case ClockRoomKey::ChangeItem:
+        return settled(l) ? QStringLiteral("所选项目已经结帐,不能操作!") : QString();
+    case ClockRoomKey::PrintSlip:
+    case ClockRoomKey::ChangeKind:
+        return hasTechnician(l) ? QString() : QStringLiteral("所选项目还没指定技师,不能操作!");
+    case ClockRoomKey::Transfer:
+        return settled(l) ? QStringLiteral("所选项目已经结帐,不能转牌!") : QString();
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+ClockRoomVerdict checkClockRoomAction(char key, const ClockRoomSelection &sel, const std::optional<orders::OrderLine> &line)
+{
+    if (!worksOnLine(key))
+        return ClockRoomVerdict::go();
+
+    // Which list the action works on.
+    if (key == ClockRoomKey::Cancel) {
+        if (sel.list != ClockRoomList::BeforeAlert)
+            return ClockRoomVerdict::refuse(QStringLiteral("只有提醒前的项目才能取消!"));
+        if (sel.rowCount == 0)
+            return ClockRoomVerdict::nothing();
+    } else if (beforeAlertOnly(key)) {
+        if (sel.list != ClockRoomList::BeforeAlert) {
+            if (sel.rowCount == 0)
+                return ClockRoomVerdict::nothing();
+            return ClockRoomVerdict::refuse(otherListRefusal(key, sel.list));
+        }
+        if (sel.beforeAlertCount == 0)
+            return ClockRoomVerdict::refuse(QStringLiteral("提醒前表格记录为空,不能操作!"));
+    } else if (sel.rowCount == 0) {
+        return ClockRoomVerdict::nothing();
+    }
+
+    const bool stillSelected = sel.currentKey == sel.selectedKey && !sel.currentKey.isEmpty();
+    if (!line)
+        return ClockRoomVerdict::refuse(kTableRefreshed);
+
+    // Cancel: a settled line before the refresh check.
+    if (key == ClockRoomKey::Cancel && settled(*line))
+        return ClockRoomVerdict::refuse(QStringLiteral("所选项目已经结帐,钟房不能取消!"));
+
+    // Add clock wants the selected line even in a list of one row, after
+    // its own refusals.
+    if (key == ClockRoomKey::AddClock) {
+        if (const QString r = lineRefusal(key, *line); !r.isEmpty())
+            return ClockRoomVerdict::refuse(r);
+        return stillSelected ? ClockRoomVerdict::go() : ClockRoomVerdict::refuse(kTableRefreshed);
+    }
+
+    if (!stillSelected && sel.rowCount != 1)
+        return ClockRoomVerdict::refuse(kTableRefreshed);
+    if (const QString r = lineRefusal(key, *line); !r.isEmpty())
+        return ClockRoomVerdict::refuse(r);
+    return ClockRoomVerdict::go();
+}
+
+// ---- cancel ----
+
+CancelRules CancelRules::read(AppContext &ctx)
+{
+    CancelRules r;
+    Db &db = ctx.db();
+    if (const auto sn = db.row(QStringLiteral("SELECT isItemCancel, isItemCancelAudit FROM SN_config"))) {
+        r.isItemCancel = isY(sn->value(QStringLiteral("isItemCancel")).toString());
+        r.isItemCancelAudit = isY(sn->value(QStringLiteral("isItemCancelAudit")).toString());
+    }
+    r.GCancelItemMinute =
+        db.scalar(QStringLiteral("SELECT GCancelItemMinute FROM sys_system WHERE MokuanID = ?"), {QStringLiteral("SN")}, 0)
+            .toInt();
+    const QString own = ctx.session.text(QStringLiteral("isNorAudit"));
+    r.operatorMayCancel = isY(own) || own.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0;
+    return r;
+}
+
+bool isFreeCancel(const orders::OrderLine &line, const CancelRules &rules, double minutesSinceStart)
+{
+    if (!isY(line.isTime))
+        return false;
+    const bool needsWaiter = isY(line.isNeedWaiter);
+    const bool timedKind = line.DishTypeFlag.compare(orders::LineKind::Timed, Qt::CaseInsensitive) == 0;
+    if (((started(line) && needsWaiter) || timedKind) && minutesSinceStart < rules.GCancelItemMinute)
+        return true;
+    return needsWaiter && !started(line);
+}
+
+CancelRoute cancelRoute(const orders::OrderLine &line, const CancelRules &rules, double minutesSinceStart)
+{
+    if (isFreeCancel(line, rules, minutesSinceStart))
+        return {rules.isItemCancelAudit, false};
+    const bool supervisor = rules.isItemCancel && !rules.operatorMayCancel;
+    return {rules.isItemCancelAudit, supervisor};
+}
+
+bool cancelClockRoomLine(Db &db, const Clock &clock, const QString &businessDate, const QString &buyItemLsh,
+                         const QString &authoriser, const QString &reason, const QString &curPosName)
+{
+    Db::Transaction tx(db);
+    const auto line = orders::readOrderLine(db, buyItemLsh);
+    if (!line || isY(line->isCancel) || settled(*line))
+        return false;
+    if (isY(line->isNeedWaiter) || isY(line->isNeedRoom))
+        RotationQueue(db, clock).ReleaseWaiterAfterItem(businessDate, ReleaseMode::ItemCancel, buyItemLsh);
+    const QString now = clock.now().time().toString(kTimeFormat);
+    const int written = db.execAffected(
+        QStringLiteral("UPDATE CY_BuyDish SET Status = ?, SvrEndTime = ?, KeyAuditOperator = ?, KeyAuditMemo = ?, "
+                       "isCancel = ?, Memo = ?, isReBuyItem = ?, BuyDishTime = ?, CurPosName = ? "
+                       "WHERE BuyItemLsh = ? AND isCancel = ? AND COALESCE(isCheckOut, 'n') <> ?"),
+        {orders::LineStatus::Ended, now, authoriser, reason, linetext::y, QStringLiteral("取消"), QStringLiteral("0"), now,
+         curPosName, buyItemLsh, linetext::n, linetext::y});
+    if (written != 1)
+        return false; // another workstation got there first: the release rolls back too
+    tx.commit();
+    return true;
+}
+
+} // namespace lumba::dispatch
