@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,27 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+};
+
+// Passes messages on to another prompter, with some texts worded as this
+// screen words them.
+class RewordingPrompter : public Prompter
+{
+public:
+    RewordingPrompter(Prompter &inner, QHash<QString, QString> wording)
+        : m_inner(inner), m_wording(std::move(wording)) {}
+    void message(const QString &text, Icon icon, const QString &title) override
+    {
+        m_inner.message(m_wording.value(text, text), icon, title);
+    }
+    bool ask(const QString &text, Icon icon, const QString &title, bool defaultNo) override
+    {
+        return m_inner.ask(m_wording.value(text, text), icon, title, defaultNo);
+    }
+
+private:
+    Prompter &m_inner;
+    QHash<QString, QString> m_wording;
 };
 
 } // namespace lumba

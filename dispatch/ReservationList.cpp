@@ -1,11 +1,11 @@
 #include "dispatch/ReservationList.h"
 
+#include "core/CodeText.h"
 #include "core/Db.h"
 #include "core/OperateLogTypes.h"
 #include "core/Rights.h"
 #include "dispatch/QueueKinds.h"
 #include "dispatch/TechnicianBooking.h"
-#include "frontdesk/ConsolePanels.h"
 
 #include <QSqlRecord>
 
@@ -53,12 +53,12 @@ SchedulerEvent eventOf(const Reservation &r, bool titled)
 
 QString bookingStatusText(const QString &status)
 {
-    return frontdesk::reservationStatusText(status);
+    return codeText(status, {{"0", "预约"}, {"1", "生效"}, {"2", "取消"}, {"3", "锁定"}});
 }
 
 QString bookingShiftText(const QString &shiftTypeId)
 {
-    return frontdesk::reservationKindText(shiftTypeId);
+    return codeText(shiftTypeId, {{"CN", "场内预约"}, {"CW", "场外预约"}, {"CZ", "Call钟预约"}});
 }
 
 QString bookingArrivalText(const Reservation &r)

@@ -1,6 +1,8 @@
 #include "frontdesk/ConsolePanels.h"
 
+#include "core/CodeText.h"
 #include "core/Db.h"
+#include "dispatch/ReservationList.h"
 #include "dispatch/Reservations.h"
 
 namespace lumba::frontdesk {
@@ -245,41 +247,29 @@ QList<QSqlRecord> lockerHires(Db &db, const QString &cardCode)
 
 } // namespace MemberTabs
 
-namespace {
-QString lookup(const QString &code, std::initializer_list<std::pair<const char *, const char *>> table)
-{
-    const QString c = code.trimmed();
-    for (const auto &[key, value] : table) {
-        if (c.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(value);
-    }
-    return c;
-}
-} // namespace
-
 QString cardOperationText(const QString &opTypeFlag)
 {
-    return lookup(opTypeFlag, {{"XF", "消费"}, {"CZ", "充值"}, {"JF", "积分"}});
+    return codeText(opTypeFlag, {{"XF", "消费"}, {"CZ", "充值"}, {"JF", "积分"}});
 }
 
 QString reservationStatusText(const QString &status)
 {
-    return lookup(status, {{"0", "预约"}, {"1", "生效"}, {"2", "取消"}, {"3", "锁定"}});
+    return dispatch::bookingStatusText(status);
 }
 
 QString reservationKindText(const QString &shiftTypeId)
 {
-    return lookup(shiftTypeId, {{"CN", "场内预约"}, {"CW", "场外预约"}, {"CZ", "Call钟预约"}});
+    return dispatch::bookingShiftText(shiftTypeId);
 }
 
 QString lockerHireText(const QString &hireStatus)
 {
-    return lookup(hireStatus, {{"y", "租用"}, {"n", "到期"}, {"c", "草稿"}});
+    return codeText(hireStatus, {{"y", "租用"}, {"n", "到期"}, {"c", "草稿"}});
 }
 
 QString handledText(const QString &isAudit)
 {
-    return lookup(isAudit, {{"y", "是"}, {"n", "否"}});
+    return codeText(isAudit, {{"y", "是"}, {"n", "否"}});
 }
 
 } // namespace lumba::frontdesk

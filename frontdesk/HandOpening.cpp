@@ -84,7 +84,7 @@ Hand newSingleHand(const OpeningPlace &place, const OpeningContext &c, const QSt
     return h;
 }
 
-void applyMemberCard(Hand &hand, const std::optional<MemberCard> &card, const QString &typedCode)
+void applyMemberCard(Hand &hand, const std::optional<members::MemberCard> &card, const QString &typedCode)
 {
     if (!card) {
         hand.Linkman = typedCode;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontdesk/HandRow.h"
-#include "frontdesk/MemberLookup.h"
+#include "members/MemberLookup.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -65,7 +65,7 @@ Hand newSingleHand(const OpeningPlace &place, const OpeningContext &c, const QSt
 
 // Puts a member card on the hand, or, when no card was found, the typed
 // code as the guest's name without a card.
-void applyMemberCard(Hand &hand, const std::optional<MemberCard> &card, const QString &typedCode);
+void applyMemberCard(Hand &hand, const std::optional<members::MemberCard> &card, const QString &typedCode);
 
 // The checks of an opening, in the order they are made.
 enum class OpeningCheck {

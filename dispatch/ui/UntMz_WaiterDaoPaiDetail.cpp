@@ -16,8 +16,8 @@
 #include "dispatch/DispatchSettings.h"
 #include "dispatch/ReservationList.h"
 #include "dispatch/TechnicianBooking.h"
-#include "frontdesk/MemberLookup.h"
-#include "frontdesk/OpeningCards.h"
+#include "members/MemberLookup.h"
+#include "members/MemberCardReads.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -354,7 +354,7 @@ void TFrmMz_WaiterDaoPaiDetail::btnReadMagCardClick()
 
 void TFrmMz_WaiterDaoPaiDetail::btnReadVisualCardClick()
 {
-    const int port = frontdesk::visualCardPort(context().CY_Dm->qrySys_config.text(QStringLiteral("VisualCardCom")));
+    const int port = members::visualCardPort(context().CY_Dm->qrySys_config.text(QStringLiteral("VisualCardCom")));
     QString number;
     try {
         const auto card = createVisualCard(context().ini(), programDir());
@@ -369,10 +369,10 @@ void TFrmMz_WaiterDaoPaiDetail::btnReadVisualCardClick()
 
 void TFrmMz_WaiterDaoPaiDetail::btnReadIcCardClick()
 {
-    frontdesk::RewordingPrompter worded(prompter(), frontdesk::openingCardWording());
+    RewordingPrompter worded(prompter(), members::openingCardWording());
     QString number;
     try {
-        number = frontdesk::readOpeningIcCard(*cardReaders(worded), worded,
+        number = members::readOpeningIcCard(*cardReaders(worded), worded,
                                               context().Mz_Dm->qrySys_system.text(QStringLiteral("IcCardType")))
                      .trimmed();
     } catch (const std::exception &e) {
@@ -388,9 +388,9 @@ void TFrmMz_WaiterDaoPaiDetail::LoadMemberCard(const QString &code)
 {
     if (!context().PubDM.openHeadOffice(&prompter()))
         return;
-    std::optional<frontdesk::MemberCard> card;
+    std::optional<members::MemberCard> card;
     if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { card = frontdesk::findMemberCard(context().PubDM.ZdAdoConn(), code); }))
+                         [&] { card = members::findMemberCard(context().PubDM.ZdAdoConn(), code); }))
         return;
     // No card: nothing changes, without a message.
     if (!card)

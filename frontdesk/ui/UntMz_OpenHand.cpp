@@ -12,7 +12,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "core/ui/dialogs/MoneyEdit.h"
-#include "frontdesk/OpeningCards.h"
+#include "members/MemberCardReads.h"
 #include "frontdesk/QueueEngineCalls.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
@@ -257,12 +257,12 @@ void TFrmMz_OpenHand::LoadMemberCard(const QString &code)
     if (!context().PubDM.openHeadOffice(&prompter()))
         return;
     Db &zd = context().PubDM.ZdAdoConn();
-    std::optional<MemberCard> card;
+    std::optional<members::MemberCard> card;
     QByteArray photo;
     const bool read = runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"), [&] {
-        card = findMemberCard(zd, code);
+        card = members::findMemberCard(zd, code);
         if (card)
-            photo = memberPhoto(zd, card->CardCode);
+            photo = members::memberPhoto(zd, card->CardCode);
     });
     if (!read)
         return;
@@ -412,7 +412,7 @@ void TFrmMz_OpenHand::btnWriteToCardClick()
 void TFrmMz_OpenHand::btnReadIcCardClick()
 {
     const auto card = createVisualCard(context().ini(), programDir());
-    const int port = visualCardPort(context().CY_Dm->qrySys_config.text(QStringLiteral("VisualCardCom")));
+    const int port = members::visualCardPort(context().CY_Dm->qrySys_config.text(QStringLiteral("VisualCardCom")));
     QString number;
     try {
         number = readVisualCardNumber(*card, port, [] { QCoreApplication::processEvents(); });
@@ -426,8 +426,8 @@ void TFrmMz_OpenHand::btnReadIcCardClick()
 
 void TFrmMz_OpenHand::SpeedButton1Click()
 {
-    RewordingPrompter worded(prompter(), openingCardWording());
-    const QString number = readOpeningIcCard(*cardReaders(worded), worded,
+    RewordingPrompter worded(prompter(), members::openingCardWording());
+    const QString number = members::readOpeningIcCard(*cardReaders(worded), worded,
                                              context().Mz_Dm->qrySys_system.text(QStringLiteral("IcCardType")));
     if (!number.trimmed().isEmpty())
         LoadMemberCard(number.trimmed());

@@ -7,7 +7,7 @@
 #include "core/devices/VisualCard.h"
 #include "core/ui/dialogs/MoneyEdit.h"
 #include "frontdesk/HandOpening.h"
-#include "frontdesk/OpeningCards.h"
+#include "members/MemberCardReads.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/UntMz_OpenHand.h"
 #include "tests/fixtures/SampleStore.h"
@@ -23,6 +23,7 @@
 
 using namespace lumba;
 using namespace lumba::frontdesk;
+using namespace lumba::members;
 using namespace lumba::test;
 
 class TestOpening : public QObject

@@ -1,8 +1,8 @@
-#include "frontdesk/MemberLookup.h"
+#include "members/MemberLookup.h"
 
 #include "core/Db.h"
 
-namespace lumba::frontdesk {
+namespace lumba::members {
 
 std::optional<MemberCard> findMemberCard(Db &headOffice, const QString &code)
 {
@@ -39,4 +39,4 @@ QByteArray memberPhoto(Db &headOffice, const QString &cardCode)
         .toByteArray();
 }
 
-} // namespace lumba::frontdesk
+} // namespace lumba::members

@@ -10,7 +10,7 @@ namespace lumba {
 class Db;
 }
 
-namespace lumba::frontdesk {
+namespace lumba::members {
 
 // A member card in use, as the opening of a guest attaches it to the hand.
 struct MemberCard
@@ -35,4 +35,4 @@ std::optional<MemberCard> findMemberCard(Db &headOffice, const QString &code);
 // The member's photo (a JPEG picture); empty when there is none. Throws DbError.
 QByteArray memberPhoto(Db &headOffice, const QString &cardCode);
 
-} // namespace lumba::frontdesk
+} // namespace lumba::members

@@ -1,8 +1,8 @@
-#include "frontdesk/OpeningCards.h"
+#include "members/MemberCardReads.h"
 
 #include "core/devices/CardReaders.h"
 
-namespace lumba::frontdesk {
+namespace lumba::members {
 
 int visualCardPort(const QString &visualCardCom)
 {
@@ -33,4 +33,4 @@ QString readOpeningIcCard(CardReaders &readers, Prompter &prompter, const QStrin
     return r.ok ? r.cardNumber : QString();
 }
 
-} // namespace lumba::frontdesk
+} // namespace lumba::members
