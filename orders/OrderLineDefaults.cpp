@@ -436,11 +436,13 @@ void boundItemClock(OrderLine &line, const ServiceItem &item, const QTime &now)
 std::optional<SpecialPrice> findSpecialPrice(Db &db, const QString &itemCode, const QString &kind, const QString &time,
                                              const QDate &day)
 {
-    // The weekday column is one of Xq1 ... Xq7, chosen by number.
+    // The weekday column is one of Xq1 ... Xq7, chosen by number. When
+    // windows overlap, the first by key wins, so the price is the same on
+    // every database engine.
     const auto row = db.row(QStringLiteral("SELECT UnitID, Price, JzPrice FROM CY_PushItem WHERE ItemCode = ? AND ItemTypeFlg = ? "
                                            "AND isUse = 'y' AND ((StartTime <= ? AND EndTime > ? AND StartTime < EndTime) "
                                            "OR (StartTime <= ? AND StartTime > EndTime) OR (EndTime > ? AND StartTime > EndTime)) "
-                                           "AND Xq%1 = 'y' ORDER BY StartTime, EndTime LIMIT 1")
+                                           "AND Xq%1 = 'y' ORDER BY TePriceLsh LIMIT 1")
                                 .arg(weekdayFlagNumber(day)),
                             {itemCode, kind, time, time, time, time});
     if (!row)

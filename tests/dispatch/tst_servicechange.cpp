@@ -344,13 +344,13 @@ void TestServiceChange::promotionWindow_data()
 static void addPromotion(ChoiceDesk &d, const QString &item)
 {
     if (!d.db().tableExists(QStringLiteral("CY_PushItem")))
-        d.db().exec(QStringLiteral("CREATE TABLE CY_PushItem (ItemCode %1, ItemTypeFlg %1, StartTime %1, EndTime %1, isUse %1, "
+        d.db().exec(QStringLiteral("CREATE TABLE CY_PushItem (TePriceLsh %1, ItemCode %1, ItemTypeFlg %1, StartTime %1, EndTime %1, isUse %1, "
                                    "Xq1 %1, Xq2 %1, Xq3 %1, Xq4 %1, Xq5 %1, Xq6 %1, Xq7 %1, Price %2, JzPrice %2, UnitID %1)")
                         .arg(d.db().typeFor(QStringLiteral("TEXT")), d.db().typeFor(QStringLiteral("MONEY"))));
     // Every weekday, 22:00 to 02:00.
-    d.db().exec(QStringLiteral("INSERT INTO CY_PushItem (ItemCode, ItemTypeFlg, StartTime, EndTime, isUse, Xq1, Xq2, Xq3, Xq4, "
-                               "Xq5, Xq6, Xq7, Price, JzPrice, UnitID) "
-                               "VALUES (?, 'NOR', '22:00', '02:00', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 128, 60, '次')"),
+    d.db().exec(QStringLiteral("INSERT INTO CY_PushItem (TePriceLsh, ItemCode, ItemTypeFlg, StartTime, EndTime, isUse, Xq1, Xq2, Xq3, "
+                               "Xq4, Xq5, Xq6, Xq7, Price, JzPrice, UnitID) "
+                               "VALUES ('P1', ?, 'NOR', '22:00', '02:00', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 'y', 128, 60, '次')"),
                 {item});
 }
 

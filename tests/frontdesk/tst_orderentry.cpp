@@ -280,6 +280,11 @@ void TestOrderEntry::specialPriceFromOpeningTime()
                       QStringLiteral("18:00"), 8);
     QVERIFY(d.adders.AddWatItem(QStringLiteral("W001"), 1, false));
     QCOMPARE(d.lines().last().Price, Money::fromYuan(8));
+    // Overlapping windows: the first by key wins, whatever their times.
+    d.addSpecialPrice(QStringLiteral("K0"), QStringLiteral("W001"), QStringLiteral("WAT"), QStringLiteral("17:30"),
+                      QStringLiteral("18:00"), 7);
+    QVERIFY(d.adders.AddWatItem(QStringLiteral("W001"), 1, false));
+    QCOMPARE(d.lines().last().Price, Money::fromYuan(7));
     // Timed items take no special price.
     d.addSpecialPrice(QStringLiteral("K3"), QStringLiteral("9001"), QStringLiteral("NOR"), QStringLiteral("00:00"),
                       QStringLiteral("23:59"), 1);

@@ -20,7 +20,7 @@ struct BindStore
         buildSampleStore(*db);
         sample = addSampleDispatch(*db);
         // Special prices, as the catalogue keeps them.
-        db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CY_PushItem (ItemCode %1, ItemTypeFlg %1, StartTime %1, EndTime %1, "
+        db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CY_PushItem (TePriceLsh %1, ItemCode %1, ItemTypeFlg %1, StartTime %1, EndTime %1, "
                                 "isUse %1, Xq1 %1, Xq2 %1, Xq3 %1, Xq4 %1, Xq5 %1, Xq6 %1, Xq7 %1, UnitID %1, Price %2, JzPrice %2)")
                      .arg(db->typeFor(QStringLiteral("TEXT")), db->typeFor(QStringLiteral("MONEY"))));
         db->exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, DishTypeSN, DishTypeName, UnitID, Price, isTime, "
@@ -169,8 +169,9 @@ void TestBindItem::priceModes()
     BindStore &s = *m_store;
     s.db->exec(QStringLiteral("UPDATE CY_DishDetail SET isPriceByUnit = ? WHERE DishSN = ?"), {mode, s.sample.footItem});
     // A special price that applies now: only an item of another mode takes it.
-    s.db->exec(QStringLiteral("INSERT INTO CY_PushItem (ItemCode, ItemTypeFlg, StartTime, EndTime, isUse, Xq1, Xq2, Xq3, Xq4, Xq5, Xq6, "
-                              "Xq7, UnitID, Price, JzPrice) VALUES (?, 'NOR', '20:00', '23:59', 'y', 'y', 'y', 'y', 'y', 'y', 'y', "
+    s.db->exec(QStringLiteral("INSERT INTO CY_PushItem (TePriceLsh, ItemCode, ItemTypeFlg, StartTime, EndTime, isUse, Xq1, Xq2, Xq3, "
+                              "Xq4, Xq5, Xq6, Xq7, UnitID, Price, JzPrice) VALUES ('P1', ?, 'NOR', '20:00', '23:59', 'y', 'y', 'y', "
+                              "'y', 'y', 'y', 'y', "
                               "'y', '次', 50, 30)"),
                {s.sample.footItem});
     const QString hand = s.openHand(s.sample.footItem);
@@ -212,14 +213,16 @@ void TestBindItem::specialPrices()
     QFETCH(int, price);
     BindStore &s = *m_store;
     s.db->exec(QStringLiteral("UPDATE CY_DishDetail SET isPriceByUnit = 'n' WHERE DishSN = ?"), {s.sample.footItem});
+    int key = 0;
     for (const QString &w : windows.split(QLatin1Char(' '))) {
         const QStringList f = w.split(QLatin1Char('|'));
-        QVariantList row{s.sample.footItem, f[0], f[1]};
+        QVariantList row{QStringLiteral("P%1").arg(++key), s.sample.footItem, f[0], f[1]};
         for (int day = 1; day <= 7; ++day)
             row << (f[2].contains(QString::number(day)) ? QStringLiteral("y") : QStringLiteral("n"));
         row << f[3].toInt();
-        s.db->exec(QStringLiteral("INSERT INTO CY_PushItem (ItemCode, ItemTypeFlg, StartTime, EndTime, isUse, Xq1, Xq2, Xq3, Xq4, Xq5, "
-                                  "Xq6, Xq7, UnitID, Price, JzPrice) VALUES (?, 'NOR', ?, ?, 'y', ?, ?, ?, ?, ?, ?, ?, '次', ?, 0)"),
+        s.db->exec(QStringLiteral("INSERT INTO CY_PushItem (TePriceLsh, ItemCode, ItemTypeFlg, StartTime, EndTime, isUse, Xq1, Xq2, Xq3, "
+                                  "Xq4, Xq5, Xq6, Xq7, UnitID, Price, JzPrice) "
+                                  "VALUES (?, ?, 'NOR', ?, ?, 'y', ?, ?, ?, ?, ?, ?, ?, '次', ?, 0)"),
                    row);
     }
     const QString hand = s.openHand(s.sample.footItem);
