@@ -25,14 +25,15 @@ struct ConsoleTarget
 };
 
 // The windows that the front-desk console starts but that other parts of
-// the program provide: the order entry window ("TFrmMz_BuyItem"), checkout
-// ("TFrmMz_CheckOut") and the day's settled bills ("TFrmMz_CheckBillAudit"),
-// the quick order ("TFrmMz_QuickBuyItem") and the hand's move to another
-// place ("TFrmMz_HandChoice"). The front desk's module provides this table
-// as a service; each provider adds its entries when its module registers
-// its services. An opener shows its window modally and returns its answer
-// ("y" when it changed data). The console takes the bill's lock around the
-// order and checkout windows itself.
+// the program provide: the order entry window ("TFrmMz_BuyItem"), the
+// day's settled bills ("TFrmMz_CheckBillAudit"), the quick order
+// ("TFrmMz_QuickBuyItem") and the hand's move to another place
+// ("TFrmMz_HandChoice"). The front desk's module provides this table as a
+// service; each provider adds its entries when its module registers its
+// services. An opener shows its window modally and returns its answer ("y"
+// when it changed data). Checkout is opened through CheckoutOpener
+// (core/ui/BillWindows.h), as from the order window. The console takes the
+// bill's lock around the order and checkout windows itself.
 class ConsoleWindows
 {
 public:

@@ -1,5 +1,7 @@
 #include "frontdesk/ui/UntMz_Proscenim.h"
 
+#include "core/ui/BillWindows.h"
+
 #include "core/ui/WindowFrame.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
@@ -635,13 +637,18 @@ bool TFrmMz_Proscenim::mayUse(int right)
     return may;
 }
 
+std::optional<QString> TFrmMz_Proscenim::provided(const QString &name, const ConsoleTarget &target)
+{
+    const ConsoleWindows *windows = context().services().find<ConsoleWindows>();
+    if (!windows)
+        return std::nullopt;
+    return windows->open(name, context(), this, target);
+}
+
 std::optional<QString> TFrmMz_Proscenim::openProvided(const QString &name, const QString &caption,
                                                       const ConsoleTarget &target)
 {
-    const ConsoleWindows *windows = context().services().find<ConsoleWindows>();
-    std::optional<QString> answer;
-    if (windows)
-        answer = windows->open(name, context(), this, target);
+    const auto answer = provided(name, target);
     if (!answer)
         tellNotYetAvailable(prompter(), caption);
     return answer;
@@ -674,18 +681,24 @@ void TFrmMz_Proscenim::OpenOrder(const QString &ktsn, const QString &room)
     ConsoleTarget target;
     target.KTSN = ktsn;
     target.RoomDetailSN = room;
-    openLockedBill(kRightOrder, QStringLiteral("TFrmMz_BuyItem"), QStringLiteral("下单"), target);
+    openLockedBill(kRightOrder, QStringLiteral("下单"), target,
+                   [&] { return provided(QStringLiteral("TFrmMz_BuyItem"), target); });
 }
 
 void TFrmMz_Proscenim::OpenCheckOut(const QString &ktsn)
 {
     ConsoleTarget target;
     target.KTSN = ktsn;
-    openLockedBill(kRightCheckout, QStringLiteral("TFrmMz_CheckOut"), QStringLiteral("结帐"), target);
+    openLockedBill(kRightCheckout, QStringLiteral("结帐"), target, [&]() -> std::optional<QString> {
+        CheckoutOpener *checkout = context().services().find<CheckoutOpener>();
+        if (!checkout)
+            return std::nullopt;
+        return checkout->openCheckout(context(), this, ktsn);
+    });
 }
 
-void TFrmMz_Proscenim::openLockedBill(int right, const QString &window, const QString &caption,
-                                      const ConsoleTarget &target)
+void TFrmMz_Proscenim::openLockedBill(int right, const QString &caption, const ConsoleTarget &target,
+                                      const std::function<std::optional<QString>()> &open)
 {
     if (!mayUse(right))
         return;
@@ -698,8 +711,10 @@ void TFrmMz_Proscenim::openLockedBill(int right, const QString &window, const QS
         prompter().warning(billLockedMessage());
         return;
     }
-    if (const auto answer = openProvided(window, caption, target))
+    if (const auto answer = open())
         LastDialogResult = *answer;
+    else
+        tellNotYetAvailable(prompter(), caption);
 }
 
 bool TFrmMz_Proscenim::refuseLocked(const Hand &hand)

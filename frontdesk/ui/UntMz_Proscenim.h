@@ -157,11 +157,15 @@ private:
     bool mayUse(int right);
     // Opens a window or command another part of the program provides; its
     // answer, or nullopt after saying that it is not available yet.
+    std::optional<QString> provided(const QString &name, const ConsoleTarget &target);
     std::optional<QString> openProvided(const QString &name, const QString &caption, const ConsoleTarget &target);
     ConsoleTarget targetOf(const Hand &hand) const;
     void setBillRows(QList<Hand> hands);
     // The order or checkout window of a bill, under the bill's lock.
-    void openLockedBill(int right, const QString &window, const QString &caption, const ConsoleTarget &target);
+    // Opens a window on a bill while holding the bill's lock; open() gives
+    // the window's answer, nullopt when nobody provides the window.
+    void openLockedBill(int right, const QString &caption, const ConsoleTarget &target,
+                        const std::function<std::optional<QString>()> &open);
     // F8 and F9: the window for the bill grid's current row.
     void openForCurrentBill(int right);
     // True (after the lock message) when the hand's bill is held elsewhere.
