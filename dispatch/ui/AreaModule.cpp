@@ -6,6 +6,7 @@
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
 #include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
+#include "dispatch/ui/UntMz_WaiterConsole.h"
 #include "dispatch/ui/UntMz_WaiterDaoPai.h"
 #include "dispatch/ui/UntMz_WaiterDaoPaiDetail.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
@@ -34,6 +35,8 @@ public:
     }
     void registerWindows(WindowRegistry &r) const override
     {
+        // The clock room (the main window's "上钟控制").
+        registerWindow<TFrmMz_WaiterConsole>(r, "TFrmMz_WaiterConsole");
         // The clock room's forced status, service-time monitor and service lines.
         r.add(QStringLiteral("TFrmMz_WaiterRoomException"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_WaiterRoomException(ctx, parent); });

@@ -1,0 +1,256 @@
+// The tool bar's actions of the clock room.
+#include "core/BusinessDate.h"
+#include "core/DataModules.h"
+#include "core/Module.h"
+#include "core/Prompter.h"
+#include "core/ui/BillWindows.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/dialogs/SupervisorAuditDialogs.h"
+#include "core/ui/dialogs/UntPub_CancelReason.h"
+#include "dispatch/DispatchSlip.h"
+#include "dispatch/ui/DispatchPrinting.h"
+#include "dispatch/ui/ServiceLineDialogs.h"
+#include "dispatch/ui/UntMz_WaiterConsole.h"
+#include "dispatch/ui/UntMz_WaiterGrade.h"
+#include "dispatch/ui/UntMz_WaiterRoomException.h"
+#include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+namespace lumba {
+
+using namespace dispatch;
+
+namespace {
+
+const QString kFailed = QStringLiteral("操作失败!");
+
+} // namespace
+
+bool TFrmMz_WaiterConsole::mayRun(char key)
+{
+    const int right = clockRoomRight(key);
+    if (right == 0 || HasRight(right))
+        return true;
+    prompter().warning(noRightMessage(key));
+    return false;
+}
+
+int TFrmMz_WaiterConsole::showDialog(QWidget *dialog, const std::function<void()> &readBack)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    const int result = runModal(dialog);
+    if (readBack)
+        readBack();
+    delete dialog;
+    return result;
+}
+
+void TFrmMz_WaiterConsole::runAction(char key, const std::function<void(orders::OrderLine &)> &work)
+{
+    if (m_actionRunning || !mayRun(key))
+        return;
+    m_actionRunning = true;
+    isRefreshOn = false;
+    const ClockRoomSelection sel = selection();
+    bool ok = true;
+    std::optional<orders::OrderLine> line;
+    if (!sel.currentKey.isEmpty())
+        ok = runScreenAction(prompter(), kFailed, [&] { line = orders::readOrderLine(db(), sel.currentKey); });
+    if (ok) {
+        const ClockRoomVerdict verdict = checkClockRoomAction(key, sel, line);
+        if (verdict.kind == ClockRoomVerdict::Refuse)
+            prompter().information(verdict.message);
+        else if (verdict.goesOn())
+            work(*line);
+    }
+    isRefreshOn = true;
+    m_actionRunning = false;
+    if (key == ClockRoomKey::Cancel || key == ClockRoomKey::Transfer)
+        EdtWaiterCode->setFocus();
+    else
+        focusList(ClockRoomList::BeforeAlert);
+}
+
+// ---- dialogs on the line ----
+
+void TFrmMz_WaiterConsole::btnChooseWaiterClick()
+{
+    runAction(ClockRoomKey::ChooseTechnician, [this](orders::OrderLine &line) {
+        auto *dialogs = context().services().find<ServiceLineDialogs>();
+        if (!dialogs) {
+            tellNotYetAvailable(prompter(), QStringLiteral("选换技师"));
+            return;
+        }
+        ActionResult = dialogs->chooseTechnician(context(), this, line, false);
+        if (ActionResult != QLatin1String("y"))
+            return;
+        if (!runScreenAction(prompter(), kFailed, [&] { orders::updateOrderLine(db(), line); }))
+            return;
+        runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+        reloadPlatesAndReservations(); // at once, the pause notwithstanding
+    });
+}
+
+void TFrmMz_WaiterConsole::OpenChangeShiftType()
+{
+    runAction(ClockRoomKey::ChangeKind, [this](orders::OrderLine &line) {
+        auto *dialogs = context().services().find<ServiceLineDialogs>();
+        if (!dialogs) {
+            tellNotYetAvailable(prompter(), QStringLiteral("换上钟类型"));
+            return;
+        }
+        if (dialogs->changeShiftKind(context(), this, line))
+            runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+    });
+}
+
+void TFrmMz_WaiterConsole::btnChangeItemClick()
+{
+    runAction(ClockRoomKey::ChangeItem, [this](orders::OrderLine &line) {
+        auto *dialogs = context().services().find<ServiceLineDialogs>();
+        if (!dialogs) {
+            tellNotYetAvailable(prompter(), QStringLiteral("换服务项目"));
+            return;
+        }
+        if (dialogs->changeServiceItem(context(), this, line))
+            runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+    });
+}
+
+void TFrmMz_WaiterConsole::btnPrintSlipClick()
+{
+    runAction(ClockRoomKey::PrintSlip, [this](orders::OrderLine &line) {
+        runScreenAction(prompter(), kFailed, [&] {
+            if (const auto slip = readSlipLine(db(), line.BuyItemLsh))
+                PrintDispatchSlip(context(), CurPosName, *slip);
+        });
+    });
+}
+
+void TFrmMz_WaiterConsole::TransferItem()
+{
+    runAction(ClockRoomKey::Transfer, [this](orders::OrderLine &) {
+        // The transfer dialog of the front desk is not part of this
+        // installation yet.
+        tellNotYetAvailable(prompter(), QStringLiteral("单项转牌"));
+    });
+}
+
+// ---- cancel ----
+
+void TFrmMz_WaiterConsole::CancelItem()
+{
+    runAction(ClockRoomKey::Cancel, [this](orders::OrderLine &line) {
+        std::optional<CancelRules> rules;
+        if (!runScreenAction(prompter(), kFailed, [&] { rules = CancelRules::read(context()); }))
+            return;
+        const double minutes = MinutesSince(line.BuyDishDate, line.SvrStartTime);
+        const CancelRoute route = cancelRoute(line, *rules, minutes);
+        QString reason = kNoReasonGiven;
+        if (route.supervisor) {
+            const AuditOutcome outcome = AskAuditOperator ? AskAuditOperator()
+                                                          : RequestSupervisorAudit(context(), this, QStringLiteral("ItemCancel"));
+            KeyAuditName = outcome.AuditorName;
+            if (!outcome.granted())
+                return;
+            // The authorisation asks the reason itself where one is wanted.
+            if (route.askReason)
+                reason = outcome.AuditResult;
+        } else {
+            KeyAuditName = context().session.employeName();
+            if (route.askReason) {
+                if (AskCancelReason) {
+                    reason = AskCancelReason();
+                } else {
+                    auto *dlg = new TFrmPub_CancelReason(context(), this);
+                    showDialog(dlg, [&] { reason = dlg->Reason; });
+                }
+            }
+        }
+        if (reason == QLatin1String("n") || reason.isEmpty() || KeyAuditName.isEmpty())
+            return;
+        bool cancelled = false;
+        if (!runScreenAction(prompter(), kFailed, [&] {
+                cancelled = cancelClockRoomLine(db(), context().clock, BuziDate, line.BuyItemLsh, KeyAuditName, reason,
+                                                CurPosName);
+            }))
+            return;
+        if (!cancelled)
+            prompter().information(kTableRefreshed);
+        runQuietly(QStringLiteral("clock room lines"), [&] { LoadBeforeAlert(); });
+    });
+}
+
+// ---- the actions without a line ----
+
+void TFrmMz_WaiterConsole::btnExceptionClick()
+{
+    if (!mayRun(ClockRoomKey::Forced))
+        return;
+    auto *dlg = new TFrmMz_WaiterRoomException(context(), this);
+    bool changed = false;
+    showDialog(dlg, [&] { changed = dlg->isChanged == QLatin1String("y"); });
+    if (changed)
+        reloadPlatesAndReservations();
+    focusList(ClockRoomList::BeforeAlert);
+}
+
+void TFrmMz_WaiterConsole::btnMonitorClick()
+{
+    auto *dlg = new TFrmMz_WaiterTouZhongPaoZhong(context(), this);
+    dlg->CodeMode = QStringLiteral("WaiterCode");
+    showDialog(dlg);
+    focusList(ClockRoomList::BeforeAlert);
+}
+
+void TFrmMz_WaiterConsole::btnWaiterGradeClick()
+{
+    auto *dlg = new TFrmMz_WaiterGrade(context(), this);
+    dlg->CodeMode = QStringLiteral("WaiterCode");
+    showDialog(dlg);
+    focusList(ClockRoomList::BeforeAlert);
+}
+
+void TFrmMz_WaiterConsole::btnQuickOrderClick()
+{
+    if (!mayRun(ClockRoomKey::QuickOrder))
+        return;
+    auto *opener = context().services().find<QuickOrderOpener>();
+    if (!opener) {
+        tellNotYetAvailable(prompter(), QStringLiteral("下单派工"));
+    } else {
+        ActionResult = opener->openQuickOrder(context(), this, QStringLiteral("ZF"));
+        if (ActionResult == QLatin1String("y")) {
+            runQuietly(QStringLiteral("clock room lines"), [&] { LoadBeforeAlert(); });
+            reloadPlatesAndReservations();
+        }
+    }
+    EdtWaiterCode->setFocus();
+}
+
+// ---- the service clock ----
+
+void TFrmMz_WaiterConsole::btnStartClockClick()
+{
+    runAction(ClockRoomKey::Start, [](orders::OrderLine &) {});
+}
+
+void TFrmMz_WaiterConsole::btnChangeStartClick()
+{
+    runAction(ClockRoomKey::ChangeStart, [](orders::OrderLine &) {});
+}
+
+void TFrmMz_WaiterConsole::EndItemClock()
+{
+    runAction(ClockRoomKey::End, [](orders::OrderLine &) {});
+}
+
+void TFrmMz_WaiterConsole::btnAddClockClick()
+{
+    runAction(ClockRoomKey::AddClock, [](orders::OrderLine &) {});
+}
+
+} // namespace lumba

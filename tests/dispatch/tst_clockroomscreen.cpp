@@ -1,0 +1,396 @@
+// The clock-room screen on the sample store: what its lists show, the
+// letter keys and the technician-number field, the refresh pause, the
+// timers' periods, rights, and the actions that open the line dialogs, the
+// quick order and the cancel.
+#include "core/DataModules.h"
+#include "core/Module.h"
+#include "core/ui/BillWindows.h"
+#include "core/ui/CodeEdMlt.h"
+#include "core/ui/TouchStyle.h"
+#include "dispatch/QueueKinds.h"
+#include "dispatch/WaiterPlate.h"
+#include "dispatch/ui/ServiceLineDialogs.h"
+#include "dispatch/ui/UntMz_WaiterConsole.h"
+#include "tests/dispatch/ServiceLineFixture.h"
+#include "tests/fixtures/SampleDispatch.h"
+#include "tests/fixtures/SampleStore.h"
+#include "tests/fixtures/ScreenLook.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace lumba;
+using namespace lumba::dispatch;
+using namespace lumba::test;
+
+namespace {
+
+// Records what the console asked of the line dialogs.
+class FakeLineDialogs : public ServiceLineDialogs
+{
+public:
+    QString chooseTechnician(AppContext &, QWidget *, orders::OrderLine &line, bool pastEntry) override
+    {
+        calls << QStringLiteral("choose:") + line.BuyItemLsh + (pastEntry ? QStringLiteral(":past") : QString());
+        if (!technician.isEmpty())
+            line.WaiterCode = technician;
+        return technician.isEmpty() ? QStringLiteral("n") : QStringLiteral("y");
+    }
+    bool changeShiftKind(AppContext &, QWidget *, orders::OrderLine &line) override
+    {
+        calls << QStringLiteral("kind:") + line.BuyItemLsh;
+        return false;
+    }
+    bool changeServiceItem(AppContext &, QWidget *, orders::OrderLine &line) override
+    {
+        calls << QStringLiteral("item:") + line.BuyItemLsh;
+        return false;
+    }
+    QStringList calls;
+    QString technician;
+};
+
+class FakeQuickOrder : public QuickOrderOpener
+{
+public:
+    QString openQuickOrder(AppContext &, QWidget *, const QString &kindCode) override
+    {
+        kinds << kindCode;
+        return QStringLiteral("y");
+    }
+    QStringList kinds;
+};
+
+} // namespace
+
+class TestClockRoomScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyTouchStyle(*qApp); }
+    void init();
+    void cleanup();
+
+    void registeredAndOpensOnTheSample();
+    void timerPeriods_data();
+    void timerPeriods();
+    void codeFieldKeepsNumbersAndRunsLetters();
+    void lettersTypeIntoTheQueueField();
+    void enterLocatesAndPausesRefresh();
+    void listKeysAndRefusals();
+    void rightsOfTheToolBar();
+    void chooseTechnicianPostsTheLine();
+    void kindAndItemDialogs();
+    void quickOrder();
+    void cancelWithReason();
+    void pictures();
+
+private:
+    std::unique_ptr<TFrmMz_WaiterConsole> openConsole();
+    QString addRunning(const QString &code, bool started, const QString &room = QStringLiteral("A01床"));
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Workstation> m_ws;
+    SampleDispatch m_sample;
+    std::shared_ptr<FakeLineDialogs> m_dialogs;
+};
+
+void TestClockRoomScreen::init()
+{
+    LUMBA_REQUIRE_DB();
+    m_db = std::make_unique<TestDb>();
+    m_ws = std::make_unique<Workstation>(*m_db);
+    m_ws->loginAs(QStringLiteral("001"));
+    m_sample = addSampleDispatch(m_ws->db(), m_ws->clock.today());
+    m_dialogs = std::make_shared<FakeLineDialogs>();
+    m_ws->ctx->modules.services().provide<ServiceLineDialogs>(m_dialogs);
+}
+
+void TestClockRoomScreen::cleanup()
+{
+    m_ws.reset();
+    m_db.reset();
+}
+
+QString TestClockRoomScreen::addRunning(const QString &code, bool started, const QString &room)
+{
+    ServiceLineSeed s;
+    s.WaiterCode = code;
+    s.Status = QStringLiteral("1");
+    s.RoomDetailName = room;
+    s.BuyDishDate = s.BusinessDate = m_ws->clock.today().toString(Qt::ISODate);
+    s.WaiterPzTime = QStringLiteral("09:40");
+    s.WaiterQiZhongFlag = started ? QStringLiteral("y") : QStringLiteral("n");
+    s.SvrStartTime = started ? QStringLiteral("09:45") : QStringLiteral("00:00");
+    s.SvrEndTime = started ? QStringLiteral("10:45") : QStringLiteral("00:00");
+    const QString key = addServiceLine(m_ws->db(), s);
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterGroupID = ? WHERE BuyItemLsh = ?"), {m_sample.footQueue, key});
+    return key;
+}
+
+std::unique_ptr<TFrmMz_WaiterConsole> TestClockRoomScreen::openConsole()
+{
+    auto c = std::make_unique<TFrmMz_WaiterConsole>(*m_ws->ctx);
+    c->setAttribute(Qt::WA_DeleteOnClose, false);
+    c->runModal = [](QWidget *) { return 0; };
+    c->show();
+    QApplication::setActiveWindow(c.get());
+    return c;
+}
+
+void TestClockRoomScreen::registeredAndOpensOnTheSample()
+{
+    QVERIFY(m_ws->ctx->windows().contains(QStringLiteral("TFrmMz_WaiterConsole")));
+    std::unique_ptr<QWidget> made(m_ws->ctx->windows().find(QStringLiteral("TFrmMz_WaiterConsole"))(*m_ws->ctx, nullptr));
+    QCOMPARE(made->objectName(), QStringLiteral("FrmMz_WaiterConsole"));
+    QCOMPARE(made->windowTitle(), QStringLiteral("上钟控制"));
+
+    const QString started = addRunning(QStringLiteral("101"), true);
+    const QString waiting = addRunning(QStringLiteral("102"), false, QStringLiteral("A02床"));
+    auto c = openConsole();
+    QVERIFY(c->isRefreshOn);
+    QCOMPARE(c->CurrentList, ClockRoomList::BeforeAlert);
+    QCOMPARE(c->EdtWaiterGroupName->text(), QStringLiteral("足疗"));
+    QCOMPARE(c->mdlIdleWaiters->rowCount(), 5);
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 2);
+    QCOMPARE(c->mdlBeforeAlert->row(0).BuyItemLsh, waiting); // unstarted first
+    QCOMPARE(c->mdlBeforeAlert->row(1).BuyItemLsh, started);
+    const QAbstractItemModel *m = c->mdlBeforeAlert;
+    QCOMPARE(m->headerData(6, Qt::Horizontal).toString(), QStringLiteral("余时"));
+    QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("2"));
+    QCOMPARE(m->index(1, 6).data().toString(), QStringLiteral("45")); // 10:00, started 09:45 for 60
+    QCOMPARE(m->index(1, 8).data().toString(), QStringLiteral("5"));  // sent 09:40, started 09:45
+    QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+    QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(c->gbBeforeAlert->title(), QStringLiteral("[B]提醒前    刷新：[F4]提醒前 [F5]待确认 [F8]空闲技师与预约技师"));
+    QCOMPARE(c->toolButton(QLatin1Char('E'))->text(), QStringLiteral("[E] 起钟"));
+    QCOMPARE(c->toolButton(QLatin1Char('+'))->text(), QStringLiteral("[+] 下单派工"));
+}
+
+void TestClockRoomScreen::timerPeriods_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("zero") << 0 << 60000;
+    QTest::newRow("negative") << -3 << 60000;
+    QTest::newRow("fifteen") << 15 << 15000;
+}
+
+void TestClockRoomScreen::timerPeriods()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, ms);
+    m_ws->ctx->Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("WorkWaiterRoomSxPl"), seconds);
+    m_ws->ctx->Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("NullWaiterRoomSxPl"), seconds);
+    auto c = openConsole();
+    QCOMPARE(c->ShiftWaiterRoomTimerAlert->interval(), ms);
+    QCOMPARE(c->NullWaiterRoomTimerAlert->interval(), ms);
+    QVERIFY(c->ShiftWaiterRoomTimerAlert->isActive());
+}
+
+void TestClockRoomScreen::codeFieldKeepsNumbersAndRunsLetters()
+{
+    addRunning(QStringLiteral("101"), true);
+    auto c = openConsole();
+    c->EdtWaiterCode->setFocus();
+    // "a" is no command: the field keeps 12 and nothing runs.
+    QTest::keyClicks(c->EdtWaiterCode, QStringLiteral("12a"));
+    QCOMPARE(c->EdtWaiterCode->text(), QStringLiteral("12"));
+    QVERIFY(m_ws->prompter.shown.isEmpty());
+    // "e" starts the clock of the selected line: here already started.
+    c->SelectedItemLsh = c->mdlBeforeAlert->row(0).BuyItemLsh;
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_E);
+    QCOMPARE(c->EdtWaiterCode->text(), QStringLiteral("12"));
+    QCOMPARE(m_ws->prompter.texts(), QStringList{QStringLiteral("所选项目已起钟,不能操作!")});
+    // Pasted letters and keypad operators go too.
+    c->EdtWaiterCode->clear();
+    c->EdtWaiterCode->setFocus();
+    c->EdtWaiterCode->insert(QStringLiteral("1*0x1"));
+    emit c->EdtWaiterCode->textEdited(c->EdtWaiterCode->text());
+    QCOMPARE(c->EdtWaiterCode->text(), QStringLiteral("101"));
+}
+
+void TestClockRoomScreen::lettersTypeIntoTheQueueField()
+{
+    auto c = openConsole();
+    c->EdtWaiterGroupName->setFocus();
+    QVERIFY(!c->isRefreshOn); // paused while the queue field has the focus
+    QTest::keyClicks(c->EdtWaiterGroupName, QStringLiteral("ge"));
+    QVERIFY(c->EdtWaiterGroupName->text().endsWith(QStringLiteral("ge")));
+    QVERIFY(m_ws->prompter.shown.isEmpty());
+    c->EdtWaiterCode->setFocus();
+    QVERIFY(c->isRefreshOn);
+}
+
+void TestClockRoomScreen::enterLocatesAndPausesRefresh()
+{
+    addRunning(QStringLiteral("101"), true);
+    const QString second = addRunning(QStringLiteral("103"), true, QStringLiteral("A03床"));
+    auto c = openConsole();
+    c->EdtWaiterCode->setFocus();
+    QTest::keyClicks(c->EdtWaiterCode, QStringLiteral("103"));
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Return);
+    QCOMPARE(c->EdtWaiterCode->text(), QString());
+    QCOMPARE(c->SelectedItemLsh, second);
+    QVERIFY(!c->isRefreshOn);
+    // The lists stand still until F4.
+    addRunning(QStringLiteral("104"), false);
+    c->RefreshLineLists(); // what the timer runs
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 2);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_F4);
+    QVERIFY(c->isRefreshOn);
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 3);
+    QCOMPARE(c->SelectedItemLsh, second); // the located line stays selected
+}
+
+void TestClockRoomScreen::listKeysAndRefusals()
+{
+    const QString line = addRunning(QStringLiteral("101"), true);
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isPopAlertFlg = 'y' WHERE BuyItemLsh = ?"), {line});
+    m_ws->clock.set(QDateTime(m_ws->clock.today(), QTime(11, 0)));
+    auto c = openConsole();
+    QCOMPARE(c->mdlTimeUp->rowCount(), 1);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_D);
+    QCOMPARE(c->CurrentList, ClockRoomList::TimeUp);
+    QTest::keyClick(c->grdTimeUp, Qt::Key_E);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("已到钟,不能起钟!"));
+    // The action gave the focus back to the before-alert list.
+    QCOMPARE(c->CurrentList, ClockRoomList::BeforeAlert);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_D);
+    QTest::keyClick(c->grdTimeUp, Qt::Key_O);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("只有提醒前的项目才能取消!"));
+    // The before-alert list is empty.
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_B);
+    QCOMPARE(c->CurrentList, ClockRoomList::BeforeAlert);
+    QTest::keyClick(c->grdBeforeAlert, Qt::Key_I);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("提醒前表格记录为空,不能操作!"));
+    // The alerted list is empty: E does nothing there.
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_C);
+    m_ws->prompter.clear();
+    QTest::keyClick(c->grdAlerted, Qt::Key_E);
+    QVERIFY(m_ws->prompter.shown.isEmpty());
+    QVERIFY(c->isRefreshOn); // set again after the action
+    // Esc closes.
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Escape);
+    QVERIFY(!c->isVisible());
+}
+
+void TestClockRoomScreen::rightsOfTheToolBar()
+{
+    addRunning(QStringLiteral("101"), true);
+    m_ws->loginAs(QStringLiteral("002")); // 3, 4 and 5 only
+    auto c = openConsole();
+    c->SelectedItemLsh = c->mdlBeforeAlert->row(0).BuyItemLsh;
+    c->toolButton(QLatin1Char('G'))->click();
+    c->toolButton(QLatin1Char('I'))->click();
+    c->toolButton(QLatin1Char('M'))->click();
+    QCOMPARE(m_ws->prompter.texts(), (QStringList{QStringLiteral("没有权限!请与系统管理员联系!"),
+                                                  QStringLiteral("没有权限,请与系统管理员联系!"),
+                                                  QStringLiteral("没有权限!请与系统管理员联系!")}));
+    QCOMPARE(m_ws->prompter.shown.first().icon, Prompter::Icon::Warning);
+    QVERIFY(m_dialogs->calls.isEmpty());
+}
+
+void TestClockRoomScreen::chooseTechnicianPostsTheLine()
+{
+    const QString line = addRunning(QString(), false);
+    auto c = openConsole();
+    c->SelectedItemLsh = line;
+    m_dialogs->technician = QStringLiteral("105");
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_I);
+    QCOMPARE(m_dialogs->calls, QStringList{QStringLiteral("choose:") + line});
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("WaiterCode")), QStringLiteral("105"));
+    QCOMPARE(c->mdlBeforeAlert->row(0).WaiterCode, QStringLiteral("105"));
+    QVERIFY(c->isRefreshOn);
+}
+
+void TestClockRoomScreen::kindAndItemDialogs()
+{
+    const QString line = addRunning(QStringLiteral("101"), true);
+    auto c = openConsole();
+    c->SelectedItemLsh = line;
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_K);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_P);
+    QCOMPARE(m_dialogs->calls, (QStringList{QStringLiteral("kind:") + line, QStringLiteral("item:") + line}));
+    // Another row selected meanwhile: the refresh check refuses.
+    addRunning(QStringLiteral("102"), false);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_F4);
+    c->SelectedItemLsh = QStringLiteral("gone");
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_K);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("表格已被刷新,请重新选择!"));
+    QCOMPARE(m_dialogs->calls.size(), 2);
+}
+
+void TestClockRoomScreen::quickOrder()
+{
+    auto c = openConsole();
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Plus);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("“下单派工”功能暂未开放。"));
+    auto opener = std::make_shared<FakeQuickOrder>();
+    m_ws->ctx->modules.services().provide<QuickOrderOpener>(opener);
+    addRunning(QStringLiteral("101"), false);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Plus);
+    QCOMPARE(opener->kinds, QStringList{QStringLiteral("ZF")});
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 1); // reloaded after the order
+}
+
+void TestClockRoomScreen::cancelWithReason()
+{
+    m_ws->db().exec(QStringLiteral("UPDATE SN_config SET isItemCancelAudit = 'y', isItemCancel = 'y'"));
+    const QString line = addRunning(QStringLiteral("101"), false);
+    m_ws->db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 1, SvrShift = '轮钟' WHERE WaiterCode = '101'"));
+    auto c = openConsole();
+    c->SelectedItemLsh = line;
+    // Abandoning the reason leaves the line.
+    QStringList asked;
+    c->AskCancelReason = [&] {
+        asked << QStringLiteral("reason");
+        return QStringLiteral("n");
+    };
+    c->AskAuditOperator = [&] {
+        asked << QStringLiteral("supervisor");
+        return AuditOutcome{};
+    };
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_O);
+    QCOMPARE(asked, QStringList{QStringLiteral("reason")}); // unstarted: free, reason asked
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("isCancel")), QStringLiteral("n"));
+    c->AskCancelReason = [] { return QStringLiteral("客人不要了"); };
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_O);
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("isCancel")), QStringLiteral("y"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("KeyAuditMemo")), QStringLiteral("客人不要了"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("KeyAuditOperator")), m_ws->ctx->session.employeName());
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 0);
+    QCOMPARE(c->EdtWaiterCode, QApplication::focusWidget());
+    QCOMPARE(readPlate(m_ws->db(), m_sample.footQueue, QStringLiteral("101"))->SvrStatus, WaiterSvrStatus::Idle);
+}
+
+void TestClockRoomScreen::pictures()
+{
+    // A morning in the clock room: lines started, sent, unsent, alerted and
+    // over; one queue with a reserved plate and two due bookings.
+    for (const char *code : {"101", "103"})
+        addRunning(QString::fromLatin1(code), true);
+    addRunning(QStringLiteral("102"), false, QStringLiteral("A02床"));
+    addRunning(QString(), false, QStringLiteral("B01床"));
+    const QString alerted = addRunning(QStringLiteral("104"), true, QStringLiteral("B02床"));
+    const QString over = addRunning(QStringLiteral("105"), true, QStringLiteral("V01房"));
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isPopAlertFlg = 'y', SvrEndTime = '11:30' WHERE BuyItemLsh = ?"), {alerted});
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isPopAlertFlg = 'y' WHERE BuyItemLsh = ?"), {over});
+    m_ws->clock.set(QDateTime(m_ws->clock.today(), QTime(14, 50)));
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET SvrEndTime = '15:30' WHERE BuyItemLsh = ?"), {alerted});
+    auto c = openConsole();
+    QVERIFY(c->mdlBeforeAlert->rowCount() >= 4);
+    QCOMPARE(c->mdlAlerted->rowCount(), 1);
+    QCOMPARE(c->mdlTimeUp->rowCount(), 1);
+    QCOMPARE(c->mdlDueReservations->rowCount(), 2);
+    QVERIFY(fitsDocked(c.get()) || c->minimumSizeHint().width() <= 1024);
+    lookAtScreen(c.get(), QStringLiteral("clockroom"));
+}
+
+QTEST_MAIN(TestClockRoomScreen)
+#include "tst_clockroomscreen.moc"
