@@ -523,4 +523,97 @@ bool cancelClockRoomLine(Db &db, const Clock &clock, const QString &businessDate
     return true;
 }
 
+// ---- add clock ----
+
+bool catalogueHasItem(Db &db, const QString &dishSN)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_DishDetail WHERE DishSN = ?"), {dishSN}, 0).toInt() > 0;
+}
+
+std::optional<QString> handOpenTime(Db &db, const QString &ktsn, const QString &roomDetailSN)
+{
+    const auto row = db.row(QStringLiteral("SELECT OpenTime FROM CY_OpenDisk WHERE KTSN = ? AND RoomDetailSN = ?"),
+                            {ktsn, roomDetailSN});
+    if (!row)
+        return std::nullopt;
+    return row->value(0).toString();
+}
+
+void applyClockRoomAddClock(orders::OrderLine &l, const orders::OrderLine &p, const orders::OrderPlace &at)
+{
+    using namespace linetext;
+    l.KTSN = p.KTSN;
+    l.YKSN = p.YKSN;
+    // Place, item terms and technician of the extended line.
+    l.RoomDetailSN = p.RoomDetailSN;
+    l.RoomDetailName = p.RoomDetailName;
+    l.DiningRoomSN = p.DiningRoomSN;
+    l.DishCardSn = p.DishCardSn;
+    l.DishSN = p.DishSN;
+    l.DishName = p.DishName;
+    l.DishTypeSN = p.DishTypeSN;
+    l.DishTypeName = p.DishTypeName;
+    l.ReportTypeID = p.ReportTypeID;
+    l.HotelID = p.HotelID;
+    l.isCanGive = p.isCanGive;
+    l.ProducePartID = p.ProducePartID;
+    l.DlProducePartID = p.DlProducePartID;
+    l.isJiFen = p.isJiFen;
+    l.isGifts = p.isGifts;
+    l.isServerMoney = p.isServerMoney;
+    l.isCanCleft = p.isCanCleft;
+    l.LowerAgioRate = p.LowerAgioRate;
+    l.ChengBen = p.ChengBen;
+    l.IsMarketPrice = p.IsMarketPrice;
+    l.isTime = p.isTime;
+    l.isShiftRule = p.isShiftRule;
+    l.isNeedWaiter = p.isNeedWaiter;
+    l.WaiterCode = p.WaiterCode;
+    l.WaiterName = p.WaiterName;
+    l.WaiterGroupID = p.WaiterGroupID;
+    l.QxkAgioCode = p.QxkAgioCode;
+    l.isWaiterPay = p.isWaiterPay;
+    l.isNeedRoom = p.isNeedRoom;
+    l.RoomID = p.RoomID;
+    l.isSaleTc = p.isSaleTc;
+    l.SaleTcMoney = p.SaleTcMoney;
+    l.isJoinLowerXF = p.isJoinLowerXF;
+    l.isShowOnCMP = p.isShowOnCMP;
+
+    // The console's own.
+    l.RiceMarketName = at.ShiftName;
+    l.DishTypeFlag = orders::LineKind::Service;
+    l.MokuanID = QStringLiteral("SN");
+    l.Status = orders::LineStatus::Running;
+    l.UnitID = QStringLiteral("钟");
+    l.isWithOut = QStringLiteral("2");
+    l.isReBuyItem = QStringLiteral("0");
+    l.Number = l.ShiftClockNumber = 1;
+    l.GiveNumber = l.CpPrintNumber = l.DlPrintNumber = l.DlGiveNumber = l.JiCiNumber = 0;
+    l.FeeMoney = l.AgioMoney = Money();
+    for (QString *flag : {&l.isTransfer, &l.isGive, &l.isTeaItem, &l.isCpOutBill, &l.isDlOutBill, &l.isCpPrintEd,
+                          &l.isDlPrintEd, &l.isToGo, &l.isEpiboly, &l.isCpPrint, &l.isDlPrint, &l.isBindItem,
+                          &l.isAddMemo, &l.IsSnack, &l.isItemOfSet, &l.isCancel, &l.isMulPrice, &l.isCheckOut,
+                          &l.isMulDemo, &l.isPopAlertFlg, &l.isHideBill, &l.isInphase, &l.isCpbAudit})
+        *flag = n;
+    if (l.isTePrice != y) // a promotion's price keeps its mark
+        l.isTePrice = n;
+    l.isZFAudio = l.isZFInform = l.isZFPrint = l.WaiterQiZhongFlag = y;
+    for (QString *text : {&l.Memo, &l.WarehouseID, &l.DishMemo, &l.KeyAuditMemo, &l.KeyAuditOperator, &l.SalerCode,
+                          &l.SalerName, &l.WaiterBanCiID, &l.VipType, &l.SvrEndTime})
+        text->clear();
+    l.CurPosName = at.CurPosName;
+    l.Operator = at.OperatorName;
+    l.AdminCode = at.OperatorCode;
+    l.AdminName = at.OperatorName;
+    l.BuyDishDate = at.now.date().toString(kDateFormat);
+    l.BuyDishTime = at.now.time().toString(kTimeFormat);
+    l.BusinessDate = l.CheckoutDate = at.BusinessDate;
+    if (!isY(p.isTime)) {
+        l.TimeMuch = 0;
+        l.WaiterPzTime.clear();
+        l.SvrStartTime.clear();
+    }
+}
+
 } // namespace lumba::dispatch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/OrderLine.h"
+#include "orders/OrderLineDefaults.h"
 
 #include <QDateTime>
 #include <QList>
@@ -216,5 +217,24 @@ inline const QString kNoReasonGiven = QStringLiteral("没说明原因");
 // with nothing written, when the line was settled or cancelled meanwhile.
 bool cancelClockRoomLine(Db &db, const Clock &clock, const QString &businessDate, const QString &buyItemLsh,
                          const QString &authoriser, const QString &reason, const QString &curPosName);
+
+// ---- add clock ----
+
+inline const QString kAddClockItemGone = QStringLiteral("后台已删除了或停用了该项目,不能加钟");
+inline const QString kAddClockHandGone = QStringLiteral("所选项目的开牌单据已取消,不能加钟");
+inline const QString kAddClockParentGone = QStringLiteral("所选项目已取消,不能加钟");
+
+// Whether the item of that code is still in the catalogue.
+bool catalogueHasItem(Db &db, const QString &dishSN);
+// The time ("HH:mm") the guest's hand was opened, read by hand number and
+// position; none when the hand row is gone.
+std::optional<QString> handOpenTime(Db &db, const QString &ktsn, const QString &roomDetailSN);
+
+// The add-clock line as the clock room writes it: the shared add-clock
+// line (price, promotion, kinds and commission) with the clock room's own
+// columns: the place, the item's terms and the technician copied from the
+// extended line, the console's shift, computer, operator and dates, and
+// nothing of a call, a memo or an authorisation.
+void applyClockRoomAddClock(orders::OrderLine &added, const orders::OrderLine &parent, const orders::OrderPlace &at);
 
 } // namespace lumba::dispatch

@@ -40,6 +40,7 @@ private slots:
     void cancelMatrix_data();
     void cancelMatrix();
     void cancelWritesLine();
+    void addClockLineValues();
 };
 
 namespace {
@@ -620,6 +621,84 @@ void TestClockRoom::cancelWritesLine()
                                  QStringLiteral("OTHER")));
     QCOMPARE(lineValue(d.db(), l.BuyItemLsh, QStringLiteral("KeyAuditOperator")), QStringLiteral("周主管"));
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("101")), WaiterSvrStatus::ServingInTurn);
+}
+
+void TestClockRoom::addClockLineValues()
+{
+    ChoiceDesk d;
+    orders::OrderLine p = d.footLine();
+    p.WaiterCode = QStringLiteral("103");
+    p.WaiterName = QStringLiteral("张伟");
+    p.NowShift = QStringLiteral("留牌");
+    p.OldShift = QStringLiteral("场内留牌");
+    p.WaiterQiZhongFlag = QStringLiteral("y");
+    p.SvrStartTime = QStringLiteral("09:00");
+    p.SvrEndTime = QStringLiteral("10:00");
+    p.Memo = QStringLiteral("熟客");
+    p.RoomID = QStringLiteral("A区");
+    p.isNeedRoom = QStringLiteral("n");
+    p.IsMarketPrice = QStringLiteral("n");
+    p.WaiterBanCiID = QStringLiteral("JS01");
+    p.HotelID = QStringLiteral("01");
+    p.isCanGive = QStringLiteral("y");
+    orders::OrderPlace place;
+    place.KTSN = place.YKSN = p.KTSN;
+    place.RoomDetailSN = QStringLiteral("OTHER");
+    place.CurPosName = QStringLiteral("TESTPC");
+    place.ShiftName = QStringLiteral("早班");
+    place.OperatorCode = QStringLiteral("002");
+    place.OperatorName = QStringLiteral("收银员");
+    place.BusinessDate = kToday;
+    place.handStatus = QStringLiteral("3");
+    place.now = at(kToday, QStringLiteral("10:20"));
+    const orders::ServiceItem item = *orders::loadServiceItem(d.db(), d.sample.footItem);
+    orders::OrderLine l = orders::addClockLine(place, p, item, false);
+    applyClockRoomAddClock(l, p, place);
+    QCOMPARE(l.NowShift, QStringLiteral("留牌加钟"));
+    QCOMPARE(l.OldShift, QStringLiteral("场内留牌加钟"));
+    QCOMPARE(l.ParentBuyItemSN, p.BuyItemLsh);
+    QCOMPARE(l.WaiterPzTime, QStringLiteral("10:00"));
+    QCOMPARE(l.SvrStartTime, QStringLiteral("10:00"));
+    QCOMPARE(l.SvrEndTime, QString());
+    QCOMPARE(l.TimeMuch, 30); // AddClockMinute
+    QCOMPARE(l.Price, Money::fromYuan(49)); // JzPrice
+    // Copied from the extended line.
+    QCOMPARE(l.RoomDetailSN, p.RoomDetailSN);
+    QCOMPARE(l.RoomID, QStringLiteral("A区"));
+    QCOMPARE(l.isNeedRoom, QStringLiteral("n"));
+    QCOMPARE(l.IsMarketPrice, QStringLiteral("n"));
+    QCOMPARE(l.isCanGive, QStringLiteral("y"));
+    QCOMPARE(l.WaiterCode, QStringLiteral("103"));
+    QCOMPARE(l.WaiterGroupID, d.sample.footQueue);
+    // The console's own.
+    QCOMPARE(l.WaiterBanCiID, QString());
+    QCOMPARE(l.Memo, QString());
+    QCOMPARE(l.isReBuyItem, QStringLiteral("0"));
+    QCOMPARE(l.RiceMarketName, QStringLiteral("早班"));
+    QCOMPARE(l.CurPosName, QStringLiteral("TESTPC"));
+    QCOMPARE(l.Operator, QStringLiteral("收银员"));
+    QCOMPARE(l.AdminCode, QStringLiteral("002"));
+    QCOMPARE(l.BuyDishDate, kToday);
+    QCOMPARE(l.BuyDishTime, QStringLiteral("10:20"));
+    QCOMPARE(l.BusinessDate, kToday);
+    QCOMPARE(l.Status, QStringLiteral("1"));
+    QCOMPARE(l.UnitID, QStringLiteral("钟"));
+    QCOMPARE(l.DishTypeFlag, QStringLiteral("NOR"));
+    QCOMPARE(l.MokuanID, QStringLiteral("SN"));
+    QCOMPARE(l.isWithOut, QStringLiteral("2"));
+    QCOMPARE(l.Number, 1.0);
+    QCOMPARE(l.isZFInform, QStringLiteral("y"));
+    QCOMPARE(l.WaiterQiZhongFlag, QStringLiteral("y"));
+    QCOMPARE(l.isPopAlertFlg, QStringLiteral("n"));
+    QCOMPARE(l.isInphase, QStringLiteral("n"));
+
+    // An untimed extended line gives no length and no start.
+    p.isTime = QStringLiteral("n");
+    orders::OrderLine u = orders::addClockLine(place, p, item, false);
+    applyClockRoomAddClock(u, p, place);
+    QCOMPARE(u.TimeMuch, 0);
+    QCOMPARE(u.SvrStartTime, QString());
+    QCOMPARE(u.WaiterPzTime, QString());
 }
 
 QTEST_GUILESS_MAIN(TestClockRoom)
