@@ -358,8 +358,9 @@ void TFrmMz_WaiterConsole::reloadPlatesAndReservations()
 namespace {
 
 // Puts the lines into the model when they changed and keeps the row the
-// operator selected current (the first row when it is gone, without
-// selecting it).
+// operator selected current. When that line is gone the first row stands
+// current without being selected (an action then asks for a new choice);
+// before any choice the first row counts as a move to it.
 template <typename Guard>
 void showLines(QTableView *view, ClockRoomLineModel *model, QList<ClockRoomLine> lines, const QString &selectedKey,
                Guard &restoring)
@@ -371,7 +372,7 @@ void showLines(QTableView *view, ClockRoomLineModel *model, QList<ClockRoomLine>
     int r = model->rowOfId(selectedKey);
     if (r < 0)
         r = 0;
-    restoring = true;
+    restoring = !selectedKey.isEmpty();
     view->setCurrentIndex(model->index(r, 0));
     restoring = false;
 }

@@ -17,6 +17,9 @@ class QWidget;
 
 namespace lumba {
 
+namespace dispatch {
+class ServiceLineDialogs;
+}
 class QueryDataset;
 class TCodeEdMlt;
 
@@ -119,6 +122,9 @@ private:
     dispatch::ClockRoomSelection selection() const;
     dispatch::ClockRoomLineModel *listModel(dispatch::ClockRoomList list) const;
     void focusList(dispatch::ClockRoomList list);
+    // The line dialogs of the dispatch area; none (after telling so) when
+    // this installation lacks them.
+    dispatch::ServiceLineDialogs *lineDialogs(const QString &caption);
     // True when the operator holds the action's right; else the warning.
     bool mayRun(char key);
     // Runs an action: its right, the pause of the refresh while it works on

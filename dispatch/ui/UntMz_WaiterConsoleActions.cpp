@@ -76,14 +76,20 @@ void TFrmMz_WaiterConsole::runAction(char key, const std::function<void(orders::
 
 // ---- dialogs on the line ----
 
+ServiceLineDialogs *TFrmMz_WaiterConsole::lineDialogs(const QString &caption)
+{
+    auto *dialogs = context().services().find<ServiceLineDialogs>();
+    if (!dialogs)
+        tellNotYetAvailable(prompter(), caption);
+    return dialogs;
+}
+
 void TFrmMz_WaiterConsole::btnChooseWaiterClick()
 {
     runAction(ClockRoomKey::ChooseTechnician, [this](orders::OrderLine &line) {
-        auto *dialogs = context().services().find<ServiceLineDialogs>();
-        if (!dialogs) {
-            tellNotYetAvailable(prompter(), QStringLiteral("选换技师"));
+        ServiceLineDialogs *dialogs = lineDialogs(QStringLiteral("选换技师"));
+        if (!dialogs)
             return;
-        }
         ActionResult = dialogs->chooseTechnician(context(), this, line, false);
         if (ActionResult != QLatin1String("y"))
             return;
@@ -97,11 +103,9 @@ void TFrmMz_WaiterConsole::btnChooseWaiterClick()
 void TFrmMz_WaiterConsole::OpenChangeShiftType()
 {
     runAction(ClockRoomKey::ChangeKind, [this](orders::OrderLine &line) {
-        auto *dialogs = context().services().find<ServiceLineDialogs>();
-        if (!dialogs) {
-            tellNotYetAvailable(prompter(), QStringLiteral("换上钟类型"));
+        ServiceLineDialogs *dialogs = lineDialogs(QStringLiteral("换上钟类型"));
+        if (!dialogs)
             return;
-        }
         if (dialogs->changeShiftKind(context(), this, line))
             runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
     });
@@ -110,11 +114,9 @@ void TFrmMz_WaiterConsole::OpenChangeShiftType()
 void TFrmMz_WaiterConsole::btnChangeItemClick()
 {
     runAction(ClockRoomKey::ChangeItem, [this](orders::OrderLine &line) {
-        auto *dialogs = context().services().find<ServiceLineDialogs>();
-        if (!dialogs) {
-            tellNotYetAvailable(prompter(), QStringLiteral("换服务项目"));
+        ServiceLineDialogs *dialogs = lineDialogs(QStringLiteral("换服务项目"));
+        if (!dialogs)
             return;
-        }
         if (dialogs->changeServiceItem(context(), this, line))
             runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
     });
@@ -235,22 +237,22 @@ void TFrmMz_WaiterConsole::btnQuickOrderClick()
 
 void TFrmMz_WaiterConsole::btnStartClockClick()
 {
-    runAction(ClockRoomKey::Start, [](orders::OrderLine &) {});
+    runAction(ClockRoomKey::Start, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("起钟")); });
 }
 
 void TFrmMz_WaiterConsole::btnChangeStartClick()
 {
-    runAction(ClockRoomKey::ChangeStart, [](orders::OrderLine &) {});
+    runAction(ClockRoomKey::ChangeStart, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("改起钟")); });
 }
 
 void TFrmMz_WaiterConsole::EndItemClock()
 {
-    runAction(ClockRoomKey::End, [](orders::OrderLine &) {});
+    runAction(ClockRoomKey::End, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("落钟")); });
 }
 
 void TFrmMz_WaiterConsole::btnAddClockClick()
 {
-    runAction(ClockRoomKey::AddClock, [](orders::OrderLine &) {});
+    runAction(ClockRoomKey::AddClock, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("加钟")); });
 }
 
 } // namespace lumba

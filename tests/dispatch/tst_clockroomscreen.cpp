@@ -3,6 +3,8 @@
 // timers' periods, rights, and the actions that open the line dialogs, the
 // quick order and the cancel.
 #include "core/DataModules.h"
+#include "core/app/LumbaMainWindow.h"
+#include "core/app/MainWindowActions.h"
 #include "core/Module.h"
 #include "core/ui/BillWindows.h"
 #include "core/ui/CodeEdMlt.h"
@@ -77,6 +79,7 @@ private slots:
     void cleanup();
 
     void registeredAndOpensOnTheSample();
+    void mainWindowButtonOpensIt();
     void timerPeriods_data();
     void timerPeriods();
     void codeFieldKeepsNumbersAndRunsLetters();
@@ -172,6 +175,21 @@ void TestClockRoomScreen::registeredAndOpensOnTheSample()
     QCOMPARE(c->toolButton(QLatin1Char('+'))->text(), QStringLiteral("[+] 下单派工"));
 }
 
+void TestClockRoomScreen::mainWindowButtonOpensIt()
+{
+    const MainButton *b = findMainButton(QStringLiteral("btnShiftControl"));
+    QVERIFY(b);
+    QCOMPARE(b->caption, QStringLiteral("上钟控制"));
+    TFrmLumbaQianTaiNet main(*m_ws->ctx, m_ws->ctx->windows());
+    main.show();
+    main.buttonAction(QStringLiteral("btnShiftControl"))->trigger();
+    QVERIFY(m_ws->prompter.shown.isEmpty());
+    auto *console = qobject_cast<TFrmMz_WaiterConsole *>(main.currentChild());
+    QVERIFY(console);
+    QVERIFY(console->isVisible());
+    QCOMPARE(console->EdtWaiterGroupName->text(), QStringLiteral("足疗"));
+}
+
 void TestClockRoomScreen::timerPeriods_data()
 {
     QTest::addColumn<int>("seconds");
@@ -202,8 +220,9 @@ void TestClockRoomScreen::codeFieldKeepsNumbersAndRunsLetters()
     QTest::keyClicks(c->EdtWaiterCode, QStringLiteral("12a"));
     QCOMPARE(c->EdtWaiterCode->text(), QStringLiteral("12"));
     QVERIFY(m_ws->prompter.shown.isEmpty());
-    // "e" starts the clock of the selected line: here already started.
-    c->SelectedItemLsh = c->mdlBeforeAlert->row(0).BuyItemLsh;
+    // "e" starts the clock of the selected line (at opening the first
+    // row): here already started.
+    QCOMPARE(c->SelectedItemLsh, c->mdlBeforeAlert->row(0).BuyItemLsh);
     QTest::keyClick(c->EdtWaiterCode, Qt::Key_E);
     QCOMPARE(c->EdtWaiterCode->text(), QStringLiteral("12"));
     QCOMPARE(m_ws->prompter.texts(), QStringList{QStringLiteral("所选项目已起钟,不能操作!")});
