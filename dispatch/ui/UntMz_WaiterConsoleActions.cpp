@@ -237,7 +237,15 @@ void TFrmMz_WaiterConsole::btnQuickOrderClick()
 
 void TFrmMz_WaiterConsole::btnStartClockClick()
 {
-    runAction(ClockRoomKey::Start, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("起钟")); });
+    runAction(ClockRoomKey::Start, [this](orders::OrderLine &line) {
+        bool started = false;
+        if (!runScreenAction(prompter(), kFailed,
+                             [&] { started = startClockRoomLine(db(), context().clock, line.BuyItemLsh); }))
+            return;
+        if (!started)
+            prompter().information(kTableRefreshed); // changed at another workstation meanwhile
+        runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+    });
 }
 
 void TFrmMz_WaiterConsole::btnChangeStartClick()
@@ -247,7 +255,10 @@ void TFrmMz_WaiterConsole::btnChangeStartClick()
 
 void TFrmMz_WaiterConsole::EndItemClock()
 {
-    runAction(ClockRoomKey::End, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("落钟")); });
+    runAction(ClockRoomKey::End, [this](orders::OrderLine &line) {
+        runScreenAction(prompter(), kFailed, [&] { endClockRoomLine(db(), context().clock, BuziDate, line.BuyItemLsh); });
+        runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+    });
 }
 
 void TFrmMz_WaiterConsole::btnAddClockClick()

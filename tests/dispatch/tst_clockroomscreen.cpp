@@ -91,6 +91,8 @@ private slots:
     void kindAndItemDialogs();
     void quickOrder();
     void cancelWithReason();
+    void startClockAt2320();
+    void endClock();
     void pictures();
 
 private:
@@ -386,6 +388,43 @@ void TestClockRoomScreen::cancelWithReason()
     QCOMPARE(c->mdlBeforeAlert->rowCount(), 0);
     QCOMPARE(c->EdtWaiterCode, QApplication::focusWidget());
     QCOMPARE(readPlate(m_ws->db(), m_sample.footQueue, QStringLiteral("101"))->SvrStatus, WaiterSvrStatus::Idle);
+}
+
+void TestClockRoomScreen::startClockAt2320()
+{
+    const QString line = addRunning(QStringLiteral("101"), false);
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET TimeMuch = 45, Number = 2, BuyDishDate = '2024-03-04' WHERE BuyItemLsh = ?"),
+                    {line});
+    m_ws->clock.set(QDateTime(m_ws->clock.today(), QTime(23, 20)));
+    auto c = openConsole();
+    QCOMPARE(c->SelectedItemLsh, line);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_E);
+    QVERIFY2(m_ws->prompter.shown.isEmpty(), qPrintable(m_ws->prompter.last()));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("SvrStartTime")), QStringLiteral("23:20"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("SvrEndTime")), QStringLiteral("00:50"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("BuyDishDate")), m_ws->clock.today().toString(Qt::ISODate));
+    QCOMPARE(readPlate(m_ws->db(), m_sample.footQueue, QStringLiteral("101"))->SvrTime, QStringLiteral("23:20-00:50"));
+    QCOMPARE(c->mdlBeforeAlert->row(0).SvrStartTime, QStringLiteral("23:20"));
+    // A second E refuses: started.
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_E);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("所选项目已起钟,不能操作!"));
+}
+
+void TestClockRoomScreen::endClock()
+{
+    const QString line = addRunning(QStringLiteral("101"), true);
+    m_ws->db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 1, SvrShift = '轮钟' WHERE WaiterCode = '101'"));
+    m_ws->clock.set(QDateTime(m_ws->clock.today(), QTime(10, 40)));
+    auto c = openConsole();
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_G);
+    QVERIFY2(m_ws->prompter.shown.isEmpty(), qPrintable(m_ws->prompter.last()));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("Status")), QStringLiteral("2"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("Memo")), QStringLiteral("落钟"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("SvrEndTime")), QStringLiteral("10:40"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("WaiterBanCiID")), m_ws->clock.today().toString(Qt::ISODate));
+    QCOMPARE(readPlate(m_ws->db(), m_sample.footQueue, QStringLiteral("101"))->SvrStatus, WaiterSvrStatus::Idle);
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 0);
 }
 
 void TestClockRoomScreen::pictures()
