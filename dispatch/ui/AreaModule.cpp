@@ -3,7 +3,9 @@
 #include "dispatch/ui/PlateWindows.h"
 #include "dispatch/ui/UntCs_WaiterStatus.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
+#include "dispatch/ui/UntMz_AddTime.h"
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
+#include "dispatch/ui/UntMz_ChangeTime.h"
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
 #include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
 #include "dispatch/ui/UntMz_WaiterConsole.h"
@@ -81,6 +83,10 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChangeShiftType(ctx, parent); });
         r.add(QStringLiteral("TFrmMz_ChoiceWaiterItem"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChoiceWaiterItem(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_AddTime"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_AddTime(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_ChangeTime"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChangeTime(ctx, parent); });
     }
     void registerServices(ServiceRegistry &r) const override { r.provide<ServiceLineDialogs>(serviceLineDialogs()); }
 };

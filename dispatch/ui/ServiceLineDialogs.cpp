@@ -1,6 +1,8 @@
 #include "dispatch/ui/ServiceLineDialogs.h"
 
+#include "dispatch/ui/UntMz_AddTime.h"
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
+#include "dispatch/ui/UntMz_ChangeTime.h"
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
 #include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
 
@@ -30,6 +32,21 @@ public:
         TFrmMz_ChoiceWaiterItem dialog(ctx, parent);
         dialog.ItemSet = &line;
         return dialog.ShowModal() == QDialog::Accepted;
+    }
+    QString addTime(AppContext &ctx, QWidget *parent, orders::OrderLine &line) override
+    {
+        TFrmMz_AddTime dialog(ctx, parent);
+        dialog.AddTimeLine = &line;
+        dialog.ShowModal();
+        return dialog.AddTimeResult == QLatin1String("y") ? dialog.AddTimeResult : QStringLiteral("n");
+    }
+    bool changeTime(AppContext &ctx, QWidget *parent, orders::OrderLine &line, TimeKind kind) override
+    {
+        TFrmMz_ChangeTime dialog(ctx, parent);
+        dialog.BuyItemSet = &line;
+        dialog.TimeKind = kind == TimeKind::End ? QStringLiteral("EndTime") : QStringLiteral("StartTime");
+        dialog.ShowModal();
+        return dialog.changed();
     }
 };
 

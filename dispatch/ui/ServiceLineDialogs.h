@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/TimeChange.h"
 #include "orders/OrderLine.h"
 
 #include <QString>
@@ -28,6 +29,13 @@ public:
     // leave the written line in `line`; true when it changed.
     virtual bool changeShiftKind(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
     virtual bool changeServiceItem(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
+    // The add-time dialog on a new add-clock line that is not yet written
+    // (built by dispatch::AddClock): "y" when it wrote the line (then in
+    // `line`), "n" when the line was dropped.
+    virtual QString addTime(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
+    // The time dialog on a written line: its start or its end. True when it
+    // wrote the line (then in `line`); the caller has made its checks.
+    virtual bool changeTime(AppContext &ctx, QWidget *parent, orders::OrderLine &line, TimeKind kind) = 0;
 };
 
 // The dispatch area's dialogs.
