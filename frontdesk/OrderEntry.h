@@ -101,8 +101,10 @@ public:
     // a service item of the timed category is a timed line.
     bool addMatch(const QString &kind, const QString &typeId, const QString &code);
 
-private:
+    // Where a line of the current hand is ordered, by whom and when.
     orders::OrderPlace place() const;
+
+private:
     QString referenceTime() const;
     void applySpecialPrice(orders::OrderLine &line, const QString &kind);
     void salesmanRule(orders::OrderLine &line, const QString &isSaleTc, const QString &isChoiceSaler);

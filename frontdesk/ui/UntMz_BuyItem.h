@@ -133,6 +133,16 @@ private:
     // The handlers are registered by installCommands(), one group per
     // source file of this window.
     void installCommands();
+    // The service clock: start, stop, add clock and the time changes.
+    void installClockCommands();
+    void btnNowTimeClick();
+    void btnHandEndTimeClick();
+    void btnAddTimeClick();
+    void btnChangeTimeClick();
+    void btnChangeEndTimeClick();
+    // Opens the time dialog on the selected line after the checks: its
+    // start, or (endTime) its end.
+    void changeLineTime(bool endTime);
     void onCommand(const QString &buttonName, std::function<void()> handler);
     void notYetAvailable(const QString &caption);
     void afterAdd(bool added);

@@ -9,6 +9,7 @@ void TFrmMz_BuyItem::installCommands()
 {
     onCommand(QStringLiteral("btnCheckOut"), [this] { btnCheckOutClick(); });
     onCommand(QStringLiteral("btnClose"), [this] { btnCloseClick(); });
+    installClockCommands();
 }
 
 } // namespace lumba::frontdesk
