@@ -127,7 +127,7 @@ void TFrmMz_AddTime::FormShow()
     EdtDishName->setText(l.DishName);
     EdtWaiterName->setText(l.WaiterName);
     EdtNumber->setText(numberText(l.Number));
-    EdtPrice->setText(l.Price.toString());
+    EdtPrice->setText(l.Price.toString(2));
     EdtStartTime->setText(l.SvrStartTime);
     EdtTimeMuch->setText(QString::number(l.TimeMuch));
     EdtUnitID->setText(l.UnitID);

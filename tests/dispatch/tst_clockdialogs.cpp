@@ -104,7 +104,7 @@ void TestClockDialogs::addTimeConfirm()
     QCOMPARE(w.EdtWaiterName->text(), QStringLiteral("技师101"));
     QVERIFY(w.EdtWaiterName->isReadOnly());
     QVERIFY(w.EdtPrice->isReadOnly());
-    QCOMPARE(w.EdtPrice->text(), Money::fromYuan(49).toString());
+    QCOMPARE(w.EdtPrice->text(), QStringLiteral("49.00"));
     QCOMPARE(w.EdtTimeMuch->text(), QStringLiteral("30"));
     QCOMPARE(w.EdtUnitID->text(), QStringLiteral("钟"));
     QVERIFY(w.MemoHint->toPlainText().contains(QStringLiteral("3、系统时间采用24小时制")));
@@ -317,6 +317,12 @@ void TestClockDialogs::dialogsFit()
     showActive(change);
     QVERIFY(change.width() <= screen.width() && change.height() <= screen.height() - 28);
     verifyCaptionsFit(&change);
+    // For a person to look at them on a real screen.
+    if (const int seconds = qEnvironmentVariableIntValue("LUMBA_LOOK_SECONDS"); seconds > 0) {
+        add.move(0, 0);
+        change.move(add.width() + 10, 0);
+        QTest::qWait(seconds * 1000);
+    }
     const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         add.grab().save(dir + QStringLiteral("/addtime.png"));
