@@ -31,11 +31,12 @@ public:
     virtual bool changeServiceItem(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
     // The add-time dialog on a new add-clock line that is not yet written
     // (built by dispatch::AddClock): "y" when it wrote the line (then in
-    // `line`), "n" when the line was dropped.
-    virtual QString addTime(AppContext &ctx, QWidget *parent, orders::OrderLine &line) = 0;
+    // `line`), "n" when the line was dropped. Dialogs that do not offer it
+    // (test stand-ins) answer as abandoned.
+    virtual QString addTime(AppContext &, QWidget *, orders::OrderLine &) { return QStringLiteral("n"); }
     // The time dialog on a written line: its start or its end. True when it
     // wrote the line (then in `line`); the caller has made its checks.
-    virtual bool changeTime(AppContext &ctx, QWidget *parent, orders::OrderLine &line, TimeKind kind) = 0;
+    virtual bool changeTime(AppContext &, QWidget *, orders::OrderLine &, TimeKind) { return false; }
 };
 
 // The dispatch area's dialogs.
