@@ -127,6 +127,9 @@ private:
     dispatch::ServiceLineDialogs *lineDialogs(const QString &caption);
     // True when the operator holds the action's right; else the warning.
     bool mayRun(char key);
+    // Add clock on the checked line: the new line, the add-time dialog and
+    // the extended line and plate afterwards.
+    void addClockOn(const orders::OrderLine &line);
     // Runs an action: its right, the pause of the refresh while it works on
     // a line, the checks on the current line and the focus afterwards.
     void runAction(char key, const std::function<void(orders::OrderLine &)> &work);

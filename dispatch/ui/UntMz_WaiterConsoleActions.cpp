@@ -1,5 +1,6 @@
 // The tool bar's actions of the clock room.
 #include "core/BusinessDate.h"
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Module.h"
 #include "core/Prompter.h"
@@ -8,7 +9,12 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/UntPub_CancelReason.h"
+#include "dispatch/DispatchSettings.h"
 #include "dispatch/DispatchSlip.h"
+#include "dispatch/QueueKinds.h"
+#include "dispatch/ServiceClock.h"
+#include "dispatch/TimeChange.h"
+#include "dispatch/ui/PlateBoardView.h"
 #include "dispatch/ui/DispatchPrinting.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "dispatch/ui/UntMz_WaiterConsole.h"
@@ -248,10 +254,6 @@ void TFrmMz_WaiterConsole::btnStartClockClick()
     });
 }
 
-void TFrmMz_WaiterConsole::btnChangeStartClick()
-{
-    runAction(ClockRoomKey::ChangeStart, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("改起钟")); });
-}
 
 void TFrmMz_WaiterConsole::EndItemClock()
 {
@@ -261,9 +263,90 @@ void TFrmMz_WaiterConsole::EndItemClock()
     });
 }
 
+
+void TFrmMz_WaiterConsole::btnChangeStartClick()
+{
+    runAction(ClockRoomKey::ChangeStart, [this](orders::OrderLine &line) {
+        ServiceLineDialogs *dialogs = lineDialogs(QStringLiteral("改起钟"));
+        if (!dialogs)
+            return;
+        if (dialogs->changeTime(context(), this, line, TimeKind::Start))
+            runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+    });
+}
+
 void TFrmMz_WaiterConsole::btnAddClockClick()
 {
-    runAction(ClockRoomKey::AddClock, [this](orders::OrderLine &) { tellNotYetAvailable(prompter(), QStringLiteral("加钟")); });
+    runAction(ClockRoomKey::AddClock, [this](orders::OrderLine &line) {
+        addClockOn(line);
+        // Whatever the dialog answered, the lists show the outcome at once.
+        runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
+    });
+}
+
+void TFrmMz_WaiterConsole::addClockOn(const orders::OrderLine &line)
+{
+    ServiceLineDialogs *dialogs = lineDialogs(QStringLiteral("加钟"));
+    if (!dialogs)
+        return;
+    // The item, the hand (for the promotion time) and the line as it stands.
+    QString refusal;
+    std::optional<QString> openTime;
+    if (!runScreenAction(prompter(), kFailed, [&] {
+            if (!catalogueHasItem(db(), line.DishSN)) {
+                refusal = kAddClockItemGone;
+            } else if (DispatchSettings::read(db()).text("TeJiaFlag") != QLatin1String("y")) {
+                openTime = handOpenTime(db(), line.KTSN, line.RoomDetailSN);
+                if (!openTime)
+                    refusal = kAddClockHandGone;
+            }
+        }))
+        return;
+    if (!refusal.isEmpty()) {
+        prompter().information(refusal);
+        return;
+    }
+    if (!boardBusinessDate(*this))
+        return;
+
+    AddClockRequest request;
+    request.selected = line;
+    request.handOpenTime = openTime.value_or(QString());
+    orders::OrderPlace &at = request.at;
+    at.KTSN = line.KTSN;
+    at.YKSN = line.YKSN;
+    at.RoomDetailSN = line.RoomDetailSN;
+    at.RoomDetailName = line.RoomDetailName;
+    at.DiningRoomSN = line.DiningRoomSN;
+    at.DishCardSn = line.DishCardSn;
+    at.HotelID = line.HotelID;
+    at.CurPosName = CurPosName;
+    at.BusinessDate = BuziDate;
+    at.ShiftName = BanCiName;
+    at.OperatorCode = context().session.employeSN();
+    at.OperatorName = context().session.employeName();
+    at.now = context().clock.now();
+
+    std::optional<AddClockDraft> draft;
+    if (!runScreenAction(prompter(), kFailed, [&] { draft = AddClock(db(), context().clock).draft(request); }))
+        return;
+    if (draft->refusal == AddClockDraft::Refusal::ItemGone) {
+        prompter().information(kAddClockItemGone);
+        return;
+    }
+    if (draft->refusal == AddClockDraft::Refusal::ParentGone) {
+        prompter().information(kAddClockParentGone);
+        return;
+    }
+    orders::OrderLine added = draft->line;
+    applyClockRoomAddClock(added, draft->parent, at);
+    ActionResult = dialogs->addTime(context(), this, added);
+    if (ActionResult != QLatin1String("y"))
+        return;
+    AddClockRevival revival;
+    revival.fromStates = {WaiterSvrStatus::Idle, WaiterSvrStatus::Reserved};
+    revival.plateHand = draft->parent.RoomDetailSN;
+    runScreenAction(prompter(), kFailed, [&] { AddClock(db(), context().clock).finish(draft->parent, added, revival); });
 }
 
 } // namespace lumba

@@ -10,6 +10,7 @@
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/TouchStyle.h"
 #include "dispatch/QueueKinds.h"
+#include "dispatch/ServiceClock.h"
 #include "dispatch/WaiterPlate.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "dispatch/ui/UntMz_WaiterConsole.h"
@@ -53,8 +54,22 @@ public:
         calls << QStringLiteral("item:") + line.BuyItemLsh;
         return false;
     }
+    QString addTime(AppContext &ctx, QWidget *, orders::OrderLine &line) override
+    {
+        calls << QStringLiteral("add:") + line.ParentBuyItemSN;
+        if (!confirmAddTime)
+            return QStringLiteral("n");
+        return confirmAddClockLine(ctx.db(), line).isEmpty() ? QStringLiteral("y") : QStringLiteral("n");
+    }
+    bool changeTime(AppContext &, QWidget *, orders::OrderLine &line, TimeKind kind) override
+    {
+        calls << QStringLiteral("time:%1:").arg(kind == TimeKind::Start ? QStringLiteral("start") : QStringLiteral("end"))
+                     + line.BuyItemLsh;
+        return false;
+    }
     QStringList calls;
     QString technician;
+    bool confirmAddTime = true;
 };
 
 class FakeQuickOrder : public QuickOrderOpener
@@ -93,6 +108,9 @@ private slots:
     void cancelWithReason();
     void startClockAt2320();
     void endClock();
+    void changeStartOpensTheTimeDialog();
+    void addClock_data();
+    void addClock();
     void pictures();
 
 private:
@@ -425,6 +443,85 @@ void TestClockRoomScreen::endClock()
     QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("WaiterBanCiID")), m_ws->clock.today().toString(Qt::ISODate));
     QCOMPARE(readPlate(m_ws->db(), m_sample.footQueue, QStringLiteral("101"))->SvrStatus, WaiterSvrStatus::Idle);
     QCOMPARE(c->mdlBeforeAlert->rowCount(), 0);
+}
+
+void TestClockRoomScreen::changeStartOpensTheTimeDialog()
+{
+    const QString line = addRunning(QStringLiteral("101"), true);
+    auto c = openConsole();
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_F);
+    QCOMPARE(m_dialogs->calls, QStringList{QStringLiteral("time:start:") + line});
+}
+
+void TestClockRoomScreen::addClock_data()
+{
+    QTest::addColumn<bool>("parentEnded");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("running parent") << false << true;
+    QTest::newRow("parent ended meanwhile") << true << true;
+    QTest::newRow("dialog cancelled") << false << false;
+}
+
+void TestClockRoomScreen::addClock()
+{
+    QFETCH(bool, parentEnded);
+    QFETCH(bool, confirmed);
+    // 103 serving a 场内留牌 foot line at A01 of an open hand.
+    const QString parent = addRunning(QStringLiteral("103"), true);
+    Db &db = m_ws->db();
+    db.exec(QStringLiteral("UPDATE CY_BuyDish SET NowShift = '留牌', OldShift = '场内留牌', DishSN = ?, WaiterGroupID = ?, "
+                           "HotelID = '01' WHERE BuyItemLsh = ?"),
+            {m_sample.footItem, m_sample.footQueue, parent});
+    db.exec(QStringLiteral("INSERT INTO CY_OpenDisk (KTSN, YKSN, RoomDetailSN, RoomDetailName, OpenTime, Status) "
+                           "VALUES ('KP2403050001', 'KP2403050001', 'A01', 'A01床', '09:30', '3')"));
+    db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 99, SvrShift = '留牌' WHERE WaiterCode = '103' AND WaiterGroupID = ?"),
+            {m_sample.footQueue});
+    m_ws->clock.set(QDateTime(m_ws->clock.today(), QTime(10, 30)));
+    auto c = openConsole();
+    QCOMPARE(c->SelectedItemLsh, parent);
+    if (parentEnded) {
+        // Ended by another workstation after the console loaded it; the plate went idle.
+        db.exec(QStringLiteral("UPDATE CY_BuyDish SET Status = '2' WHERE BuyItemLsh = ?"), {parent});
+        db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 0, SvrShift = '空闲' WHERE WaiterCode = '103' AND WaiterGroupID = ?"),
+                {m_sample.footQueue});
+    }
+    m_dialogs->confirmAddTime = confirmed;
+    const int before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_BuyDish")).toInt();
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_H);
+    QVERIFY2(m_ws->prompter.shown.isEmpty(), qPrintable(m_ws->prompter.last()));
+    QCOMPARE(m_dialogs->calls.size(), 1);
+    if (!confirmed) {
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_BuyDish")).toInt(), before);
+        QVERIFY(lineValue(db, parent, QStringLiteral("isZFInform")) != QLatin1String("JZ"));
+        QCOMPARE(lineValue(db, parent, QStringLiteral("ParentBuyItemSN")), QString());
+        QVERIFY(lineValue(db, parent, QStringLiteral("isInphase")) != QLatin1String("y"));
+        return;
+    }
+    const QString added = db.scalar(QStringLiteral("SELECT BuyItemLsh FROM CY_BuyDish WHERE ParentBuyItemSN = ? AND BuyItemLsh <> ?"),
+                                    {parent, parent}).toString();
+    QVERIFY(!added.isEmpty());
+    const orders::OrderLine l = *orders::readOrderLine(db, added);
+    QCOMPARE(l.NowShift, QStringLiteral("留牌加钟"));
+    QCOMPARE(l.OldShift, QStringLiteral("场内留牌加钟"));
+    QCOMPARE(l.SvrStartTime, QStringLiteral("10:45")); // the parent's end
+    QCOMPARE(l.SvrEndTime, QStringLiteral("11:15"));   // 30 add-clock minutes
+    QCOMPARE(l.Price, Money::fromYuan(49));
+    QCOMPARE(l.Status, QStringLiteral("1"));
+    QCOMPARE(l.CurPosName, QStringLiteral("TESTPC"));
+    QCOMPARE(l.isZFInform, QStringLiteral("y"));
+    QCOMPARE(l.WaiterPayMoney, Money::fromYuan(11)); // CnLpJzPercentage
+    const orders::OrderLine p = *orders::readOrderLine(db, parent);
+    QCOMPARE(p.isInphase, QStringLiteral("y"));
+    QCOMPARE(p.isZFInform, QStringLiteral("JZ"));
+    QCOMPARE(p.ParentBuyItemSN, added);
+    const WaiterPlate plate = *readPlate(db, m_sample.footQueue, QStringLiteral("103"));
+    if (parentEnded) {
+        QVERIFY(plate.SvrStatus != WaiterSvrStatus::Idle);
+        QCOMPARE(plate.SvrShift, QStringLiteral("留牌加钟"));
+        QCOMPARE(plate.SvrHandID, QStringLiteral("A01"));
+    }
+    QCOMPARE(plate.SvrTime, QStringLiteral("10:45-11:15"));
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), parentEnded ? 1 : 2);
 }
 
 void TestClockRoomScreen::pictures()
