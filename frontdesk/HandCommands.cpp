@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Rights.h"
 #include "frontdesk/HandLock.h"
+#include "frontdesk/PlaceBeds.h"
 
 #include <QRegularExpression>
 
@@ -15,15 +16,9 @@ bool isYes(const QString &flag)
     return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
 }
 
-// The place's beds in use lowered by the persons of a hand that leaves,
-// never below 0.
 void releaseBeds(Db &db, const Hand &h, bool markFree)
 {
-    db.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = CASE "
-                           "WHEN COALESCE(UseBedNumber, 0) < ? THEN 0 ELSE COALESCE(UseBedNumber, 0) - ? END")
-                + (markFree ? QStringLiteral(", Status = '0'") : QString())
-                + QStringLiteral(" WHERE RoomDetailSN = ?"),
-            {h.PersonNum, h.PersonNum, h.RoomDetailSN});
+    releasePlaceBeds(db, h.RoomDetailSN, h.PersonNum, markFree);
 }
 
 void log(Db &db, const OpeningContext &c, const QString &type, const QString &memo, const QString &reason)

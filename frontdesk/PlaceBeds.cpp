@@ -21,6 +21,23 @@ std::optional<PlaceBeds> readPlaceBeds(Db &db, const QString &roomDetailSN)
     return p;
 }
 
+void releasePlaceBeds(Db &db, const QString &roomDetailSN, int persons, bool markFree)
+{
+    db.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = CASE "
+                           "WHEN COALESCE(UseBedNumber, 0) < ? THEN 0 ELSE COALESCE(UseBedNumber, 0) - ? END")
+                + (markFree ? QStringLiteral(", Status = '0'") : QString())
+                + QStringLiteral(" WHERE RoomDetailSN = ?"),
+            {persons, persons, roomDetailSN});
+}
+
+void takePlaceBeds(Db &db, const QString &roomDetailSN, int persons)
+{
+    db.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = CASE "
+                           "WHEN COALESCE(UseBedNumber, 0) + ? < COALESCE(BedNumber, 0) THEN COALESCE(UseBedNumber, 0) + ? "
+                           "ELSE COALESCE(BedNumber, 0) END, Status = '0' WHERE RoomDetailSN = ?"),
+            {persons, persons, roomDetailSN});
+}
+
 QString bedCountMessage(BedCountCheck check, int bedNumber)
 {
     switch (check) {

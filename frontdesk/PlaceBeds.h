@@ -22,6 +22,15 @@ struct PlaceBeds
 // The place of a code; nullopt when there is none. Throws DbError.
 std::optional<PlaceBeds> readPlaceBeds(Db &db, const QString &roomDetailSN);
 
+// A hand of `persons` leaves the place: its beds in use drop by them,
+// never below 0; with markFree the place is marked free (Status '0').
+// Throws DbError.
+void releasePlaceBeds(Db &db, const QString &roomDetailSN, int persons, bool markFree = false);
+// A hand of `persons` comes to the place: its beds in use rise by them,
+// never above its bed count, and the place is marked free of locks
+// (Status '0'). Throws DbError.
+void takePlaceBeds(Db &db, const QString &roomDetailSN, int persons);
+
 // Correction of the beds in use of a place, as typed.
 enum class BedCountCheck {
     Ok,
