@@ -18,6 +18,19 @@ public:
     virtual QString openCheckout(AppContext &ctx, QWidget *parent, const QString &ktsn) = 0;
 };
 
+// The checkout area's windows on open bills that the order window opens
+// too: the join of another bill into this one ("团队并单") and the split of
+// hands off to a new bill ("拆单结帐"). Each is shown modally over the
+// parent and answers "y" when it changed the bills; the split gives the new
+// bill's number back in ktsn.
+class BillJoinSplitOpener
+{
+public:
+    virtual ~BillJoinSplitOpener() = default;
+    virtual QString openJoinBill(AppContext &ctx, QWidget *parent, const QString &ktsn) = 0;
+    virtual QString openHandSplit(AppContext &ctx, QWidget *parent, QString &ktsn) = 0;
+};
+
 // Opens the quick order ("下单派工") over the parent (the front desk
 // provides it as a service; the clock room opens it too). kindCode is the
 // booking kind the window starts with ("ZF" from the clock room, empty for

@@ -4,6 +4,7 @@
 #include "dispatch/ui/UntCs_WaiterStatus.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "dispatch/ui/UntMz_AddTime.h"
+#include "dispatch/ui/SlipPrinter.h"
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
 #include "dispatch/ui/UntMz_ChangeTime.h"
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
@@ -88,7 +89,11 @@ public:
         r.add(QStringLiteral("TFrmMz_ChangeTime"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ChangeTime(ctx, parent); });
     }
-    void registerServices(ServiceRegistry &r) const override { r.provide<ServiceLineDialogs>(serviceLineDialogs()); }
+    void registerServices(ServiceRegistry &r) const override
+    {
+        r.provide<ServiceLineDialogs>(serviceLineDialogs());
+        r.provide<DispatchSlipPrinter>(dispatchSlipPrinter());
+    }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "frontdesk/ui/UntCY_DishNum.h"
 #include "frontdesk/ui/UntCY_Other.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "frontdesk/ui/UntMz_HandChoice.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
 #include "frontdesk/ui/UntMz_PushItemGl.h"
 #include "frontdesk/ui/UntMz_ReportIndex.h"
@@ -66,6 +67,16 @@ public:
             window.setWindowState(window.windowState() | Qt::WindowFullScreen);
             window.ShowModal();
             return QStringLiteral("y");
+        });
+        windows->provide(QStringLiteral("TFrmMz_HandChoice"), [](AppContext &ctx, QWidget *parent, const ConsoleTarget &t) {
+            TFrmMz_HandChoice picker(ctx, parent);
+            picker.ChoiceMode = t.mode.isEmpty() ? QStringLiteral("ChangeHand") : t.mode;
+            picker.HandKTSN = t.KTSN;
+            picker.HandYKSN = t.YKSN;
+            picker.HandRoomDetailSN = t.RoomDetailSN;
+            picker.HandRoomDetailName = t.RoomDetailName;
+            picker.ShowModal();
+            return picker.ChoiceResult;
         });
         r.provide(windows);
     }

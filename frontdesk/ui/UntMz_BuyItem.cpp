@@ -103,8 +103,8 @@ TFrmMz_BuyItem::TFrmMz_BuyItem(AppContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("FrmMz_BuyItem"));
     setWindowTitle(QStringLiteral("下单"));
     setWindowFlag(Qt::FramelessWindowHint);
-    installCommands();
     buildLayout();
+    installCommands();
 }
 
 TFrmMz_BuyItem::~TFrmMz_BuyItem() = default;
@@ -884,6 +884,10 @@ bool TFrmMz_BuyItem::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Enter:
         if (watched == EdtItemCode) {
             EdtItemCodeEnter();
+            return true;
+        }
+        if (watched == EdtChangeNumber) {
+            EdtChangeNumberKeyPress();
             return true;
         }
         if (watched == ChoiceGrid && choiceVisible()) {

@@ -96,6 +96,24 @@ public:
     // The selected line to the new quantity.
     void SetLineQuantity(double quantity);
 
+    // Commands on the selected line, the current hand and the bill
+    // (UntMz_BuyItemLines.cpp).
+    void btnGiveItemClick();
+    void btnChangeNumberClick();
+    void EdtChangeNumberKeyPress(); // Enter in the quantity edit
+    void btnBillCancelClick();
+    void btnHandCancelClick();
+    void btnChangeItemClick();
+    void btnWaiterPrintClick();
+    void btnChoieSalerClick();
+    void btnAddHandClick();
+    void btnChangeWaiterClick();
+    void btnChangeShiftClick();
+    void btnTransferItemClick();
+    void btnTimePrintClick();
+    void btnFeeMoneyClick();
+    void btnSpiltBillClick();
+
     // Item choice.
     void ShowTypePage(int page);
     void SelectType(const ButtonEntry &entry, int page);
@@ -143,6 +161,17 @@ private:
     // Opens the time dialog on the selected line after the checks: its
     // start, or (endTime) its end.
     void changeLineTime(bool endTime);
+    void installLineCommands();
+    // The selected line as the line commands check it; nullopt (and the
+    // focus back on the code edit) when the grid has none.
+    std::optional<orders::OrderLine> commandLine();
+    // A command refused: the message, the focus back on the code edit.
+    void refuseCommand(const QString &text, const QString &title = QStringLiteral("提示"));
+    // The right, read afresh; false after the common refusal.
+    bool holdsRight(int moduleId);
+    // After a command changed lines: the grid again, the totals when this
+    // computer shows them, the focus on the code edit.
+    void afterLineCommand();
     void onCommand(const QString &buttonName, std::function<void()> handler);
     void notYetAvailable(const QString &caption);
     void afterAdd(bool added);

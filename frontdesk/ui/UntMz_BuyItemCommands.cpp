@@ -10,6 +10,7 @@ void TFrmMz_BuyItem::installCommands()
     onCommand(QStringLiteral("btnCheckOut"), [this] { btnCheckOutClick(); });
     onCommand(QStringLiteral("btnClose"), [this] { btnCloseClick(); });
     installClockCommands();
+    installLineCommands();
 }
 
 } // namespace lumba::frontdesk

@@ -268,11 +268,14 @@ void TestOrderWindow::codeAddBringsNoBoundItems()
 
 void TestOrderWindow::otherCommandsSayNotAvailable()
 {
+    // The join of bills belongs to checkout, which is not part of this
+    // installation yet.
+    m_desk->db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) "
+                                     "SELECT ?, OpLsh, 706 FROM Sys_Account WHERE EmployeSN = '002'"),
+                      {NewGuidKey()});
     TFrmMz_BuyItem &w = open();
-    QTest::keyClick(w.EdtItemCode, Qt::Key_F7);
-    QCOMPARE(texts().last(), QStringLiteral("“选换技师”功能暂未开放。"));
-    w.command(QStringLiteral("btnChangeItem"))->click();
-    QCOMPARE(texts().last(), QStringLiteral("“换服务项目”功能暂未开放。"));
+    QTest::keyClick(w.EdtItemCode, Qt::Key_F6);
+    QCOMPARE(texts().last(), QStringLiteral("“团体并单”功能暂未开放。"));
     QVERIFY(w.isVisible());
 }
 
