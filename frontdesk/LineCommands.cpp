@@ -204,7 +204,7 @@ GiveCheck giveLine(Db &db, const QString &buyItemLsh, const Authorisation &a)
     // service.
     const int changed = db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET Memo = ?, KeyAuditOperator = ?, KeyAuditMemo = ?, "
                                                        "isGive = 'y', AgioRate = 1, GiveNumber = Number "
-                                                       "WHERE BuyItemLsh = ? AND isCheckOut <> 'y' AND isGive <> 'y'"),
+                                                       "WHERE BuyItemLsh = ? AND COALESCE(isCheckOut, 'n') <> 'y' AND COALESCE(isGive, 'n') <> 'y'"),
                                         {QStringLiteral("赠送"), a.authoriser, a.reason, buyItemLsh});
     if (changed == 0)
         return GiveCheck::Gone;

@@ -75,8 +75,6 @@ TFrmMz_HandChoice::TFrmMz_HandChoice(AppContext &ctx, QWidget *parent) : TFrmPub
          {QStringLiteral("开单时间"), [](const PickerHand &h) -> Cell { return h.OpenTime; }}},
         [](const PickerHand &h) { return h.YKSN; }, this);
     OpenRoomGrid->setModel(m_hands);
-    OpenRoomGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    OpenRoomGrid->horizontalHeader()->setStretchLastSection(true);
 
     lblRoomCode = new TTouchLabel(QStringLiteral("★位置号"), this);
     EdtRoomCode = new QLineEdit(this);
