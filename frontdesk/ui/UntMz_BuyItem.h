@@ -158,6 +158,9 @@ private:
     void btnAddTimeClick();
     void btnChangeTimeClick();
     void btnChangeEndTimeClick();
+    // The parts of a set line in their own window.
+    void installSetCommands();
+    void btnModTaoCaiClick();
     // Opens the time dialog on the selected line after the checks: its
     // start, or (endTime) its end.
     void changeLineTime(bool endTime);

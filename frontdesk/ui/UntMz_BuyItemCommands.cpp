@@ -11,6 +11,7 @@ void TFrmMz_BuyItem::installCommands()
     onCommand(QStringLiteral("btnClose"), [this] { btnCloseClick(); });
     installClockCommands();
     installLineCommands();
+    installSetCommands();
 }
 
 } // namespace lumba::frontdesk

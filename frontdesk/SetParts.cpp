@@ -1,0 +1,95 @@
+#include "frontdesk/SetParts.h"
+
+#include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/Rights.h"
+
+namespace lumba::frontdesk {
+
+using orders::OrderLine;
+
+namespace {
+
+const QString y = QStringLiteral("y");
+const QString n = QStringLiteral("n");
+
+bool timedService(const OrderLine &p)
+{
+    return p.isNeedWaiter == y && p.isTime == y;
+}
+
+} // namespace
+
+QList<OrderLine> setParts(Db &db, const QString &setLineKey)
+{
+    QList<OrderLine> parts;
+    for (const QSqlRecord &r :
+         db.rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE ParentBuyItemSN = ? ORDER BY ShowOrder"), {setLineKey}))
+        parts << orders::orderLineFromRecord(r);
+    return parts;
+}
+
+PartRefusal setPartStartRefusal(const OrderLine &p)
+{
+    using namespace settext;
+    if (p.isCheckOut == y)
+        return {Settled};
+    if (!timedService(p))
+        return {StartNotTimed};
+    if (p.WaiterCode.isEmpty())
+        return {StartNoTechnician};
+    if (p.Status == orders::LineStatus::Ended)
+        return {Stopped};
+    if (p.WaiterQiZhongFlag == y)
+        return {Started};
+    return {};
+}
+
+PartRefusal setPartStopRefusal(const OrderLine &p)
+{
+    using namespace settext;
+    if (p.isCheckOut == y)
+        return {Settled};
+    if (!timedService(p))
+        return {StopNotTimed, true};
+    if (p.WaiterQiZhongFlag == n)
+        return {NotStarted};
+    if (p.WaiterCode.isEmpty())
+        return {StopNoTechnician};
+    if (p.Status == orders::LineStatus::Ended)
+        return {Stopped};
+    return {};
+}
+
+QString setPartTip(AppContext &ctx, OrderLine &part, double amount)
+{
+    if (amount < 0)
+        return settext::NegativeTip;
+    const Money tip = Money::fromDouble(amount);
+    Db &db = ctx.db();
+    Db::Transaction tx(db);
+    if (!part.FeeMoney.isZero())
+        WriteOperateLog(ctx, QStringLiteral("XF"),
+                        part.RoomDetailName + QStringLiteral("的") + part.DishName + QStringLiteral("项目,") + part.WaiterCode
+                            + QStringLiteral("小费") + part.FeeMoney.toString() + QStringLiteral("->") + tip.toString(),
+                        QStringLiteral("改小费"));
+    db.exec(QStringLiteral("UPDATE CY_BuyDish SET FeeMoney = ? WHERE BuyItemLsh = ?"), {tip.toVariant(), part.BuyItemLsh});
+    tx.commit();
+    part.FeeMoney = tip;
+    return {};
+}
+
+SetTotals writeSetTotals(Db &db, const QString &setLineKey)
+{
+    SetTotals t;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT FeeMoney, WaiterPayMoney FROM CY_BuyDish WHERE ParentBuyItemSN = ?"),
+                                       {setLineKey})) {
+        t.FeeMoney += Money::fromVariant(r.value(0));
+        t.WaiterPayMoney += Money::fromVariant(r.value(1));
+    }
+    db.exec(QStringLiteral("UPDATE CY_BuyDish SET FeeMoney = ?, WaiterPayMoney = ? WHERE BuyItemLsh = ?"),
+            {t.FeeMoney.toVariant(), t.WaiterPayMoney.toVariant(), setLineKey});
+    return t;
+}
+
+} // namespace lumba::frontdesk

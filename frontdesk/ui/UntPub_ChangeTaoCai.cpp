@@ -1,0 +1,391 @@
+#include "frontdesk/ui/UntPub_ChangeTaoCai.h"
+
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/dialogs/SupervisorAuditDialogs.h"
+#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
+#include "dispatch/DispatchSlip.h"
+#include "dispatch/ServiceClock.h"
+#include "dispatch/ui/DispatchPrinting.h"
+#include "dispatch/ui/ServiceLineDialogs.h"
+#include "frontdesk/SetParts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHostInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lumba::frontdesk {
+
+using orders::OrderLine;
+
+namespace {
+
+const QString kFailure = QStringLiteral("操作失败!");
+const QString kYes = QStringLiteral("y");
+const QString kNo = QStringLiteral("n");
+
+using PartColumn = RowTableModel<OrderLine>::Column;
+
+QList<PartColumn> partColumns()
+{
+    return {
+        {QStringLiteral("项目编码"), [](const OrderLine &l) -> Cell { return l.DishSN; }},
+        {QStringLiteral("项目名称"), [](const OrderLine &l) -> Cell { return l.DishName; }},
+        {QStringLiteral("单位"), [](const OrderLine &l) -> Cell { return l.UnitID; }},
+        {QStringLiteral("数量"), [](const OrderLine &l) -> Cell { return l.Number; }},
+        {QStringLiteral("单价"), [](const OrderLine &l) -> Cell { return l.Price; }},
+        {QStringLiteral("起钟"), [](const OrderLine &l) -> Cell { return l.SvrStartTime; }},
+        {QStringLiteral("落钟"), [](const OrderLine &l) -> Cell { return l.SvrEndTime; }},
+        {QStringLiteral("技师"), [](const OrderLine &l) -> Cell { return l.WaiterCode; }},
+        {QStringLiteral("类型"), [](const OrderLine &l) -> Cell { return l.NowShift; }},
+        {QStringLiteral("说明"), [](const OrderLine &l) -> Cell { return l.DishMemo; }},
+        {QStringLiteral("下单员"), [](const OrderLine &l) -> Cell { return l.Operator; }},
+        {QStringLiteral("备注"), [](const OrderLine &l) -> Cell { return l.Memo; }},
+    };
+}
+
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 10);
+}
+
+} // namespace
+
+TFrmPub_ChangeTaoCai::TFrmPub_ChangeTaoCai(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
+{
+    setObjectName(QStringLiteral("FrmPub_ChangeTaoCai"));
+    setEnterMovesFocus(false);
+    setEscapeCloses(true);
+    resize(900, 520);
+
+    auto *layout = new QVBoxLayout(this);
+    GridParts = new QTableView(this);
+    GridParts->setObjectName(QStringLiteral("GridParts"));
+    GridParts->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridParts->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridParts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridParts->verticalHeader()->setDefaultSectionSize(32);
+    GridParts->horizontalHeader()->setStretchLastSection(true);
+    m_parts = new RowTableModel<OrderLine>(partColumns(), [](const OrderLine &l) { return l.BuyItemLsh; }, this);
+    GridParts->setModel(m_parts);
+    layout->addWidget(GridParts, 1);
+
+    auto *bar = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumHeight(40);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    btnChangeWaiter = button("btnChangeWaiter", QStringLiteral("F2 选换技师"));
+    btnChangeItem = button("btnChangeItem", QStringLiteral("F3 换服务项目"));
+    btnWaiterPrint = button("btnWaiterPrint", QStringLiteral("F4 印派工单"));
+    btnChangeShift = button("btnChangeShift", QStringLiteral("F5 换上钟类型"));
+    btnStartTime = button("btnStartTime", QStringLiteral("F6 起钟"));
+    btnEndTime = button("btnEndTime", QStringLiteral("F7 落钟"));
+    btnFeeMoney = button("btnFeeMoney", QStringLiteral("F8 技师小费"));
+    btnClose = button("btnClose", QStringLiteral("Esc 关闭"));
+    layout->addLayout(bar);
+
+    connect(btnChangeWaiter, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnChangeWaiterClick);
+    connect(btnChangeItem, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnChangeItemClick);
+    connect(btnWaiterPrint, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnWaiterPrintClick);
+    connect(btnChangeShift, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnChangeShiftClick);
+    connect(btnStartTime, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnStartTimeClick);
+    connect(btnEndTime, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnEndTimeClick);
+    connect(btnFeeMoney, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnFeeMoneyClick);
+    connect(btnClose, &QPushButton::clicked, this, &TFrmPub_ChangeTaoCai::btnCloseClick);
+}
+
+void TFrmPub_ChangeTaoCai::firstShow()
+{
+    if (!GetBusinessDate()) {
+        // A bad day-start setting: the business date service has said so.
+        reject();
+        return;
+    }
+    CurPosName = context().curPosName;
+    if (!SetLine)
+        return;
+    setWindowTitle(SetLine->DishName + QStringLiteral("  ") + numberText(SetLine->Number) + SetLine->UnitID);
+    runScreenAction(prompter(), kFailure, [&] { LoadParts(); });
+    GridParts->setFocus();
+}
+
+void TFrmPub_ChangeTaoCai::LoadParts()
+{
+    const QString selected = selectedPart() ? selectedPart()->BuyItemLsh : QString();
+    m_parts->setRows(SetLine ? setParts(db(), SetLine->BuyItemLsh) : QList<OrderLine>());
+    GridParts->resizeColumnsToContents();
+    if (!selected.isEmpty())
+        selectPart(selected);
+    else if (!m_parts->rows().isEmpty())
+        GridParts->selectRow(0);
+}
+
+const OrderLine *TFrmPub_ChangeTaoCai::selectedPart() const
+{
+    const QModelIndex i = GridParts->currentIndex();
+    if (!i.isValid() || i.row() >= m_parts->rows().size())
+        return nullptr;
+    return &m_parts->rows().at(i.row());
+}
+
+void TFrmPub_ChangeTaoCai::selectPart(const QString &buyItemLsh)
+{
+    for (int r = 0; r < m_parts->rows().size(); ++r) {
+        if (m_parts->rows().at(r).BuyItemLsh == buyItemLsh) {
+            GridParts->selectRow(r);
+            GridParts->setCurrentIndex(m_parts->index(r, 0));
+            return;
+        }
+    }
+}
+
+void TFrmPub_ChangeTaoCai::onPart(const std::function<void(OrderLine &)> &command)
+{
+    const OrderLine *sel = selectedPart();
+    if (!sel)
+        return;
+    OrderLine part = *sel;
+    command(part);
+    runScreenAction(prompter(), kFailure, [&] { LoadParts(); });
+}
+
+bool TFrmPub_ChangeTaoCai::refused(const QString &text, bool warning)
+{
+    if (text.isEmpty())
+        return false;
+    if (warning)
+        prompter().warning(text);
+    else
+        prompter().information(text);
+    return true;
+}
+
+bool TFrmPub_ChangeTaoCai::hasClockRight()
+{
+    bool allowed = false;
+    if (!runScreenAction(prompter(), kFailure, [&] { allowed = HasRight(dispatch::kAddClockRight); }))
+        return false;
+    if (!allowed)
+        prompter().warning(settext::NoRight);
+    return allowed;
+}
+
+// ---- helpers around the dialogs ----
+
+void TFrmPub_ChangeTaoCai::ChooseEmployee(const QString &prompt)
+{
+    DialogResult.clear();
+    DialogPersonName.clear();
+    auto *picker = context().services().find<EmployeePicker>();
+    if (!picker) {
+        tellNotYetAvailable(prompter(), QStringLiteral("选择员工"));
+        return;
+    }
+    const EmployeeChoice c = picker->pickEmployee(context(), this, prompt);
+    DialogResult = c.EmployeSN;
+    DialogPersonName = c.EmployeName;
+}
+
+void TFrmPub_ChangeTaoCai::AskNumber()
+{
+    TFrmPub_NumberKeyboard pad(context(), this);
+    pad.ShowModal();
+    KeypadValue = pad.InputValue;
+    DialogResult = pad.InputText.isEmpty() ? kNo : pad.InputText;
+}
+
+void TFrmPub_ChangeTaoCai::AskSupervisor(const QString &code)
+{
+    const AuditOutcome a = RequestSupervisorAudit(context(), this, code);
+    DialogResult = a.AuditResult;
+    DialogPersonName = a.AuditorName;
+}
+
+// ---- commands ----
+
+void TFrmPub_ChangeTaoCai::btnChangeWaiterClick()
+{
+    onPart([this](OrderLine &part) {
+        if (refused(part.isWaiterPay == kNo ? settext::NoTechnicianNeeded : QString()))
+            return;
+        if (part.isNeedWaiter != kYes) {
+            // The employee who earns the part's commission.
+            ChooseEmployee(QStringLiteral("技师提成:选择技师"));
+            if (DialogResult.isEmpty() || DialogResult == kNo)
+                return;
+            part.WaiterCode = DialogResult;
+            part.WaiterName = DialogPersonName;
+            runScreenAction(prompter(), kFailure, [&] {
+                db().exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterCode = ?, WaiterName = ? WHERE BuyItemLsh = ?"),
+                          {part.WaiterCode, part.WaiterName, part.BuyItemLsh});
+            });
+            return;
+        }
+        auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+        if (!dialogs) {
+            tellNotYetAvailable(prompter(), QStringLiteral("选择技师"));
+            return;
+        }
+        DialogResult = dialogs->chooseTechnician(context(), this, part, false);
+        if (DialogResult == kYes)
+            runScreenAction(prompter(), kFailure, [&] { orders::updateOrderLine(db(), part); });
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnChangeItemClick()
+{
+    onPart([this](OrderLine &part) {
+        if (refused(part.isNeedWaiter == kNo ? settext::NoTechnicianNeeded : QString()))
+            return;
+        if (refused(part.isCheckOut == kYes ? settext::SettledChange : QString()))
+            return;
+        if (context().session.text(QStringLiteral("isZhongFang")) != kYes) {
+            AskSupervisor(QStringLiteral("PaiZhong"));
+            if (DialogResult == kNo || DialogResult.isEmpty())
+                return;
+        }
+        auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+        if (!dialogs) {
+            tellNotYetAvailable(prompter(), QStringLiteral("换服务项目"));
+            return;
+        }
+        dialogs->changeServiceItem(context(), this, part);
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnWaiterPrintClick()
+{
+    onPart([this](OrderLine &part) {
+        if (part.isNeedWaiter == kNo || part.WaiterCode.isEmpty())
+            return;
+        runScreenAction(prompter(), kFailure, [&] {
+            if (const auto slip = dispatch::readSlipLine(db(), part.BuyItemLsh))
+                dispatch::PrintDispatchSlip(context(), CurPosName, *slip);
+        });
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnChangeShiftClick()
+{
+    onPart([this](OrderLine &part) {
+        if (refused(part.isCheckOut == kYes ? settext::SettledShift : QString()))
+            return;
+        if (refused(part.isNeedWaiter == kNo ? settext::NoTechnicianNeeded : QString()))
+            return;
+        auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+        if (!dialogs) {
+            tellNotYetAvailable(prompter(), QStringLiteral("换上钟类型"));
+            return;
+        }
+        dialogs->changeShiftKind(context(), this, part);
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnStartTimeClick()
+{
+    onPart([this](OrderLine &part) {
+        const PartRefusal r = setPartStartRefusal(part);
+        if (refused(r.text, r.warning) || !hasClockRight())
+            return;
+        dispatch::ClockOutcome out;
+        runScreenAction(prompter(), kFailure,
+                        [&] { out = dispatch::ServiceClock(db(), context().clock).writeStart(part); });
+        refused(out.refusal);
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnEndTimeClick()
+{
+    onPart([this](OrderLine &part) {
+        const PartRefusal r = setPartStopRefusal(part);
+        if (refused(r.text, r.warning) || !hasClockRight())
+            return;
+        dispatch::ClockOutcome out;
+        runScreenAction(prompter(), kFailure,
+                        [&] { out = dispatch::ServiceClock(db(), context().clock).writeStop(BuziDate, part); });
+        // Ended meanwhile at another workstation.
+        if (!out.done && !out.refusal.isEmpty())
+            refused(settext::Stopped);
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnFeeMoneyClick()
+{
+    onPart([this](OrderLine &part) {
+        if (refused(part.isNeedWaiter == kNo ? settext::NoTechnicianNeeded : QString()))
+            return;
+        if (refused(part.WaiterCode.isEmpty() ? settext::NoTechnician : QString()))
+            return;
+        AskNumber();
+        if (DialogResult == kNo)
+            return;
+        QString refusal;
+        runScreenAction(prompter(), kFailure, [&] { refusal = setPartTip(context(), part, KeypadValue); });
+        refused(refusal);
+    });
+}
+
+void TFrmPub_ChangeTaoCai::btnCloseClick()
+{
+    close();
+}
+
+void TFrmPub_ChangeTaoCai::done(int r)
+{
+    if (!m_closed && SetLine) {
+        m_closed = true;
+        runScreenAction(prompter(), kFailure, [&] {
+            const SetTotals t = writeSetTotals(db(), SetLine->BuyItemLsh);
+            SetLine->FeeMoney = t.FeeMoney;
+            SetLine->WaiterPayMoney = t.WaiterPayMoney;
+        });
+    }
+    TFrmPub_UntLogoForm::done(r);
+}
+
+void TFrmPub_ChangeTaoCai::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2:
+        btnChangeWaiterClick();
+        return;
+    case Qt::Key_F3:
+        btnChangeItemClick();
+        return;
+    case Qt::Key_F4:
+        btnWaiterPrintClick();
+        return;
+    case Qt::Key_F5:
+        btnChangeShiftClick();
+        return;
+    case Qt::Key_F6:
+        btnStartTimeClick();
+        return;
+    case Qt::Key_F7:
+        btnEndTimeClick();
+        return;
+    case Qt::Key_F8:
+        btnFeeMoneyClick();
+        return;
+    case Qt::Key_Escape:
+        btnCloseClick();
+        return;
+    default:
+        TFrmPub_UntLogoForm::keyPressEvent(e);
+    }
+}
+
+} // namespace lumba::frontdesk
