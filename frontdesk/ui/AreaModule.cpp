@@ -9,6 +9,7 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntMz_HandChoice.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
+#include "frontdesk/ui/UntMz_QuickBuyItem.h"
 #include "frontdesk/ui/UntMz_PushItemGl.h"
 #include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "frontdesk/ui/UntMz_RoomSet.h"
@@ -78,6 +79,13 @@ public:
             picker.ShowModal();
             return picker.ChoiceResult;
         });
+        // One quick order behind the console's F5 and the clock room.
+        auto quickOrder = std::make_shared<FrontdeskQuickOrderOpener>();
+        r.provide<QuickOrderOpener>(quickOrder);
+        windows->provide(QStringLiteral("TFrmMz_QuickBuyItem"),
+                         [quickOrder](AppContext &ctx, QWidget *parent, const ConsoleTarget &) {
+                             return quickOrder->openQuickOrder(ctx, parent, QString());
+                         });
         r.provide(windows);
     }
 };
