@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -333,8 +334,12 @@ TFrmMz_QuickBuyItem::TFrmMz_QuickBuyItem(AppContext &ctx, QWidget *parent)
         buttons->addWidget(b);
     }
     dispatch::setCommandButtons({btnPlus, btnBack, btnAudit, btnUnserved, btnSaveContinue, btnExit});
-    btnSaveClose->setAutoDefault(false);
-    btnSaveClose->setDefault(false);
+    // Enter in the men's box hands the focus to this one.
+    dispatch::setCommandButtons({btnSaveClose}, false);
+    for (QPushButton *b : {btnPlus, btnBack}) {
+        b->setMinimumWidth(56);
+        b->setMaximumWidth(64);
+    }
     layout->addLayout(buttons);
 
     m_queues = new QueryDataset(ctx.db(),
@@ -417,6 +422,8 @@ void TFrmMz_QuickBuyItem::firstShow()
     lblCardSn->hide();
     EdtCardSn->hide();
     showPanel(HandsPanel);
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
     focusBox(EdtRoomCode);
 }
 
@@ -476,6 +483,7 @@ void TFrmMz_QuickBuyItem::RefreshRoomHands()
 {
     m_handsPlace = EdtRoomCode->text().trimmed();
     runScreenAction(prompter(), kFailure, [&] { m_hands->setRows(placeHands(db(), m_handsPlace)); });
+    GridHands->resizeColumnsToContents();
 }
 
 void TFrmMz_QuickBuyItem::ListTechnicians(const QString &filter)
@@ -490,6 +498,7 @@ void TFrmMz_QuickBuyItem::ListTechnicians(const QString &filter)
     const bool freeOnly = item->isShiftRule.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;
     runScreenAction(prompter(), kFailure,
                     [&] { m_waiters->setPlates(listTechnicians(db(), m_queueId, freeOnly, filter)); });
+    GridWaiters->resizeColumnsToContents();
 }
 
 void TFrmMz_QuickBuyItem::ListUnservedTechnicians()
@@ -690,7 +699,8 @@ void TFrmMz_QuickBuyItem::labelClick(QObject *label)
         }
         focusBox(EdtRoomCode);
     } else if (label == lblWaiterCode) {
-        boxEntered(EdtWaiterCode);
+        // The label opens the list as the women's box does.
+        boxEntered(EdtWomen);
         const QString t = keypad();
         if (t != QLatin1String("n"))
             EdtWaiterCode->setText(EdtWaiterCode->text() + t);

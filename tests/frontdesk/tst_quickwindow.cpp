@@ -143,6 +143,9 @@ void TestQuickWindow::groupOfThreeFromTheKeyboard()
     for (const QString &code : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")})
         QCOMPARE(d().status(d().sample.footQueue, code), 1);
     QCOMPARE(d().printed(), 3);
+    if (const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR"); !dir.isEmpty())
+        for (const QString &pdf : QDir(d().folder).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            QFile::copy(QDir(d().folder).filePath(pdf), QDir(dir).filePath(QStringLiteral("quick_") + pdf));
     // F12 empties the place, item and technicians; the counts stay.
     QVERIFY(w->isVisible());
     QCOMPARE(w->EdtRoomCode->text(), QString());
@@ -158,6 +161,12 @@ void TestQuickWindow::groupOfThreeFromTheKeyboard()
     w->panels->setCurrentIndex(0);
     QCOMPARE(w->GridHands->model()->rowCount(), 1);
     snap(w.get(), QStringLiteral("quick_after_save"));
+    // The three plates left the free list.
+    w->EdtItemCode->setText(QStringLiteral("1001"));
+    w->ListTechnicians(TechnicianFilter::All);
+    w->panels->setCurrentIndex(2);
+    QCOMPARE(w->GridWaiters->model()->rowCount(), 2);
+    snap(w.get(), QStringLiteral("quick_queue_after_save"));
 
     // Leaving afterwards still tells the opener that something was saved.
     QTest::keyClick(w->EdtRoomCode, Qt::Key_Escape);
