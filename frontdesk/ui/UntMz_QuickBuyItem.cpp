@@ -412,12 +412,9 @@ void TFrmMz_QuickBuyItem::firstShow()
         m_items->setRows(m_allItems);
         if (!m_allItems.isEmpty())
             GridItems->selectRow(0);
-        m_queues->open();
-        if (!m_queues->isEmpty()) {
-            m_queues->setCurrentRow(0);
-            m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
-            EdtWaiterGroup->setCodeText(m_queues->text(QStringLiteral("WaiterGroupName")));
-        }
+        m_queueList = quickQueues(db());
+        if (!m_queueList.isEmpty())
+            showQueue(m_queueList.first().WaiterGroupID);
     });
     lblCardSn->hide();
     EdtCardSn->hide();
@@ -465,11 +462,20 @@ QList<dispatch::WaiterPlate> TFrmMz_QuickBuyItem::technicianRows() const
 
 void TFrmMz_QuickBuyItem::chooseQueue(const QString &waiterGroupId)
 {
-    if (m_queues->locate(QStringLiteral("WaiterGroupID"), waiterGroupId)) {
-        m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
-        EdtWaiterGroup->setCodeText(m_queues->text(QStringLiteral("WaiterGroupName")));
+    if (showQueue(waiterGroupId))
         ListTechnicians(TechnicianFilter::All);
-    }
+}
+
+bool TFrmMz_QuickBuyItem::showQueue(const QString &waiterGroupId)
+{
+    // The chooser closes its list when it is emptied (F12).
+    if (!m_queues->isOpen())
+        runScreenAction(prompter(), kFailure, [&] { m_queues->open(); });
+    if (waiterGroupId.isEmpty() || !m_queues->locate(QStringLiteral("WaiterGroupID"), waiterGroupId))
+        return false;
+    m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
+    EdtWaiterGroup->setCodeText(m_queues->text(QStringLiteral("WaiterGroupName")));
+    return true;
 }
 
 void TFrmMz_QuickBuyItem::filterItems()
@@ -490,7 +496,7 @@ void TFrmMz_QuickBuyItem::ListTechnicians(const QString &filter)
 {
     ListSexFilter = filter;
     const auto item = currentItem();
-    if (EdtItemCode->text().trimmed().isEmpty() || !item || m_queues->isEmpty()) {
+    if (EdtItemCode->text().trimmed().isEmpty() || !item || m_queueList.isEmpty()) {
         focusBox(EdtItemCode);
         return;
     }
@@ -503,7 +509,7 @@ void TFrmMz_QuickBuyItem::ListTechnicians(const QString &filter)
 
 void TFrmMz_QuickBuyItem::ListUnservedTechnicians()
 {
-    if (m_queues->isEmpty())
+    if (m_queueList.isEmpty())
         return;
     runQuietly(QStringLiteral("TFrmMz_QuickBuyItem.UpdateWaiterLastServeDate"),
                [&] { dispatch::RotationQueue(db(), context().clock).UpdateWaiterLastServeDate(BuziDate); });
@@ -761,7 +767,7 @@ void TFrmMz_QuickBuyItem::boxEntered(QObject *b)
     if (b != EdtWomen && b != EdtMen && b != EdtWaiterCode)
         return;
     const auto item = currentItem();
-    if (EdtItemCode->text().trimmed().isEmpty() || !item || m_queues->isEmpty()) {
+    if (EdtItemCode->text().trimmed().isEmpty() || !item || m_queueList.isEmpty()) {
         focusBox(EdtItemCode);
         return;
     }
@@ -771,13 +777,10 @@ void TFrmMz_QuickBuyItem::boxEntered(QObject *b)
                                          : TechnicianFilter::All;
     if (ListSexFilter == filter)
         return;
-    if (!item->WaiterGroupID.isEmpty() && m_queues->locate(QStringLiteral("WaiterGroupID"), item->WaiterGroupID)) {
-        m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
-        EdtWaiterGroup->setCodeText(m_queues->text(QStringLiteral("WaiterGroupName")));
-    } else if (m_queueId.isEmpty() && m_queues->currentRow() >= 0) {
-        m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
-        EdtWaiterGroup->setCodeText(m_queues->text(QStringLiteral("WaiterGroupName")));
-    }
+    // The item's own queue, else the chosen one; after F12 emptied the
+    // chooser, the first queue as at the start.
+    if (!showQueue(item->WaiterGroupID) && m_queueId.isEmpty())
+        showQueue(m_queueList.first().WaiterGroupID);
     ListTechnicians(filter);
 }
 

@@ -111,6 +111,9 @@ protected:
 
 private:
     bool handleKey(int key);
+    // Shows the queue in the chooser and makes it the chosen one; false
+    // when there is no such queue.
+    bool showQueue(const QString &waiterGroupId);
     void labelClick(QObject *label);
     void enterPressed(QObject *box);
     void boxEntered(QObject *box);
@@ -127,6 +130,7 @@ private:
     QueryDataset *m_queues = nullptr;
     QButtonGroup *m_kindGroup = nullptr;
     QList<QuickItem> m_allItems;
+    QList<QuickQueue> m_queueList;
     QString m_queueId;
     QString m_handsPlace;
     bool m_busy = false;

@@ -161,10 +161,14 @@ void TestQuickWindow::groupOfThreeFromTheKeyboard()
     w->panels->setCurrentIndex(0);
     QCOMPARE(w->GridHands->model()->rowCount(), 1);
     snap(w.get(), QStringLiteral("quick_after_save"));
-    // The three plates left the free list.
+    // The next order picks its queue again from the item.
     w->EdtItemCode->setText(QStringLiteral("1001"));
-    w->ListTechnicians(TechnicianFilter::All);
-    w->panels->setCurrentIndex(2);
+    w->EdtWomen->setFocus();
+    QCOMPARE(w->focusWidget(), w->EdtWomen);
+    QCOMPARE(w->chosenQueue(), d().sample.footQueue);
+    // The three plates left the free list.
+    w->chooseQueue(d().sample.footQueue);
+    QCOMPARE(w->panels->currentIndex(), 2);
     QCOMPARE(w->GridWaiters->model()->rowCount(), 2);
     snap(w.get(), QStringLiteral("quick_queue_after_save"));
 
