@@ -368,8 +368,8 @@ void TestClockRoomScreen::kindAndItemDialogs()
 void TestClockRoomScreen::quickOrder()
 {
     auto c = openConsole();
-    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Plus);
-    QCOMPARE(m_ws->prompter.last(), QStringLiteral("“下单派工”功能暂未开放。"));
+    // The front desk provides the quick order; a fake stands in for its window.
+    QVERIFY(m_ws->ctx->services().find<QuickOrderOpener>());
     auto opener = std::make_shared<FakeQuickOrder>();
     m_ws->ctx->modules.services().provide<QuickOrderOpener>(opener);
     addRunning(QStringLiteral("101"), false);
