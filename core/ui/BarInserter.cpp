@@ -1,4 +1,5 @@
 #include "core/ui/BarInserter.h"
+#include "core/ui/WindowFrame.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QLineEdit *BarInserter::edit(const char *objectName, int width)
     auto *e = new QLineEdit(m_bar);
     e->setObjectName(QLatin1String(objectName));
     e->setFixedWidth(width);
-    e->setMinimumHeight(32);
+    e->setMinimumHeight(kBarButtonHeight);
     add(e);
     return e;
 }
@@ -41,16 +42,15 @@ QDateEdit *BarInserter::date(const char *objectName, const QDate &date)
     d->setObjectName(QLatin1String(objectName));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumHeight(32);
+    d->setMinimumHeight(kBarButtonHeight);
     add(d);
     return d;
 }
 
 QPushButton *BarInserter::button(const char *objectName, const QString &caption, int minWidth)
 {
-    auto *b = new QPushButton(caption, m_bar);
-    b->setObjectName(QLatin1String(objectName));
-    b->setMinimumSize(minWidth, 32);
+    QPushButton *b = makeBarButton(m_bar, QLatin1String(objectName), caption);
+    b->setMinimumWidth(minWidth);
     add(b);
     return b;
 }

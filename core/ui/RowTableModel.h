@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/ui/TypedRows.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -47,7 +48,7 @@ protected:
 // cell from the row. A column read that does not compile is a misspelt
 // column; there are no column names as strings.
 template <typename Row>
-class RowTableModel : public RowModelBase
+class RowTableModel : public TypedRows<Row, RowModelBase>
 {
 public:
     struct Column
@@ -57,53 +58,19 @@ public:
     };
 
     RowTableModel(QList<Column> columns, std::function<QString(const Row &)> id, QObject *parent = nullptr)
-        : RowModelBase(parent), m_columns(std::move(columns)), m_id(std::move(id))
+        : TypedRows<Row, RowModelBase>(parent), m_columns(std::move(columns)), m_id(std::move(id))
     {
         for (const Column &c : m_columns)
-            m_captions << c.caption;
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-
-    void setRows(QList<Row> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    const QList<Row> &rows() const { return m_rows; }
-    const Row &row(int r) const { return m_rows.at(r); }
-    bool isRow(int r) const { return r >= 0 && r < m_rows.size(); }
-
-    // Replaces one row in place (after its editor saved it).
-    void setRow(int r, Row row)
-    {
-        m_rows[r] = std::move(row);
-        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
-    }
-    int appendRow(Row row)
-    {
-        const int r = int(m_rows.size());
-        beginInsertRows({}, r, r);
-        m_rows.append(std::move(row));
-        endInsertRows();
-        return r;
-    }
-    void removeRowAt(int r)
-    {
-        beginRemoveRows({}, r, r);
-        m_rows.removeAt(r);
-        endRemoveRows();
+            this->m_captions << c.caption;
     }
 
 protected:
-    Cell cellAt(int row, int column) const override { return m_columns.at(column).value(m_rows.at(row)); }
-    QString idAt(int row) const override { return m_id ? m_id(m_rows.at(row)) : QString(); }
+    Cell cellAt(int row, int column) const override { return m_columns.at(column).value(this->m_rows.at(row)); }
+    QString idAt(int row) const override { return m_id ? m_id(this->m_rows.at(row)) : QString(); }
 
 private:
     QList<Column> m_columns;
     std::function<QString(const Row &)> m_id;
-    QList<Row> m_rows;
 };
 
 } // namespace lumba

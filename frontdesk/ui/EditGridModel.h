@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/ui/TypedRows.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -16,7 +17,7 @@ namespace lumba::frontdesk {
 // figures with their decimals. onEdited is told the row of every change
 // the operator makes.
 template <class Row>
-class EditGridModel : public QAbstractTableModel
+class EditGridModel : public TypedRows<Row, QAbstractTableModel>
 {
 public:
     enum class Kind { Text, Money, Number, Flag };
@@ -31,13 +32,12 @@ public:
     };
 
     explicit EditGridModel(QList<Column> columns, QObject *parent = nullptr)
-        : QAbstractTableModel(parent), m_columns(std::move(columns))
+        : TypedRows<Row, QAbstractTableModel>(parent), m_columns(std::move(columns))
     {
     }
 
     std::function<void(int row)> onEdited;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -49,10 +49,10 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= this->m_rows.size())
             return {};
         const Column &c = m_columns.at(index.column());
-        const QVariant v = c.get(m_rows.at(index.row()));
+        const QVariant v = c.get(this->m_rows.at(index.row()));
         switch (c.kind) {
         case Kind::Flag:
             if (role == Qt::CheckStateRole)
@@ -84,12 +84,12 @@ public:
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= this->m_rows.size())
             return false;
         const Column &c = m_columns.at(index.column());
         if (!c.set)
             return false;
-        Row &row = m_rows[index.row()];
+        Row &row = this->m_rows[index.row()];
         if (c.kind == Kind::Flag) {
             if (role != Qt::CheckStateRole)
                 return false;
@@ -102,7 +102,7 @@ public:
         } else {
             return false;
         }
-        emit dataChanged(index, index);
+        emit this->dataChanged(index, index);
         if (onEdited)
             onEdited(index.row());
         return true;
@@ -119,40 +119,8 @@ public:
         return f;
     }
 
-    const QList<Row> &rows() const { return m_rows; }
-    QList<Row> &rows() { return m_rows; }
-    const Row &row(int r) const { return m_rows.at(r); }
-    bool isRow(int r) const { return r >= 0 && r < m_rows.size(); }
-
-    void setRows(QList<Row> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    void setRow(int r, Row row)
-    {
-        m_rows[r] = std::move(row);
-        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
-    }
-    int appendRow(Row row)
-    {
-        const int r = int(m_rows.size());
-        beginInsertRows({}, r, r);
-        m_rows.append(std::move(row));
-        endInsertRows();
-        return r;
-    }
-    void removeRowAt(int r)
-    {
-        beginRemoveRows({}, r, r);
-        m_rows.removeAt(r);
-        endRemoveRows();
-    }
-
 private:
     QList<Column> m_columns;
-    QList<Row> m_rows;
 };
 
 // The rows of an edited grid that are not stored yet: added ones and
