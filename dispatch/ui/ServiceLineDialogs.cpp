@@ -1,5 +1,9 @@
 #include "dispatch/ui/ServiceLineDialogs.h"
 
+#include "core/DataModules.h"
+#include "core/Module.h"
+#include "core/ui/NotYetAvailable.h"
+
 #include "dispatch/ui/UntMz_AddTime.h"
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
 #include "dispatch/ui/UntMz_ChangeTime.h"
@@ -55,6 +59,14 @@ public:
 std::shared_ptr<ServiceLineDialogs> serviceLineDialogs()
 {
     return std::make_shared<Dialogs>();
+}
+
+ServiceLineDialogs *providedLineDialogs(AppContext &ctx, Prompter &prompter, const QString &caption)
+{
+    auto *dialogs = ctx.services().find<ServiceLineDialogs>();
+    if (!dialogs)
+        tellNotYetAvailable(prompter, caption);
+    return dialogs;
 }
 
 } // namespace lumba::dispatch

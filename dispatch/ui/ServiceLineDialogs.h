@@ -10,6 +10,7 @@ class QWidget;
 
 namespace lumba {
 class AppContext;
+class Prompter;
 }
 
 namespace lumba::dispatch {
@@ -41,5 +42,9 @@ public:
 
 // The dispatch area's dialogs.
 std::shared_ptr<ServiceLineDialogs> serviceLineDialogs();
+
+// The dialogs as the program provides them; when nobody does, the operator
+// is told that `caption` is not yet available and the answer is null.
+ServiceLineDialogs *providedLineDialogs(AppContext &ctx, Prompter &prompter, const QString &caption);
 
 } // namespace lumba::dispatch

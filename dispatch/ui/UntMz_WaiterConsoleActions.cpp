@@ -84,10 +84,7 @@ void TFrmMz_WaiterConsole::runAction(char key, const std::function<void(orders::
 
 ServiceLineDialogs *TFrmMz_WaiterConsole::lineDialogs(const QString &caption)
 {
-    auto *dialogs = context().services().find<ServiceLineDialogs>();
-    if (!dialogs)
-        tellNotYetAvailable(prompter(), caption);
-    return dialogs;
+    return providedLineDialogs(context(), prompter(), caption);
 }
 
 void TFrmMz_WaiterConsole::btnChooseWaiterClick()

@@ -538,9 +538,8 @@ void TFrmMz_BuyItem::SetLineQuantity(double quantity)
 
 QString TFrmMz_BuyItem::ChooseTechnician(OrderLine &line)
 {
-    auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("选择技师"));
     if (!dialogs) {
-        tellNotYetAvailable(prompter(), QStringLiteral("选择技师"));
         return QStringLiteral("n");
     }
     return dialogs->chooseTechnician(context(), this, line, false);

@@ -99,9 +99,8 @@ void TFrmMz_BuyItem::btnAddTimeClick()
         focusCode();
         return;
     }
-    auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("技师加钟"));
     if (!dialogs) {
-        tellNotYetAvailable(prompter(), QStringLiteral("技师加钟"));
         focusCode();
         return;
     }
@@ -171,9 +170,8 @@ void TFrmMz_BuyItem::changeLineTime(bool endTime)
             return;
         }
     }
-    auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("更改时间"));
     if (!dialogs) {
-        tellNotYetAvailable(prompter(), QStringLiteral("更改时间"));
         focusCode();
         return;
     }

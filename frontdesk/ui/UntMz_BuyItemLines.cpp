@@ -333,9 +333,9 @@ void TFrmMz_BuyItem::btnChangeItemClick()
     }
     if (!holdsRight(kRightTechnician))
         return;
-    auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("换服务项目"));
     if (!dialogs) {
-        notYetAvailable(QStringLiteral("换服务项目"));
+        focusCode();
         return;
     }
     if (dialogs->changeServiceItem(context(), this, *line))
@@ -417,9 +417,9 @@ void TFrmMz_BuyItem::btnChangeShiftClick()
         refuseCommand(noTechnicianNeededMessage());
         return;
     }
-    auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("换类型"));
     if (!dialogs) {
-        notYetAvailable(QStringLiteral("换类型"));
+        focusCode();
         return;
     }
     if (dialogs->changeShiftKind(context(), this, *line))

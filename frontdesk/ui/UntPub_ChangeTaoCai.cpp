@@ -234,9 +234,8 @@ void TFrmPub_ChangeTaoCai::btnChangeWaiterClick()
             });
             return;
         }
-        auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+        auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("选择技师"));
         if (!dialogs) {
-            tellNotYetAvailable(prompter(), QStringLiteral("选择技师"));
             return;
         }
         DialogResult = dialogs->chooseTechnician(context(), this, part, false);
@@ -257,9 +256,8 @@ void TFrmPub_ChangeTaoCai::btnChangeItemClick()
             if (DialogResult == kNo || DialogResult.isEmpty())
                 return;
         }
-        auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+        auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("换服务项目"));
         if (!dialogs) {
-            tellNotYetAvailable(prompter(), QStringLiteral("换服务项目"));
             return;
         }
         dialogs->changeServiceItem(context(), this, part);
@@ -285,9 +283,8 @@ void TFrmPub_ChangeTaoCai::btnChangeShiftClick()
             return;
         if (refused(part.isNeedWaiter == kNo ? settext::NoTechnicianNeeded : QString()))
             return;
-        auto *dialogs = context().services().find<dispatch::ServiceLineDialogs>();
+        auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("换上钟类型"));
         if (!dialogs) {
-            tellNotYetAvailable(prompter(), QStringLiteral("换上钟类型"));
             return;
         }
         dialogs->changeShiftKind(context(), this, part);
