@@ -6,7 +6,6 @@
 #include "dispatch/QueueKinds.h"
 #include "dispatch/Reservations.h"
 #include "dispatch/RotationQueue.h"
-#include "dispatch/ServiceChange.h"
 #include "dispatch/ServiceLineRules.h"
 
 #include <QDate>
@@ -522,57 +521,6 @@ bool cancelClockRoomLine(Db &db, const Clock &clock, const QString &businessDate
         return false; // another workstation got there first: the release rolls back too
     tx.commit();
     return true;
-}
-
-// ---- start and end ----
-
-bool startClockRoomLine(Db &db, const Clock &clock, const QString &buyItemLsh)
-{
-    Db::Transaction tx(db);
-    const auto line = orders::readOrderLine(db, buyItemLsh);
-    if (!line)
-        return false;
-    const QDateTime now = clock.now();
-    const QString start = nowText(now);
-    const QString end = serviceEndTime(start, line->TimeMuch, line->Number);
-    const int written = db.execAffected(
-        QStringLiteral("UPDATE CY_BuyDish SET WaiterQiZhongFlag = ?, SvrStartTime = ?, SvrEndTime = ?, BuyDishDate = ? "
-                       "WHERE BuyItemLsh = ? AND Status = ? AND COALESCE(WaiterQiZhongFlag, 'n') <> ? "
-                       "AND COALESCE(isCheckOut, 'n') <> ?"),
-        {linetext::y, start, end, todayText(now), buyItemLsh, orders::LineStatus::Running, linetext::y, linetext::y});
-    if (written != 1)
-        return false;
-    if (isY(line->isShiftRule)) {
-        PlateService service;
-        service.OldShift = line->OldShift;
-        service.NowShift = line->NowShift;
-        service.WaiterCode = line->WaiterCode;
-        service.WaiterGroupID = line->WaiterGroupID;
-        service.SvrTime = start + QLatin1Char('-') + end;
-        service.RoomDetailSN = line->RoomDetailSN;
-        service.ItemName = line->DishName;
-        RotationQueue(db, clock).SetWaiterOnService(ServiceMoment::ClockStarted, service);
-    }
-    tx.commit();
-    return true;
-}
-
-bool endClockRoomLine(Db &db, const Clock &clock, const QString &businessDate, const QString &buyItemLsh)
-{
-    const auto line = orders::readOrderLine(db, buyItemLsh);
-    if (!line)
-        return false;
-    const QDateTime now = clock.now();
-    ServiceStop stop;
-    stop.SvrEndTime = nowText(now);
-    stop.WaiterBanCiID = todayText(now);
-    if (isY(line->isNeedWaiter) || isY(line->isNeedRoom))
-        return RotationQueue(db, clock).EndServiceItem(businessDate, buyItemLsh, stop);
-    return db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET Status = ?, Memo = ?, WaiterBanCiID = ?, SvrEndTime = ? "
-                                          "WHERE BuyItemLsh = ? AND Status = ?"),
-                           {orders::LineStatus::Ended, stop.Memo, stop.WaiterBanCiID, stop.SvrEndTime, buyItemLsh,
-                            orders::LineStatus::Running})
-           == 1;
 }
 
 // ---- add clock ----

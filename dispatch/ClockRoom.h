@@ -218,20 +218,6 @@ inline const QString kNoReasonGiven = QStringLiteral("没说明原因");
 bool cancelClockRoomLine(Db &db, const Clock &clock, const QString &businessDate, const QString &buyItemLsh,
                          const QString &authoriser, const QString &reason, const QString &curPosName);
 
-// ---- start and end ----
-
-// Starts the clock of a sent technician line now: the start is the present
-// "HH:mm", the end TimeMuch × Number minutes later (past midnight as
-// "HH:mm"), the date today; a rotation line's plate shows the service
-// (clock started). False, with nothing written, when the line was started,
-// ended or settled meanwhile.
-bool startClockRoomLine(Db &db, const Clock &clock, const QString &buyItemLsh);
-// Ends the clock of a started line now ("落钟", today's date, the present
-// time as its end): a line that needs a technician or a room is ended by
-// the queue engine, which releases its technician once, whichever
-// workstation comes first. False when the line no longer runs.
-bool endClockRoomLine(Db &db, const Clock &clock, const QString &businessDate, const QString &buyItemLsh);
-
 // ---- add clock ----
 
 inline const QString kAddClockItemGone = QStringLiteral("后台已删除了或停用了该项目,不能加钟");

@@ -141,7 +141,7 @@ ClockOutcome ServiceClock::start(const OrderLine &line)
     return writeStart(line);
 }
 
-ClockOutcome ServiceClock::writeStart(const OrderLine &line)
+ClockOutcome ServiceClock::writeStart(const OrderLine &line, Restart restart)
 {
     const QDateTime now = m_clock.now();
     OrderLine l = line;
@@ -158,10 +158,11 @@ ClockOutcome ServiceClock::writeStart(const OrderLine &line)
             {l.Status, l.WaiterQiZhongFlag, l.BuyDishDate, l.SvrStartTime, l.BuyItemLsh});
     } else {
         l.SvrEndTime = orders::lineEndTime(now.time(), l.TimeMuch, l.Number);
-        written = m_db.execAffected(
-            QStringLiteral("UPDATE CY_BuyDish SET SvrEndTime = ?, WaiterQiZhongFlag = ?, BuyDishDate = ?, SvrStartTime = ? "
-                           "WHERE BuyItemLsh = ? AND COALESCE(isCheckOut, 'n') <> 'y' AND COALESCE(Status, '') <> '2'"),
-            {l.SvrEndTime, l.WaiterQiZhongFlag, l.BuyDishDate, l.SvrStartTime, l.BuyItemLsh});
+        QString sql = QStringLiteral("UPDATE CY_BuyDish SET SvrEndTime = ?, WaiterQiZhongFlag = ?, BuyDishDate = ?, SvrStartTime = ? "
+                                     "WHERE BuyItemLsh = ? AND COALESCE(isCheckOut, 'n') <> 'y' AND COALESCE(Status, '') <> '2'");
+        if (restart == Restart::Refused)
+            sql += QStringLiteral(" AND COALESCE(WaiterQiZhongFlag, 'n') <> 'y'");
+        written = m_db.execAffected(sql, {l.SvrEndTime, l.WaiterQiZhongFlag, l.BuyDishDate, l.SvrStartTime, l.BuyItemLsh});
     }
     if (written == 0) {
         tx.rollback();

@@ -67,6 +67,11 @@ QString addClockRefusal(const orders::OrderLine &line);
 // A time typed by hand: trimmed, exactly "HH:mm" on the 24-hour clock.
 bool isClockText(const QString &typed);
 
+// Whether a start may start again a line whose clock already runs (the
+// order window sets a new start that way; the clock room starts a clock
+// once, so a second workstation's start finds nothing to do).
+enum class Restart { Allowed, Refused };
+
 // The kiosk, the clock room and the order window start and stop lines here.
 class ServiceClock
 {
@@ -82,8 +87,9 @@ public:
     // the service on the technician's plate (SetWaiterOnService, clock
     // started). Nothing is written when the line was meanwhile settled,
     // stopped or (TIM) started elsewhere: the outcome then carries the
-    // order window's refusal for the line as it now stands.
-    ClockOutcome writeStart(const orders::OrderLine &line);
+    // order window's refusal for the line as it now stands; with
+    // Restart::Refused also when its clock was started meanwhile.
+    ClockOutcome writeStart(const orders::OrderLine &line, Restart restart = Restart::Allowed);
 
     // The order window's stop: its checks, then writeStop.
     ClockOutcome stop(const QString &businessDate, const orders::OrderLine &line);

@@ -241,25 +241,30 @@ void TFrmMz_WaiterConsole::btnQuickOrderClick()
 void TFrmMz_WaiterConsole::btnStartClockClick()
 {
     runAction(ClockRoomKey::Start, [this](orders::OrderLine &line) {
-        bool started = false;
+        ClockOutcome started;
         if (!runScreenAction(prompter(), kFailed,
-                             [&] { started = startClockRoomLine(db(), context().clock, line.BuyItemLsh); }))
+                             [&] { started = ServiceClock(db(), context().clock).writeStart(line, Restart::Refused); }))
             return;
-        if (!started)
-            prompter().information(kTableRefreshed); // changed at another workstation meanwhile
+        if (!started.done)
+            prompter().information(kTableRefreshed); // started, ended or settled at another workstation meanwhile
         runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
     });
 }
-
 
 void TFrmMz_WaiterConsole::EndItemClock()
 {
     runAction(ClockRoomKey::End, [this](orders::OrderLine &line) {
-        runScreenAction(prompter(), kFailed, [&] { endClockRoomLine(db(), context().clock, BuziDate, line.BuyItemLsh); });
+        ClockOutcome ended;
+        // The console lists running rotation lines only, which the service
+        // clock ends through the queue engine.
+        if (!runScreenAction(prompter(), kFailed,
+                             [&] { ended = ServiceClock(db(), context().clock).writeStop(BuziDate, line); }))
+            return;
+        if (!ended.done)
+            prompter().information(kTableRefreshed); // ended at another workstation meanwhile
         runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
     });
 }
-
 
 void TFrmMz_WaiterConsole::btnChangeStartClick()
 {

@@ -277,6 +277,15 @@ void TestServiceClock::startAgainTakesTimesAnew()
     const OrderLine s = stored(d, l);
     QCOMPARE(s.SvrStartTime, QStringLiteral("09:30"));
     QCOMPARE(s.SvrEndTime, QStringLiteral("10:30"));
+
+    // The clock room starts a clock once: a line started meanwhile (here
+    // by the order window at 09:30) keeps its times.
+    const OrderLine shown = l; // as a screen loaded it, before that start
+    at(d, 5, 9, 40);
+    const ClockOutcome again = ServiceClock(d.db(), d.ws.clock).writeStart(shown, Restart::Refused);
+    QVERIFY(!again.done);
+    QCOMPARE(stored(d, l).SvrStartTime, QStringLiteral("09:30"));
+    QCOMPARE(stored(d, l).SvrEndTime, QStringLiteral("10:30"));
 }
 
 void TestServiceClock::stopTechnicianLine()
