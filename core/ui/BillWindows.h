@@ -43,4 +43,15 @@ public:
     virtual QString openQuickOrder(AppContext &ctx, QWidget *parent, const QString &kindCode) = 0;
 };
 
+// Moves an order line, or part of its quantity, to another open hand
+// ("项目转单"; the front desk provides it, the clock room opens it too). The
+// line is named by its key and moves from the hand it stands on now; the
+// answer is "y" after a transfer, "n" when abandoned or the line is gone.
+class LineTransferOpener
+{
+public:
+    virtual ~LineTransferOpener() = default;
+    virtual QString openLineTransfer(AppContext &ctx, QWidget *parent, const QString &buyItemLsh) = 0;
+};
+
 } // namespace lumba

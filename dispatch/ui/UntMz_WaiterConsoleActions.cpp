@@ -137,10 +137,15 @@ void TFrmMz_WaiterConsole::btnPrintSlipClick()
 
 void TFrmMz_WaiterConsole::TransferItem()
 {
-    runAction(ClockRoomKey::Transfer, [this](orders::OrderLine &) {
-        // The transfer dialog of the front desk is not part of this
-        // installation yet.
-        tellNotYetAvailable(prompter(), QStringLiteral("单项转牌"));
+    runAction(ClockRoomKey::Transfer, [this](orders::OrderLine &line) {
+        auto *opener = context().services().find<LineTransferOpener>();
+        if (!opener) {
+            tellNotYetAvailable(prompter(), QStringLiteral("单项转牌"));
+            return;
+        }
+        ActionResult = opener->openLineTransfer(context(), this, line.BuyItemLsh);
+        if (ActionResult == QLatin1String("y"))
+            runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
     });
 }
 

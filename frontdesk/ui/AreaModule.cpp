@@ -13,6 +13,7 @@
 #include "frontdesk/ui/UntMz_PushItemGl.h"
 #include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "frontdesk/ui/UntMz_RoomSet.h"
+#include "frontdesk/ui/UntMz_TransferItem.h"
 #include "frontdesk/ui/UntMz_WaterItem.h"
 #include "frontdesk/ui/UntMz_XiaoFeiItem.h"
 #include "frontdesk/ui/UntMz_ZhongFangOther.h"
@@ -82,6 +83,7 @@ public:
         // One quick order behind the console's F5 and the clock room.
         auto quickOrder = std::make_shared<FrontdeskQuickOrderOpener>();
         r.provide<QuickOrderOpener>(quickOrder);
+        r.provide<LineTransferOpener>(std::make_shared<FrontdeskLineTransferOpener>());
         windows->provide(QStringLiteral("TFrmMz_QuickBuyItem"),
                          [quickOrder](AppContext &ctx, QWidget *parent, const ConsoleTarget &) {
                              return quickOrder->openQuickOrder(ctx, parent, QString());

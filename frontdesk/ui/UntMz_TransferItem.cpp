@@ -1,11 +1,13 @@
 #include "frontdesk/ui/UntMz_TransferItem.h"
 
+#include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "frontdesk/LineTransfer.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/UntMz_HandChoice.h"
+#include "orders/OrderLine.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -191,6 +193,25 @@ bool TFrmMz_TransferItem::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+QString FrontdeskLineTransferOpener::openLineTransfer(AppContext &ctx, QWidget *parent, const QString &buyItemLsh)
+{
+    std::optional<orders::OrderLine> line;
+    if (!runScreenAction(ctx.prompter, QStringLiteral("操作失败!"), [&] { line = orders::readOrderLine(ctx.db(), buyItemLsh); }))
+        return QStringLiteral("n");
+    if (!line) {
+        ctx.prompter.information(QStringLiteral("所选项目已不存在,请刷新!"));
+        return QStringLiteral("n");
+    }
+    TFrmMz_TransferItem dialog(ctx, parent);
+    dialog.BuyItemSet = *line;
+    dialog.CurYKSN = line->YKSN;
+    dialog.CurRoomDetailSN = line->RoomDetailSN;
+    dialog.CurRoomDetailName = line->RoomDetailName;
+    dialog.CurDishCardSn = line->DishCardSn;
+    dialog.ShowModal();
+    return dialog.TransferResult == QLatin1String("y") ? QStringLiteral("y") : QStringLiteral("n");
 }
 
 } // namespace lumba::frontdesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/BillWindows.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "orders/OrderLine.h"
 
@@ -50,6 +51,14 @@ protected:
 
 private:
     bool m_shown = false;
+};
+
+// The transfer as other windows open it: the line is read again by its key
+// and moves from the hand, place and card it stands on.
+class FrontdeskLineTransferOpener : public LineTransferOpener
+{
+public:
+    QString openLineTransfer(AppContext &ctx, QWidget *parent, const QString &buyItemLsh) override;
 };
 
 } // namespace lumba::frontdesk

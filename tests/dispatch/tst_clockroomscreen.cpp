@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -83,6 +85,22 @@ public:
     QStringList kinds;
 };
 
+// Stands in for the front desk's transfer: records the line and, when it
+// "moves" it, changes its place as a transfer to another hand would.
+class FakeLineTransfer : public LineTransferOpener
+{
+public:
+    QString openLineTransfer(AppContext &ctx, QWidget *, const QString &buyItemLsh) override
+    {
+        keys << buyItemLsh;
+        if (!moveTo.isEmpty())
+            ctx.db().exec(QStringLiteral("UPDATE CY_BuyDish SET RoomDetailName = ? WHERE BuyItemLsh = ?"), {moveTo, buyItemLsh});
+        return moveTo.isEmpty() ? QStringLiteral("n") : QStringLiteral("y");
+    }
+    QStringList keys;
+    QString moveTo;
+};
+
 } // namespace
 
 class TestClockRoomScreen : public QObject
@@ -105,6 +123,7 @@ private slots:
     void chooseTechnicianPostsTheLine();
     void kindAndItemDialogs();
     void quickOrder();
+    void transferOpensTheFrontDesksDialog();
     void cancelWithReason();
     void startClockAt2320();
     void endClock();
@@ -376,6 +395,43 @@ void TestClockRoomScreen::quickOrder()
     QTest::keyClick(c->EdtWaiterCode, Qt::Key_Plus);
     QCOMPARE(opener->kinds, QStringList{QStringLiteral("ZF")});
     QCOMPARE(c->mdlBeforeAlert->rowCount(), 1); // reloaded after the order
+}
+
+void TestClockRoomScreen::transferOpensTheFrontDesksDialog()
+{
+    const QString line = addRunning(QStringLiteral("101"), true);
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET DishCardSn = '8808' WHERE BuyItemLsh = ?"), {line});
+    auto c = openConsole();
+    // The front desk provides the transfer: its dialog opens on the line
+    // and the hand it stands on; leaving it changes nothing.
+    QVERIFY(m_ws->ctx->services().find<LineTransferOpener>());
+    QString dish, memo;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        dish = dialog->findChild<QLabel *>(QStringLiteral("lblDishName"))->text();
+        memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("EdtMemo"))->toPlainText();
+        dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    });
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Z);
+    QCOMPARE(dish, lineValue(m_ws->db(), line, QStringLiteral("DishName")));
+    QCOMPARE(memo, QStringLiteral("当前位置:A01床 卡单号8808"));
+    QCOMPARE(c->ActionResult, QStringLiteral("n"));
+    QCOMPARE(c->focusWidget(), c->EdtWaiterCode);
+
+    // A line moved elsewhere shows at once where it went.
+    auto opener = std::make_shared<FakeLineTransfer>();
+    opener->moveTo = QStringLiteral("B02床");
+    m_ws->ctx->modules.services().provide<LineTransferOpener>(opener);
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Z);
+    QCOMPARE(opener->keys, QStringList{line});
+    QCOMPARE(c->mdlBeforeAlert->row(0).RoomDetailName, QStringLiteral("B02床"));
+
+    // A settled line is refused before any dialog.
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'y' WHERE BuyItemLsh = ?"), {line});
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_Z);
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("所选项目已经结帐,不能转牌!"));
+    QCOMPARE(opener->keys.size(), 1);
 }
 
 void TestClockRoomScreen::cancelWithReason()
