@@ -72,27 +72,30 @@ const QString kLineColumns = QStringLiteral(
 const QString kRunningLines = QStringLiteral(
     "isNeedWaiter = 'y' AND Status = '1' AND isCancel = 'n' AND isShiftRule = 'y'");
 
+// A row of kLineColumns, read by position (the lists read every running
+// line on each refresh).
 ClockRoomLine lineFromRecord(const QSqlRecord &r)
 {
-    auto text = [&](const char *name) { return r.value(QLatin1String(name)).toString(); };
+    int c = 0;
+    auto text = [&] { return r.value(c++).toString(); };
     ClockRoomLine l;
-    l.BuyItemLsh = text("BuyItemLsh");
-    l.WaiterCode = text("WaiterCode");
-    l.WaiterName = text("WaiterName");
-    l.RoomDetailName = text("RoomDetailName");
-    l.WaiterPzTime = text("WaiterPzTime");
-    l.SvrStartTime = text("SvrStartTime");
-    l.SvrEndTime = text("SvrEndTime");
-    l.NowShift = text("NowShift");
-    l.DishName = text("DishName");
-    l.AdminName = text("AdminName");
-    l.Operator = text("Operator");
-    l.WaiterGroupID = text("WaiterGroupID");
-    l.WaiterQiZhongFlag = text("WaiterQiZhongFlag");
-    l.BuyDishDate = text("BuyDishDate");
-    l.isTime = text("isTime");
-    l.TimeMuch = r.value(QStringLiteral("TimeMuch")).toInt();
-    l.Number = r.value(QStringLiteral("Number")).toDouble();
+    l.BuyItemLsh = text();
+    l.WaiterCode = text();
+    l.WaiterName = text();
+    l.RoomDetailName = text();
+    l.WaiterPzTime = text();
+    l.SvrStartTime = text();
+    l.SvrEndTime = text();
+    l.NowShift = text();
+    l.DishName = text();
+    l.AdminName = text();
+    l.Operator = text();
+    l.WaiterGroupID = text();
+    l.WaiterQiZhongFlag = text();
+    l.BuyDishDate = text();
+    l.isTime = text();
+    l.TimeMuch = r.value(c++).toInt();
+    l.Number = r.value(c++).toDouble();
     return l;
 }
 

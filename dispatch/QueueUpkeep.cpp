@@ -64,9 +64,10 @@ void RotationQueue::ApplyDueReservations()
                              {ClientOrderStatus::Locked, b.key, ClientOrderStatus::Booked, ClientOrderStatus::Locked});
         }
 
-        exec(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = ? WHERE OrderTypeID = ? AND Status IN (?, ?) AND ") + dueCondition(),
-             QVariantList{ClientOrderStatus::Locked, BookingKind::Place, ClientOrderStatus::Booked, ClientOrderStatus::Locked}
-                 + dueParams(now));
+        // Due place bookings lock; those locked already are left as they
+        // are, so that a refresh on which nothing fell due writes nothing.
+        exec(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = ? WHERE OrderTypeID = ? AND Status = ? AND ") + dueCondition(),
+             QVariantList{ClientOrderStatus::Locked, BookingKind::Place, ClientOrderStatus::Booked} + dueParams(now));
     });
 }
 

@@ -490,3 +490,10 @@ CREATE TABLE CY_TaoCaiDetail (
 );
 CREATE INDEX CY_TaoCaiDetail_Set ON CY_TaoCaiDetail (TaoCaiID);
 CREATE INDEX CY_TaoCaiDetail_Item ON CY_TaoCaiDetail (ItemID, ItemTypeFlg);
+
+-- version: 7
+
+-- The running lines (Status '1') are read on every refresh of the clock
+-- room and by the automatic end of services, while the table keeps every
+-- line the store ever sold: they are found by their status.
+CREATE INDEX CY_BuyDish_Status ON CY_BuyDish (Status);

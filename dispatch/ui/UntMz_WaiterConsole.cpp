@@ -328,8 +328,9 @@ void TFrmMz_WaiterConsole::showQueue(int row)
 void TFrmMz_WaiterConsole::reloadLineLists()
 {
     LoadBeforeAlert();
-    LoadAlerted();
-    LoadTimeUp();
+    const AlertLists alerted = loadAlertLists(db(), context().clock.now());
+    LoadAlerted(alerted);
+    LoadTimeUp(alerted);
 }
 
 void TFrmMz_WaiterConsole::RefreshLineLists()
@@ -388,15 +389,14 @@ void TFrmMz_WaiterConsole::LoadBeforeAlert()
               m_restoringRow);
 }
 
-void TFrmMz_WaiterConsole::LoadAlerted()
+void TFrmMz_WaiterConsole::LoadAlerted(const AlertLists &lists)
 {
-    showLines(grdAlerted, mdlAlerted, loadAlertLists(db(), context().clock.now()).alerted, SelectedItemLsh,
-              m_restoringRow);
+    showLines(grdAlerted, mdlAlerted, lists.alerted, SelectedItemLsh, m_restoringRow);
 }
 
-void TFrmMz_WaiterConsole::LoadTimeUp()
+void TFrmMz_WaiterConsole::LoadTimeUp(const AlertLists &lists)
 {
-    showLines(grdTimeUp, mdlTimeUp, loadAlertLists(db(), context().clock.now()).timeUp, SelectedItemLsh, m_restoringRow);
+    showLines(grdTimeUp, mdlTimeUp, lists.timeUp, SelectedItemLsh, m_restoringRow);
 }
 
 void TFrmMz_WaiterConsole::LoadIdleWaiters()

@@ -79,8 +79,9 @@ public:
     QPushButton *toolButton(QChar key) const { return m_tools.value(key.toUpper()); }
 
     void LoadBeforeAlert();
-    void LoadAlerted();
-    void LoadTimeUp();
+    // The alerted and time-up lists come from one read of the alerted lines.
+    void LoadAlerted(const dispatch::AlertLists &lists);
+    void LoadTimeUp(const dispatch::AlertLists &lists);
     void LoadIdleWaiters();
     void LoadDueReservations();
     // The timers' steps (F4 and F8 set isRefreshOn first).
