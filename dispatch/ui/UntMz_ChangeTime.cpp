@@ -77,8 +77,10 @@ TFrmMz_ChangeTime::TFrmMz_ChangeTime(AppContext &ctx, QWidget *parent) : TFrmPub
     MemoHint->setReadOnly(true);
     MemoHint->setFocusPolicy(Qt::NoFocus);
     MemoHint->setPlainText(QStringLiteral("       1、时间格式  HH:mm，日期格式 yyyy-mm-dd   \n\n       2、系统时间采用24小时制"));
-    MemoHint->setMinimumHeight(96);
+    // Room for its three lines; a taller dialog grows the space above the buttons.
+    MemoHint->setFixedHeight(MemoHint->fontMetrics().lineSpacing() * 4 + 2 * MemoHint->frameWidth() + 8);
     layout->addWidget(MemoHint);
+    layout->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -72,6 +72,8 @@ TFrmPub_TaoCaiItemDetail::TFrmPub_TaoCaiItemDetail(AppContext &ctx, QWidget *par
 
     PageControl1->setTabText(0, QStringLiteral("基本信息"));
     auto *grid = new QGridLayout(TabSheet1);
+    // Text boxes as tall as the touch-sized number and unit boxes beside them.
+    TabSheet1->setStyleSheet(QStringLiteral("QLineEdit { min-height: 32px; }"));
     EdtTaoCaiID = new QLineEdit(TabSheet1);
     EdtTaoCaiID->setObjectName(QStringLiteral("EdtTaoCaiID"));
     EdtTaoCaiName = new QLineEdit(TabSheet1);
