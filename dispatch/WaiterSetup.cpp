@@ -93,14 +93,22 @@ void saveRestRoomWaiter(Db &db, const RestRoomWaiter &w, const std::optional<QBy
     tx.commit();
 }
 
-void updateWaiterMemos(Db &db, const QString &waiterCode, const QString &jiGuan, const QString &memo)
+void updateWaiterMemos(Db &db, const QString &waiterCode, const QString &jiGuan, const QString &memo,
+                       const std::optional<WaiterIdentity> &identity)
 {
     const QString rosterMemo = jiGuan + QLatin1Char(' ') + memo;
+    QString set = QStringLiteral("WaiterMemo = ?");
+    QVariantList named;
+    if (identity) {
+        set = QStringLiteral("Sex = ?, WaiterName = ?, ") + set;
+        named = {identity->sex, identity->name};
+    }
     Db::Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET WaiterMemo = ? WHERE WaiterCode = ?"), {rosterMemo, waiterCode});
+    db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET %1 WHERE WaiterCode = ?").arg(set),
+            named + QVariantList{rosterMemo, waiterCode});
     for (const RosterRow &row : rosterRowsOf(db, waiterCode))
-        db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET WaiterMemo = ? WHERE WaiterCode = ? AND WaiterGroupID = ?"),
-                {hungPlateMemo(row.BanCiName, rosterMemo), waiterCode, row.WaiterGroupID});
+        db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET %1 WHERE WaiterCode = ? AND WaiterGroupID = ?").arg(set),
+                named + QVariantList{hungPlateMemo(row.BanCiName, rosterMemo), waiterCode, row.WaiterGroupID});
     tx.commit();
 }
 

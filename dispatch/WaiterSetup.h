@@ -68,10 +68,19 @@ QByteArray waiterLifePicture(Db &db, const QString &employeSN);
 // the memo his queues show (see updateWaiterMemos). One transaction.
 void saveRestRoomWaiter(Db &db, const RestRoomWaiter &w, const std::optional<QByteArray> &lifePicture = std::nullopt);
 
+// A technician's name and sex as his roster rows and plates carry them.
+struct WaiterIdentity
+{
+    QString name;
+    QString sex;
+};
+
 // The memo of a technician's roster rows becomes his native place, a
 // blank and his memo; his plate in each queue he is rostered in shows the
-// shift name, a blank and that text.
-void updateWaiterMemos(Db &db, const QString &waiterCode, const QString &jiGuan, const QString &memo);
+// shift name, a blank and that text. With an identity (the employee record
+// was saved) the rows and plates take his name and sex as well.
+void updateWaiterMemos(Db &db, const QString &waiterCode, const QString &jiGuan, const QString &memo,
+                       const std::optional<WaiterIdentity> &identity = std::nullopt);
 
 // Every employee's rest room becomes the given one. Returns the rows changed.
 int putEveryoneInRestRoom(Db &db, const QString &waiterRoomId);

@@ -1,6 +1,8 @@
 #include "hr/EmployeeRecords.h"
 #include "core/Db.h"
 #include "core/PasswordHash.h"
+#include "dispatch/PlateRows.h"
+#include "dispatch/WaiterSetup.h"
 
 #include <QSqlRecord>
 #include <functional>
@@ -216,7 +218,7 @@ QString EmployeeRecords::rosterMemo(const Employee &e)
 
 QString EmployeeRecords::queueMemo(const QString &banCiName, const Employee &e)
 {
-    return banCiName + QLatin1Char(' ') + rosterMemo(e);
+    return dispatch::hungPlateMemo(banCiName, rosterMemo(e));
 }
 
 EmployeeRecords::SaveResult EmployeeRecords::save(const EmployeeSave &s)
@@ -279,16 +281,7 @@ void EmployeeRecords::writeBaseWageRow(const Employee &e)
 void EmployeeRecords::renameOnQueues(const Employee &e)
 {
     const QString sex = e.Sex == QStringLiteral("男") ? QStringLiteral("男") : QStringLiteral("女");
-    m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET Sex = ?, WaiterName = ?, WaiterMemo = ? WHERE WaiterCode = ?"),
-              {sex, e.EmployeName, rosterMemo(e), e.EmployeSN});
-
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT g.WaiterGroupID, b.BanCiName FROM SN_WaiterGroupBanCi g "
-                                                        "JOIN Sys_BanCi b ON b.BanCiID = g.WaiterBanCiID "
-                                                        "WHERE g.WaiterCode = ? ORDER BY g.WaiterGroupID"),
-                                         {e.EmployeSN}))
-        m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET Sex = ?, WaiterName = ?, WaiterMemo = ? "
-                                 "WHERE WaiterCode = ? AND WaiterGroupID = ?"),
-                  {sex, e.EmployeName, queueMemo(r.value(1).toString(), e), e.EmployeSN, r.value(0)});
+    dispatch::updateWaiterMemos(m_db, e.EmployeSN, e.JiGuan, e.Memo, dispatch::WaiterIdentity{e.EmployeName, sex});
 }
 
 } // namespace lumba::hr
