@@ -1,7 +1,11 @@
 #include "bench/BenchCommon.h"
 
+#include "dispatch/Reservations.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <cstdio>
 
@@ -24,6 +28,42 @@ QList<DbDriver> benchDrivers()
 QString driverName(DbDriver driver)
 {
     return driver == DbDriver::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+qint64 readAllRows(QSqlDatabase h, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(h);
+    q.prepare(sql);
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    q.exec();
+    qint64 seen = 0;
+    while (q.next()) {
+        const int columns = q.record().count();
+        for (int c = 0; c < columns; ++c)
+            seen += q.value(c).toString().size();
+    }
+    return seen;
+}
+
+qint64 bareQueueUpkeep(QSqlDatabase h, const QDateTime &now)
+{
+    using namespace dispatch;
+    h.transaction();
+    qint64 seen = readAllRows(h, QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"));
+    QSqlQuery(h).exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE isLuoPai = 'y' AND SvrStatus IN (0, 2, 5, 66, 77)"));
+    seen += readAllRows(h,
+                        QStringLiteral("SELECT OpLsh, ShiftTypeID, WaiterAreaCode, OrderTime, ClientName FROM Cs_ClientOrderLog "
+                                       "WHERE OrderTypeID = ? AND Status IN (?, ?) AND %1 AND EXISTS (SELECT 1 FROM "
+                                       "SN_WaiterGroupOrder p WHERE p.WaiterCode = Cs_ClientOrderLog.WaiterAreaCode "
+                                       "AND p.SvrStatus = 0) ORDER BY LockSvrDate, LockSvrTime, OpLsh")
+                            .arg(dueCondition()),
+                        QVariantList{BookingKind::Technician, ClientOrderStatus::Booked, ClientOrderStatus::Locked}
+                            + dueParams(now));
+    readAllRows(h, QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = ? WHERE OrderTypeID = ? AND Status = ? AND %1").arg(dueCondition()),
+                QVariantList{ClientOrderStatus::Locked, BookingKind::Place, ClientOrderStatus::Booked} + dueParams(now));
+    h.commit();
+    return seen;
 }
 
 std::unique_ptr<test::TestDb> freshDb(DbDriver driver)

@@ -3,7 +3,9 @@
 #include "core/Db.h"
 #include "tests/fixtures/TestDb.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -31,6 +33,16 @@ public:
 private:
     QString m_name;
 };
+
+// Runs a statement on a bare connection and reads every row, every column
+// converted to text; returns the characters seen (a sink for the result).
+qint64 readAllRows(QSqlDatabase h, const QString &sql, const QVariantList &params = {});
+
+// The rotation queue's upkeep that every screen refresh of the front desk
+// and the clock room runs first, by hand: in one transaction the settings
+// read, the dropped plates cleared, the due technician bookings of idle
+// technicians read and the due place bookings locked.
+qint64 bareQueueUpkeep(QSqlDatabase h, const QDateTime &now);
 
 // Milliseconds of one run of the function.
 double timeMs(const std::function<void()> &work);

@@ -50,62 +50,33 @@ void addLines(Db &db, const QString &prefix, int count, const QString &status, c
 }
 
 // The statements one tick needs, run by hand on a bare connection: the
-// upkeep of plates and bookings in a transaction of its own (the settings
-// read, dropped plates, due bookings), the settings read of the automatic
-// end, and the four reads of the lists with every row read and every
-// column the clock room shows converted.
+// queue upkeep, the settings read of the automatic end, and the four reads
+// of the lists with every row read and every column converted.
 qint64 bareTick(QSqlDatabase h, const QString &queue)
 {
-    qint64 seen = 0;
-    auto readAll = [&](const QString &sql, const QVariantList &params) {
-        QSqlQuery q(h);
-        q.prepare(sql);
-        for (const QVariant &v : params)
-            q.addBindValue(v);
-        q.exec();
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            for (int c = 0; c < r.count(); ++c)
-                seen += q.value(c).toString().size();
-        }
-    };
     const QString columns = QStringLiteral(
         "BuyItemLsh, WaiterCode, WaiterName, RoomDetailName, WaiterPzTime, SvrStartTime, SvrEndTime, NowShift, DishName, "
         "AdminName, Operator, WaiterGroupID, WaiterQiZhongFlag, BuyDishDate, isTime, TimeMuch, Number");
     const QString running = QStringLiteral("isNeedWaiter = 'y' AND Status = '1' AND isCancel = 'n' AND isShiftRule = 'y'");
-    readAll(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND COALESCE(isPopAlertFlg, 'n') <> 'y' "
-                           "ORDER BY COALESCE(WaiterQiZhongFlag, ''), COALESCE(SvrEndTime, ''), ShowOrder")
-                .arg(columns, running),
-            {});
-    readAll(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND isPopAlertFlg = 'y' AND WaiterQiZhongFlag = 'y' "
-                           "AND isTime = 'y' ORDER BY COALESCE(SvrEndTime, ''), ShowOrder")
-                .arg(columns, running),
-            {});
-    readAll(QStringLiteral("SELECT SvrOrder, WaiterCode, Sex, SvrShift, WaiterMemo FROM SN_WaiterGroupOrder "
-                           "WHERE WaiterGroupID = ? AND SvrStatus IN (0, 4, 118) ORDER BY SvrOrder, WaiterCode"),
-            {queue});
+    qint64 seen = readAllRows(h, QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND COALESCE(isPopAlertFlg, 'n') <> 'y' "
+                                                "ORDER BY COALESCE(WaiterQiZhongFlag, ''), COALESCE(SvrEndTime, ''), ShowOrder")
+                                     .arg(columns, running));
+    seen += readAllRows(h, QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND isPopAlertFlg = 'y' AND WaiterQiZhongFlag = 'y' "
+                                          "AND isTime = 'y' ORDER BY COALESCE(SvrEndTime, ''), ShowOrder")
+                               .arg(columns, running));
+    h.transaction();
+    seen += readAllRows(h, QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"));
+    h.commit();
+    seen += bareQueueUpkeep(h, kNow);
+    seen += readAllRows(h, QStringLiteral("SELECT SvrOrder, WaiterCode, Sex, SvrShift, WaiterMemo FROM SN_WaiterGroupOrder "
+                                          "WHERE WaiterGroupID = ? AND SvrStatus IN (0, 4, 118) ORDER BY SvrOrder, WaiterCode"),
+                        {queue});
     QVariantList due{QStringLiteral("JS"), QStringLiteral("0"), QStringLiteral("3")};
     due << dueParams(kNow);
-    h.transaction();
-    readAll(QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"), {});
-    h.commit();
-    h.transaction();
-    readAll(QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"), {});
-    QSqlQuery(h).exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE isLuoPai = 'y' AND SvrStatus IN (0, 2, 5, 66, 77)"));
-    readAll(QStringLiteral("SELECT OpLsh, ShiftTypeID, WaiterAreaCode, OrderTime, ClientName FROM Cs_ClientOrderLog "
-                           "WHERE OrderTypeID = ? AND Status IN (?, ?) AND %1 ORDER BY LockSvrDate, LockSvrTime, OpLsh")
-                .arg(dueCondition()),
-            due);
-    QVariantList places{QStringLiteral("3"), QStringLiteral("CD"), QStringLiteral("0")};
-    places << dueParams(kNow);
-    readAll(QStringLiteral("UPDATE Cs_ClientOrderLog SET Status = ? WHERE OrderTypeID = ? AND Status = ? AND %1")
-                .arg(dueCondition()),
-            places);
-    h.commit();
-    readAll(QStringLiteral("SELECT OpLsh, WaiterAreaCode, Phone, OrderTime, Operator FROM Cs_ClientOrderLog "
-                           "WHERE OrderTypeID = ? AND Status IN (?, ?) AND %1 ORDER BY OpLsh")
-                .arg(dueCondition()),
-            due);
+    seen += readAllRows(h, QStringLiteral("SELECT OpLsh, WaiterAreaCode, Phone, OrderTime, Operator FROM Cs_ClientOrderLog "
+                                          "WHERE OrderTypeID = ? AND Status IN (?, ?) AND %1 ORDER BY OpLsh")
+                               .arg(dueCondition()),
+                        due);
     return seen;
 }
 

@@ -2,10 +2,12 @@
 // A store of 300 places of one room type, 200 open hands with 600 open
 // order lines and a few due reservations; the console's refresh (the
 // queue's due reservations, the map read and drawn into the map widget,
-// the orphan queue rows) is timed against the same three SELECTs run by
-// hand in one loop, on SQLite and, when a server is given, on PostgreSQL.
+// the orphan queue rows, the panel's bookings) is timed against the same
+// statements run by hand, on SQLite and, when a server is given, on PostgreSQL.
 // It then prints the statements of one refresh at 10, 100, 300 and 1000
-// places: the map is read with a fixed number of statements.
+// places: the map is read with a fixed number of statements; and the
+// refresh's time as the hands of past days pile up in the hand table,
+// which stays flat only when the open hands are found without reading them.
 #include "bench/BenchCommon.h"
 #include "core/DataModules.h"
 #include "dispatch/Reservations.h"
@@ -79,48 +81,61 @@ void buildStore(Db &db, int places, int hands)
     tx.commit();
 }
 
-// The three reads of the map, run by hand on a bare connection in one
-// loop: every row read, every column the console uses converted.
-qint64 bareReads(QSqlDatabase h)
+// The statements of one refresh, run by hand on a bare connection: the
+// queue upkeep, the three reads of the map, the orphan queue rows cleared
+// and the panel's due bookings read; every row read, every column
+// converted.
+qint64 bareRefresh(QSqlDatabase h)
 {
-    qint64 seen = 0;
-    QSqlQuery places(h);
-    places.prepare(QStringLiteral("SELECT RoomDetailSN, RoomDetailName, BedNumber, UseBedNumber FROM SN_RoomDetail "
-                                  "WHERE DiningRoomSN = ? AND isStop = 'n' ORDER BY RoomDetailSN"));
-    places.addBindValue(QStringLiteral("01"));
-    places.exec();
-    while (places.next())
-        seen += places.value(0).toString().size() + places.value(1).toString().size() + places.value(2).toInt()
-                + places.value(3).toInt();
-    QSqlQuery hands(h);
-    hands.prepare(QStringLiteral("SELECT RoomDetailSN, Status, OpenTime FROM CY_OpenDisk WHERE DiningRoomSN = ? "
-                                 "AND isCancel = 'n' AND isCheckout = 'n' AND Status IN ('3', '8') "
-                                 "ORDER BY RoomDetailSN, OpenDate, OpenTime, YKSN"));
-    hands.addBindValue(QStringLiteral("01"));
-    hands.exec();
-    while (hands.next())
-        seen += hands.value(0).toString().size() + hands.value(1).toString().size() + hands.value(2).toString().size();
-    QSqlQuery reservations(h);
-    reservations.prepare(QStringLiteral("SELECT WaiterAreaCode, OrderTime FROM Cs_ClientOrderLog WHERE Status IN ('0', '3') "
-                                        "AND OrderTypeID = 'CD' AND ")
-                         + dispatch::dueCondition() + QStringLiteral(" ORDER BY LockSvrDate, LockSvrTime, OpLsh"));
-    for (const QVariant &v : dispatch::dueParams(kNow))
-        reservations.addBindValue(v);
-    reservations.exec();
-    while (reservations.next())
-        seen += reservations.value(0).toString().size() + reservations.value(1).toString().size();
+    using namespace dispatch;
+    qint64 seen = bareQueueUpkeep(h, kNow);
+    seen += readAllRows(h,
+                        QStringLiteral("SELECT RoomDetailSN, RoomDetailName, BedNumber, UseBedNumber FROM SN_RoomDetail "
+                                       "WHERE DiningRoomSN = ? AND isStop = 'n' ORDER BY RoomDetailSN"),
+                        {QStringLiteral("01")});
+    seen += readAllRows(h,
+                        QStringLiteral("SELECT RoomDetailSN, Status, OpenTime FROM CY_OpenDisk WHERE DiningRoomSN = ? "
+                                       "AND isCancel = 'n' AND isCheckout = 'n' AND Status IN ('3', '8') "
+                                       "ORDER BY RoomDetailSN, OpenDate, OpenTime, YKSN"),
+                        {QStringLiteral("01")});
+    seen += readAllRows(h,
+                        QStringLiteral("SELECT WaiterAreaCode, OrderTime FROM Cs_ClientOrderLog WHERE Status IN ('0', '3') "
+                                       "AND OrderTypeID = 'CD' AND %1 ORDER BY LockSvrDate, LockSvrTime, OpLsh")
+                            .arg(dueCondition()),
+                        dueParams(kNow));
+    QSqlQuery(h).exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE WaiterGroupID NOT IN (SELECT WaiterGroupID FROM SN_WaiterGroup)"));
+    QSqlQuery(h).exec(QStringLiteral("DELETE FROM SN_WaiterGroupBanCi WHERE WaiterGroupID NOT IN (SELECT WaiterGroupID FROM SN_WaiterGroup)"));
+    seen += readAllRows(h,
+                        QStringLiteral("SELECT OrderTypeID, WaiterAreaCode, Phone, OrderTime FROM Cs_ClientOrderLog "
+                                       "WHERE Status IN ('0', '3') AND %1 ORDER BY LockSvrDate, LockSvrTime, OpLsh")
+                            .arg(dueCondition()),
+                        dueParams(kNow));
     return seen;
+}
+
+// Settled hands of past days on the store's places, made by one statement.
+void addSettledHands(Db &db, int count, int places)
+{
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO CY_OpenDisk (YKSN, KTSN, Status, RoomDetailSN, RoomDetailName, DiningRoomSN, "
+                           "DishCardSn, OpenDate, OpenTime, isCancel, isCheckout, HotelID) "
+                           "SELECT 'H' || CAST(i AS VARCHAR(12)), 'H' || CAST(i AS VARCHAR(12)), '5', "
+                           "'P' || SUBSTR(CAST(10000 + i % ? AS VARCHAR(12)), 2), 'P', '01', CAST(i % 900 AS VARCHAR(12)), "
+                           "'2024-02-01', '10:00', 'n', 'y', '01' FROM n"),
+            {count, places});
 }
 
 // One workstation with its console shown on the store.
 struct Console
 {
-    Console(DbDriver driver, int places, int hands)
+    Console(DbDriver driver, int places, int hands, int settled = 0)
         : db(freshDb(driver)), ws(*db)
     {
         ws.loginAs(QStringLiteral("002"));
         ws.clock.set(kNow);
         buildStore(ws.db(), places, hands);
+        if (settled > 0)
+            addSettledHands(ws.db(), settled, places);
         console = std::make_unique<TFrmMz_Proscenim>(*ws.ctx);
         console->setAttribute(Qt::WA_DeleteOnClose, false);
         console->resize(1024, 700);
@@ -148,13 +163,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("The console's full refresh (due reservations, map read and drawn into its widget, orphan queue rows)\n"
-                "against its three map reads run by hand; 300 places, 200 open hands, 600 open lines\n");
+                "against its statements run by hand; 300 places, 200 open hands, 600 open lines\n");
     for (DbDriver driver : benchDrivers()) {
         Console c(driver, 300, 200);
         BareConnection bare(c.db->params());
         qint64 sink = 0;
         const Pair p = measurePair(
-            30, [&] { c.console->ResferDiskTimerTimer(); }, [&] { sink += bareReads(bare.db()); });
+            30, [&] { c.console->ResferDiskTimerTimer(); }, [&] { sink += bareRefresh(bare.db()); });
         report(QStringLiteral("console refresh, %1 places").arg(c.console->Lv->places().size()), driver, p, 2.0,
                QStringLiteral("%1 statements").arg(c.refreshStatements()));
         QStringList growth;
@@ -163,6 +178,16 @@ int main(int argc, char **argv)
             growth << QStringLiteral("%1 places: %2").arg(places).arg(g.refreshStatements());
         }
         note(QStringLiteral("statements per refresh by places on the map: ") + growth.join(QStringLiteral(", ")));
+        QStringList byHistory;
+        for (const int settled : {0, 20000, 100000, 300000}) {
+            Console h(driver, 300, 200, settled);
+            const double ms = timeMs([&] {
+                for (int i = 0; i < 5; ++i)
+                    h.console->ResferDiskTimerTimer();
+            }) / 5;
+            byHistory << QStringLiteral("%1 settled: %2 ms").arg(settled).arg(ms, 0, 'f', 2);
+        }
+        note(QStringLiteral("refresh time by settled hands in the table: ") + byHistory.join(QStringLiteral(", ")));
         if (sink < 0)
             return 2;
     }

@@ -29,8 +29,13 @@ void RotationQueue::ApplyDueReservations()
         // Dropped while busy and free again: the plate goes.
         exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE isLuoPai = 'y' AND SvrStatus IN (0, 2, 5, 66, 77)"));
 
+        // Only bookings whose technician has an idle plate can reserve one;
+        // the others (reserved already, or busy) are not read at all, so a
+        // refresh on which nothing falls due runs no statement per booking.
         QSqlQuery due = exec(QStringLiteral("SELECT OpLsh, ShiftTypeID, WaiterAreaCode, OrderTime, ClientName ") + dueBookings
-                                 + QStringLiteral(" ORDER BY LockSvrDate, LockSvrTime, OpLsh"),
+                                 + QStringLiteral(" AND EXISTS (SELECT 1 FROM SN_WaiterGroupOrder p "
+                                                  "WHERE p.WaiterCode = Cs_ClientOrderLog.WaiterAreaCode AND p.SvrStatus = 0)"
+                                                  " ORDER BY LockSvrDate, LockSvrTime, OpLsh"),
                              technicianBookings);
         struct Booking
         {

@@ -497,3 +497,12 @@ CREATE INDEX CY_TaoCaiDetail_Item ON CY_TaoCaiDetail (ItemID, ItemTypeFlg);
 -- room and by the automatic end of services, while the table keeps every
 -- line the store ever sold: they are found by their status.
 CREATE INDEX CY_BuyDish_Status ON CY_BuyDish (Status);
+
+-- version: 8
+
+-- The hand table keeps every hand a store ever opened. The open ones are
+-- read on every refresh of the console's map and by each place and hand
+-- choice, by their place; a card number is checked against the hands
+-- that used it at every opening.
+CREATE INDEX CY_OpenDisk_Open ON CY_OpenDisk (isCheckout, RoomDetailSN);
+CREATE INDEX CY_OpenDisk_Card ON CY_OpenDisk (DishCardSn);
