@@ -13,6 +13,7 @@
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
+#include "frontdesk/ui/OrderLineColumns.h"
 #include "orders/CountCardItems.h"
 
 #include <QApplication>
@@ -43,26 +44,14 @@ namespace {
 constexpr int kRightCheckout = 5;
 const QString kFailure = QStringLiteral("操作失败!");
 
-using LineColumn = RowTableModel<OrderLine>::Column;
-
-QList<LineColumn> lineColumns()
+QList<OrderLineColumn> lineColumns()
 {
-    return {
-        {QStringLiteral("赠送"), [](const OrderLine &l) -> Cell { return l.isGive; }},
-        {QStringLiteral("项目编码"), [](const OrderLine &l) -> Cell { return l.DishSN; }},
-        {QStringLiteral("项目名称"), [](const OrderLine &l) -> Cell { return l.DishName; }},
-        {QStringLiteral("单位"), [](const OrderLine &l) -> Cell { return l.UnitID; }},
-        {QStringLiteral("数量"), [](const OrderLine &l) -> Cell { return l.Number; }},
-        {QStringLiteral("单价"), [](const OrderLine &l) -> Cell { return l.Price; }},
-        {QStringLiteral("起钟"), [](const OrderLine &l) -> Cell { return l.SvrStartTime; }},
-        {QStringLiteral("落钟"), [](const OrderLine &l) -> Cell { return l.SvrEndTime; }},
-        {QStringLiteral("技师"), [](const OrderLine &l) -> Cell { return l.WaiterCode; }},
-        {QStringLiteral("小费"), [](const OrderLine &l) -> Cell { return l.FeeMoney; }},
-        {QStringLiteral("推销员"), [](const OrderLine &l) -> Cell { return l.SalerName; }},
-        {QStringLiteral("类型"), [](const OrderLine &l) -> Cell { return l.NowShift; }},
-        {QStringLiteral("下单员"), [](const OrderLine &l) -> Cell { return l.Operator; }},
-        {QStringLiteral("备注"), [](const OrderLine &l) -> Cell { return l.Memo; }},
-    };
+    return QList<OrderLineColumn>{orderLineColumn(QStringLiteral("赠送"), &OrderLine::isGive)} + itemAndClockColumns()
+           + QList<OrderLineColumn>{orderLineColumn(QStringLiteral("小费"), &OrderLine::FeeMoney),
+                                    orderLineColumn(QStringLiteral("推销员"), &OrderLine::SalerName),
+                                    orderLineColumn(QStringLiteral("类型"), &OrderLine::NowShift),
+                                    orderLineColumn(QStringLiteral("下单员"), &OrderLine::Operator),
+                                    orderLineColumn(QStringLiteral("备注"), &OrderLine::Memo)};
 }
 
 using MatchColumn = RowTableModel<ButtonEntry>::Column;

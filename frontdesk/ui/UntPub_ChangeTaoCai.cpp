@@ -12,6 +12,7 @@
 #include "dispatch/ui/DispatchPrinting.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "frontdesk/SetParts.h"
+#include "frontdesk/ui/OrderLineColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,24 +32,13 @@ const QString kFailure = QStringLiteral("操作失败!");
 const QString kYes = QStringLiteral("y");
 const QString kNo = QStringLiteral("n");
 
-using PartColumn = RowTableModel<OrderLine>::Column;
-
-QList<PartColumn> partColumns()
+QList<OrderLineColumn> partColumns()
 {
-    return {
-        {QStringLiteral("项目编码"), [](const OrderLine &l) -> Cell { return l.DishSN; }},
-        {QStringLiteral("项目名称"), [](const OrderLine &l) -> Cell { return l.DishName; }},
-        {QStringLiteral("单位"), [](const OrderLine &l) -> Cell { return l.UnitID; }},
-        {QStringLiteral("数量"), [](const OrderLine &l) -> Cell { return l.Number; }},
-        {QStringLiteral("单价"), [](const OrderLine &l) -> Cell { return l.Price; }},
-        {QStringLiteral("起钟"), [](const OrderLine &l) -> Cell { return l.SvrStartTime; }},
-        {QStringLiteral("落钟"), [](const OrderLine &l) -> Cell { return l.SvrEndTime; }},
-        {QStringLiteral("技师"), [](const OrderLine &l) -> Cell { return l.WaiterCode; }},
-        {QStringLiteral("类型"), [](const OrderLine &l) -> Cell { return l.NowShift; }},
-        {QStringLiteral("说明"), [](const OrderLine &l) -> Cell { return l.DishMemo; }},
-        {QStringLiteral("下单员"), [](const OrderLine &l) -> Cell { return l.Operator; }},
-        {QStringLiteral("备注"), [](const OrderLine &l) -> Cell { return l.Memo; }},
-    };
+    return itemAndClockColumns()
+           + QList<OrderLineColumn>{orderLineColumn(QStringLiteral("类型"), &OrderLine::NowShift),
+                                    orderLineColumn(QStringLiteral("说明"), &OrderLine::DishMemo),
+                                    orderLineColumn(QStringLiteral("下单员"), &OrderLine::Operator),
+                                    orderLineColumn(QStringLiteral("备注"), &OrderLine::Memo)};
 }
 
 QString numberText(double v)
