@@ -8,6 +8,7 @@
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "tests/frontdesk/OrderFixture.h"
+#include "tests/frontdesk/OrderWindowFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -122,11 +123,7 @@ OrderLine TestOrderClock::footLine(bool started)
 
 TFrmMz_BuyItem &TestOrderClock::open()
 {
-    m_window = std::make_unique<TFrmMz_BuyItem>(*m_desk->ws.ctx);
-    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_window->OpenKTSN = QStringLiteral("KP1");
-    m_window->resize(1024, 768);
-    m_window->show();
+    m_window = showOrderWindow(*m_desk->ws.ctx, QStringLiteral("KP1"), QString());
     return *m_window;
 }
 

@@ -7,6 +7,7 @@
 #include "frontdesk/ui/UntMz_HandChoice.h"
 #include "frontdesk/ui/UntMz_TransferItem.h"
 #include "tests/frontdesk/LineFixture.h"
+#include "tests/frontdesk/OrderWindowFixture.h"
 #include "tests/hr/ScreenDriver.h"
 
 #include <QLineEdit>
@@ -62,12 +63,7 @@ private:
 
 TFrmMz_BuyItem &TestOrderCommands::open(const QString &ktsn, const QString &room)
 {
-    m_window = std::make_unique<TFrmMz_BuyItem>(*m_desk->ws.ctx);
-    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_window->OpenKTSN = ktsn;
-    m_window->OpenRoomDetailSN = room;
-    m_window->resize(1024, 768);
-    m_window->show();
+    m_window = showOrderWindow(*m_desk->ws.ctx, ktsn, room);
     return *m_window;
 }
 

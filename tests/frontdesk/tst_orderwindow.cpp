@@ -6,6 +6,7 @@
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "tests/frontdesk/OrderFixture.h"
+#include "tests/frontdesk/OrderWindowFixture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -75,12 +76,7 @@ private:
 
 TFrmMz_BuyItem &TestOrderWindow::open(const QString &ktsn, const QString &room)
 {
-    m_window = std::make_unique<TFrmMz_BuyItem>(*m_desk->ws.ctx);
-    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_window->OpenKTSN = ktsn;
-    m_window->OpenRoomDetailSN = room;
-    m_window->resize(1024, 768);
-    m_window->show();
+    m_window = showOrderWindow(*m_desk->ws.ctx, ktsn, room);
     return *m_window;
 }
 
