@@ -4,6 +4,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/Rights.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_CancelReason.h"
@@ -387,8 +388,7 @@ void TFrmMz_WaiterDaoPai::openDialog(const QString &mode, qint64 key, Tab tab)
                                                  : QStringLiteral("TFrmCs_TeacherOrderDetail");
         const auto factory = context().windows().find(windowClass);
         if (!factory) {
-            prompter().information(QStringLiteral("“%1”功能暂未开放。")
-                                       .arg(tab == CdTab ? QStringLiteral("预约位置") : QStringLiteral("预约教练")));
+            tellNotYetAvailable(prompter(), tab == CdTab ? QStringLiteral("预约位置") : QStringLiteral("预约教练"));
             return;
         }
         std::unique_ptr<QWidget> form(factory(context(), this));

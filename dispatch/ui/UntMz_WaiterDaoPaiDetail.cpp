@@ -7,6 +7,7 @@
 #include "core/ErrorLog.h"
 #include "core/devices/CardReaders.h"
 #include "core/devices/VisualCard.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
@@ -16,8 +17,8 @@
 #include "dispatch/DispatchSettings.h"
 #include "dispatch/ReservationList.h"
 #include "dispatch/TechnicianBooking.h"
-#include "members/MemberLookup.h"
 #include "members/MemberCardReads.h"
+#include "members/MemberLookup.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -299,7 +300,7 @@ void TFrmMz_WaiterDaoPaiDetail::lblDutyClick()
 {
     EmployeePicker *picker = context().services().find<EmployeePicker>();
     if (!picker) {
-        prompter().information(QStringLiteral("“员工选择”功能暂未开放。"));
+        tellNotYetAvailable(prompter(), QStringLiteral("员工选择"));
         return;
     }
     const EmployeeChoice c = picker->pickEmployee(context(), this);
@@ -322,7 +323,7 @@ void TFrmMz_WaiterDaoPaiDetail::btnClientClick()
 {
     ClientPicker *picker = context().services().find<ClientPicker>();
     if (!picker) {
-        prompter().information(QStringLiteral("“客户选择”功能暂未开放。"));
+        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
         return;
     }
     const QString code = picker->pickClient(context(), this, QStringLiteral("ALL")).ClientCode.trimmed();

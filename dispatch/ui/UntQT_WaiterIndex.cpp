@@ -2,6 +2,7 @@
 #include "core/DataModules.h"
 #include "core/Module.h"
 #include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QEvent>
@@ -86,11 +87,7 @@ QWidget *TFrmQT_WaiterIndex::createWindow(const Entry &e, QWidget *parent)
     if (const auto factory = context().windows().find(e.windowClass))
         return factory(context(), parent);
     // A screen of an area this installation does not hold.
-    auto *w = new QLabel(QStringLiteral("“%1”功能暂未开放。").arg(e.caption), parent);
-    w->setObjectName(QStringLiteral("notYetAvailable"));
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setAlignment(Qt::AlignCenter);
-    return w;
+    return notYetAvailablePage(e.caption, parent);
 }
 
 void TFrmQT_WaiterIndex::openEntry(const Entry &e)

@@ -1,7 +1,7 @@
 #include "frontdesk/ui/ItemChoice.h"
-#include "core/ui/NotYetAvailable.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
 
 namespace lumba::frontdesk {
@@ -28,7 +28,7 @@ GoodsChoice chooseGoods(AppContext &ctx, QWidget *parent, const QString &choiceM
 {
     GoodsPicker *picker = ctx.services().find<GoodsPicker>();
     if (!picker) {
-        ctx.prompter.information(QStringLiteral("库存商品选择功能暂未开放。"));
+        tellAreaNotYetAvailable(ctx.prompter, QStringLiteral("库存商品选择"));
         return {};
     }
     return picker->pickGoods(ctx, parent, choiceMode);
