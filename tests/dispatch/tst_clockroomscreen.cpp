@@ -126,6 +126,7 @@ private slots:
     void transferOpensTheFrontDesksDialog();
     void cancelWithReason();
     void startClockAt2320();
+    void startTimedItemAsTheOrderWindowDoes();
     void endClock();
     void changeStartOpensTheTimeDialog();
     void addClock_data();
@@ -483,6 +484,23 @@ void TestClockRoomScreen::startClockAt2320()
     // A second E refuses: started.
     QTest::keyClick(c->EdtWaiterCode, Qt::Key_E);
     QCOMPARE(m_ws->prompter.last(), QStringLiteral("所选项目已起钟,不能操作!"));
+}
+
+void TestClockRoomScreen::startTimedItemAsTheOrderWindowDoes()
+{
+    // A room priced by time that is served by a technician of the rotation:
+    // its clock starts as at the order window, priced from its start.
+    const QString line = addRunning(QStringLiteral("101"), false);
+    m_ws->db().exec(QStringLiteral("UPDATE CY_BuyDish SET DishTypeFlag = 'TIM', TimeMuch = 0 WHERE BuyItemLsh = ?"), {line});
+    m_ws->clock.set(QDateTime(m_ws->clock.today(), QTime(21, 5)));
+    auto c = openConsole();
+    QTest::keyClick(c->EdtWaiterCode, Qt::Key_E);
+    QVERIFY2(m_ws->prompter.shown.isEmpty(), qPrintable(m_ws->prompter.last()));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("Status")), QStringLiteral("77"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("SvrStartTime")), QStringLiteral("21:05"));
+    QCOMPARE(lineValue(m_ws->db(), line, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
+    // It runs until the order window stops it: the clock room lists running services only.
+    QCOMPARE(c->mdlBeforeAlert->rowCount(), 0);
 }
 
 void TestClockRoomScreen::endClock()
