@@ -4,6 +4,7 @@
 #include "core/Prompter.h"
 #include "core/QueryDataset.h"
 #include "core/ui/CodeEdMlt.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
 #include "dispatch/RotationQueue.h"
@@ -41,16 +42,10 @@ void quietly(const char *what, const std::function<void()> &step)
 
 QTableView *makeGrid(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
-    auto *v = new QTableView(parent);
-    v->setObjectName(QString::fromLatin1(name));
+    // The rows carry the alert colours, so they do not alternate.
+    QTableView *v = makeRowGrid(parent, QString::fromLatin1(name), 30, false);
     v->setModel(model);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(30);
     v->horizontalHeader()->setHighlightSections(false);
-    v->setAlternatingRowColors(false);
     return v;
 }
 

@@ -1,11 +1,12 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
-#include "core/ui/WindowFrame.h"
-#include "core/ui/NotYetAvailable.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/BillWindows.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/WindowFrame.h"
 #include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/UntPub_CancelReason.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
@@ -59,15 +60,7 @@ using MatchColumn = RowTableModel<ButtonEntry>::Column;
 // A grid a finger can use: whole rows, one selection, no editing.
 QTableView *makeGrid(QWidget *parent, const char *name)
 {
-    auto *g = new QTableView(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(30);
-    g->verticalHeader()->hide();
-    g->setAlternatingRowColors(true);
-    return g;
+    return makeRowGrid(parent, QLatin1String(name));
 }
 
 // A panel button: never the focus, never left pressed, caption wrapped by

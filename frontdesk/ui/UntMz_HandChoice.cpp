@@ -1,6 +1,7 @@
 #include "frontdesk/ui/UntMz_HandChoice.h"
 
 #include "core/Prompter.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 
@@ -22,15 +23,8 @@ const QString kFailure = QStringLiteral("操作失败!");
 
 QTableView *pickerGrid(QWidget *parent, const char *name)
 {
-    auto *g = new QTableView(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(34);
-    g->verticalHeader()->hide();
+    QTableView *g = makeRowGrid(parent, QLatin1String(name), 34);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    g->setAlternatingRowColors(true);
     return g;
 }
 

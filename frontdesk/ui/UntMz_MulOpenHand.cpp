@@ -1,11 +1,12 @@
 #include "frontdesk/ui/UntMz_MulOpenHand.h"
 
-#include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/QueryDataset.h"
 #include "core/ui/CodeEdMlt.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "frontdesk/QueueEngineCalls.h"
@@ -139,15 +140,8 @@ QLineEdit *box(QWidget *parent, const char *name, bool readOnly = false)
 
 QTableView *gridOf(QAbstractItemModel *model, const char *name, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
+    QTableView *grid = makeRowGrid(parent, QLatin1String(name));
     grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(30);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setAlternatingRowColors(true);
     return grid;
 }
 

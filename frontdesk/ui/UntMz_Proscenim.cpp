@@ -1,6 +1,7 @@
 #include "frontdesk/ui/UntMz_Proscenim.h"
 
 #include "core/ui/BillWindows.h"
+#include "core/ui/RowGrid.h"
 
 #include "core/ui/WindowFrame.h"
 #include "core/ui/NotYetAvailable.h"
@@ -55,16 +56,8 @@ QString yesText(const QString &flag)
 
 QTableView *makeGrid(const char *name, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(30);
-    grid->verticalHeader()->hide();
+    QTableView *grid = makeRowGrid(parent, QLatin1String(name));
     grid->horizontalHeader()->setMinimumSectionSize(48);
-    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 

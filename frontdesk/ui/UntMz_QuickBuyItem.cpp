@@ -5,6 +5,7 @@
 #include "core/QueryDataset.h"
 #include "core/Rights.h"
 #include "core/ui/CodeEdMlt.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
@@ -86,14 +87,7 @@ QLineEdit *box(const QString &name, QWidget *parent, QObject *filter, bool numbe
 
 QTableView *grid(const QString &name, QWidget *parent)
 {
-    auto *g = new QTableView(parent);
-    g->setObjectName(name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->verticalHeader()->setVisible(false);
-    g->verticalHeader()->setDefaultSectionSize(32);
+    QTableView *g = makeRowGrid(parent, name, 32);
     g->setFocusPolicy(Qt::NoFocus);
     return g;
 }

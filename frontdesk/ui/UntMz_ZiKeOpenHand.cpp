@@ -1,10 +1,11 @@
 #include "frontdesk/ui/UntMz_ZiKeOpenHand.h"
 
-#include "core/ui/NotYetAvailable.h"
 #include "core/BillNo.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
+#include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "frontdesk/QueueEngineCalls.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
@@ -152,18 +153,10 @@ TFrmMz_ZiKeOpenHand::TFrmMz_ZiKeOpenHand(AppContext &ctx, QWidget *parent) : TFr
             return runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { setStagedMark(db(), h.YKSN, marked); });
         },
         this);
-    HandGrid = new QTableView(this);
-    HandGrid->setObjectName(QStringLiteral("HandGrid"));
+    HandGrid = makeRowGrid(this, QStringLiteral("HandGrid"), 32);
     HandGrid->setModel(m_model);
-    HandGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    HandGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    HandGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The keyboard stays with the code box, where a tag reader types.
     HandGrid->setFocusPolicy(Qt::NoFocus);
-    HandGrid->verticalHeader()->hide();
-    HandGrid->verticalHeader()->setDefaultSectionSize(32);
-    HandGrid->horizontalHeader()->setStretchLastSection(true);
-    HandGrid->setAlternatingRowColors(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(commands);

@@ -4,6 +4,7 @@
 #include "core/Prompter.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
@@ -56,13 +57,7 @@ TFrmPub_ChangeTaoCai::TFrmPub_ChangeTaoCai(AppContext &ctx, QWidget *parent) : T
     resize(900, 520);
 
     auto *layout = new QVBoxLayout(this);
-    GridParts = new QTableView(this);
-    GridParts->setObjectName(QStringLiteral("GridParts"));
-    GridParts->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridParts->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridParts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridParts->verticalHeader()->setDefaultSectionSize(32);
-    GridParts->horizontalHeader()->setStretchLastSection(true);
+    GridParts = makeRowGrid(this, QStringLiteral("GridParts"), 32);
     m_parts = new RowTableModel<OrderLine>(partColumns(), [](const OrderLine &l) { return l.BuyItemLsh; }, this);
     GridParts->setModel(m_parts);
     layout->addWidget(GridParts, 1);
