@@ -1,5 +1,6 @@
 #include "dispatch/ui/ServiceLineViews.h"
 #include "core/Prompter.h"
+#include "core/ui/RowGrid.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -69,17 +70,9 @@ ServiceLineModel *newServiceLinesModel(QObject *parent)
 
 QTableView *newLineGrid(QAbstractItemModel *model, const QString &objectName, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(objectName);
+    QTableView *grid = makeRowGrid(parent, objectName);
     grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(30);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 

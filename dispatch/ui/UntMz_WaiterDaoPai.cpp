@@ -5,6 +5,7 @@
 #include "core/Prompter.h"
 #include "core/Rights.h"
 #include "core/ui/NotYetAvailable.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_CancelReason.h"
@@ -238,16 +239,8 @@ QTableView *TFrmMz_WaiterDaoPai::buildGrid(QWidget *page, const char *name, Tab 
 {
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(box.box);
-    auto *grid = new QTableView(page);
-    grid->setObjectName(QLatin1String(name));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(32);
-    grid->verticalHeader()->hide();
+    QTableView *grid = makeRowGrid(page, QLatin1String(name), 32);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setStretchLastSection(true);
     m_models[tab] = new RowTableModel<Reservation>(gridColumns(tab),
                                                    [](const Reservation &r) { return QString::number(r.OpLsh); }, this);
     grid->setModel(m_models[tab]);

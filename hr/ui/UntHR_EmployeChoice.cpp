@@ -1,6 +1,7 @@
 #include "hr/ui/UntHR_EmployeChoice.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "hr/EmployeeRecords.h"
@@ -70,14 +71,8 @@ TFrmHR_EmployeChoice::TFrmHR_EmployeChoice(AppContext &ctx, QWidget *parent) : T
     styleCorpTree(Tv);
     Tv->setFixedWidth(220);
     m_model = new RowTableModel<Employee>(pickColumns(), [](const Employee &e) { return e.EmployeSN; }, this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
+    grid = makeRowGrid(this, QStringLiteral("grid"));
     grid->setModel(m_model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->setColumnWidth(ColEmployeSN, 100);
     grid->setColumnWidth(ColEmployeName, 120);
     grid->setColumnWidth(ColDepartmentName, 160);

@@ -1,5 +1,6 @@
 #include "core/ui/admin/ChoiceListDialog.h"
 #include "core/Prompter.h"
+#include "core/ui/RowGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,14 +31,8 @@ ChoiceListDialog::ChoiceListDialog(Prompter &prompter, const QString &title, QAb
     m_filter->setSourceModel(rows);
     m_filter->setFilterKeyColumn(-1);
     m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
+    grid = makeRowGrid(this, QStringLiteral("grid"));
     grid->setModel(m_filter);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->resizeColumnsToContents();
     lay->addWidget(grid, 1);
 

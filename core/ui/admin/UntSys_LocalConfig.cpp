@@ -1,10 +1,11 @@
 #include "core/ui/NotYetAvailable.h"
-#include "core/ui/admin/UntSys_LocalConfig.h"
-#include "core/ui/ScreenAction.h"
-#include "core/ui/Pickers.h"
-#include "core/ui/admin/ChoiceListDialog.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RowGrid.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/admin/ChoiceListDialog.h"
+#include "core/ui/admin/UntSys_LocalConfig.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -175,15 +176,9 @@ QWidget *TFrmSys_LocalConfig::buildPrinterGroup(QWidget *parent)
         {{QStringLiteral("技师休息室"), [this](const PrinterRow &r) -> Cell { return roomName(r.waiterRoomId); }},
          {QStringLiteral("本机对应的派工打印机"), [](const PrinterRow &r) -> Cell { return r.prnName; }}},
         [](const PrinterRow &r) { return r.rowId.toString(); }, this);
-    gridPrinter = new QTableView(w);
-    gridPrinter->setObjectName(QStringLiteral("gridPrinter"));
+    gridPrinter = makeRowGrid(w, QStringLiteral("gridPrinter"));
     gridPrinter->setModel(m_printerModel);
-    gridPrinter->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridPrinter->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridPrinter->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridPrinter->horizontalHeader()->setStretchLastSection(true);
     gridPrinter->setColumnWidth(ColRoom, 180);
-    gridPrinter->verticalHeader()->hide();
     gridPrinter->setMinimumHeight(150);
     lay->addWidget(gridPrinter);
 

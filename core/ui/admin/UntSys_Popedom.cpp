@@ -1,11 +1,12 @@
 #include "core/ui/NotYetAvailable.h"
-#include "core/ui/admin/UntSys_Popedom.h"
-#include "core/ui/ScreenAction.h"
-#include "core/ui/Pickers.h"
-#include "core/ui/RowTableModel.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/admin/RightBoxes.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RowGrid.h"
+#include "core/ui/RowTableModel.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/admin/UntSys_Popedom.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,14 +110,8 @@ TFrmSys_Popedom::TFrmSys_Popedom(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
 
     auto *split = new QHBoxLayout(TabSheet1);
     m_accounts = new RowTableModel<Account>(accountColumns(), [](const Account &a) { return a.OpLsh; }, this);
-    gridAccount = new QTableView(TabSheet1);
-    gridAccount->setObjectName(QStringLiteral("gridAccount"));
+    gridAccount = makeRowGrid(TabSheet1, QStringLiteral("gridAccount"));
     gridAccount->setModel(m_accounts);
-    gridAccount->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridAccount->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridAccount->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridAccount->verticalHeader()->hide();
-    gridAccount->horizontalHeader()->setStretchLastSection(true);
     gridAccount->setMinimumWidth(260);
     split->addWidget(gridAccount, 2);
     split->addWidget(buildAccountEditor(TabSheet1), 3);
