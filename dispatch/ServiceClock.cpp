@@ -49,13 +49,26 @@ PlateService plateServiceOf(const OrderLine &l, const QString &serviceTime)
 
 // ---- checks ----
 
+namespace {
+
+// What refuses every clock command first: a line without a clock, a
+// settled line.
+QString clockedLineRefusal(const OrderLine &l)
+{
+    if (l.isTime == n)
+        return clocktext::NotTimed;
+    if (l.isCheckOut == y)
+        return clocktext::Settled;
+    return {};
+}
+
+} // namespace
+
 QString clockStartRefusal(const OrderLine &l)
 {
     using namespace clocktext;
-    if (l.isTime == n)
-        return NotTimed;
-    if (l.isCheckOut == y)
-        return Settled;
+    if (QString refusal = clockedLineRefusal(l); !refusal.isEmpty())
+        return refusal;
     if (isTimedItem(l)) {
         if (l.Status == orders::LineStatus::TimedStarted)
             return Started;
@@ -75,10 +88,8 @@ QString clockStartRefusal(const OrderLine &l)
 QString clockStopRefusal(const OrderLine &l)
 {
     using namespace clocktext;
-    if (l.isTime == n)
-        return NotTimed;
-    if (l.isCheckOut == y)
-        return Settled;
+    if (QString refusal = clockedLineRefusal(l); !refusal.isEmpty())
+        return refusal;
     if (isTimedItem(l)) {
         if (l.Status == orders::LineStatus::TimedStopped)
             return Stopped;

@@ -18,6 +18,10 @@ class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace lumba::dispatch {
+class ServiceLineDialogs;
+}
+
 namespace lumba::frontdesk {
 
 // "下单": the cashier's order screen for one bill. It lists the bill's
@@ -175,6 +179,10 @@ private:
     // After a command changed lines: the grid again, the totals when this
     // computer shows them, the focus on the code edit.
     void afterLineCommand();
+    // Opens one of the service-line dialogs (told "not yet available" by its
+    // caption when none is installed); the lines reload when it changed the
+    // line; the focus goes back to the code edit.
+    void changeInLineDialog(const QString &caption, const std::function<bool(dispatch::ServiceLineDialogs &)> &open);
     void onCommand(const QString &buttonName, std::function<void()> handler);
     void notYetAvailable(const QString &caption);
     void afterAdd(bool added);

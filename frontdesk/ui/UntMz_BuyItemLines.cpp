@@ -333,14 +333,8 @@ void TFrmMz_BuyItem::btnChangeItemClick()
     }
     if (!holdsRight(kRightTechnician))
         return;
-    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("换服务项目"));
-    if (!dialogs) {
-        focusCode();
-        return;
-    }
-    if (dialogs->changeServiceItem(context(), this, *line))
-        afterLineCommand();
-    focusCode();
+    changeInLineDialog(QStringLiteral("换服务项目"),
+                       [&](dispatch::ServiceLineDialogs &d) { return d.changeServiceItem(context(), this, *line); });
 }
 
 void TFrmMz_BuyItem::btnWaiterPrintClick()
@@ -417,12 +411,14 @@ void TFrmMz_BuyItem::btnChangeShiftClick()
         refuseCommand(noTechnicianNeededMessage());
         return;
     }
-    auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("换类型"));
-    if (!dialogs) {
-        focusCode();
-        return;
-    }
-    if (dialogs->changeShiftKind(context(), this, *line))
+    changeInLineDialog(QStringLiteral("换类型"),
+                       [&](dispatch::ServiceLineDialogs &d) { return d.changeShiftKind(context(), this, *line); });
+}
+
+void TFrmMz_BuyItem::changeInLineDialog(const QString &caption,
+                                        const std::function<bool(dispatch::ServiceLineDialogs &)> &open)
+{
+    if (auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), caption); dialogs && open(*dialogs))
         afterLineCommand();
     focusCode();
 }
