@@ -1,6 +1,6 @@
 // The main window's "系统" button opens the system menu as its single
 // child, and the menu docks its screens inside it.
-#include "core/app/LumbaMainWindow.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/ui/admin/UntSys_System.h"

@@ -3,8 +3,8 @@
 // timers' periods, rights, and the actions that open the line dialogs, the
 // quick order and the cancel.
 #include "core/DataModules.h"
-#include "core/app/LumbaMainWindow.h"
-#include "core/app/MainWindowActions.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
+#include "apps/LumbaNet/MainWindowActions.h"
 #include "core/Module.h"
 #include "core/ui/BillWindows.h"
 #include "core/ui/CodeEdMlt.h"

@@ -3,7 +3,7 @@
 // employee and a technician, gives the employee an operator account with
 // rights in the rights editor, and that operator logs in.
 #include "core/Rights.h"
-#include "core/app/LumbaMainWindow.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
 #include "core/ui/UntBanCiLogo.h"
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/ui/admin/UntSys_Popedom.h"

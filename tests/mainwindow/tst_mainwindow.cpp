@@ -5,13 +5,13 @@
 #include "core/Environment.h"
 #include "core/IniFile.h"
 #include "core/Ids.h"
-#include "core/app/LumbaMainWindow.h"
-#include "core/app/MainWindowActions.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
+#include "apps/LumbaNet/MainWindowActions.h"
 #include "core/Money.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/Startup.h"
 #include "core/dialogs/SupervisorAudit.h"
-#include "core/app/UntPub_AreaPlaceholder.h"
+#include "apps/LumbaNet/UntPub_AreaPlaceholder.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "modules/ProgramModules.h"
 #include "core/Environment.h"
 #include "core/FirstRun.h"
-#include "core/app/LumbaMainWindow.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
 #include "core/Prompter.h"
 #include "core/ui/Pub_FirstRun.h"
 #include "core/ui/Pub_UntDBconfig.h"

@@ -1,4 +1,4 @@
-#include "core/app/UntPub_AreaPlaceholder.h"
+#include "apps/LumbaNet/UntPub_AreaPlaceholder.h"
 #include "core/ui/NotYetAvailable.h"
 
 #include <QFrame>

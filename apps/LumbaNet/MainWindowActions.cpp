@@ -1,4 +1,4 @@
-#include "core/app/MainWindowActions.h"
+#include "apps/LumbaNet/MainWindowActions.h"
 #include "core/DataModules.h"
 #include "core/Environment.h"
 #include "core/IniFile.h"

@@ -1,11 +1,11 @@
-#include "core/app/LumbaMainWindow.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
 #include "core/ui/ScreenAction.h"
 #include "core/CardValueLog.h"
 #include "core/DataModules.h"
-#include "core/app/MainWindowActions.h"
+#include "apps/LumbaNet/MainWindowActions.h"
 #include "core/Prompter.h"
 #include "core/ui/dialogs/StorePictures.h"
-#include "core/app/UntPub_AreaPlaceholder.h"
+#include "apps/LumbaNet/UntPub_AreaPlaceholder.h"
 
 #include <QAction>
 #include <QCloseEvent>
