@@ -57,6 +57,9 @@ bool TPubDM::tryOpen()
     m_store->setAttachments(attach ? QList<QPair<QString, QString>>{{m_zdParams.sqliteFile(),
                                                                       QString::fromLatin1(kAttachedHeadOffice)}}
                                    : QList<QPair<QString, QString>>{});
+    // The head-office file opened alone (when it could not be attached)
+    // keeps the rollback journal too, or it could not be attached later.
+    m_zd->setSqliteJournal(attach ? Db::SqliteJournal::Rollback : Db::SqliteJournal::Wal);
     if (!m_store->open(m_storeParams, &m_lastError)) {
         qCWarning(lcDb) << "store database did not open:" << m_lastError;
         return false;

@@ -97,6 +97,10 @@ bool Db::open(const DbParams &params, QString *error)
             return false;
         }
         db.setDatabaseName(file);
+        // A writer that finds another program's transaction at work waits
+        // for it instead of failing; since every write transaction takes the
+        // write lock at its start (BEGIN IMMEDIATE), writers go one after
+        // the other and none fails halfway.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     }
     if (!db.open()) {
@@ -104,29 +108,75 @@ bool Db::open(const DbParams &params, QString *error)
             *error = db.lastError().text();
         return false;
     }
-    m_everOpened = true;
     if (pg) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
         q.exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'"));
         q.exec(QStringLiteral("SET client_min_messages TO warning"));
-    } else {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        // Rollback-journal mode in every file keeps a transaction over the
-        // attached files atomic. A file that cannot be attached leaves this
-        // connection usable for its own database.
-        m_attached.clear();
-        for (const auto &[file, schema] : m_attachments) {
-            QSqlQuery a(db);
-            a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
-            a.addBindValue(file);
-            if (!a.exec())
-                continue;
-            a.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
-            m_attached << schema;
+    } else if (!setUpSqlite(error)) {
+        db.close();
+        return false;
+    }
+    m_everOpened = true;
+    return true;
+}
+
+namespace {
+
+// Asks for a journal mode and returns the one the file then runs in, in
+// lower case (empty when the question itself failed).
+QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mode)
+{
+    QSqlQuery q(db);
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    if (!q.exec(QStringLiteral("PRAGMA %1journal_mode=%2").arg(prefix, mode)) || !q.next())
+        return {};
+    return q.value(0).toString().toLower();
+}
+
+} // namespace
+
+bool Db::setUpSqlite(QString *error)
+{
+    QSqlDatabase db = handle();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Every commit is on disk before it returns, in either journal mode:
+    // a bill once settled stays settled through a power cut.
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    const QString wanted = sqliteJournal() == SqliteJournal::Wal ? QStringLiteral("wal") : QStringLiteral("delete");
+    const QString mode = setJournalMode(db, {}, wanted);
+    if (wanted == QLatin1String("delete") && mode != wanted) {
+        // Another program holds the file in WAL mode; joined to a second
+        // file now, a transaction over both could commit in one file only.
+        if (error)
+            *error = QStringLiteral("the database file is open in WAL mode elsewhere and cannot be joined to a second file");
+        return false;
+    }
+    if (mode == QLatin1String("wal")) {
+        // Writes gather in the WAL file and go into the database file at a
+        // checkpoint, which a commit runs by itself once the WAL holds some
+        // 1,000 pages; readers still at work only delay the part they read.
+        // After a checkpoint has gone through, the WAL file is cut back, so
+        // that a busy day leaves no large file behind.
+        q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+        q.exec(QStringLiteral("PRAGMA journal_size_limit=16777216"));
+    }
+    // A file that cannot be attached, or not in rollback-journal mode,
+    // leaves this connection usable for its own database; the other file
+    // then counts as not reachable through it.
+    m_attached.clear();
+    for (const auto &[file, schema] : m_attachments) {
+        QSqlQuery a(db);
+        a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
+        a.addBindValue(file);
+        if (!a.exec())
+            continue;
+        if (setJournalMode(db, schema, QStringLiteral("delete")) != QLatin1String("delete")) {
+            a.exec(QStringLiteral("DETACH DATABASE %1").arg(schema));
+            continue;
         }
+        m_attached << schema;
     }
     return true;
 }
@@ -259,6 +309,8 @@ QSqlQuery &Db::prepared(const QString &sql)
 QSqlQuery &Db::run(const QString &sql, const QVariantList &params)
 {
     ensureOpen();
+    if (m_observer)
+        m_observer(sql, params);
     if (params.isEmpty()) {
         m_direct = QSqlQuery(handle());
         m_direct.setForwardOnly(forwardOnly());

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -73,7 +74,19 @@ public:
     bool open(const DbParams &params, QString *error = nullptr);
     // SQLite only: further database files attached under a schema name every
     // time the connection opens, so that one transaction covers them all.
+    // Attached files and the file they join keep the rollback journal.
     void setAttachments(const QList<QPair<QString, QString>> &fileAndSchema) { m_attachments = fileAndSchema; }
+    // SQLite only: how the file keeps its journal. A file that holds the
+    // store and the head office alike runs in WAL mode: readers (the
+    // kiosk, the announcer, reports, the card rebuild) never hold up a
+    // writer's commit, and a writer never holds up a reader. A file that is
+    // one of two joined by ATTACH, whether opened joined or alone, keeps
+    // the rollback journal, the one mode in which a transaction over both
+    // files commits whole or not at all; opening such a file while another
+    // program holds it in WAL mode fails rather than lose that.
+    enum class SqliteJournal { Wal, Rollback };
+    void setSqliteJournal(SqliteJournal journal) { m_journal = journal; }
+    SqliteJournal sqliteJournal() const { return m_attachments.isEmpty() ? m_journal : SqliteJournal::Rollback; }
     const QList<QPair<QString, QString>> &attachments() const { return m_attachments; }
     bool isAttached(const QString &schema) const { return m_attached.contains(schema); }
     void close();
@@ -116,6 +129,10 @@ public:
     qint64 statementCount() const { return m_statementCount; }
     qint64 prepareCount() const { return m_prepareCount; }
     void resetCounts() { m_statementCount = m_prepareCount = 0; }
+    // Sees every statement as it is sent, with its values: benchmarks run
+    // the very same statements again on a bare connection for their baseline.
+    using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
     // Dialect helpers for the few places where SQLite and PostgreSQL differ.
     QString typeFor(const QString &token) const; // TEXT, MONEY, DECIMAL, BLOB, IDENTITY, INT, BIGINT, FLOAT
@@ -149,6 +166,8 @@ public:
 
 private:
     void ensureOpen();
+    // Journal mode, checkpoints and attachments of a SQLite file just opened.
+    bool setUpSqlite(QString *error);
     [[noreturn]] void fail(const QSqlError &err, const QString &sql);
     // Executes on the statement cached for the text (values) or on a fresh
     // query (no values); the query stays the connection's.
@@ -168,6 +187,7 @@ private:
     quint64 m_useClock = 0;
     qint64 m_statementCount = 0;
     qint64 m_prepareCount = 0;
+    StatementObserver m_observer;
 
     QString m_name;
     DbParams m_params;
@@ -175,6 +195,7 @@ private:
     int m_txDepth = 0;
     QList<QPair<QString, QString>> m_attachments;
     QStringList m_attached;
+    SqliteJournal m_journal = SqliteJournal::Wal;
 };
 
 } // namespace lumba
