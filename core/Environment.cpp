@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSysInfo>
 
 namespace lumba {
@@ -64,7 +65,8 @@ QString ReadIniString(const QString &section, const QString &key)
 
 bool isUsableFileName(const QString &path)
 {
-    return !path.trimmed().isEmpty() && !path.contains(QChar(0));
+    return !path.trimmed().isEmpty() && !path.contains(QChar(0))
+           && QFile::decodeName(QFile::encodeName(path)) == path;
 }
 
 QString SkinFilePath(const QString &fileName)

@@ -18,8 +18,10 @@ QString iniPath();
 // ReadIniString: the key's value in Quilbet.ini of the program folder, empty when absent.
 QString ReadIniString(const QString &section, const QString &key);
 // False for a file name that the file system would not take as typed: an
-// empty one, or one with a NUL, which the system would cut short there and
-// so write a file of another name.
+// empty one, one with a NUL, which the system would cut short there, or one
+// that does not come back unchanged from the file-name encoding (a lone
+// surrogate, say): each would write a file of another name, which later
+// steps could then neither rename nor remove by the name they were given.
 bool isUsableFileName(const QString &path);
 
 // The program folder followed by "/SkinEngine/" and the file name.

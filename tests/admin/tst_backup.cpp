@@ -117,6 +117,16 @@ void TestBackup::failuresAreReported()
     const QString cut = QDir(t.dir()).filePath(QStringLiteral("b"));
     QVERIFY(!DatabaseBackup::backup(ws.db(), cut + QChar(0) + QStringLiteral("ad.dat"), &error));
     QVERIFY(!QFile::exists(cut));
+    // A name that the file-name encoding cannot carry (lone surrogates):
+    // the file would be written under other bytes, and its hidden copy
+    // could be neither renamed nor removed. Refused, nothing written.
+    for (const QChar odd : {QChar(0xD800), QChar(0xDC00)}) {
+        const QString name = QDir(t.dir()).filePath(QStringLiteral("bad") + odd + QStringLiteral(".dat"));
+        error.clear();
+        QVERIFY(!DatabaseBackup::backup(ws.db(), name, &error));
+        QCOMPARE(error, QStringLiteral("invalid file name"));
+        QCOMPARE(QDir(t.dir()).entryList({QStringLiteral(".*"), QStringLiteral("bad*")}, QDir::Files | QDir::Hidden).size(), 0);
+    }
     // The name of a folder: the copy is made, but cannot take the folder's
     // place; the hidden copy goes again.
     const QString folder = QDir(t.dir()).filePath(QStringLiteral("afolder"));

@@ -32,7 +32,8 @@ private slots:
     void exportFileNames();
     void exportFormatsReadBack();
     void csvCellsNeverRunAsFormulas();
-    void exportRefusesNulInName();
+    void exportRefusesNamesThatDoNotRoundTrip_data();
+    void exportRefusesNamesThatDoNotRoundTrip();
     void computerNameIsUpperCasedAndCut();
     void operateLogTypes();
 };
@@ -273,14 +274,25 @@ void TestValues::csvCellsNeverRunAsFormulas()
                                   "'=1+2,'+SUM(A1),'-2+3,'@cmd,-12.50,-3,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",张三,'\t=1\r\n"));
 }
 
-void TestValues::exportRefusesNulInName()
+void TestValues::exportRefusesNamesThatDoNotRoundTrip_data()
 {
+    QTest::addColumn<QString>("odd");
+    // A NUL cuts the name short; a lone surrogate comes back from the
+    // file-name encoding as other characters. Both would write another file.
+    QTest::newRow("nul") << QString(QChar(0));
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00));
+}
+
+void TestValues::exportRefusesNamesThatDoNotRoundTrip()
+{
+    QFETCH(QString, odd);
     QStandardItemModel model(1, 1);
     model.setItem(0, 0, new QStandardItem(QStringLiteral("x")));
     QTemporaryDir dir;
     for (int f = 1; f <= 5; ++f) {
         const QString shorter = dir.filePath(QStringLiteral("out"));
-        const QString path = shorter + QChar(0) + QStringLiteral("tail.csv");
+        const QString path = shorter + odd + QStringLiteral("tail.csv");
         QString error;
         QVERIFY(!exportModel(model, path, static_cast<ExportFormat>(f), &error));
         QVERIFY(!error.isEmpty());
