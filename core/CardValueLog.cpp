@@ -430,6 +430,9 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
 // another workstation waits at most for one part, not for the whole read.
 constexpr qint64 kRowsPerPart = 100000;
 
+// Card codes summed again in one statement during the write.
+constexpr qsizetype kCodesPerStatement = 500;
+
 } // namespace
 
 CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const CardRebuildProbe &probe)
@@ -442,14 +445,20 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     if (probe)
         probe(CardRebuildPoint::CardsRead);
     LogSumsByCode sums;
-    if (pg) {
-        QSqlQuery q = db.exec(logSumsSql(true, {}), {hotelId});
-        addLogSums(q, true, &sums);
+    // A reader holds up no writer on PostgreSQL, nor on a SQLite file in
+    // WAL mode: the log is read in one statement there.
+    const bool wholeRead =
+        pg || db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    if (wholeRead) {
+        QSqlQuery q = db.exec(logSumsSql(pg, {}), QVariantList(pg ? 1 : kSqliteStoreParams, hotelId));
+        addLogSums(q, pg, &sums);
     } else {
-        // In parts of the table as it lies on disk (a plain scan, no index),
-        // each part a statement of its own: between two parts a writer can
-        // commit. Rows added during the read lie past the last part; their
-        // cards have changed and are summed again below.
+        // With the rollback journal a reader keeps writers from committing:
+        // the log is read in parts of the table as it lies on disk (a plain
+        // scan, no index), each part a statement of its own, so that a
+        // writer can commit between two parts. Rows added during the read
+        // lie past the last part; their cards have changed and are summed
+        // again below.
         const qint64 last = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM HY_CardValueOpLog")).toLongLong();
         for (qint64 from = 0; from < last; from += kRowsPerPart) {
             QVariantList params(kSqliteStoreParams, hotelId);
@@ -471,20 +480,30 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     if (pg)
         db.exec(QStringLiteral("LOCK TABLE HY_Member, HY_QianYueKF IN SHARE ROW EXCLUSIVE MODE"));
     const CardRows now = readCardRows(db);
+    // Cards changed since the read are summed again, many per statement,
+    // so that writers wait as little as may be.
+    QStringList changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto seen = before.constFind(it.key());
+        if (seen == before.cend() || !seen->sameAs(it.value())) {
+            changed << it->code;
+            sums.remove(foldCode(it->code, pg));
+        }
+    }
+    for (qsizetype from = 0; from < changed.size(); from += kCodesPerStatement) {
+        const QStringList codes = changed.mid(from, kCodesPerStatement);
+        QVariantList params(pg ? 1 : kSqliteStoreParams, hotelId);
+        for (const QString &code : codes)
+            params << code;
+        const QString marks = QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        QSqlQuery q = db.exec(logSumsSql(pg, QStringLiteral("WHERE CardCode IN (%1)").arg(marks)), params);
+        addLogSums(q, pg, &sums);
+    }
     QList<QPair<QString, RowChange>> memberChanges;
     QList<QPair<QString, RowChange>> clientChanges;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const CardRow &row = it.value();
-        const QString folded = foldCode(row.code, pg);
-        const auto seen = before.constFind(it.key());
-        if (seen == before.cend() || !seen->sameAs(row)) {
-            QVariantList params(pg ? 1 : kSqliteStoreParams, hotelId);
-            params << row.code;
-            QSqlQuery q = db.exec(logSumsSql(pg, QStringLiteral("WHERE CardCode = ?")), params);
-            sums.remove(folded);
-            addLogSums(q, pg, &sums);
-        }
-        const auto found = sums.constFind(folded);
+        const auto found = sums.constFind(foldCode(row.code, pg));
         if (found == sums.cend())
             continue; // no log rows: the card is not touched
         const RowChange change = applySteps(row, *found, &counts);

@@ -4,13 +4,23 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QThread>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 namespace lumba {
+
+namespace {
+// How long a writer waits for another program's transaction before it
+// gives up with "database is locked".
+constexpr qint64 kBusyTimeoutMs = 15000;
+} // namespace
 
 QString DbParams::sqliteFile() const
 {
@@ -101,7 +111,7 @@ bool Db::open(const DbParams &params, QString *error)
         // for it instead of failing; since every write transaction takes the
         // write lock at its start (BEGIN IMMEDIATE), writers go one after
         // the other and none fails halfway.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     }
     if (!db.open()) {
         if (error)
@@ -123,6 +133,22 @@ bool Db::open(const DbParams &params, QString *error)
 
 namespace {
 
+// SQLite's own busy timeout sleeps longer the longer it has waited (up to
+// 100 ms between tries), so a writer could sit on for a tenth of a second
+// after the lock came free, and a newcomer could slip in before it. Here
+// every waiting writer looks again each millisecond: it goes on as soon as
+// the transaction before it ends, and writers take their turns as they come.
+int waitForTurn(void *, int tries)
+{
+    thread_local QElapsedTimer waiting;
+    if (tries == 0)
+        waiting.start();
+    if (waiting.elapsed() >= kBusyTimeoutMs)
+        return 0;
+    QThread::usleep(1000);
+    return 1;
+}
+
 // Asks for a journal mode and returns the one the file then runs in, in
 // lower case (empty when the question itself failed).
 QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mode)
@@ -139,6 +165,11 @@ QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mo
 bool Db::setUpSqlite(QString *error)
 {
     QSqlDatabase db = handle();
+    const QVariant native = db.driver()->handle();
+    if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *h = *static_cast<sqlite3 *const *>(native.constData()))
+            sqlite3_busy_handler(h, &waitForTurn, nullptr);
+    }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     // Every commit is on disk before it returns, in either journal mode:
