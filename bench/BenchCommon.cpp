@@ -145,6 +145,13 @@ void note(const QString &line)
     std::fflush(stdout);
 }
 
+void noteGoal(const QString &line, bool met)
+{
+    if (!met)
+        g_missedGoal = true;
+    note(met ? line : line + QStringLiteral("  MISSED"));
+}
+
 int exitCode()
 {
     return g_missedGoal ? 1 : 0;

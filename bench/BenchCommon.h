@@ -62,6 +62,8 @@ Pair measurePair(int rounds, const std::function<void()> &subject, const std::fu
 // the statements the measured work ran.
 void report(const QString &what, DbDriver driver, const Pair &p, double goal, const QString &statements);
 void note(const QString &line);
+// A goal that is not a ratio: the line, marked when the goal was missed.
+void noteGoal(const QString &line, bool met);
 
 // Exit code of a benchmark: 0 when every ratio met its goal.
 int exitCode();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -100,6 +101,19 @@ void bareRender(const RenderedReport &r, const QFont &font, const QString &file)
     doc.drawContents(&p);
 }
 
+// Pages in a written PDF file, counted from its page objects.
+int pdfPages(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    int n = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,7 +136,6 @@ int main(int argc, char **argv)
 
         RenderedReport rendered;
         qint64 statements = 0;
-        int pages = 0;
         auto subject = [&] {
             ws.db().resetCounts();
             const QString name = reportTemplateName(request.ReportKind, request.BillType);
@@ -132,7 +145,6 @@ int main(int argc, char **argv)
             if (!doc.exportPdf(out.filePath(QStringLiteral("subject.pdf"))))
                 qFatal("bench: no PDF");
             rendered = doc.rendered();
-            pages = 1;
         };
         subject();
         if (rendered.html.isEmpty() || !rendered.page.roll)
@@ -141,8 +153,12 @@ int main(int argc, char **argv)
         const QFont font = sample.document().defaultFont();
         auto baseline = [&] { bareRender(rendered, font, out.filePath(QStringLiteral("bare.pdf"))); };
         const Pair p = measurePair(7, subject, baseline);
+        const int pages = pdfPages(out.filePath(QStringLiteral("subject.pdf")));
+        const int barePages = pdfPages(out.filePath(QStringLiteral("bare.pdf")));
+        if (pages == 0 || barePages == 0)
+            qFatal("bench: a PDF without pages");
         report(QStringLiteral("settled bill to PDF, %1 lines").arg(kLines), driver, p, 1.3,
-               QStringLiteral("%1 statements to load, %2 page").arg(statements).arg(pages));
+               QStringLiteral("%1 statements to load, %2 page(s), bare %3 page(s)").arg(statements).arg(pages).arg(barePages));
         note(QStringLiteral("PDF sizes: %1 bytes, bare %2 bytes")
                  .arg(QFileInfo(out.filePath(QStringLiteral("subject.pdf"))).size())
                  .arg(QFileInfo(out.filePath(QStringLiteral("bare.pdf"))).size()));

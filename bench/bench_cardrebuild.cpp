@@ -1,6 +1,7 @@
-// The card balance rebuild over a large card-value log, against one bare
-// aggregate query over the same log; and how long card writes at another
-// workstation wait while it runs.
+// The card balance rebuild over a large card-value log, against the least
+// any rebuild must do (one bare case-blind aggregate over the log); and how
+// long card writes at another workstation wait while it runs, which must be
+// no longer than the rebuild's own final write.
 #include "bench/BenchCommon.h"
 #include "core/CardValueLog.h"
 #include "core/Ids.h"
@@ -161,16 +162,23 @@ void measureWaits(Db &db, const DbParams &params, int cards, bool stale)
             ++duringRead;
         }
     }
-    note(QStringLiteral("%1: read %2 ms, write %3 ms; %4 card writes completed during the read (longest %5 ms); "
-                        "longest card write during the rebuild %6 ms (a card write alone: %7 ms)%8")
-             .arg(stale ? QStringLiteral("rebuild writing every card") : QStringLiteral("rebuild with nothing to write"))
-             .arg(readEnd - readStart, 0, 'f', 0)
-             .arg(end - readEnd, 0, 'f', 0)
-             .arg(duringRead)
-             .arg(waitDuringRead, 0, 'f', 1)
-             .arg(waitOverall, 0, 'f', 1)
-             .arg(usual, 0, 'f', 1)
-             .arg(waitOverall <= (end - readEnd) + 50 ? QString() : QStringLiteral("  LONGER THAN THE WRITE")));
+    // A card write waits for the rebuild at most while the rebuild writes:
+    // what it took beyond a card write alone, against the final write.
+    const double finalWrite = end - readEnd;
+    const double longestWait = qMax(0.0, waitOverall - usual);
+    constexpr double kSchedulingMs = 10;
+    noteGoal(QStringLiteral("%1: read %2 ms, final write %3 ms; %4 card writes completed during the read (longest %5 ms); "
+                            "longest card write during the rebuild %6 ms, a card write alone %7 ms: waited %8 ms "
+                            "(goal: no longer than the final write)")
+                 .arg(stale ? QStringLiteral("rebuild writing every card") : QStringLiteral("rebuild with nothing to write"))
+                 .arg(readEnd - readStart, 0, 'f', 0)
+                 .arg(finalWrite, 0, 'f', 0)
+                 .arg(duringRead)
+                 .arg(waitDuringRead, 0, 'f', 1)
+                 .arg(waitOverall, 0, 'f', 1)
+                 .arg(usual, 0, 'f', 1)
+                 .arg(longestWait, 0, 'f', 1),
+             longestWait <= finalWrite + kSchedulingMs);
 }
 
 } // namespace
@@ -180,7 +188,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int cards = envInt("LUMBA_BENCH_CARDS", 20000);
     const int logRows = envInt("LUMBA_BENCH_LOG_ROWS", 1000000);
-    std::printf("Card balance rebuild (RecalcCardBalances), %d cards, %d log rows, against one bare aggregate over the log\n",
+    std::printf("Card balance rebuild (RecalcCardBalances), %d cards, %d log rows, against one bare case-blind aggregate over the log\n",
                 cards, logRows);
     for (DbDriver driver : benchDrivers()) {
         auto t = freshDb(driver);
@@ -188,10 +196,14 @@ int main(int argc, char **argv)
         applySchemas(*db, test::TestDb::headOfficeSchemas());
         note(QStringLiteral("%1: filling ... (%2 ms)").arg(driverName(driver)).arg(timeMs([&] { fill(*db, cards, logRows); }), 0, 'f', 0));
         BareConnection bare(t->params());
-        const QString natural = QStringLiteral("SELECT CardCode, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY CardCode");
-        const QString plain = driver == DbDriver::Postgres
-                                  ? QStringLiteral("SELECT CAST(CardCode AS TEXT), SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY 1")
-                                  : QStringLiteral("SELECT CardCode COLLATE BINARY, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog NOT INDEXED GROUP BY 1");
+        // The least any rebuild must do: one pass over the whole log, its
+        // sums grouped by the card code as stored, case left to the caller.
+        const QString caseBlind =
+            driver == DbDriver::Postgres
+                ? QStringLiteral("SELECT CAST(CardCode AS TEXT), SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY 1")
+                : QStringLiteral("SELECT CardCode COLLATE BINARY, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog NOT INDEXED GROUP BY 1");
+        // The same grouped by the column's own comparison (NOCASE, citext).
+        const QString folding = QStringLiteral("SELECT CardCode, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY CardCode");
 
         // Caches all wrong (as after loading data), then all right (every later start).
         qint64 statements = 0;
@@ -201,7 +213,7 @@ int main(int argc, char **argv)
             staleCaches(*db);
             db->resetCounts();
             const double s = timeMs([&] { written = rebuildCardBalances(*db, QStringLiteral("01")); });
-            const double b = timeMs([&] { bareAggregate(bare.db(), natural); });
+            const double b = timeMs([&] { bareAggregate(bare.db(), caseBlind); });
             stale.subjectMs = round == 0 ? s : qMin(stale.subjectMs, s);
             stale.baselineMs = round == 0 ? b : qMin(stale.baselineMs, b);
             statements = db->statementCount();
@@ -215,12 +227,12 @@ int main(int argc, char **argv)
                 written = rebuildCardBalances(*db, QStringLiteral("01"));
                 statements = db->statementCount();
             },
-            [&] { bareAggregate(bare.db(), natural); });
+            [&] { bareAggregate(bare.db(), caseBlind); });
         report(QStringLiteral("rebuild, caches right"), driver, settled, 2.0,
                QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()));
-        const Pair plainPair = measurePair(3, [&] { rebuildCardBalances(*db, QStringLiteral("01")); },
-                                           [&] { bareAggregate(bare.db(), plain); });
-        report(QStringLiteral("rebuild vs case-blind aggregate"), driver, plainPair, 0, QString());
+        const Pair foldingPair = measurePair(3, [&] { rebuildCardBalances(*db, QStringLiteral("01")); },
+                                             [&] { bareAggregate(bare.db(), folding); });
+        report(QStringLiteral("rebuild vs case-folding aggregate"), driver, foldingPair, 0, QString());
 
         measureWaits(*db, t->params(), cards, false);
         measureWaits(*db, t->params(), cards, true);

@@ -1,28 +1,36 @@
-// The rotation queue at growing queue lengths: a store of 10 queues in
-// which every technician has a plate in each queue. One dispatch of a
-// technician under order by dispatch time renumbers the serving queue;
-// when the other queues follow the serving queue's rule it renumbers all
-// ten. The end of the same services under order by end time does the same
-// on the way back. Prints the statements and the time per dispatch and per
-// return for 10, 60 and 200 plates per queue, on SQLite and, when a server
-// is given, on PostgreSQL.
+// Placing technicians on service from the rotation queue (a dispatch under
+// order by dispatch time) and taking them back at the end of the service
+// (order by end time), at 10, 200 and 1,000 plates per queue and 1, 5 and
+// 20 queues, every technician holding a plate in each queue: with the other
+// queues showing the service in place (YP) and renumbered after the serving
+// queue (FP), the heaviest rule.
+//
+// The bare baseline is the very same statements with the very same values,
+// as the queue engine sent them, run by hand on a plain QtSql connection
+// (each text prepared once, every row read) against a second database built
+// the same way: what is left between the two is the engine's own work.
+#include "bench/BenchCommon.h"
 #include "core/Clock.h"
 #include "dispatch/QueueKinds.h"
 #include "dispatch/RotationQueue.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTextStream>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
 
 using namespace lumba;
+using namespace lumba::bench;
 using namespace lumba::dispatch;
-using namespace lumba::test;
 
 namespace {
 
-constexpr int kQueues = 10;
-constexpr int kDispatches = 20;
+constexpr int kPlacements = 20;
+const QString kDate = QStringLiteral("2024-03-05");
 
 QString queueId(int q)
 {
@@ -31,15 +39,15 @@ QString queueId(int q)
 
 QString waiterCode(int w)
 {
-    return QStringLiteral("W%1").arg(w, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("W%1").arg(w, 4, 10, QLatin1Char('0'));
 }
 
 // Every queue holds every technician, each queue in another order; every
 // seventh plate is stopped.
-void buildQueues(Db &db, int plates)
+void buildQueues(Db &db, int queues, int plates)
 {
     Db::Transaction tx(db);
-    for (int q = 0; q < kQueues; ++q) {
+    for (int q = 0; q < queues; ++q) {
         db.exec(QStringLiteral("INSERT INTO SN_WaiterGroup (WaiterGroupID, WaiterGroupName, GroupOrder) VALUES (?, ?, ?)"),
                 {queueId(q), queueId(q), q});
         for (int i = 0; i < plates; ++i) {
@@ -53,73 +61,169 @@ void buildQueues(Db &db, int plates)
     tx.commit();
 }
 
-struct Result
+using Statements = QList<QPair<QString, QVariantList>>;
+
+// Runs recorded statements on a bare connection, each text prepared once.
+class Replay
 {
-    double statementsPerDispatch = 0;
-    double msPerDispatch = 0;
-    double statementsPerReturn = 0;
-    double msPerReturn = 0;
+public:
+    explicit Replay(QSqlDatabase h) : m_h(h) {}
+
+    qint64 run(const Statements &statements)
+    {
+        qint64 seen = 0;
+        for (const auto &[sql, params] : statements) {
+            QSqlQuery direct(m_h);
+            QSqlQuery *q = &direct;
+            if (params.isEmpty()) {
+                direct.setForwardOnly(true);
+                if (!direct.exec(sql))
+                    qFatal("bench: %s: %s", qPrintable(sql), qPrintable(direct.lastError().text()));
+            } else {
+                auto it = m_prepared.find(sql);
+                if (it == m_prepared.end()) {
+                    QSqlQuery p(m_h);
+                    p.setForwardOnly(true);
+                    p.setNumericalPrecisionPolicy(QSql::HighPrecision);
+                    if (!p.prepare(sql))
+                        qFatal("bench: %s: %s", qPrintable(sql), qPrintable(p.lastError().text()));
+                    it = m_prepared.insert(sql, p);
+                }
+                q = &*it;
+                for (int i = 0; i < params.size(); ++i)
+                    q->bindValue(i, Db::toDbValue(params.at(i)));
+                if (!q->exec())
+                    qFatal("bench: %s: %s", qPrintable(sql), qPrintable(q->lastError().text()));
+            }
+            while (q->next()) {
+                const int columns = q->record().count();
+                for (int c = 0; c < columns; ++c)
+                    seen += q->value(c).toString().size();
+            }
+            q->finish();
+        }
+        return seen;
+    }
+
+private:
+    QSqlDatabase m_h;
+    QHash<QString, QSqlQuery> m_prepared;
 };
 
-Result run(int plates, const QString &otherQueues)
+// One operation's totals: the engine's time, the replay's, the statements.
+struct Totals
 {
-    TestDb t;
-    auto db = t.connect();
-    applySchemas(*db, TestDb::storeSchemas());
-    buildSampleStore(*db);
-    buildQueues(*db, plates);
-    db->exec(QStringLiteral("UPDATE SN_config SET isWaiterEndTimeOrder = 'p', OtherWaiterGroupOrder = ?"), {otherQueues});
+    double ms = 0;
+    double bareMs = 0;
+    qint64 statements = 0;
+    int ops = 0;
 
-    FixedClock clock;
-    RotationQueue queue(*db, clock);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kDispatches; ++i) {
+    Pair perOp() const { return {ms / ops, bareMs / ops}; }
+    double statementsPerOp() const { return double(statements) / ops; }
+};
+
+// The subject database, run through the engine, and its twin for the baseline.
+class Store
+{
+public:
+    Store(DbDriver driver, int queues, int plates, const QString &otherQueues)
+        : m_queues(queues), m_plates(plates), m_subject(freshDb(driver)), m_twin(freshDb(driver))
+    {
+        auto build = [&](Db &db) {
+            applySchemas(db, test::TestDb::storeSchemas());
+            test::buildSampleStore(db);
+            buildQueues(db, queues, plates);
+            db.exec(QStringLiteral("UPDATE SN_config SET isWaiterEndTimeOrder = 'p', OtherWaiterGroupOrder = ?"), {otherQueues});
+            db.exec(driver == DbDriver::Postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+        };
+        m_db = m_subject->connect();
+        build(*m_db);
+        build(*m_twin->connect());
+        m_bare = std::make_unique<BareConnection>(m_twin->params());
+        m_replay = std::make_unique<Replay>(m_bare->db());
+    }
+
+    void setOrderMoment(const QString &moment)
+    {
+        const QString sql = QStringLiteral("UPDATE SN_config SET isWaiterEndTimeOrder = ?");
+        m_db->exec(sql, {moment});
+        QSqlQuery q(m_bare->db());
+        q.prepare(sql);
+        q.addBindValue(moment);
+        if (!q.exec())
+            qFatal("bench: %s", qPrintable(q.lastError().text()));
+    }
+
+    // Runs the operation through the engine, recording what it sends, and
+    // then the same statements on the twin.
+    void measure(const std::function<void(RotationQueue &)> &op, Totals *totals)
+    {
+        Statements sent;
+        m_db->setStatementObserver([&sent](const QString &sql, const QVariantList &params) { sent.append({sql, params}); });
+        m_db->resetCounts();
+        RotationQueue queue(*m_db, m_clock);
+        totals->ms += timeMs([&] { op(queue); });
+        totals->statements += m_db->statementCount();
+        m_db->setStatementObserver({});
+        totals->bareMs += timeMs([&] { m_sink += m_replay->run(sent); });
+        ++totals->ops;
+    }
+
+    PlateService service(int i) const
+    {
         PlateService s;
         s.NowShift = ShiftKind::LunZhong;
-        s.WaiterCode = waiterCode((i * 3) % plates);
-        s.WaiterGroupID = queueId(i % kQueues);
+        s.WaiterCode = waiterCode((i * 3) % m_plates);
+        s.WaiterGroupID = queueId(i % m_queues);
         s.SvrTime = QStringLiteral("10:00-11:00");
         s.RoomDetailSN = QStringLiteral("A01");
         s.ItemName = QStringLiteral("足疗");
-        queue.QueueWaiterOnAssign(QStringLiteral("2024-03-05"), s);
+        return s;
     }
-    Result r;
-    r.msPerDispatch = double(timer.nsecsElapsed()) / 1e6 / kDispatches;
-    r.statementsPerDispatch = double(queue.statementCount()) / kDispatches;
 
-    // The same technicians' services end under order by end time: each
-    // return renumbers the serving queue (and, following it, the others).
-    db->exec(QStringLiteral("UPDATE SN_config SET isWaiterEndTimeOrder = 'n'"));
-    RotationQueue returning(*db, clock);
-    timer.restart();
-    for (int i = 0; i < kDispatches; ++i)
-        returning.ReturnWaiterByShiftRule(QStringLiteral("2024-03-05"),
-                                          {QString(), ShiftKind::LunZhong, waiterCode((i * 3) % plates), queueId(i % kQueues)});
-    r.msPerReturn = double(timer.nsecsElapsed()) / 1e6 / kDispatches;
-    r.statementsPerReturn = double(returning.statementCount()) / kDispatches;
+    qint64 sink() const { return m_sink; }
+
+private:
+    int m_queues;
+    int m_plates;
+    std::unique_ptr<test::TestDb> m_subject;
+    std::unique_ptr<test::TestDb> m_twin;
+    std::unique_ptr<Db> m_db;
+    std::unique_ptr<BareConnection> m_bare;
+    std::unique_ptr<Replay> m_replay;
+    FixedClock m_clock;
+    qint64 m_sink = 0;
+};
+
+struct Result
+{
+    Totals placing;
+    Totals returning;
+};
+
+Result run(DbDriver driver, int queues, int plates, const QString &otherQueues)
+{
+    Store store(driver, queues, plates, otherQueues);
+    Result r;
+    for (int i = 0; i < kPlacements; ++i)
+        store.measure([&](RotationQueue &q) { q.QueueWaiterOnAssign(kDate, store.service(i)); }, &r.placing);
+    // The same services end under order by end time: each return renumbers
+    // the serving queue (and, following it, the others).
+    store.setOrderMoment(QStringLiteral("n"));
+    for (int i = 0; i < kPlacements; ++i) {
+        const PlateService s = store.service(i);
+        store.measure([&](RotationQueue &q) {
+            q.ReturnWaiterByShiftRule(kDate, {QString(), ShiftKind::LunZhong, s.WaiterCode, s.WaiterGroupID});
+        }, &r.returning);
+    }
+    if (store.sink() < 0)
+        qFatal("bench: nothing read");
     return r;
 }
 
-void runDriver(QTextStream &out, const char *driver)
+QString ruleName(const QString &rule)
 {
-    qputenv("LUMBA_TEST_DRIVER", driver);
-    out << "\n" << driver << ": " << kQueues << " queues, every technician in each; " << kDispatches
-        << " dispatches under order by dispatch time\n";
-    out << "  plates  other queues          statements/dispatch  ms/dispatch  statements/return  ms/return\n";
-    for (const QString &other : {QStringLiteral("YP"), QStringLiteral("FP")}) {
-        for (int plates : {10, 60, 200}) {
-            const Result r = run(plates, other);
-            out << QStringLiteral("  %1  %2  %3  %4  %5  %6\n")
-                       .arg(plates, 6)
-                       .arg(other == QLatin1String("YP") ? QStringLiteral("in place (YP)") : QStringLiteral("renumbered (FP)"), -20)
-                       .arg(r.statementsPerDispatch, 19, 'f', 1)
-                       .arg(r.msPerDispatch, 11, 'f', 2)
-                       .arg(r.statementsPerReturn, 17, 'f', 1)
-                       .arg(r.msPerReturn, 9, 'f', 2);
-            out.flush();
-        }
-    }
+    return rule == QLatin1String("YP") ? QStringLiteral("YP") : QStringLiteral("FP");
 }
 
 } // namespace
@@ -127,12 +231,36 @@ void runDriver(QTextStream &out, const char *driver)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    out << "Statements are those the queue engine runs (BEGIN and COMMIT not counted).\n";
-    runDriver(out, "sqlite");
-    if (postgresAvailable())
-        runDriver(out, "postgresql");
-    else
-        out << "\npostgresql: LUMBA_TEST_PG is not set, skipped\n";
-    return 0;
+    std::printf("Rotation queue: %d placements (dispatch under order by dispatch time) and %d returns (order by end time)\n"
+                "per store, against the same statements replayed on a bare connection; every technician in each queue\n",
+                kPlacements, kPlacements);
+    const QList<int> plateCounts{10, 200, 1000};
+    const QList<int> queueCounts{1, 5, 20};
+    for (DbDriver driver : benchDrivers()) {
+        for (const QString rule : {QStringLiteral("YP"), QStringLiteral("FP")}) {
+            QStringList placeGrowth;
+            QStringList returnGrowth;
+            for (int queues : queueCounts) {
+                QStringList placeRow;
+                QStringList returnRow;
+                for (int plates : plateCounts) {
+                    const Result r = run(driver, queues, plates, rule);
+                    const QString where = QStringLiteral("%1 queue(s) x %2 plates, %3").arg(queues).arg(plates).arg(ruleName(rule));
+                    report(QStringLiteral("placement, ") + where, driver, r.placing.perOp(), 2.0,
+                           QStringLiteral("%1 statements/placement").arg(r.placing.statementsPerOp(), 0, 'f', 1));
+                    report(QStringLiteral("return, ") + where, driver, r.returning.perOp(), 2.0,
+                           QStringLiteral("%1 statements/return").arg(r.returning.statementsPerOp(), 0, 'f', 1));
+                    placeRow << QStringLiteral("%1 ms").arg(r.placing.perOp().subjectMs, 0, 'f', 2);
+                    returnRow << QStringLiteral("%1 ms").arg(r.returning.perOp().subjectMs, 0, 'f', 2);
+                }
+                placeGrowth << QStringLiteral("%1 queue(s): %2").arg(queues).arg(placeRow.join(QStringLiteral(" / ")));
+                returnGrowth << QStringLiteral("%1 queue(s): %2").arg(queues).arg(returnRow.join(QStringLiteral(" / ")));
+            }
+            note(QStringLiteral("%1, %2: time per placement at 10 / 200 / 1,000 plates: %3")
+                     .arg(driverName(driver), ruleName(rule), placeGrowth.join(QStringLiteral("; "))));
+            note(QStringLiteral("%1, %2: time per return at 10 / 200 / 1,000 plates: %3")
+                     .arg(driverName(driver), ruleName(rule), returnGrowth.join(QStringLiteral("; "))));
+        }
+    }
+    return exitCode();
 }
