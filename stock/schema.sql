@@ -203,3 +203,59 @@ CREATE TABLE CK_ProviderPriceDetail (
 );
 --sqlite: CREATE TRIGGER CK_ProviderPriceDetail_ShowOrder AFTER INSERT ON CK_ProviderPriceDetail WHEN NEW.ShowOrder IS NULL BEGIN UPDATE CK_ProviderPriceDetail SET ShowOrder = NEW.rowid WHERE rowid = NEW.rowid; END;
 CREATE INDEX CK_ProviderPriceDetail_Bill ON CK_ProviderPriceDetail (BillID, ShowOrder);
+
+-- version: 4
+
+-- Warehouses of the store and its branches. Codes grow by three digits a
+-- level under a branch; "MRCK" is the cost warehouse that the recipe
+-- consumption books into.
+CREATE TABLE CK_Warehouse (
+  WarehouseID {TEXT} PRIMARY KEY,
+  WarehouseName {TEXT},
+  Place {TEXT},
+  CkHlpCode {TEXT},
+  HotelID {TEXT},
+  isStop {TEXT} DEFAULT 'n',
+  isSystem {TEXT} DEFAULT 'n',
+  isProducePartCK {TEXT} DEFAULT 'n',
+  isPosWater {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+
+-- The daily movement summary gets its key enforced: one row per goods,
+-- warehouse, kind, day and inside-the-store flag, the key columns never
+-- null (empty text instead), so that two workstations adding the first
+-- movement of a day end in one row. Rows that already repeat a key are
+-- merged into one, their amounts added.
+CREATE TABLE CK_GoodsChangeLog_v4 (
+  GoodsID {TEXT} NOT NULL,
+  WarehouseID {TEXT} NOT NULL DEFAULT '',
+  BillType {TEXT} NOT NULL DEFAULT '',
+  CreateDate {TEXT} NOT NULL DEFAULT '',
+  InNumber {DECIMAL} DEFAULT 0,
+  InMoney {MONEY} DEFAULT 0,
+  OutNumber {DECIMAL} DEFAULT 0,
+  OutMoney {MONEY} DEFAULT 0,
+  RealNumber {DECIMAL} DEFAULT 0,
+  RealMoney {MONEY} DEFAULT 0,
+  isDbOrNlDbOrPd {TEXT} NOT NULL DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+UPDATE CK_GoodsChangeLog SET WarehouseID = '' WHERE WarehouseID IS NULL;
+UPDATE CK_GoodsChangeLog SET BillType = '' WHERE BillType IS NULL;
+UPDATE CK_GoodsChangeLog SET CreateDate = '' WHERE CreateDate IS NULL;
+UPDATE CK_GoodsChangeLog SET isDbOrNlDbOrPd = 'n' WHERE isDbOrNlDbOrPd IS NULL;
+INSERT INTO CK_GoodsChangeLog_v4 (GoodsID, WarehouseID, BillType, CreateDate, InNumber, InMoney, OutNumber, OutMoney,
+  RealNumber, RealMoney, isDbOrNlDbOrPd, isTransfer, isBackup)
+  SELECT MIN(GoodsID), MIN(WarehouseID), MIN(BillType), MIN(CreateDate),
+    ROUND(SUM(COALESCE(InNumber, 0)), 4), ROUND(SUM(COALESCE(InMoney, 0)), 4),
+    ROUND(SUM(COALESCE(OutNumber, 0)), 4), ROUND(SUM(COALESCE(OutMoney, 0)), 4),
+    ROUND(SUM(COALESCE(RealNumber, 0)), 4), ROUND(SUM(COALESCE(RealMoney, 0)), 4),
+    MIN(isDbOrNlDbOrPd), MIN(COALESCE(isTransfer, 'n')), MIN(COALESCE(isBackup, 'n'))
+  FROM CK_GoodsChangeLog
+  GROUP BY GoodsID, WarehouseID, BillType, CreateDate, isDbOrNlDbOrPd;
+DROP TABLE CK_GoodsChangeLog;
+ALTER TABLE CK_GoodsChangeLog_v4 RENAME TO CK_GoodsChangeLog;
+CREATE UNIQUE INDEX CK_GoodsChangeLog_Key ON CK_GoodsChangeLog (GoodsID, WarehouseID, BillType, CreateDate, isDbOrNlDbOrPd);
+CREATE INDEX CK_GoodsChangeLog_Date ON CK_GoodsChangeLog (CreateDate);

@@ -1,0 +1,262 @@
+#include "stock/StockLedger.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "stock/StockArithmetic.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace lumba::stock {
+
+QString stockDirectionText(StockDirection direction)
+{
+    return direction == StockDirection::In ? QStringLiteral("in") : QStringLiteral("out");
+}
+
+std::optional<StockDirection> stockDirectionFromText(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("in"))
+        return StockDirection::In;
+    if (t == QLatin1String("out"))
+        return StockDirection::Out;
+    return std::nullopt;
+}
+
+bool isStockDate(const QString &date)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return re.match(date).hasMatch() && QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+namespace {
+
+// A refusal found while posting; the routine's transaction is rolled back.
+struct Refusal
+{
+    PostingResult result;
+};
+
+const QString kOutOfRange = QStringLiteral("数量或金额超出范围");
+
+// The kinds the audit of one warehouse posts, with their direction.
+std::optional<StockDirection> directionOfKind(const QString &kind)
+{
+    static const QStringList in{QStringLiteral("CG"), QStringLiteral("ZBD"), QStringLiteral("TL"), QStringLiteral("PD")};
+    static const QStringList out{QStringLiteral("CT"), QStringLiteral("BS"), QStringLiteral("NL")};
+    if (in.contains(kind))
+        return StockDirection::In;
+    if (out.contains(kind))
+        return StockDirection::Out;
+    return std::nullopt;
+}
+
+bool isFlag(const QVariant &v, const char *flag)
+{
+    return v.toString().trimmed().compare(QLatin1String(flag), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+StockLedger::StockLedger(Db &db, const OperatorSession &session, const Clock &clock)
+    : m_db(db), m_session(session), m_clock(clock)
+{
+}
+
+Money StockLedger::movementAmount(Money price, Money quantity, Money agioRate, Money taxRate)
+{
+    // Scale 10^16 before the one rounding.
+    const Wide m16 = mul(mul(mul(price.raw(), quantity.raw()), agioRate.raw()), add(kScale4, taxRate.raw()));
+    return toMoney(roundDiv(m16, kScale12));
+}
+
+void StockLedger::PostStockLine(StockWriter &writer, const PostingBill &bill, const StockLine &line, StockDirection direction)
+{
+    const Money q = line.quantity;
+    const Money p = line.price;
+    const Money m = movementAmount(p, q, line.agioRate, line.taxRate);
+    if (StockWriter::GoodsRow *g = writer.goods(line.goodsId)) {
+        const Money t = g->total; // every warehouse of the goods before this line
+        const Money real = direction == StockDirection::In ? t + q : t - q;
+        if (direction == StockDirection::In && bill.purchaseCosting) {
+            // T x average before the line plus the line's amount, at 10^16.
+            const Wide m16 = mul(mul(mul(p.raw(), q.raw()), line.agioRate.raw()), add(kScale4, line.taxRate.raw()));
+            const Wide sum16 = add(mul(mul(t.raw(), g->nowAvgPrice.raw()), kScale8), m16);
+            g->sumMoney = toMoney(roundDiv(sum16, kScale12));
+            if (g->lowerPrice > p || g->lowerPrice <= Money())
+                g->lowerPrice = p;
+            if (g->highPrice < p)
+                g->highPrice = p;
+            g->nowBuyPrice = p;
+            if (real.isZero()) {
+                g->nowAvgPrice = p;
+            } else {
+                const Wide absSum = sum16 < 0 ? -sum16 : sum16;
+                const Wide absReal = real.raw() < 0 ? -Wide(real.raw()) : Wide(real.raw());
+                g->nowAvgPrice = toMoney(roundDiv(absSum, mul(absReal, kScale8)));
+            }
+            if (bill.avgPriceToChengBen)
+                g->chengBen = g->nowAvgPrice;
+        } else {
+            g->sumMoney = toMoney(roundDiv(mul(real.raw(), g->nowAvgPrice.raw()), kScale4));
+        }
+        g->realNumber = real;
+        g->changed = true;
+    }
+    if (direction == StockDirection::In) {
+        writer.moveWarehouse(line.goodsId, bill.warehouseId, q);
+        writer.addLog(line.goodsId, bill.warehouseId, bill.billType, bill.date, bill.insideFlag, q, m, {}, {});
+    } else {
+        writer.moveWarehouse(line.goodsId, bill.warehouseId, -q);
+        writer.addLog(line.goodsId, bill.warehouseId, bill.billType, bill.date, bill.insideFlag, {}, {}, q, m);
+    }
+}
+
+void StockLedger::PostTransferLine(StockWriter &writer, const PostingBill &bill, const StockLine &line)
+{
+    const Money q = line.quantity;
+    const Money m = movementAmount(line.price, q, line.agioRate, line.taxRate);
+    writer.moveWarehouse(line.goodsId, bill.warehouseId, -q);
+    writer.addLog(line.goodsId, bill.warehouseId, bill.billType, bill.date, QStringLiteral("y"), {}, {}, q, m);
+    writer.moveWarehouse(line.goodsId, bill.inWarehouseId, q);
+    writer.addLog(line.goodsId, bill.inWarehouseId, bill.billType, bill.date, QStringLiteral("y"), q, m, {}, {});
+}
+
+PostingResult StockLedger::AuditStockBill(const StockBillHeader &header, StockDirection direction)
+{
+    return audit(header, direction);
+}
+
+PostingResult StockLedger::AuditTransferBill(const StockBillHeader &header)
+{
+    return audit(header, std::nullopt);
+}
+
+PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<StockDirection> direction)
+{
+    using S = PostingResult::Status;
+    const QString kind = header.billType.trimmed().toUpper();
+    if (direction) {
+        const auto expected = directionOfKind(kind);
+        if (!expected)
+            return PostingResult::refused(S::UnknownKind, QStringLiteral("该类单据不能审核入库"));
+        if (*expected != *direction)
+            return PostingResult::refused(S::UnknownKind, QStringLiteral("单据类别与出入库方向不符"));
+    } else if (kind != QLatin1String("DB")) {
+        return PostingResult::refused(S::UnknownKind, QStringLiteral("该类单据不是调拨单"));
+    }
+
+    Db::Transaction tx(m_db);
+    // Claim the bill first: of two workstations (or two presses) only one
+    // finds it unaudited.
+    if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET isAudit = 'y' "
+                                         "WHERE BillID = ? AND BillType = ? AND isAudit = 'n'"),
+                          {header.billId, header.billType.trimmed()})
+        != 1) {
+        tx.rollback();
+        const bool exists = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChange WHERE BillID = ? AND BillType = ?"),
+                                        {header.billId, header.billType.trimmed()})
+                                .toInt()
+                            > 0;
+        return exists ? PostingResult::refused(S::AlreadyPosted, QStringLiteral("单据已审核"))
+                      : PostingResult::refused(S::NotFound, QStringLiteral("单据不存在"));
+    }
+    // The header as stored now, and the costing setting (the catalogue's
+    // copy of the global settings, the front desk's row when it is the only one).
+    const auto head = m_db.row(QStringLiteral("SELECT h.WarehouseID, h.InWarehouseID, h.isProduce, "
+                                              "(SELECT s.IsAvgPriceWriteToChengBen FROM sys_system s ORDER BY "
+                                              "CASE WHEN s.MokuanID = 'SN' THEN 1 ELSE 0 END, s.MokuanID LIMIT 1) "
+                                              "FROM CK_GoodsChange h WHERE h.BillID = ?"),
+                               {header.billId});
+    PostingBill bill;
+    bill.billType = header.billType.trimmed();
+    bill.warehouseId = head->value(0).toString();
+    bill.inWarehouseId = head->value(1).toString();
+    bill.date = m_clock.today().toString(QStringLiteral("yyyy-MM-dd"));
+    bill.purchaseCosting = kind == QLatin1String("CG") || kind == QLatin1String("ZBD");
+    bill.avgPriceToChengBen = isFlag(head->value(3), "y");
+    const bool producing = (kind == QLatin1String("NL") || kind == QLatin1String("TL")) && isFlag(head->value(2), "CPBM");
+    bill.insideFlag = producing ? QStringLiteral("y") : QStringLiteral("n");
+
+    QList<StockLine> lines;
+    QStringList goodsIds;
+    {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID, RealNumber, Price, AgioRate, TaxRate FROM CK_GoodsChangeDetail "
+                                               "WHERE BillID = ? ORDER BY ShowOrder"),
+                                {header.billId});
+        while (q.next()) {
+            StockLine l;
+            l.goodsId = q.value(0).toString();
+            const auto quantity = readNumber(q.value(1));
+            const auto price = readNumber(q.value(2));
+            const auto agio = readNumber(q.value(3));
+            const auto tax = readNumber(q.value(4));
+            if (l.goodsId.isEmpty())
+                return PostingResult::refused(S::BadLine, QStringLiteral("单据明细缺少货品"));
+            if (!quantity || !price || !agio || !tax)
+                return PostingResult::refused(S::BadLine, QStringLiteral("单据明细的数量或价格不是数字"));
+            l.quantity = *quantity;
+            l.price = *price;
+            l.agioRate = *agio;
+            l.taxRate = *tax;
+            lines << l;
+            goodsIds << l.goodsId;
+        }
+    }
+
+    try {
+        StockWriter writer(m_db);
+        writer.lockGoods(goodsIds, direction.has_value());
+        for (const StockLine &l : std::as_const(lines)) {
+            if (direction)
+                PostStockLine(writer, bill, l, *direction);
+            else
+                PostTransferLine(writer, bill, l);
+        }
+        using C = StockWriter::GoodsColumns;
+        writer.write(!bill.purchaseCosting ? C::Stock : bill.avgPriceToChengBen ? C::StockCostsAndChengBen : C::StockAndCosts);
+    } catch (const ArithmeticOverflow &) {
+        return PostingResult::refused(S::BadLine, kOutOfRange);
+    }
+    tx.commit();
+    return PostingResult::ok();
+}
+
+PostingResult StockLedger::saleStockOut(const QList<SaleStockLine> &lines, const QString &date, const QString &billType)
+{
+    using S = PostingResult::Status;
+    if (!isStockDate(date))
+        return PostingResult::refused(S::BadDate, QStringLiteral("日期格式不对"));
+    QStringList goodsIds;
+    for (const SaleStockLine &l : lines) {
+        if (l.goodsId.isEmpty())
+            return PostingResult::refused(S::BadLine, QStringLiteral("单据明细缺少货品"));
+        goodsIds << l.goodsId;
+    }
+    if (lines.isEmpty())
+        return PostingResult::ok();
+    Db::Transaction tx(m_db);
+    try {
+        StockWriter writer(m_db);
+        writer.lockGoods(goodsIds, false);
+        for (const SaleStockLine &l : lines) {
+            const Money q = l.quantity;
+            const Money m = toMoney(roundDiv(mul(mul(q.raw(), l.price.raw()), l.agioRate.raw()), kScale8));
+            if (StockWriter::GoodsRow *g = writer.goods(l.goodsId)) {
+                g->realNumber -= q;
+                g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), g->nowAvgPrice.raw()), kScale4));
+                g->changed = true;
+            }
+            writer.moveWarehouse(l.goodsId, l.warehouseId, -q);
+            writer.addLog(l.goodsId, l.warehouseId, billType, date, QStringLiteral("n"), {}, {}, q, m);
+        }
+        writer.write(StockWriter::GoodsColumns::Stock);
+    } catch (const ArithmeticOverflow &) {
+        return PostingResult::refused(S::BadLine, kOutOfRange);
+    }
+    tx.commit();
+    return PostingResult::ok();
+}
+
+} // namespace lumba::stock
