@@ -262,6 +262,23 @@ void bareAudit(QSqlDatabase h, bool pg, const QString &billId, const QString &ki
     h.commit();
 }
 
+// One stock-out by hand: the goods' total and value, its warehouse row and
+// its log row of the kind.
+void bareTakeOut(QMap<QString, GoodsState> &goods, QMap<QString, double> &stock, QMap<QString, Acc> &log,
+                 const QString &goodsId, const QString &warehouse, const QString &kind, double q, double m)
+{
+    auto g = goods.find(goodsId);
+    if (g != goods.end()) {
+        g->real -= q;
+        g->sum = g->real * g->avg;
+        g->changed = true;
+    }
+    stock[goodsId + QLatin1Char('|') + warehouse] -= q;
+    Acc &a = log[goodsId + QLatin1Char('|') + warehouse + QLatin1Char('|') + kind + QStringLiteral("|n")];
+    a.out += q;
+    a.outMoney += m;
+}
+
 void bareSale(QSqlDatabase h, bool pg, const QList<SaleStockLine> &lines, const QString &date)
 {
     h.transaction();
@@ -274,17 +291,8 @@ void bareSale(QSqlDatabase h, bool pg, const QList<SaleStockLine> &lines, const 
     QMap<QString, Acc> log;
     for (const SaleStockLine &l : lines) {
         const double q = l.quantity.toDouble();
-        const double m = q * l.price.toDouble() * l.agioRate.toDouble();
-        auto g = goods.find(l.goodsId);
-        if (g != goods.end()) {
-            g->real -= q;
-            g->sum = g->real * g->avg;
-            g->changed = true;
-        }
-        stock[l.goodsId + QStringLiteral("|") + l.warehouseId] -= q;
-        Acc &a = log[l.goodsId + QStringLiteral("|") + l.warehouseId + QStringLiteral("|BTXS|n")];
-        a.out += q;
-        a.outMoney += m;
+        bareTakeOut(goods, stock, log, l.goodsId, l.warehouseId, QStringLiteral("BTXS"), q,
+                    q * l.price.toDouble() * l.agioRate.toDouble());
     }
     bareWriteGoods(h, pg, goods, false);
     bareWrites(h, stock, log, date);
@@ -336,15 +344,8 @@ void bareSplit(QSqlDatabase h, bool pg, const QString &date)
     QMap<QString, Acc> log;
     for (const L &l : lines) {
         for (const R &r : recipes.value(l.item + QLatin1Char('|') + l.kind)) {
-            auto g = goods.find(r.goods);
             const double q = l.number * r.perUnit;
-            g->real -= q;
-            g->sum = g->real * g->avg;
-            g->changed = true;
-            stock[r.goods + QLatin1Char('|') + l.warehouse] -= q;
-            Acc &a = log[r.goods + QLatin1Char('|') + l.warehouse + QStringLiteral("|CPBHS|n")];
-            a.out += q;
-            a.outMoney += q * g->avg;
+            bareTakeOut(goods, stock, log, r.goods, l.warehouse, QStringLiteral("CPBHS"), q, q * goods.value(r.goods).avg);
         }
     }
     bareWriteGoods(h, pg, goods, false);
@@ -403,7 +404,7 @@ int main(int argc, char **argv)
             fillLog(db, logRows);
             note(QStringLiteral("%1: movement log of %2 rows").arg(driverName(driver)).arg(logRows));
             for (int size : {10, 100, 1000}) {
-                for (const QString kind : {QStringLiteral("CG"), QStringLiteral("DB")}) {
+                for (const QString &kind : {QStringLiteral("CG"), QStringLiteral("DB")}) {
                     QStringList mine, theirs;
                     for (int r = 0; r < kRounds; ++r) {
                         mine << newBill(db, kind, size, ++serial);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <latch>
@@ -109,19 +110,13 @@ void TestStockRace::sameBillAuditedAtOnce()
         bills << id;
     }
     // Both desks audit bill i in round i; they meet at every bill.
-    auto work = [&](Db &, StockLedger &ledger, TCkItemToGoodsCleft &, int round) {
-        ledger.AuditStockBill({bills.at(round), QStringLiteral("CG")}, StockDirection::In);
-    };
     std::atomic<int> done{0}, refused{0};
-    auto counting = [&](Db &db, StockLedger &ledger, TCkItemToGoodsCleft &c, int round) {
-        Q_UNUSED(db);
-        Q_UNUSED(c);
+    auto counting = [&](Db &, StockLedger &ledger, TCkItemToGoodsCleft &, int round) {
         const PostingResult r = ledger.AuditStockBill({bills.at(round), QStringLiteral("CG")}, StockDirection::In);
         (r.done() ? done : refused)++;
         if (!r.done() && r.status != PostingResult::Status::AlreadyPosted)
             refused += 1000;
     };
-    Q_UNUSED(work);
     std::latch start(2);
     Desk a(d.t.params(), QStringLiteral("desk-a"), d.ws.ctx->session, counting, rounds, &start);
     Desk b(d.t.params(), QStringLiteral("desk-b"), d.ws.ctx->session, counting, rounds, &start);
@@ -154,7 +149,7 @@ void TestStockRace::manyBillsFromTwoDesks()
     QList<Planned> planned;
     QMap<QString, Money> expect; // goods|warehouse -> stock
     QMap<QString, Money> logIn, logOut; // goods|warehouse|kind
-    Money lowest = num(QStringLiteral("999")), highest;
+    QMap<QString, Money> lowest, highest; // by goods
     for (const QString &g : goods)
         expect[g + QStringLiteral("|001")] = num(QStringLiteral("1000"));
     for (int i = 0; i < 200; ++i) {
@@ -171,8 +166,8 @@ void TestStockRace::manyBillsFromTwoDesks()
             if (kind == QLatin1String("CG")) {
                 expect[g + QStringLiteral("|001")] += q;
                 logIn[g + QStringLiteral("|001|CG")] += q;
-                lowest = std::min(lowest, p);
-                highest = std::max(highest, p);
+                lowest[g] = lowest.contains(g) ? std::min(lowest[g], p) : p;
+                highest[g] = std::max(highest.value(g), p);
             } else if (kind == QLatin1String("BS")) {
                 expect[g + QStringLiteral("|001")] -= q;
                 logOut[g + QStringLiteral("|001|BS")] += q;
@@ -215,12 +210,9 @@ void TestStockRace::manyBillsFromTwoDesks()
     for (const QString &g : goods) {
         QCOMPARE(sumOf(db, QStringLiteral("SELECT RealNumber FROM CK_Goods WHERE GoodsID = ?"), {g}),
                  expect[g + QStringLiteral("|001")] + expect[g + QStringLiteral("|002")]);
-        const auto r = db.row(QStringLiteral("SELECT LowerPrice, HighPrice FROM CK_Goods WHERE GoodsID = ?"), {g});
-        QVERIFY(Money::fromVariant(r->value(0)) >= lowest);
-        QVERIFY(Money::fromVariant(r->value(1)) <= highest);
+        QCOMPARE(sumOf(db, QStringLiteral("SELECT LowerPrice FROM CK_Goods WHERE GoodsID = ?"), {g}), lowest.value(g));
+        QCOMPARE(sumOf(db, QStringLiteral("SELECT HighPrice FROM CK_Goods WHERE GoodsID = ?"), {g}), highest.value(g));
     }
-    QCOMPARE(sumOf(db, QStringLiteral("SELECT MIN(LowerPrice) FROM CK_Goods")), lowest);
-    QCOMPARE(sumOf(db, QStringLiteral("SELECT MAX(HighPrice) FROM CK_Goods")), highest);
     for (auto it = logIn.cbegin(); it != logIn.cend(); ++it) {
         const QStringList k = it.key().split(QLatin1Char('|'));
         QCOMPARE(sumOf(db, QStringLiteral("SELECT InNumber FROM CK_GoodsChangeLog WHERE GoodsID = ? AND WarehouseID = ? "
@@ -286,14 +278,9 @@ void TestStockRace::twoConsumptionRuns()
     StockDesk d;
     d.stock(d.s.oil, d.s.mainWarehouse, QStringLiteral("100"), QStringLiteral("10"));
     const int rounds = 20;
-    // Each round settles 10 more lines, then both desks run.
-    std::latch start(2);
-    std::atomic<int> batch{0};
+    // Each round settles 10 more lines, then both desks run at once.
     const DbParams params = d.t.params();
-    auto run = [&](Db &db, StockLedger &, TCkItemToGoodsCleft &cleft, int round) {
-        // Desk a adds the round's lines on its own connection before both run.
-        Q_UNUSED(db);
-        Q_UNUSED(round);
+    auto run = [&](Db &, StockLedger &, TCkItemToGoodsCleft &cleft, int) {
         if (!cleft.SplitItemsToGoods(QStringLiteral("2024-03-05")).done())
             throw DbError(QStringLiteral("run failed"));
     };
@@ -310,8 +297,6 @@ void TestStockRace::twoConsumptionRuns()
         QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
         QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
     }
-    Q_UNUSED(start);
-    Q_UNUSED(batch);
     // Every line once: 0.0632 each.
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_BuyDish WHERE isCpbAudit = 'n'")).toInt(), 0);
     const Money each = num(QStringLiteral("0.0632"));
