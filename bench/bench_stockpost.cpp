@@ -35,11 +35,12 @@ QString goodsCode(int i)
 QSqlQuery bare(QSqlDatabase h, const QString &sql, const QVariantList &params = {})
 {
     QSqlQuery q(h);
+    q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
         qFatal("bench: %s", qPrintable(q.lastError().text()));
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
+    for (const QVariant &v : params)
+        q.addBindValue(v);
     if (!q.exec())
         qFatal("bench: %s", qPrintable(q.lastError().text()));
     return q;
