@@ -445,20 +445,16 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     if (probe)
         probe(CardRebuildPoint::CardsRead);
     LogSumsByCode sums;
-    // A reader holds up no writer on PostgreSQL, nor on a SQLite file in
-    // WAL mode: the log is read in one statement there.
-    const bool wholeRead =
-        pg || db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    if (wholeRead) {
-        QSqlQuery q = db.exec(logSumsSql(pg, {}), QVariantList(pg ? 1 : kSqliteStoreParams, hotelId));
-        addLogSums(q, pg, &sums);
+    if (pg) {
+        QSqlQuery q = db.exec(logSumsSql(true, {}), {hotelId});
+        addLogSums(q, true, &sums);
     } else {
-        // With the rollback journal a reader keeps writers from committing:
-        // the log is read in parts of the table as it lies on disk (a plain
-        // scan, no index), each part a statement of its own, so that a
-        // writer can commit between two parts. Rows added during the read
-        // lie past the last part; their cards have changed and are summed
-        // again below.
+        // In parts of the table as it lies on disk (a plain scan, no index),
+        // each part a statement of its own: with the rollback journal (two
+        // attached files) a writer can commit between two parts, and in WAL
+        // mode too the parts ran faster than one statement over the whole
+        // log. Rows added during the read lie past the last part; their
+        // cards have changed and are summed again below.
         const qint64 last = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM HY_CardValueOpLog")).toLongLong();
         for (qint64 from = 0; from < last; from += kRowsPerPart) {
             QVariantList params(kSqliteStoreParams, hotelId);
