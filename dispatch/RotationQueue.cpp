@@ -259,15 +259,33 @@ void RotationQueue::consumeReservation(const PlateService &service)
                  params);
 }
 
-void RotationQueue::QueueWaiterOnAssign(const QString &businessDate, const PlateService &service)
+bool RotationQueue::QueueWaiterOnAssign(const QString &businessDate, const PlateService &service)
 {
     Q_UNUSED(businessDate) // marks the call as a dispatch; no rule reads it
-    transaction([&](const DispatchSettings &s) {
+    return transaction([&](const DispatchSettings &s) {
         lockPlates(service.WaiterGroupID, service.WaiterCode, s.OtherWaiterGroupOrder() == OtherQueueRule::SameAsHere);
+        if (service.expectedStatus) {
+            const auto current = plate(service.WaiterGroupID, service.WaiterCode);
+            if (current && current->SvrStatus != *service.expectedStatus)
+                return false;
+        }
         if (!placeOnService(s, Placement::Dispatch, service))
-            return;
+            return true;
         ApplyServiceToOtherQueues(s, Placement::Dispatch, service);
+        return true;
     });
+}
+
+void RotationQueue::lockForDispatch(const QStringList &waiterCodes, const QStringList &queues)
+{
+    QStringList codes, groups;
+    for (const QString &c : waiterCodes)
+        if (!c.isEmpty() && !codes.contains(c))
+            codes << c;
+    for (const QString &q : queues)
+        if (!q.isEmpty() && !groups.contains(q))
+            groups << q;
+    lockQueuesOf(codes, groups);
 }
 
 void RotationQueue::SetWaiterOnService(ServiceMoment moment, const PlateService &service)

@@ -32,6 +32,10 @@ struct PlateService
     QString RoomID;        // room of the service; the front desk passes it empty
     QString RoomDetailSN;  // bed or position, shown as the plate's hand
     QString ItemName;      // the line's DishName, shown as the plate's memo
+    // The plate's SvrStatus as the dispatcher's checks saw it. A dispatch
+    // places the technician only while his plate in the serving queue still
+    // holds it; empty: whatever it holds.
+    std::optional<int> expectedStatus;
 };
 
 // The service whose technician goes back to the queue.
@@ -94,8 +98,17 @@ public:
     // the service; a 留牌 or Call钟 dispatch makes his earliest open booking
     // of that kind effective; under order by dispatch time (p) a plate that
     // is not exempt goes to the tail. His other queues follow. No plate in
-    // the serving queue: nothing happens anywhere.
-    void QueueWaiterOnAssign(const QString &businessDate, const PlateService &service);
+    // the serving queue: nothing happens anywhere. False, with nothing
+    // written, when the service names the plate's expected status and the
+    // plate holds another one: another workstation sent him meanwhile.
+    bool QueueWaiterOnAssign(const QString &businessDate, const PlateService &service);
+
+    // Locks, on PostgreSQL, every plate of the queues in which one of the
+    // technicians stands and of the given queues, in the engine's one order.
+    // A command that dispatches calls it first in its transaction, before it
+    // reads the plates it checks and before it touches hands or lines, so
+    // that the engine's own locks later are already held.
+    void lockForDispatch(const QStringList &waiterCodes, const QStringList &queues);
 
     // The clock of a service started, or its data changed. The plate shows
     // the service (an idle plate takes the status of the kind); under order

@@ -26,6 +26,17 @@ bool isAddClockLine(const QString &nowShift)
     return ShiftKind::isAddClockForm(nowShift);
 }
 
+// Writes the columns the change set, while the line still is what the
+// dialog was opened on: same item, kinds, technician, status and clock.
+bool writeChangedLine(Db &db, const OrderLine &before, const OrderLine &after)
+{
+    static const QStringList guard = {QStringLiteral("Status"),     QStringLiteral("WaiterCode"),
+                                      QStringLiteral("WaiterQiZhongFlag"), QStringLiteral("NowShift"),
+                                      QStringLiteral("OldShift"),   QStringLiteral("DishSN"),
+                                      QStringLiteral("isCheckOut"), QStringLiteral("isCancel")};
+    return orders::updateChangedColumns(db, before, after, guard) > 0;
+}
+
 } // namespace
 
 QString serviceEndTime(const QString &start, int minutes, double number)
@@ -128,13 +139,18 @@ bool ShiftKindChange::accept()
 
     {
         Db::Transaction tx(db);
-        orders::updateOrderLine(db, line);
+        RotationQueue(db, m_ctx.clock).lockForDispatch({line.WaiterCode}, {});
         // Every plate of the technician, in every queue, shows the new kind;
         // a plate that already went to the tail settles where it moved from.
         db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrShift = ?, SvrStatus = ?")
                     + (settle ? QStringLiteral(", SvrOrder = SvrOrder - MvSvrOrder, MvSvrOrder = 0") : QString())
                     + QStringLiteral(" WHERE WaiterCode = ?"),
                 {m_shiftKind, status, line.WaiterCode});
+        if (!writeChangedLine(db, m_line, line)) {
+            tx.rollback();
+            m_ctx.prompter.information(kLineChangedMeanwhile);
+            return false;
+        }
         tx.commit();
     }
     m_line = line;
@@ -271,7 +287,8 @@ bool ServiceItemChange::accept(int row)
 
     {
         Db::Transaction tx(db);
-        orders::updateOrderLine(db, line);
+        RotationQueue queue(db, m_ctx.clock);
+        queue.lockForDispatch({line.WaiterCode}, {line.WaiterGroupID});
         WriteOperateLog(m_ctx, QStringLiteral("HF"), memo, QStringLiteral("换项目"));
         PlateService service;
         service.OldShift = line.OldShift;
@@ -282,7 +299,12 @@ bool ServiceItemChange::accept(int row)
         service.RoomID = line.RoomDetailSN;
         service.RoomDetailSN = line.RoomDetailSN;
         service.ItemName = line.DishName;
-        RotationQueue(db, m_ctx.clock).SetWaiterOnService(ServiceMoment::DataChanged, service);
+        queue.SetWaiterOnService(ServiceMoment::DataChanged, service);
+        if (!writeChangedLine(db, m_line, line)) {
+            tx.rollback();
+            m_ctx.prompter.information(kLineChangedMeanwhile);
+            return false;
+        }
         tx.commit();
     }
     m_line = line;

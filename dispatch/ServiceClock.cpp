@@ -278,10 +278,13 @@ QString AddClock::serviceTimeOf(const OrderLine &parent, const OrderLine &added)
     return parent.isTime == y ? added.serviceTime() : QString();
 }
 
-void AddClock::finish(const OrderLine &parent, const OrderLine &added, const AddClockRevival &revival)
+QString AddClock::finish(const OrderLine &parent, const OrderLine &added, const AddClockRevival &revival)
 {
     const QString serviceTime = serviceTimeOf(parent, added);
     Db::Transaction tx(m_db);
+    RotationQueue queue(m_db, m_clock);
+    // Plates before lines.
+    queue.lockForDispatch({parent.WaiterCode}, {parent.WaiterGroupID});
     if (parent.Status == orders::LineStatus::Ended && !revival.fromStates.isEmpty()) {
         // The service had ended: a technician who is free (or only reserved)
         // serves again; one who meanwhile took another service is left alone.
@@ -297,11 +300,20 @@ void AddClock::finish(const OrderLine &parent, const OrderLine &added, const Add
                       + states + QStringLiteral(")"),
                   params);
     }
-    m_db.exec(QStringLiteral("UPDATE CY_BuyDish SET isInphase = 'y', isZFInform = 'JZ', ParentBuyItemSN = ? WHERE BuyItemLsh = ?"),
-              {added.BuyItemLsh, parent.BuyItemLsh});
     if (parent.isShiftRule == y)
-        RotationQueue(m_db, m_clock).SetWaiterOnService(ServiceMoment::DataChanged, plateServiceOf(added, serviceTime));
+        queue.SetWaiterOnService(ServiceMoment::DataChanged, plateServiceOf(added, serviceTime));
+    orders::insertOrderLine(m_db, added);
+    if (m_db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET isInphase = 'y', isZFInform = 'JZ', ParentBuyItemSN = ? "
+                                         "WHERE BuyItemLsh = ? AND COALESCE(isCancel, 'n') <> 'y' "
+                                         "AND COALESCE(isCheckOut, 'n') <> 'y' AND COALESCE(Status, '') = ?"),
+                          {added.BuyItemLsh, parent.BuyItemLsh, parent.Status})
+        == 0) {
+        tx.rollback();
+        const auto now = orders::readOrderLine(m_db, parent.BuyItemLsh);
+        return !now || now->isCancel == y ? clocktext::AddParentGone : clocktext::AddParentChanged;
+    }
     tx.commit();
+    return {};
 }
 
 // ---- the add-time dialog ----
@@ -328,7 +340,7 @@ bool technicianBookingDue(Db &db, const QString &waiterCode, const QDateTime &no
         .has_value();
 }
 
-QString confirmAddClockLine(Db &db, OrderLine &line)
+QString confirmAddClockLine(OrderLine &line)
 {
     if (line.isTime == y) {
         if (!isClockText(line.SvrStartTime))
@@ -338,7 +350,6 @@ QString confirmAddClockLine(Db &db, OrderLine &line)
             orders::lineEndTime(QTime::fromString(line.SvrStartTime, QStringLiteral("HH:mm")), line.TimeMuch, line.Number);
     }
     line.Status = orders::LineStatus::Running;
-    orders::insertOrderLine(db, line);
     return {};
 }
 

@@ -42,6 +42,9 @@ inline const QString AddOnAddClock = QStringLiteral("所选项目已是技师加
 inline const QString AddNotStarted = QStringLiteral("所选项目未起钟,请先起钟!");
 inline const QString AddItemGone = QStringLiteral("后台已删除了该项目,不能加钟!");
 inline const QString AddParentGone = QStringLiteral("所选项目已取消,不能加钟!");
+// The extended line was ended, settled or changed by another workstation
+// while the add-time dialog was open.
+inline const QString AddParentChanged = QStringLiteral("所选项目已被其他工作站修改,请重新加钟!");
 // A start typed by hand that is not "HH:mm".
 inline const QString BadStart = QStringLiteral("开始时间设置格式不正确!");
 } // namespace clocktext
@@ -154,13 +157,16 @@ public:
     // item paid by kind "XM", else the item's Percentage).
     AddClockDraft draft(const AddClockRequest &request);
 
-    // The new line was written by the add-time dialog. When the extended
-    // line had ended, the technician's plate in its queue is set serving
-    // again with the new service, provided it stands in one of the states
-    // given; the extended line is marked (isInphase 'y', isZFInform "JZ")
-    // and points to the new line; a rotation line's plate shows the new
-    // service (SetWaiterOnService, data changed). One transaction.
-    void finish(const orders::OrderLine &parent, const orders::OrderLine &added, const AddClockRevival &revival);
+    // Writes the new line the add-time dialog confirmed, in one transaction
+    // with the rest: when the extended line had ended, the technician's
+    // plate in its queue is set serving again with the new service, provided
+    // it stands in one of the states given; a rotation line's plate shows
+    // the new service (SetWaiterOnService, data changed); the new line is
+    // appended; the extended line is marked (isInphase 'y', isZFInform "JZ")
+    // and points to the new line, while it is neither cancelled nor settled
+    // and still has the status it was drafted with. Answers the refusal
+    // (nothing written) or an empty text; database errors pass on.
+    QString finish(const orders::OrderLine &parent, const orders::OrderLine &added, const AddClockRevival &revival);
 
     // The service time a plate shows for the new line: start "-" end when
     // the extended line is timed, else empty.
@@ -180,8 +186,8 @@ QString addClockStartTime(Db &db, const orders::OrderLine &line, const QTime &no
 // moment has come.
 bool technicianBookingDue(Db &db, const QString &waiterCode, const QDateTime &now);
 // The dialog's confirm: a timed line's start must be "HH:mm" (the refusal
-// text is returned and nothing is written); its end is start + TimeMuch x
-// Number minutes; Status '1'; the line is written. Empty when written.
-QString confirmAddClockLine(Db &db, orders::OrderLine &line);
+// text is returned); its end is start + TimeMuch x Number minutes; Status
+// '1'. Empty when the line is ready; AddClock::finish writes it.
+QString confirmAddClockLine(orders::OrderLine &line);
 
 } // namespace lumba::dispatch

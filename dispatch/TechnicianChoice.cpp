@@ -93,6 +93,7 @@ void TechnicianChoice::open(const OrderLine &line, bool pastEntry)
     m_line = line;
     m_pastEntry = pastEntry;
     m_choiceResult.clear();
+    m_claim.reset();
     m_shiftKind = ShiftKind::LunZhong;
     m_businessDate = line.CheckoutDate;
     m_itemKind = line.isItemOfSet == y ? QStringLiteral("TC") : QStringLiteral("DX");
@@ -231,28 +232,123 @@ std::optional<TechnicianCandidate> TechnicianChoice::current(const TechnicianCan
     return candidateFrom(*r);
 }
 
-bool TechnicianChoice::statusAllows(const TechnicianCandidate &c, bool rotation)
+QString plateStateRefusal(int s, bool rotation, const QString &shiftKind)
 {
-    const int s = c.SvrStatus;
-    QString message;
     if (rotation) {
         if (s == WaiterSvrStatus::Leave || s == WaiterSvrStatus::DayOff)
-            message = QStringLiteral("该技师已请/休假,不能上钟!");
-        else if (s == WaiterSvrStatus::ServingInTurn || s == WaiterSvrStatus::Requested || s == WaiterSvrStatus::Called
-                 || s == WaiterSvrStatus::Busy)
-            message = QStringLiteral("该技师正在给客人服务,不能上钟!");
-        else if (s == WaiterSvrStatus::Locked)
-            message = QStringLiteral("该技师被锁定,不能上钟!");
-        else if (!WaiterSvrStatus::isDispatchable(s))
-            message = QStringLiteral("该技师不处于空闲状态,不能上钟!");
+            return QStringLiteral("该技师已请/休假,不能上钟!");
+        if (s == WaiterSvrStatus::ServingInTurn || s == WaiterSvrStatus::Requested || s == WaiterSvrStatus::Called
+            || s == WaiterSvrStatus::Busy)
+            return QStringLiteral("该技师正在给客人服务,不能上钟!");
+        if (s == WaiterSvrStatus::Locked)
+            return QStringLiteral("该技师被锁定,不能上钟!");
+        if (!WaiterSvrStatus::isDispatchable(s))
+            return QStringLiteral("该技师不处于空闲状态,不能上钟!");
     }
-    if (message.isEmpty()) {
-        if (s == WaiterSvrStatus::Idle && m_shiftKind == ShiftKind::LiuPai)
-            message = QStringLiteral("该技师处于轮钟状态,不能留牌上钟!");
-        else if ((s == WaiterSvrStatus::Reserved && m_shiftKind != ShiftKind::LiuPai)
-                 || (s == WaiterSvrStatus::CallReserved && m_shiftKind != ShiftKind::CallZhong))
-            message = QStringLiteral("技师被预约,不能上钟!");
+    if (s == WaiterSvrStatus::Idle && shiftKind == ShiftKind::LiuPai)
+        return QStringLiteral("该技师处于轮钟状态,不能留牌上钟!");
+    if ((s == WaiterSvrStatus::Reserved && shiftKind != ShiftKind::LiuPai)
+        || (s == WaiterSvrStatus::CallReserved && shiftKind != ShiftKind::CallZhong))
+        return QStringLiteral("技师被预约,不能上钟!");
+    return {};
+}
+
+const QString kLineChangedMeanwhile = QStringLiteral("该服务项目已被其他工作站修改,请刷新后重新操作!");
+
+namespace {
+
+const QString kNotInQueue = QStringLiteral("该技师未在当前队列中,请重输!");
+
+// The columns the choice decides on: another workstation that changed one
+// of them meanwhile makes the choice void.
+const QStringList kChoiceGuard = {QStringLiteral("Status"), QStringLiteral("WaiterCode"),
+                                  QStringLiteral("WaiterQiZhongFlag"), QStringLiteral("NowShift"),
+                                  QStringLiteral("isCheckOut"), QStringLiteral("isCancel")};
+
+void appendChangeLog(Db &db, const Clock &clock, const TechnicianClaim &claim)
+{
+    const OrderLine &before = claim.before;
+    const OrderLine &after = claim.after;
+    db.exec(QStringLiteral("INSERT INTO SN_ChangeWaiterLog (KTSN, OldShift, NowShift, WaiterCode, WaiterName, NowWaiterCode, "
+                           "NowWaiterName, AdminCode, AdminName, ItemID, ItemName, CreateDate, StartTime, ChangeTime, "
+                           "HandBrandName, DishCardSn, ReasonStr, Operator, ChangeOperator) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {after.KTSN, before.NowShift, after.NowShift, before.WaiterCode, before.WaiterName, after.WaiterCode,
+             after.WaiterName, claim.adminCode, claim.adminName, after.DishSN, after.DishName, after.BuyDishDate,
+             after.SvrStartTime, hhmm(clock.now().time()), after.RoomDetailName, after.DishCardSn,
+             claim.reason.isEmpty() ? kDefaultReason : claim.reason, after.Operator, claim.changeOperator});
+}
+
+} // namespace
+
+bool writeChoiceColumns(Db &db, const OrderLine &before, const OrderLine &after)
+{
+    return orders::updateChangedColumns(db, before, after, kChoiceGuard) > 0;
+}
+
+bool insertChosenLine(Db &db, const OrderLine &, const OrderLine &after)
+{
+    orders::insertOrderLine(db, after);
+    return true;
+}
+
+QString commitTechnicianClaim(Db &db, const Clock &clock, const TechnicianClaim &claim, const ClaimLineWrite &write)
+{
+    const OrderLine &before = claim.before;
+    const OrderLine &line = claim.after;
+    Db::Transaction tx(db);
+    RotationQueue engine(db, clock);
+    // Plates first, in the engine's order: the queues of the new technician
+    // and of the one he replaces; the line comes last.
+    if (claim.placesPlate || claim.rebound)
+        engine.lockForDispatch({line.WaiterCode, claim.rebound ? before.WaiterCode : QString()},
+                               {line.WaiterGroupID, claim.rebound ? before.WaiterGroupID : QString()});
+    // His plate as it stands now: another workstation may have sent him.
+    const auto now = db.row(QStringLiteral("SELECT SvrStatus FROM %1 WHERE WaiterGroupID = ? AND WaiterCode = ?")
+                                .arg(claim.fromRoster ? QStringLiteral("SN_WaiterGroupBanCi")
+                                                      : QStringLiteral("SN_WaiterGroupOrder")),
+                            {line.WaiterGroupID, line.WaiterCode});
+    if (!now)
+        return kNotInQueue;
+    const int status = now->value(0).toInt();
+    if (QString refusal = plateStateRefusal(status, claim.rotation, claim.shiftKind); !refusal.isEmpty())
+        return refusal;
+
+    if (claim.placesPlate) {
+        PlateService service;
+        service.OldShift = line.OldShift;
+        service.NowShift = claim.shiftKind;
+        service.WaiterCode = line.WaiterCode;
+        service.WaiterGroupID = line.WaiterGroupID;
+        service.SvrTime = line.serviceTime();
+        service.RoomID = line.RoomID;
+        service.RoomDetailSN = line.RoomDetailSN;
+        service.ItemName = line.DishName;
+        service.expectedStatus = status;
+        if (!engine.QueueWaiterOnAssign(line.CheckoutDate, service))
+            return plateStateRefusal(WaiterSvrStatus::ServingInTurn, true, claim.shiftKind);
+        if (claim.startedAfterChange)
+            engine.SetWaiterOnService(ServiceMoment::ClockStarted, service);
     }
+    if (claim.writeLog)
+        appendChangeLog(db, clock, claim);
+    if (claim.rebound) {
+        PlateReturn back;
+        back.OldShift = before.OldShift;
+        back.NowShift = before.NowShift;
+        back.WaiterCode = before.WaiterCode;
+        back.WaiterGroupID = before.WaiterGroupID;
+        engine.ApplyBounceBackRule(line.CheckoutDate, before.WaiterQiZhongFlag == y, back);
+    }
+    if (!write(db, before, line))
+        return kLineChangedMeanwhile;
+    tx.commit();
+    return {};
+}
+
+bool TechnicianChoice::statusAllows(const TechnicianCandidate &c, bool rotation)
+{
+    const QString message = plateStateRefusal(c.SvrStatus, rotation, m_shiftKind);
     if (message.isEmpty())
         return true;
     m_ctx.prompter.information(message);
@@ -279,7 +375,7 @@ bool TechnicianChoice::accept(const QString &typedNumber)
     // workstation): the checks take its state as it stands now.
     const std::optional<TechnicianCandidate> fresh = current(m_candidates.at(row));
     if (!fresh) {
-        m_ctx.prompter.information(QStringLiteral("该技师未在当前队列中,请重输!"));
+        m_ctx.prompter.information(kNotInQueue);
         return false;
     }
     const TechnicianCandidate c = *fresh;
@@ -292,13 +388,16 @@ bool TechnicianChoice::accept(const QString &typedNumber)
     }
     const KindSupervisor chosen = m_supervisor;
     m_supervisor = m_supervisor.orOperator(m_ctx);
+    bool done = false;
     try {
-        applyChoice(c, rotation);
+        done = applyChoice(c, rotation);
     } catch (...) {
         // Nothing was written: the operator may choose again.
         m_supervisor = chosen;
         throw;
     }
+    if (!done)
+        m_supervisor = chosen;
     return accepted();
 }
 
@@ -334,20 +433,7 @@ void TechnicianChoice::setServiceTimes(OrderLine &line) const
     }
 }
 
-void TechnicianChoice::appendChangeLog(const OrderLine &before, const OrderLine &after, const QString &reason)
-{
-    m_ctx.db().exec(
-        QStringLiteral("INSERT INTO SN_ChangeWaiterLog (KTSN, OldShift, NowShift, WaiterCode, WaiterName, NowWaiterCode, "
-                       "NowWaiterName, AdminCode, AdminName, ItemID, ItemName, CreateDate, StartTime, ChangeTime, "
-                       "HandBrandName, DishCardSn, ReasonStr, Operator, ChangeOperator) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {after.KTSN, before.NowShift, after.NowShift, before.WaiterCode, before.WaiterName, after.WaiterCode,
-         after.WaiterName, m_supervisor.code(), m_supervisor.name(), after.DishSN, after.DishName, after.BuyDishDate, after.SvrStartTime,
-         hhmm(m_ctx.clock.now().time()), after.RoomDetailName, after.DishCardSn, reason, after.Operator,
-         m_ctx.session.employeName()});
-}
-
-void TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
+bool TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
 {
     const OrderLine before = m_line;
     const bool change = !before.WaiterCode.isEmpty();
@@ -365,42 +451,35 @@ void TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
     line.isZFPrint = line.isZFAudio = line.isZFInform = n;
 
     const bool addClock = ShiftKind::isAddClock(before.NowShift);
-    const bool rebound = rotation && change && (!addClock || before.isTeaItem != n);
     if (rotation && change && addClock && line.isTeaItem != line.WaiterCode)
         line.isTeaItem = before.WaiterCode;
 
-    const QString reason = writeLog ? m_host.changeReason(kDefaultReason) : QString();
+    TechnicianClaim claim;
+    claim.before = before;
+    claim.after = line;
+    claim.shiftKind = m_shiftKind;
+    claim.rotation = rotation;
+    claim.fromRoster = !liveQueue();
+    claim.placesPlate = rotation && line.isShiftRule == y;
+    claim.startedAfterChange = claim.placesPlate && change
+                               && settings.isWaiterEndTimeOrder() == OrderMoment::AtStart && line.WaiterQiZhongFlag == y;
+    claim.writeLog = writeLog;
+    claim.rebound = rotation && change && (!addClock || before.isTeaItem != n);
+    claim.adminCode = m_supervisor.code();
+    claim.adminName = m_supervisor.name();
+    claim.changeOperator = m_ctx.session.employeName();
+    // The reason is asked before anything is written.
+    if (writeLog)
+        claim.reason = m_host.changeReason(kDefaultReason);
 
-    {
-        Db::Transaction tx(m_ctx.db());
-        RotationQueue engine(m_ctx.db(), m_ctx.clock);
-        if (rotation && line.isShiftRule == y) {
-            PlateService service;
-            service.OldShift = line.OldShift;
-            service.NowShift = m_shiftKind;
-            service.WaiterCode = line.WaiterCode;
-            service.WaiterGroupID = line.WaiterGroupID;
-            service.SvrTime = line.serviceTime();
-            service.RoomID = line.RoomID;
-            service.RoomDetailSN = line.RoomDetailSN;
-            service.ItemName = line.DishName;
-            engine.QueueWaiterOnAssign(line.CheckoutDate, service);
-            if (change && settings.isWaiterEndTimeOrder() == OrderMoment::AtStart && line.WaiterQiZhongFlag == y)
-                engine.SetWaiterOnService(ServiceMoment::ClockStarted, service);
+    if (!m_newLine) {
+        const QString refusal = commitTechnicianClaim(m_ctx.db(), m_ctx.clock, claim, writeChoiceColumns);
+        if (!refusal.isEmpty()) {
+            m_ctx.prompter.information(refusal);
+            return false;
         }
-        if (writeLog)
-            appendChangeLog(before, line, reason.isEmpty() ? kDefaultReason : reason);
-        if (rebound) {
-            PlateReturn back;
-            back.OldShift = before.OldShift;
-            back.NowShift = before.NowShift;
-            back.WaiterCode = before.WaiterCode;
-            back.WaiterGroupID = before.WaiterGroupID;
-            engine.ApplyBounceBackRule(line.CheckoutDate, before.WaiterQiZhongFlag == y, back);
-        }
-        tx.commit();
     }
-
+    m_claim = claim;
     m_line = line;
     m_waiterGroupId = c.WaiterGroupID;
     m_choiceResult = y;
@@ -412,6 +491,7 @@ void TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
                    .toString()
                == y)
         m_host.printDispatchSlip(m_line);
+    return true;
 }
 
 void TechnicianChoice::recordEndedService(const TechnicianCandidate &c)

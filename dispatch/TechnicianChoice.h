@@ -7,10 +7,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace lumba {
 class AppContext;
+class Clock;
 class Db;
 }
 
@@ -49,6 +51,52 @@ public:
     // Prints the dispatch slip of the line at this computer.
     virtual void printDispatchSlip(const orders::OrderLine &line) = 0;
 };
+
+// A choice the operator has made, ready to be written in one transaction:
+// the checks that another workstation can invalidate are made again there.
+struct TechnicianClaim
+{
+    orders::OrderLine before;  // the line as the choice read it
+    orders::OrderLine after;   // the line with the choice written onto it
+    QString shiftKind;         // the kind chosen
+    bool rotation = false;     // the line takes part in the rotation checks
+    bool fromRoster = false;   // the technician was listed from the roster, not the live queue
+    int seenStatus = 0;        // his SvrStatus as the checks saw it
+    bool placesPlate = false;  // the engine places him on service
+    bool startedAfterChange = false; // ... and as a started service (change of technician)
+    bool writeLog = false;     // a change-log row is written
+    QString reason;            // its reason
+    bool rebound = false;      // the replaced technician goes back by the rebound rule
+    QString adminCode, adminName; // the authorising supervisor
+    QString changeOperator;    // the operator's name, for the log
+};
+
+// How a claim's line reaches the database, inside the claim's transaction
+// and after the queue moves. False: the line is no longer as the choice read
+// it (another workstation changed or ended it).
+using ClaimLineWrite = std::function<bool(Db &, const orders::OrderLine &before, const orders::OrderLine &after)>;
+
+// Writes the columns the choice changes onto a line that is in the
+// database, while it still carries the status, technician and clock flag the
+// choice read.
+bool writeChoiceColumns(Db &db, const orders::OrderLine &before, const orders::OrderLine &after);
+// Appends a new line that carries the choice.
+bool insertChosenLine(Db &db, const orders::OrderLine &before, const orders::OrderLine &after);
+
+// The refusal for a plate state, as the dispatch dialog words it; empty when
+// the state takes the kind. rotation: the line takes part in the rotation.
+QString plateStateRefusal(int svrStatus, bool rotation, const QString &shiftKind);
+
+// Text shown when the line changed under the choice.
+extern const QString kLineChangedMeanwhile;
+
+// Writes the claim in one transaction: locks the plates (PostgreSQL) first,
+// reads the technician's plate again and refuses with the dialog's message
+// when another workstation sent him meanwhile, moves the queues, writes the
+// change-log row and the rebound, then the line through write. Returns the
+// refusal (nothing written) or an empty text; database errors pass on
+// (DbError) with nothing written.
+QString commitTechnicianClaim(Db &db, const Clock &clock, const TechnicianClaim &claim, const ClaimLineWrite &write);
 
 // The technician choice for one service line: which technician serves it
 // and as what kind of service. It offers the plates of a queue that can
@@ -120,7 +168,16 @@ public:
     // OK with the technician number typed (empty: the selected row). True
     // when the line was changed; a refusal shows its message and changes
     // nothing. Database errors pass on (DbError) and change nothing.
+    // The queue moves, the log, the rebound and the line's columns are
+    // written in one transaction; a line not yet in the database (see
+    // setNewLine) is inserted there instead.
     bool accept(const QString &typedNumber);
+
+    // The line is not in the database yet: an accepted choice keeps its
+    // claim (claim()) for the opener, who writes it later with the new line
+    // in one transaction (commitTechnicianClaim with insertChosenLine).
+    void setNewLine(bool newLine) { m_newLine = newLine; }
+    const std::optional<TechnicianClaim> &claim() const { return m_claim; }
 
 private:
     // The candidate chosen by the typed number or the selection; shows the
@@ -128,11 +185,10 @@ private:
     int pickCandidate(const QString &typedNumber);
     std::optional<TechnicianCandidate> current(const TechnicianCandidate &c);
     bool statusAllows(const TechnicianCandidate &c, bool rotation);
-    void applyChoice(const TechnicianCandidate &c, bool rotation);
+    bool applyChoice(const TechnicianCandidate &c, bool rotation);
     void recordEndedService(const TechnicianCandidate &c);
     void writeChoice(orders::OrderLine &line, const TechnicianCandidate &c);
     void setServiceTimes(orders::OrderLine &line) const;
-    void appendChangeLog(const orders::OrderLine &before, const orders::OrderLine &after, const QString &reason);
     bool liveQueue() const;
 
     AppContext &m_ctx;
@@ -150,6 +206,8 @@ private:
     QString m_shiftKind;
     bool m_kindsOffered = true;
     KindSupervisor m_supervisor;
+    bool m_newLine = false;
+    std::optional<TechnicianClaim> m_claim;
 };
 
 // The commission of a technician line for its technician and kinds, as

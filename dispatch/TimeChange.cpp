@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "dispatch/RotationQueue.h"
 #include "dispatch/ServiceClock.h"
+#include "dispatch/TechnicianChoice.h"
 #include "orders/OrderLineDefaults.h"
 
 #include <QTime>
@@ -85,19 +86,28 @@ QString TimeChange::apply(OrderLine &line, const TimeChangeInput &input)
         l.SvrEndTime = typed;
     }
 
+    const bool technicianClock = l.isTime == y && l.isNeedWaiter == y;
     Db::Transaction tx(m_db);
-    if (m_db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET SvrStartTime = ?, SvrEndTime = ?, WaiterQiZhongFlag = ?, "
-                                         "BuyDishDate = ?, Status = ?, Memo = ?, ParentBuyItemSN = ? "
-                                         "WHERE BuyItemLsh = ? AND COALESCE(isCheckOut, 'n') <> 'y'"),
-                          {l.SvrStartTime, l.SvrEndTime, l.WaiterQiZhongFlag, l.BuyDishDate, l.Status, l.Memo,
-                           l.ParentBuyItemSN, l.BuyItemLsh})
+    RotationQueue queue(m_db, m_clock);
+    // Plates before lines.
+    if (technicianClock)
+        queue.lockForDispatch({l.WaiterCode}, {l.WaiterGroupID});
+    // Only the columns this change sets, and only while the line has the
+    // status the window showed: a clock another workstation started,
+    // stopped or extended meanwhile keeps what it wrote.
+    if (orders::updateChangedColumns(m_db, line, l,
+                                     {QStringLiteral("Status"), QStringLiteral("isCheckOut"), QStringLiteral("isCancel")})
         == 0) {
         tx.rollback();
-        return clocktext::Settled;
+        const auto now = orders::readOrderLine(m_db, l.BuyItemLsh);
+        if (!now || now->isCheckOut == y || now->isCancel == y)
+            return clocktext::Settled;
+        if (now->Status == orders::LineStatus::Ended)
+            return clocktext::Stopped;
+        return kLineChangedMeanwhile;
     }
-    if (l.isTime == y && l.isNeedWaiter == y)
-        RotationQueue(m_db, m_clock)
-            .SetWaiterOnService(ServiceMoment::DataChanged, {l.OldShift, l.NowShift, l.WaiterCode, l.WaiterGroupID,
+    if (technicianClock)
+        queue.SetWaiterOnService(ServiceMoment::DataChanged, {l.OldShift, l.NowShift, l.WaiterCode, l.WaiterGroupID,
                                                              l.serviceTime(), QString(), l.RoomDetailSN, l.DishName});
     tx.commit();
     line = l;

@@ -405,17 +405,4 @@ LineChangeCheck setCommissionEmployee(Db &db, const QString &buyItemLsh, const Q
     return LineChangeCheck::Ok;
 }
 
-LineChangeCheck postTechnicianChoice(Db &db, const OrderLine &line)
-{
-    Db::Transaction tx(db);
-    const auto stored = lineOf(db, line.BuyItemLsh);
-    if (!stored)
-        return LineChangeCheck::Gone;
-    if (isYes(stored->isCheckOut))
-        return LineChangeCheck::Settled;
-    orders::updateOrderLine(db, line);
-    tx.commit();
-    return LineChangeCheck::Ok;
-}
-
 } // namespace lumba::frontdesk

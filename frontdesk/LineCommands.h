@@ -169,8 +169,5 @@ LineChangeCheck setSalesman(Db &db, const OpeningContext &c, const QString &buyI
 LineChangeCheck checkTechnicianChange(const orders::OrderLine &line);
 // The employee who earns the commission of a line without technician.
 LineChangeCheck setCommissionEmployee(Db &db, const QString &buyItemLsh, const QString &code, const QString &name);
-// Writes the line as the technician choice left it, unless it was settled
-// meanwhile. Throws DbError.
-LineChangeCheck postTechnicianChoice(Db &db, const orders::OrderLine &line);
 
 } // namespace lumba::frontdesk

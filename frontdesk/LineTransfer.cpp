@@ -215,13 +215,15 @@ TransferOutcome transferLine(Db &db, const OpeningContext &c, const TransferRequ
     };
     bool isNumber = false;
     const double q = r.quantityText.trimmed().toDouble(&isNumber);
-    if (!isNumber || q <= 0)
+    // A negative quantity is taken: the line grows by it and the target
+    // gets a line of the negative quantity.
+    if (!isNumber || q == 0)
         return refuse(TransferCheck::NoQuantity);
     if (r.targetField.trimmed().isEmpty())
         return refuse(TransferCheck::NoTarget);
 
     Db::Transaction tx(db);
-    const std::optional<OrderLine> found = orders::readOrderLine(db, r.buyItemLsh);
+    const std::optional<OrderLine> found = orders::readOrderLineForUpdate(db, r.buyItemLsh);
     if (!found || isYes(found->isCancel) || found->YKSN != r.currentYKSN)
         return refuse(TransferCheck::LineGone);
     OrderLine line = *found;
@@ -260,7 +262,7 @@ TransferOutcome transferLine(Db &db, const OpeningContext &c, const TransferRequ
         line.Operator = c.operatorName;
         line.Memo = memo;
         line.DishMemo = dishMemo;
-        orders::updateOrderLine(db, line);
+        orders::updateChangedColumns(db, *found, line, {});
         if (line.DishTypeFlag == orders::LineKind::Set)
             moveSetParts(db, before, to);
     } else {
@@ -270,7 +272,7 @@ TransferOutcome transferLine(Db &db, const OpeningContext &c, const TransferRequ
         line.Number -= q;
         line.GiveNumber = isYes(line.isGive) ? line.Number : 0;
         line.Operator = c.operatorName;
-        orders::updateOrderLine(db, line);
+        orders::updateChangedColumns(db, *found, line, {});
         orders::insertOrderLine(db, added);
         if (line.DishTypeFlag == orders::LineKind::Set)
             copySetParts(db, line, added);

@@ -283,9 +283,10 @@ bool OrderAdders::AddNorItem(const QString &code, double quantity, bool give)
 
     OrderLine line = orders::serviceLine(place(), *item, quantity, give);
     applySpecialPrice(line, ItemKind::Service);
+    std::optional<dispatch::TechnicianClaim> claim;
     if (item->isNeedWaiter == y) {
-        DialogResult = m_host.chooseTechnician(line);
-        if (DialogResult != y)
+        DialogResult = m_host.chooseTechnician(line, claim);
+        if (DialogResult != y || !claim)
             return false; // the new line is dropped
     } else if (paysCommission(item->isPercent)) {
         commissionEmployee(line, QStringLiteral("技师提成:选择技师"));
@@ -296,7 +297,20 @@ bool OrderAdders::AddNorItem(const QString &code, double quantity, bool give)
     line.isSaleTc = item->isSaleTc.isEmpty() ? n : item->isSaleTc;
     line.SaleTcMoney = item->SaleTcMoney;
     salesmanRule(line, item->isSaleTc, item->isChoiceSaler);
-    write(line);
+    if (!claim) {
+        write(line);
+        return true;
+    }
+    // The technician's plate and the new line are written together, and
+    // only while no other workstation has sent him meanwhile.
+    claim->after = line;
+    const QString refusal = dispatch::commitTechnicianClaim(m_ctx.db(), m_ctx.clock, *claim, dispatch::insertChosenLine);
+    if (!refusal.isEmpty()) {
+        DialogResult = n;
+        m_host.information(refusal);
+        return false;
+    }
+    lastLineLsh = line.BuyItemLsh;
     return true;
 }
 
@@ -448,23 +462,29 @@ void OrderAdders::giveAgainst(const QString &kind, const QString &code, double q
 {
     const QString boundMemo = QStringLiteral("绑送");
     double left = quantity;
-    for (OrderLine line : handLines(m_ctx.db(), hand.KTSN, hand.YKSN)) {
+    // A line given or changed by another workstation since it was read keeps
+    // what that one wrote and is passed over.
+    const QStringList guard{QStringLiteral("Number"), QStringLiteral("isGive"), QStringLiteral("isCancel")};
+    for (const OrderLine &read : handLines(m_ctx.db(), hand.KTSN, hand.YKSN)) {
         if (left <= 0)
             break;
-        if (line.DishTypeFlag != kind || line.DishSN != code || line.isGive != n)
+        if (read.DishTypeFlag != kind || read.DishSN != code || read.isGive != n)
             continue;
+        OrderLine line = read;
         line.isGive = line.isCanGive = y;
         line.KeyAuditOperator = line.KeyAuditMemo = line.Memo = boundMemo;
         if (line.Number <= left) {
             line.GiveNumber = line.Number;
-            orders::updateOrderLine(m_ctx.db(), line);
+            if (orders::updateChangedColumns(m_ctx.db(), read, line, guard) == 0)
+                continue;
             lastLineLsh = line.BuyItemLsh;
             left -= line.Number;
             continue;
         }
         const double rest = line.Number - left;
         line.Number = line.GiveNumber = left;
-        orders::updateOrderLine(m_ctx.db(), line);
+        if (orders::updateChangedColumns(m_ctx.db(), read, line, guard) == 0)
+            continue;
         lastLineLsh = line.BuyItemLsh;
         if (kind == ItemKind::Service)
             AddNorItem(code, rest, false);
@@ -481,12 +501,21 @@ bool setLineQuantity(AppContext &ctx, OrderLine &line, double quantity, const QS
     if (quantity == line.Number)
         return false;
     Db &db = ctx.db();
+    Db::Transaction tx(db);
+    dispatch::RotationQueue queue(db, ctx.clock);
+    // Plates before lines; then the line as it stands now, for the clock
+    // room may have started, stopped or extended it since the window read it.
+    if (line.isTime == y && line.isNeedWaiter == y)
+        queue.lockForDispatch({line.WaiterCode}, {line.WaiterGroupID});
+    const auto stored = orders::readOrderLineForUpdate(db, line.BuyItemLsh);
+    if (!stored || stored->Number == quantity)
+        return false;
+    line = *stored;
     if (line.isGive == y)
         line.GiveNumber = quantity;
     line.Number = quantity;
     line.Operator = ctx.session.employeName();
 
-    Db::Transaction tx(db);
     if (line.DishTypeFlag == ItemKind::Set && line.isNeedWaiter != y)
         db.exec(QStringLiteral("UPDATE CY_BuyDish SET isCpOutBill = 'n', isDlOutBill = 'n', Status = ? "
                                "WHERE ParentBuyItemSN = ? AND isItemOfSet = 'y' AND KTSN = ?"),
@@ -496,7 +525,8 @@ bool setLineQuantity(AppContext &ctx, OrderLine &line, double quantity, const QS
         const QTime start = QTime::fromString(line.SvrStartTime, QStringLiteral("HH:mm"));
         line.SvrEndTime = orders::lineEndTime(start.isValid() ? start : QTime(0, 0), line.TimeMuch, quantity);
     }
-    orders::updateOrderLine(db, line);
+    // Only the quantity's columns: the rest is another command's.
+    orders::updateChangedColumns(db, *stored, line, {});
     if (timedService && line.Status == orders::LineStatus::Running) {
         dispatch::PlateService service;
         service.OldShift = line.OldShift;
@@ -508,7 +538,7 @@ bool setLineQuantity(AppContext &ctx, OrderLine &line, double quantity, const QS
         service.ItemName = line.DishName;
         // The plate shows the new end; the service did not start again, so
         // the queue keeps its order.
-        dispatch::RotationQueue(db, ctx.clock).SetWaiterOnService(dispatch::ServiceMoment::DataChanged, service);
+        queue.SetWaiterOnService(dispatch::ServiceMoment::DataChanged, service);
     }
     tx.commit();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/TechnicianChoice.h"
 #include "orders/OrderLineDefaults.h"
 
 #include <QList>
@@ -56,9 +57,10 @@ class OrderHost
 {
 public:
     virtual ~OrderHost() = default;
-    // "y" when a technician was put on the line (the line then carries the
-    // choice), "n" or empty when the choice was left.
-    virtual QString chooseTechnician(orders::OrderLine &line) = 0;
+    // The choice on a new line: "y" when a technician was chosen (the line
+    // then carries the choice, and claim holds what the adder writes with
+    // the line in one transaction), "n" or empty when the choice was left.
+    virtual QString chooseTechnician(orders::OrderLine &line, std::optional<dispatch::TechnicianClaim> &claim) = 0;
     virtual PersonChoice chooseEmployee(const QString &prompt) = 0;
     virtual void information(const QString &text) = 0;
 };
@@ -133,8 +135,10 @@ std::optional<orders::UnitPrice> loadUnitPrice(Db &db, const QString &dishSn, co
 
 // Changes the quantity of a line: a given line's given quantity follows, a
 // set's parts are marked for production again, and a timed technician
-// line's end time moves (its running technician's plate is told). False
-// when the quantity is the line's own. Throws DbError.
+// line's end time moves (its running technician's plate is told). The
+// line is read again in the transaction and only the quantity's columns
+// are written; `line` then holds the line as written. False when the
+// quantity is the line's own or the line is gone. Throws DbError.
 bool setLineQuantity(AppContext &ctx, orders::OrderLine &line, double quantity, const QString &handRoomDetailSN);
 
 } // namespace lumba::frontdesk

@@ -235,7 +235,36 @@ QuickSaveResult QuickOrder::SaveDispatch(const QuickOrderForm &form)
     return writeDispatch(a);
 }
 
+QString QuickOrder::claimRefusal(const Attempt &a, const QString &code, int seen, int now) const
+{
+    if (now == seen)
+        return {};
+    const bool shiftRule = a.item.isShiftRule.trimmed().compare(n, Qt::CaseInsensitive) != 0;
+    if (now < 0)
+        return code + QStringLiteral("技师不存在!");
+    if (shiftRule && !dispatch::WaiterSvrStatus::isDispatchable(now))
+        return code + QStringLiteral("技师未处于空闲状态!");
+    if (now == dispatch::WaiterSvrStatus::Idle && a.form.shiftKind == dispatch::ShiftKind::LiuPai)
+        return code + QStringLiteral("技师处于轮钟状态,不能留牌上钟!");
+    // Booked meanwhile: the operator was not asked about it.
+    if ((now == dispatch::WaiterSvrStatus::Reserved && a.form.shiftKind != dispatch::ShiftKind::LiuPai)
+        || (now == dispatch::WaiterSvrStatus::CallReserved && a.form.shiftKind != dispatch::ShiftKind::CallZhong))
+        return code + QStringLiteral("技师被预约,不能上钟!");
+    return {};
+}
+
 QuickSaveResult QuickOrder::writeDispatch(Attempt &a)
+{
+    // A refusal found inside the transaction is shown after it was rolled
+    // back: no message box waits while rows are held.
+    Refusal refusal;
+    QuickSaveResult r = writeInTransaction(a, refusal);
+    if (refusal.pending)
+        return refuse(refusal.focus, refusal.text, refusal.warning, refusal.showCard);
+    return r;
+}
+
+QuickSaveResult QuickOrder::writeInTransaction(Attempt &a, Refusal &refusal)
 {
     Db &db = m_ctx.db();
     const RowDataset &config = m_ctx.Mz_Dm->qrySys_config;
@@ -243,6 +272,23 @@ QuickSaveResult QuickOrder::writeDispatch(Attempt &a)
     QList<OrderLine> dispatched;
     {
         Db::Transaction tx(db);
+        dispatch::RotationQueue engine(db, m_ctx.clock);
+        // The technicians are claimed first: their plates locked (plates come
+        // before hands and lines) and read again, for another workstation
+        // may have sent one of them since the checks.
+        QStringList queues{a.form.waiterGroupId, a.item.WaiterGroupID};
+        for (const WaiterPlate &p : std::as_const(a.techRows))
+            queues << p.WaiterGroupID;
+        engine.lockForDispatch(a.codes, queues);
+        QHash<QString, int> claimed;
+        for (const QString &code : std::as_const(a.codes)) {
+            const WaiterPlate &seen = a.techRows[code];
+            const auto now = dispatch::readPlate(db, seen.WaiterGroupID, code);
+            const int status = now ? now->SvrStatus : -1;
+            if (const QString why = claimRefusal(a, code, seen.SvrStatus, status); !why.isEmpty())
+                return refusal.set(QuickFocus::Technicians, why, false, a.cardRequired);
+            claimed.insert(code, status);
+        }
         if (a.openHand) {
             Hand h;
             h.KTSN = h.YKSN = GetBillNoOfDate(db, QStringLiteral("KP"), BuziDate);
@@ -278,8 +324,7 @@ QuickSaveResult QuickOrder::writeDispatch(Attempt &a)
             bind.now = a.now;
             save.addBindItem = [bind](Db &d, const QString &yksn) { orders::AddBindItem(d, yksn, bind); };
             if (saveOpening(db, h, save, a.now) == OpeningCheck::CardNumberInUse) {
-                tx.rollback();
-                return refuse(QuickFocus::Card, openingCheckMessage(OpeningCheck::CardNumberInUse), false, true);
+                return refusal.set(QuickFocus::Card, openingCheckMessage(OpeningCheck::CardNumberInUse), false, true);
             }
             if (afterHandWritten)
                 afterHandWritten();
@@ -290,21 +335,16 @@ QuickSaveResult QuickOrder::writeDispatch(Attempt &a)
             a.served.DiningRoomSN = h.DiningRoomSN;
         }
 
-        // The hand must still be open, and no other window may hold its bill.
+        // The hand must still be open. Another window holding the bill open
+        // does not stop the desk: every command re-checks what it changes.
         const auto hand = db.row(QStringLiteral("SELECT OpenTime FROM CY_OpenDisk WHERE YKSN = ? AND KTSN = ? "
                                                 "AND Status IN ('3', '8') AND isCheckout = 'n' AND isCancel = 'n'"),
                                  {a.served.YKSN, a.served.KTSN});
         if (!hand) {
-            tx.rollback();
-            return refuse(QuickFocus::Place, QStringLiteral("未处于开房或印单状态!"), false, a.cardRequired);
-        }
-        if (!lockBill(db, a.served.KTSN)) {
-            tx.rollback();
-            return refuse(QuickFocus::Place, billLockedMessage(), true, a.cardRequired);
+            return refusal.set(QuickFocus::Place, QStringLiteral("未处于开房或印单状态!"), false, a.cardRequired);
         }
         a.priceTime = isYes(config.text(QStringLiteral("TeJiaFlag"))) ? hhmm(a.now.time()) : hand->value(0).toString();
 
-        dispatch::RotationQueue engine(db, m_ctx.clock);
         for (const QString &code : std::as_const(a.codes)) {
             OrderLine tl = technicianLine(a, code);
             orders::insertOrderLine(db, tl);
@@ -321,11 +361,13 @@ QuickSaveResult QuickOrder::writeDispatch(Attempt &a)
                                 .serviceText;
                 s.RoomDetailSN = a.place;
                 s.ItemName = tl.DishName;
-                engine.QueueWaiterOnAssign(BuziDate, s);
+                s.expectedStatus = claimed.value(code);
+                if (!engine.QueueWaiterOnAssign(BuziDate, s))
+                    return refusal.set(QuickFocus::Technicians, code + QStringLiteral("技师未处于空闲状态!"), false,
+                                  a.cardRequired);
             }
             applyBoundItems(a, tl, lines);
         }
-        unlockBill(db, a.served.KTSN);
         tx.commit();
     }
     m_lines = lines;
@@ -431,8 +473,9 @@ bool QuickOrder::appendServiceItem(Attempt &a, QList<OrderLine> &lines, const Or
     l.KeyAuditOperator.clear();
     l.OldPrice = Money();
     l.Status = isYes(item->isNeedWaiter) ? QStringLiteral("1") : QStringLiteral("0");
-    // The catalogue keeps neither flag for an item.
-    l.isEpiboly = l.isNeedRoom = n;
+    // The catalogue keeps no outsourcing flag for an item.
+    l.isEpiboly = n;
+    l.isNeedRoom = item->IsNeedRoom.isEmpty() ? n : item->IsNeedRoom;
     const QString clock = isYes(item->isTime) ? QStringLiteral("00:00") : QString();
     l.WaiterPzTime = l.SvrStartTime = l.SvrEndTime = clock;
     l.WaiterQiZhongFlag = n;
@@ -491,9 +534,16 @@ void QuickOrder::applyBoundItems(Attempt &a, const OrderLine &tl, QList<OrderLin
             // as the bound quantity reaches.
             double rest = number;
             for (int i = 0; i < lines.size() && rest > 0; ++i) {
-                OrderLine &l = lines[i];
-                if (l.DishTypeFlag != b.BindItemTypeFlag || l.DishSN.compare(b.BindItemID, Qt::CaseInsensitive) != 0
-                    || isYes(l.isItemOfSet) || isYes(l.isCancel) || isYes(l.isGive))
+                if (lines[i].DishTypeFlag != b.BindItemTypeFlag
+                    || lines[i].DishSN.compare(b.BindItemID, Qt::CaseInsensitive) != 0)
+                    continue;
+                // The line as it stands now: another workstation may have
+                // changed, given or cancelled it since this window wrote it.
+                const auto stored = orders::readOrderLine(db, lines[i].BuyItemLsh);
+                if (!stored)
+                    continue;
+                OrderLine l = *stored;
+                if (isYes(l.isItemOfSet) || isYes(l.isCancel) || isYes(l.isGive))
                     continue;
                 const double remainder = l.Number - rest;
                 if (remainder > 0)
@@ -501,7 +551,11 @@ void QuickOrder::applyBoundItems(Attempt &a, const OrderLine &tl, QList<OrderLin
                 l.isGive = l.isCanGive = y;
                 l.GiveNumber = l.Number;
                 l.KeyAuditOperator = l.KeyAuditMemo = l.Memo = bound;
-                orders::updateOrderLine(db, l);
+                if (orders::updateChangedColumns(db, *stored, l, {QStringLiteral("Number"), QStringLiteral("isGive"),
+                                                                  QStringLiteral("isCancel")})
+                    == 0)
+                    continue;
+                lines[i] = l;
                 rest -= l.Number;
                 if (remainder > 0) {
                     const OrderLine split = l;

@@ -173,7 +173,32 @@ public:
 private:
     struct Attempt;
     QuickSaveResult refuse(QuickFocus focus, const QString &text, bool warning, bool showCard = false);
+    // A refusal met inside the save's transaction, shown once it is over.
+    struct Refusal
+    {
+        bool pending = false;
+        QuickFocus focus = QuickFocus::Place;
+        QString text;
+        bool warning = false;
+        bool showCard = false;
+        QuickSaveResult set(QuickFocus f, const QString &t, bool w, bool card = false)
+        {
+            pending = true;
+            focus = f;
+            text = t;
+            warning = w;
+            showCard = card;
+            QuickSaveResult r;
+            r.focus = f;
+            r.showCardBox = card;
+            return r;
+        }
+    };
     QuickSaveResult writeDispatch(Attempt &a);
+    QuickSaveResult writeInTransaction(Attempt &a, Refusal &refusal);
+    // Why a technician whose plate went from the status the checks saw to
+    // the one it holds now cannot be sent; empty when he still can.
+    QString claimRefusal(const Attempt &a, const QString &code, int seen, int now) const;
     orders::OrderLine technicianLine(Attempt &a, const QString &code);
     void applyBoundItems(Attempt &a, const orders::OrderLine &tl, QList<orders::OrderLine> &lines);
     bool appendServiceItem(Attempt &a, QList<orders::OrderLine> &lines, const orders::OrderLine &at, double quantity,

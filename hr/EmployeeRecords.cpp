@@ -231,7 +231,9 @@ EmployeeRecords::SaveResult EmployeeRecords::save(const EmployeeSave &s)
     Db::Transaction tx(m_db);
     const bool renumbered = original.isEmpty() || original.compare(e.EmployeSN, Qt::CaseInsensitive) != 0;
     if (renumbered
-        && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE EmployeSN = ?"), {e.EmployeSN}).toInt() > 0)
+        && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE UPPER(EmployeSN) = UPPER(?)"), {e.EmployeSN})
+                   .toInt()
+               > 0)
         return SaveResult::DuplicateNumber;
 
     QStringList names;
@@ -252,10 +254,14 @@ EmployeeRecords::SaveResult EmployeeRecords::save(const EmployeeSave &s)
                                     values + QVariantList{original});
     }
     if (updated == 0) {
+        // The number's unique index decides between two workstations that
+        // both found it free: the later one inserts nothing.
         const QString marks = QStringLiteral("?, ").repeated(names.size() - 1) + QStringLiteral("?");
-        m_db.exec(QStringLiteral("INSERT INTO HR_Employe (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                      + marks + QLatin1Char(')'),
-                  values);
+        if (m_db.execAffected(QStringLiteral("INSERT INTO HR_Employe (") + names.join(QStringLiteral(", "))
+                                  + QStringLiteral(") VALUES (") + marks + QStringLiteral(") ON CONFLICT DO NOTHING"),
+                              values)
+            == 0)
+            return SaveResult::DuplicateNumber;
     }
     writeBaseWageRow(e);
     renameOnQueues(e);

@@ -322,3 +322,10 @@ ALTER TABLE GZ_PutoutByMonth ADD Field0804210006 NUMERIC(18,2);
 ALTER TABLE GZ_PutoutByMonth ADD FieldExp01 NUMERIC(18,2) DEFAULT 0;
 ALTER TABLE GZ_PutoutByMonth ADD FieldExp02 NUMERIC(18,2) DEFAULT 0;
 ALTER TABLE GZ_PutoutByMonth ADD FieldExp03 NUMERIC(18,2) DEFAULT 0;
+
+-- version: 4
+
+-- An employee number is one employee's, whatever the case it is typed in
+-- (the technician number is matched case-blind everywhere): two
+-- workstations saving one new number cannot both succeed.
+CREATE UNIQUE INDEX HR_Employe_Number ON HR_Employe (UPPER(EmployeSN));

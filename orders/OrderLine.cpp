@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
+#include <type_traits>
 
 namespace lumba::orders {
 
@@ -138,6 +139,41 @@ void updateOrderLine(Db &db, const OrderLine &line)
     db.exec(QStringLiteral("UPDATE CY_BuyDish SET %1 WHERE BuyItemLsh = ?").arg(sets.join(QStringLiteral(", "))), values);
 }
 
+int updateChangedColumns(Db &db, const OrderLine &before, const OrderLine &after, const QStringList &guard)
+{
+    QStringList sets, conditions;
+    QVariantList values, guardValues;
+    forEachColumn([&](const auto &c) {
+        const QLatin1String name(c.name);
+        if (name == QLatin1String("BuyItemLsh"))
+            return;
+        if (!(before.*c.member == after.*c.member)) {
+            sets << name + QStringLiteral(" = ?");
+            values << toValue(after.*c.member);
+        }
+        if (guard.contains(name)) {
+            // An empty text stands for NULL as well, as a line read back holds it.
+            // (A null text would bind as NULL and never compare equal.)
+            if constexpr (std::is_same_v<std::decay_t<decltype(before.*c.member)>, QString>) {
+                conditions << QStringLiteral("COALESCE(%1, '') = ?").arg(name);
+                const QString &text = before.*c.member;
+                guardValues << QVariant(text.isNull() ? QStringLiteral("") : text);
+            } else {
+                conditions << name + QStringLiteral(" = ?");
+                guardValues << toValue(before.*c.member);
+            }
+        }
+    });
+    if (sets.isEmpty())
+        sets << QStringLiteral("BuyItemLsh = BuyItemLsh");
+    values << before.BuyItemLsh;
+    values << guardValues;
+    conditions.prepend(QStringLiteral("BuyItemLsh = ?"));
+    return db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET %1 WHERE %2")
+                               .arg(sets.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND "))),
+                           values);
+}
+
 OrderLine orderLineFromRecord(const QSqlRecord &row)
 {
     OrderLine line;
@@ -149,6 +185,16 @@ OrderLine orderLineFromRecord(const QSqlRecord &row)
 std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh)
 {
     const auto row = db.row(QStringLiteral("SELECT * FROM CY_BuyDish WHERE BuyItemLsh = ?"), {buyItemLsh});
+    if (!row)
+        return std::nullopt;
+    return orderLineFromRecord(*row);
+}
+
+std::optional<OrderLine> readOrderLineForUpdate(Db &db, const QString &buyItemLsh)
+{
+    const auto row = db.row(QStringLiteral("SELECT * FROM CY_BuyDish WHERE BuyItemLsh = ?")
+                                + (db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                            {buyItemLsh});
     if (!row)
         return std::nullopt;
     return orderLineFromRecord(*row);

@@ -92,9 +92,20 @@ QStringList orderLineColumns();
 
 // Appends the line (ShowOrder is numbered by the database). Throws DbError.
 void insertOrderLine(Db &db, const OrderLine &line);
-// Rewrites every column of a line that exists, found by its key.
+// Rewrites every column of a line that exists, found by its key. Only for a
+// line no other workstation can hold (one written in the same transaction,
+// or test data); commands use updateChangedColumns.
 void updateOrderLine(Db &db, const OrderLine &line);
+// Writes the columns in which after differs from before onto the line
+// before's key names, while the columns named in guard still hold before's
+// values (the state the command decided on). Answers the rows touched: 0
+// means another workstation changed the line meanwhile. With nothing to
+// write it still answers whether the guarded line is there.
+int updateChangedColumns(Db &db, const OrderLine &before, const OrderLine &after, const QStringList &guard);
 std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh);
+// The same inside a transaction: on PostgreSQL the line stays locked until
+// the transaction ends (SQLite holds the write lock already).
+std::optional<OrderLine> readOrderLineForUpdate(Db &db, const QString &buyItemLsh);
 // A line from a row of "SELECT * FROM CY_BuyDish".
 OrderLine orderLineFromRecord(const QSqlRecord &row);
 

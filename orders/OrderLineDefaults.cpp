@@ -463,6 +463,8 @@ void applyOrderClock(OrderLine &line, const QTime &now)
 {
     if (line.WaiterCode.isEmpty())
         line.WaiterPzTime = line.SvrStartTime = line.SvrEndTime = kClockZero;
+    else if (line.isNeedWaiter != y)
+        line.WaiterPzTime.clear(); // a commission employee is not dispatched: no dispatch time
     if (line.isNeedWaiter == n) {
         line.SvrStartTime = hhmm(now);
         line.SvrEndTime = lineEndTime(now, line.TimeMuch, line.Number);
@@ -601,6 +603,7 @@ std::optional<ServiceItem> loadServiceItem(Db &db, const QString &dishSn, bool a
     i.isPriceByUnit = text(*r, "isPriceByUnit");
     i.isBindItem = text(*r, "isBindItem");
     i.isStop = text(*r, "isStop");
+    i.IsNeedRoom = text(*r, "IsNeedRoom");
     return i;
 }
 

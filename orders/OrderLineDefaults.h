@@ -59,6 +59,7 @@ struct ServiceItem
     QString isChoiceSaler;
     QString isPriceByUnit; // "s", "m", "t" for timed items; "y" when set parts are priced by unit
     QString isBindItem, isStop;
+    QString IsNeedRoom; // "y": the service takes a room of its own
 };
 
 // A stock good sold at the bar: CK_Goods with its sale settings (CK_WaterPrice).
@@ -137,7 +138,8 @@ std::pair<QString, QString> addClockShifts(const QString &parentNowShift, const 
 void applySpecialPrice(OrderLine &line, const SpecialPrice &special);
 // The clock of a timed service or set part once its technician or
 // commission employee is chosen: no technician yet, the times wait at
-// "00:00"; an item that needs no technician runs from now.
+// "00:00"; a commission employee leaves the dispatch time empty; an item
+// that needs no technician runs from now.
 void applyOrderClock(OrderLine &line, const QTime &now);
 // Start plus TimeMuch x quantity minutes, rounded to the nearest minute (a
 // half to the even minute), as "HH:mm" past midnight. Every end time of a

@@ -17,12 +17,16 @@ namespace {
 class Dialogs final : public ServiceLineDialogs
 {
 public:
-    QString chooseTechnician(AppContext &ctx, QWidget *parent, orders::OrderLine &line, bool pastEntry) override
+    QString chooseTechnician(AppContext &ctx, QWidget *parent, orders::OrderLine &line, bool pastEntry,
+                             std::optional<TechnicianClaim> *newLineClaim) override
     {
         TFrmMz_ChoiceJsHlp dialog(ctx, parent);
         dialog.ItemSet = &line;
         dialog.isPastEntry = pastEntry ? QStringLiteral("y") : QStringLiteral("n");
+        dialog.choice().setNewLine(newLineClaim != nullptr);
         dialog.ShowModal();
+        if (newLineClaim)
+            *newLineClaim = dialog.choice().claim();
         return dialog.ChoiceResult == QLatin1String("y") ? dialog.ChoiceResult : QStringLiteral("n");
     }
     bool changeShiftKind(AppContext &ctx, QWidget *parent, orders::OrderLine &line) override

@@ -147,9 +147,7 @@ void TFrmMz_AddTime::btnOKClick()
     if (isNumber)
         l.Number = number;
     l.SvrStartTime = EdtStartTime->text();
-    QString refusal;
-    if (!runScreenAction(prompter(), QStringLiteral("技师加钟失败!"), [&] { refusal = confirmAddClockLine(db(), l); }))
-        return;
+    const QString refusal = confirmAddClockLine(l);
     if (!refusal.isEmpty()) {
         prompter().information(refusal);
         EdtStartTime->setFocus();

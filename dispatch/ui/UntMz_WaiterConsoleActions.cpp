@@ -93,10 +93,9 @@ void TFrmMz_WaiterConsole::btnChooseWaiterClick()
         ServiceLineDialogs *dialogs = lineDialogs(QStringLiteral("选换技师"));
         if (!dialogs)
             return;
+        // The choice writes the line with the queue moves, or refuses.
         ActionResult = dialogs->chooseTechnician(context(), this, line, false);
         if (ActionResult != QLatin1String("y"))
-            return;
-        if (!runScreenAction(prompter(), kFailed, [&] { orders::updateOrderLine(db(), line); }))
             return;
         runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
         reloadPlatesAndReservations(); // at once, the pause notwithstanding
@@ -353,7 +352,11 @@ void TFrmMz_WaiterConsole::addClockOn(const orders::OrderLine &line)
     AddClockRevival revival;
     revival.fromStates = {WaiterSvrStatus::Idle, WaiterSvrStatus::Reserved};
     revival.plateHand = draft->parent.RoomDetailSN;
-    runScreenAction(prompter(), kFailed, [&] { AddClock(db(), context().clock).finish(draft->parent, added, revival); });
+    QString notAdded;
+    if (runScreenAction(prompter(), kFailed,
+                        [&] { notAdded = AddClock(db(), context().clock).finish(draft->parent, added, revival); })
+        && !notAdded.isEmpty())
+        prompter().information(notAdded);
 }
 
 } // namespace lumba

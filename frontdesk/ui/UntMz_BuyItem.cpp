@@ -518,13 +518,13 @@ void TFrmMz_BuyItem::SetLineQuantity(double quantity)
 
 // ---- dialogs ----
 
-QString TFrmMz_BuyItem::ChooseTechnician(OrderLine &line)
+QString TFrmMz_BuyItem::ChooseTechnician(OrderLine &line, std::optional<dispatch::TechnicianClaim> *newLineClaim)
 {
     auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("选择技师"));
     if (!dialogs) {
         return QStringLiteral("n");
     }
-    return dialogs->chooseTechnician(context(), this, line, false);
+    return dialogs->chooseTechnician(context(), this, line, false, newLineClaim);
 }
 
 PersonChoice TFrmMz_BuyItem::chooseEmployee(const QString &prompt)

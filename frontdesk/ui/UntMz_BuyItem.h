@@ -92,7 +92,9 @@ public:
     void ShowHandTotals();
     void ShowCardItems();
     void chooseHand(int index);
-    QString ChooseTechnician(orders::OrderLine &line);
+    // On a line of the grid (written by the choice), or on a new line whose
+    // claim the adder writes with it.
+    QString ChooseTechnician(orders::OrderLine &line, std::optional<dispatch::TechnicianClaim> *newLineClaim = nullptr);
     void ChooseEmployee(const QString &prompt);
     void AskNumber();
     void AskSupervisor(const QString &code);
@@ -140,7 +142,10 @@ protected:
 
 private:
     // OrderHost.
-    QString chooseTechnician(orders::OrderLine &line) override { return ChooseTechnician(line); }
+    QString chooseTechnician(orders::OrderLine &line, std::optional<dispatch::TechnicianClaim> &claim) override
+    {
+        return ChooseTechnician(line, &claim);
+    }
     PersonChoice chooseEmployee(const QString &prompt) override;
     void information(const QString &text) override;
 

@@ -124,10 +124,13 @@ void TFrmMz_BuyItem::btnAddTimeClick()
     OrderLine added = draft.line;
     DialogResult() = dialogs->addTime(context(), this, added);
     if (DialogResult() == QLatin1String("y")) {
-        runScreenAction(prompter(), kClockFailure, [&] {
-            dispatch::AddClock(db(), context().clock)
-                .finish(draft.parent, added, {{0, 4, 118}, CurRoomDetailSN});
-        });
+        QString refusal;
+        if (runScreenAction(prompter(), kClockFailure, [&] {
+                refusal = dispatch::AddClock(db(), context().clock)
+                              .finish(draft.parent, added, {{0, 4, 118}, CurRoomDetailSN});
+            })
+            && !refusal.isEmpty())
+            prompter().information(refusal);
         runScreenAction(prompter(), kClockFailure, [&] {
             LoadLines();
             if (calcItemMoney())

@@ -384,8 +384,8 @@ void TFrmMz_BuyItem::btnChangeWaiterClick()
     }
     std::optional<LineChangeCheck> done;
     if (line->isNeedWaiter == QLatin1String("y")) {
-        if (ChooseTechnician(*line) == QLatin1String("y"))
-            done = screenResult(prompter(), kFailure, [&] { return postTechnicianChoice(db(), *line); });
+        // The choice writes the line with the queue moves, or refuses.
+        ChooseTechnician(*line);
     } else {
         ChooseEmployee(QStringLiteral("技师提成:选择技师"));
         if (answered(DialogResult()))

@@ -223,9 +223,8 @@ void TFrmPub_ChangeTaoCai::btnChangeWaiterClick()
         if (!dialogs) {
             return;
         }
+        // The choice writes the part with the queue moves, or refuses.
         DialogResult = dialogs->chooseTechnician(context(), this, part, false);
-        if (DialogResult == kYes)
-            runScreenAction(prompter(), kFailure, [&] { orders::updateOrderLine(db(), part); });
     });
 }
 

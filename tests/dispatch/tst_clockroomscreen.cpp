@@ -39,11 +39,16 @@ namespace {
 class FakeLineDialogs : public ServiceLineDialogs
 {
 public:
-    QString chooseTechnician(AppContext &, QWidget *, orders::OrderLine &line, bool pastEntry) override
+    QString chooseTechnician(AppContext &ctx, QWidget *, orders::OrderLine &line, bool pastEntry,
+                             std::optional<TechnicianClaim> *) override
     {
         calls << QStringLiteral("choose:") + line.BuyItemLsh + (pastEntry ? QStringLiteral(":past") : QString());
-        if (!technician.isEmpty())
+        // The choice writes the line itself.
+        if (!technician.isEmpty()) {
             line.WaiterCode = technician;
+            ctx.db().exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterCode = ? WHERE BuyItemLsh = ?"),
+                          {technician, line.BuyItemLsh});
+        }
         return technician.isEmpty() ? QStringLiteral("n") : QStringLiteral("y");
     }
     bool changeShiftKind(AppContext &, QWidget *, orders::OrderLine &line) override
@@ -61,7 +66,7 @@ public:
         calls << QStringLiteral("add:") + line.ParentBuyItemSN;
         if (!confirmAddTime)
             return QStringLiteral("n");
-        return confirmAddClockLine(ctx.db(), line).isEmpty() ? QStringLiteral("y") : QStringLiteral("n");
+        return confirmAddClockLine(line).isEmpty() ? QStringLiteral("y") : QStringLiteral("n");
     }
     bool changeTime(AppContext &, QWidget *, orders::OrderLine &line, TimeKind kind) override
     {

@@ -618,7 +618,7 @@ void TestServiceClock::plateRevival()
     AddClockDraft draft = draftFor(d, parent);
     QVERIFY(draft.ok());
     OrderLine added = draft.line;
-    QVERIFY(confirmAddClockLine(d.db(), added).isEmpty());
+    QVERIFY(confirmAddClockLine(added).isEmpty());
     AddClock(d.db(), d.ws.clock).finish(draft.parent, added, {{0, 4, 118}, QStringLiteral("A01")});
 
     const WaiterPlate p = *readPlate(d.db(), d.sample.footQueue, QStringLiteral("101"));
@@ -647,7 +647,7 @@ void TestServiceClock::plateRevival()
         orders::updateOrderLine(e.db(), p2);
         e.setStatus(e.sample.footQueue, QStringLiteral("101"), state, QStringLiteral("was"));
         AddClockDraft d2 = draftFor(e, p2);
-        QVERIFY(confirmAddClockLine(e.db(), d2.line).isEmpty());
+        QVERIFY(confirmAddClockLine(d2.line).isEmpty());
         AddClock(e.db(), e.ws.clock).finish(d2.parent, d2.line, {{0, 4}, QStringLiteral("A01")});
         QCOMPARE(e.status(e.sample.footQueue, QStringLiteral("101")), state);
     }
@@ -724,16 +724,15 @@ void TestServiceClock::addTimeConfirm()
     l.TimeMuch = minutes;
     l.Number = number;
     l.Status = QStringLiteral("0");
-    QCOMPARE(confirmAddClockLine(d.db(), l), refusal);
-    const auto s = orders::readOrderLine(d.db(), l.BuyItemLsh);
-    if (!refusal.isEmpty()) {
-        QVERIFY(!s);
+    QCOMPARE(confirmAddClockLine(l), refusal);
+    // The confirm writes nothing: the add clock's finish writes the line
+    // with the rest of the command.
+    QVERIFY(!orders::readOrderLine(d.db(), l.BuyItemLsh));
+    if (!refusal.isEmpty())
         return;
-    }
-    QVERIFY(s);
-    QCOMPARE(s->Status, QStringLiteral("1"));
-    QCOMPARE(s->SvrEndTime, end);
-    QCOMPARE(s->Number, number);
+    QCOMPARE(l.Status, QStringLiteral("1"));
+    QCOMPARE(l.SvrEndTime, end);
+    QCOMPARE(l.Number, number);
 }
 
 void TestServiceClock::serviceWithAddClock()
@@ -753,7 +752,7 @@ void TestServiceClock::serviceWithAddClock()
     OrderLine added = draft.line;
     added.SvrStartTime = addClockStartTime(d.db(), added, d.ws.clock.now().time());
     QCOMPARE(added.SvrStartTime, QStringLiteral("10:00"));
-    QVERIFY(confirmAddClockLine(d.db(), added).isEmpty());
+    QVERIFY(confirmAddClockLine(added).isEmpty());
     AddClock(d.db(), d.ws.clock).finish(draft.parent, added, {{0, 4, 118}, QStringLiteral("A01")});
     WaiterPlate p = *readPlate(d.db(), d.sample.footQueue, QStringLiteral("101"));
     QCOMPARE(p.SvrTime, QStringLiteral("10:00-10:30"));

@@ -146,7 +146,7 @@ void TestTechnicianChoice::firstDispatch()
     const orders::OrderLine line = d.footLine();
     TechnicianChoice c(*d.ws.ctx, d.host);
     c.open(line, false);
-    QVERIFY(c.accept(QString())); // the selected row: the head of the queue
+    QVERIFY2(c.accept(QString()), qPrintable(d.ws.prompter.last())); // the selected row: the head of the queue
     const orders::OrderLine l = posted(d, c);
     QCOMPARE(l.WaiterCode, QStringLiteral("101"));
     QCOMPARE(l.WaiterName, QStringLiteral("李娜"));

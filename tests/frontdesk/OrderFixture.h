@@ -22,21 +22,27 @@ public:
 
     // The technician typed in the choice; empty: the choice is left.
     QString technician;
+    // The kind chosen in the choice; empty: the one it opens with.
+    QString shiftKind;
     frontdesk::PersonChoice employee;
     QStringList prompts;
     QStringList messages;
     RecordingHost choiceHost;
 
-    QString chooseTechnician(orders::OrderLine &line) override
+    QString chooseTechnician(orders::OrderLine &line, std::optional<dispatch::TechnicianClaim> &claim) override
     {
         prompts << QStringLiteral("technician");
         if (technician.isEmpty())
             return QStringLiteral("n");
         dispatch::TechnicianChoice choice(m_ctx, choiceHost);
+        choice.setNewLine(true);
         choice.open(line, false);
+        if (!shiftKind.isEmpty())
+            choice.setShiftKind(shiftKind);
         if (!choice.accept(technician))
             return QStringLiteral("n");
         line = choice.line();
+        claim = choice.claim();
         return QStringLiteral("y");
     }
     frontdesk::PersonChoice chooseEmployee(const QString &prompt) override

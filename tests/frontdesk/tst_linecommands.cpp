@@ -1,6 +1,7 @@
 // Giving a line, the quantity rule, cancelling a hand or the whole bill
 // with their authorisations, and the tip, salesman and commission
 // employee of a line.
+#include "dispatch/TechnicianChoice.h"
 #include "frontdesk/LineCommands.h"
 #include "tests/frontdesk/LineFixture.h"
 
@@ -401,9 +402,10 @@ void TestLineCommands::settledLinesRefuseChanges()
     QCOMPARE(lineChangeMessage(setSalesman(d.db(), d.commandContext(), l.BuyItemLsh, QStringLiteral("103"), QStringLiteral("小王"))),
              settled);
     QCOMPARE(lineChangeMessage(setCommissionEmployee(d.db(), l.BuyItemLsh, QStringLiteral("103"), QStringLiteral("小王"))), settled);
-    orders::OrderLine chosen = d.line(l.BuyItemLsh);
+    // A technician chosen on the line as it was before the settlement.
+    orders::OrderLine chosen = l;
     chosen.WaiterCode = QStringLiteral("103");
-    QCOMPARE(lineChangeMessage(postTechnicianChoice(d.db(), chosen)), settled);
+    QVERIFY(!dispatch::writeChoiceColumns(d.db(), l, chosen));
     const orders::OrderLine after = d.line(l.BuyItemLsh);
     QVERIFY(after.FeeMoney.isZero());
     QCOMPARE(after.SalerCode, QString());

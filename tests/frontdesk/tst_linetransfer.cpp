@@ -25,6 +25,7 @@ private slots:
     void wholeLine();
     void partOfALine();
     void partOfAGivenLine();
+    void negativeQuantity();
     void setLineTakesItsParts();
     void badInput_data();
     void badInput();
@@ -118,6 +119,23 @@ void TestLineTransfer::partOfALine()
     QVERIFY(!isBillLocked(d.db(), QStringLiteral("KB3")));
 }
 
+// A negative quantity is not refused: the line grows by it and the target
+// hand gets a line of the negative quantity.
+void TestLineTransfer::negativeQuantity()
+{
+    LineDesk &d = *m_desk;
+    const orders::OrderLine l = d.addLine(d.handB1, 3);
+    const TransferOutcome out = transferLine(d.db(), d.commandContext(), request(l, QStringLiteral("-1"), QStringLiteral("B02")));
+    QCOMPARE(out.check, TransferCheck::Ok);
+    QCOMPARE(d.line(l.BuyItemLsh).Number, 4.0);
+    QCOMPARE(d.line(l.BuyItemLsh).YKSN, QStringLiteral("YB1"));
+    const orders::OrderLine added = d.line(out.newLineLsh);
+    QCOMPARE(added.Number, -1.0);
+    QCOMPARE(added.YKSN, QStringLiteral("YB2"));
+    QVERIFY(added.Memo.startsWith(QStringLiteral("B01房->-1")));
+    QCOMPARE(d.logRows(QStringLiteral("ZD")), 1);
+}
+
 void TestLineTransfer::partOfAGivenLine()
 {
     LineDesk &d = *m_desk;
@@ -159,7 +177,6 @@ void TestLineTransfer::badInput_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no quantity") << "" << "B02" << "请输入转单数量!";
     QTest::newRow("zero") << "0" << "B02" << "请输入转单数量!";
-    QTest::newRow("negative") << "-1" << "B02" << "请输入转单数量!";
     QTest::newRow("not a number") << "abc" << "B02" << "请输入转单数量!";
     QTest::newRow("no target") << "1" << "  " << "请输入目标位置!";
     QTest::newRow("more than the line") << "4" << "B02" << "转单的数量不能大于原来的数量!";

@@ -29,7 +29,10 @@ namespace {
 class ScriptedLineDialogs : public dispatch::ServiceLineDialogs
 {
 public:
-    QString chooseTechnician(AppContext &, QWidget *, OrderLine &, bool) override { return QStringLiteral("n"); }
+    QString chooseTechnician(AppContext &, QWidget *, OrderLine &, bool, std::optional<dispatch::TechnicianClaim> *) override
+    {
+        return QStringLiteral("n");
+    }
     bool changeShiftKind(AppContext &, QWidget *, OrderLine &) override { return false; }
     bool changeServiceItem(AppContext &, QWidget *, OrderLine &) override { return false; }
     QString addTime(AppContext &ctx, QWidget *, OrderLine &line) override
@@ -38,7 +41,7 @@ public:
         if (!keepAddTime)
             return QStringLiteral("n");
         line.SvrStartTime = dispatch::addClockStartTime(ctx.db(), line, ctx.clock.now().time());
-        return dispatch::confirmAddClockLine(ctx.db(), line).isEmpty() ? QStringLiteral("y") : QStringLiteral("n");
+        return dispatch::confirmAddClockLine(line).isEmpty() ? QStringLiteral("y") : QStringLiteral("n");
     }
     bool changeTime(AppContext &ctx, QWidget *, OrderLine &line, dispatch::TimeKind kind) override
     {

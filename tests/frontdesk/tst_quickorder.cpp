@@ -109,7 +109,7 @@ private slots:
     void keptPlateAndCommission();
     void reservedTechnicianAsksFirst_data();
     void reservedTechnicianAsksFirst();
-    void lockedBillIsRefused();
+    void billHeldByAnotherWindowIsServed();
     void boundItemsPerTechnician();
     void boundCancelReducesOnlyThisWindowsLines();
     void itemFilterIsALiteralPrefix();
@@ -498,16 +498,18 @@ void TestQuickOrder::reservedTechnicianAsksFirst()
         QCOMPARE(r.focus, QuickFocus::Technicians);
 }
 
-void TestQuickOrder::lockedBillIsRefused()
+// An order window holding the bill open does not stop the desk from
+// sending a technician to the guest; the window keeps its hold.
+void TestQuickOrder::billHeldByAnotherWindowIsServed()
 {
     d().openHand(QStringLiteral("KP1"), QStringLiteral("KP1"));
     QVERIFY(lockBill(d().db(), QStringLiteral("KP1")));
     d().ws.prompter.answers = {true};
     const QuickSaveResult r = d().quick->SaveDispatch(d().form(QStringLiteral("101"), 1));
-    QVERIFY(!r.saved);
-    QCOMPARE(d().ws.prompter.last(), billLockedMessage());
-    QCOMPARE(d().lines(), 0);
-    QCOMPARE(d().status(d().sample.footQueue, QStringLiteral("101")), 0);
+    QVERIFY(r.saved);
+    QCOMPARE(d().technicianLines().size(), 1);
+    QCOMPARE(d().technicianLines().first().KTSN, QStringLiteral("KP1"));
+    QCOMPARE(d().status(d().sample.footQueue, QStringLiteral("101")), 1);
     QVERIFY(isBillLocked(d().db(), QStringLiteral("KP1")));
 }
 

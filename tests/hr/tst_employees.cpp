@@ -7,7 +7,9 @@
 #include "tests/fixtures/SampleHr.h"
 #include "tests/fixtures/SampleStore.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 using namespace lumba;
 using namespace lumba::hr;
@@ -44,6 +46,58 @@ void putOnQueue(Db &db, const QString &sn, const QString &group, const QString &
             {group, sn, shift});
     db.exec(QStringLiteral("INSERT INTO SN_WaiterGroupOrder (WaiterGroupID, WaiterCode, waiterName) VALUES (?, ?, '旧名')"), {group, sn});
 }
+
+// A workstation in its own thread that saves one employee per round.
+class SavingDesk : public QThread
+{
+public:
+    SavingDesk(DbParams params, QString name) : m_params(std::move(params)), m_name(std::move(name)) {}
+    void post(const EmployeeSave &s)
+    {
+        m_save = s;
+        m_go.release();
+    }
+    EmployeeRecords::SaveResult answer()
+    {
+        m_done.acquire();
+        return m_result;
+    }
+    void stop()
+    {
+        m_stop = true;
+        m_go.release();
+        wait();
+    }
+    QString error;
+
+protected:
+    void run() override
+    {
+        Db db(m_name);
+        const bool open = db.open(m_params, &error);
+        for (;;) {
+            m_go.acquire();
+            if (m_stop)
+                break;
+            m_result = EmployeeRecords::SaveResult::Refused;
+            try {
+                if (open)
+                    m_result = EmployeeRecords(db).save(m_save);
+            } catch (const DbError &e) {
+                error = e.message();
+            }
+            m_done.release();
+        }
+    }
+
+private:
+    DbParams m_params;
+    QString m_name;
+    EmployeeSave m_save;
+    EmployeeRecords::SaveResult m_result = EmployeeRecords::SaveResult::Refused;
+    bool m_stop = false;
+    QSemaphore m_go, m_done;
+};
 
 } // namespace
 
@@ -161,6 +215,41 @@ private slots:
         // A failed check writes nothing.
         save.employee.EmployeTypeID.clear();
         QCOMPARE(records.save(save), EmployeeRecords::SaveResult::Refused);
+    }
+
+    // Two workstations save one new number at once, round after round (the
+    // second types it in another case): one is saved, the other refused as
+    // a duplicate, and the number has one row.
+    void numberRaceHasOneWinner()
+    {
+        HrTestStore store;
+        SavingDesk a(store.testDb.params(), QStringLiteral("hr-a"));
+        SavingDesk b(store.testDb.params(), QStringLiteral("hr-b"));
+        a.start();
+        b.start();
+        for (int round = 0; round < 10; ++round) {
+            const QString number = QStringLiteral("X%1").arg(round);
+            EmployeeSave first = newTechnician(store.hr);
+            first.employee.EmployeSN = number;
+            EmployeeSave second = first;
+            second.employee.EmployeSN = number.toLower();
+            second.employee.EmployeName = QStringLiteral("李明");
+            a.post(first);
+            b.post(second);
+            const auto ra = a.answer();
+            const auto rb = b.answer();
+            QCOMPARE(a.error, QString());
+            QCOMPARE(b.error, QString());
+            QVERIFY2((ra == EmployeeRecords::SaveResult::Saved) != (rb == EmployeeRecords::SaveResult::Saved),
+                     qPrintable(QStringLiteral("round %1").arg(round)));
+            QCOMPARE(ra == EmployeeRecords::SaveResult::Saved ? rb : ra, EmployeeRecords::SaveResult::DuplicateNumber);
+            QCOMPARE(store.db()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE UPPER(EmployeSN) = ?"), {number})
+                         .toInt(),
+                     1);
+        }
+        a.stop();
+        b.stop();
     }
 
     void technicianRenamedOnRosterAndLiveQueue()
