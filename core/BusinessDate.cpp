@@ -1,6 +1,7 @@
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
+#include "core/ProgramRules.h"
 #include "core/Prompter.h"
 
 #include <QEventLoop>
@@ -30,29 +31,38 @@ bool minutesOf(const QString &hhmm, int *minutes)
 
 } // namespace
 
-QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime)
+QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime, BusinessDateVariant variant)
 {
     const QString d = dayStartTime.trimmed();
     if (d.length() != 5 || !IsValidHHMM(d))
         return {};
     const QString t = moment.toString(QStringLiteral("HH:mm"));
     QDate date = moment.date();
-    if (d > t)
+    if (d > t || (variant == BusinessDateVariant::Kiosk && d == t))
         date = date.addDays(-1);
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 bool GetBusinessDate(AppContext &ctx, QString &buziDate, QString &banCiName)
 {
-    // The server's time, kept by the clock service; when the server gives
-    // none the clock goes on with the time it had.
-    ctx.clock.followServer(ctx.db());
-    const QDateTime now = ctx.clock.now();
+    const BusinessDateVariant variant = programRules(ctx).businessDate;
+    QDateTime now;
+    if (variant == BusinessDateVariant::Kiosk) {
+        // Only read: the kiosk's clock follows its own time source.
+        now = ctx.db().serverNow();
+        if (!now.isValid())
+            now = ctx.clock.now();
+    } else {
+        // The server's time, kept by the clock service; when the server gives
+        // none the clock goes on with the time it had.
+        ctx.clock.followServer(ctx.db());
+        now = ctx.clock.now();
+    }
     const QString dayStart = ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_system.text(QStringLiteral("DayStartTime")) : QString();
-    const QString date = BusinessDateOf(now, dayStart);
+    const QString date = BusinessDateOf(now, dayStart, variant);
     if (date.isEmpty()) {
         buziDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
-        ctx.prompter.warning(badDayStartMessage());
+        ctx.prompter.warning(badDayStartMessage(variant));
         return false;
     }
     buziDate = date;

@@ -17,19 +17,32 @@ public:
         : std::runtime_error(QStringLiteral("'%1' is not a valid time").arg(text).toStdString()) {}
 };
 
+// The two programs that work out a business date differ in two points.
+// Desk: the server's time becomes the program's clock, and the new business
+// day begins at the very minute of DayStartTime. Kiosk: the server's time is
+// only read (the kiosk's clock is left alone), and at the minute of
+// DayStartTime it is still the previous business day. Each program sets its
+// variant on its context, so every window it opens takes the same one.
+enum class BusinessDateVariant { Desk, Kiosk };
+
 // The message when the day start of the settings is not a time "HH:mm".
-inline QString badDayStartMessage()
+inline QString badDayStartMessage(BusinessDateVariant variant = BusinessDateVariant::Desk)
 {
-    return QStringLiteral("系统管理的系统设置\"营业日开始时间\"不正确!");
+    return variant == BusinessDateVariant::Kiosk ? QStringLiteral("系统管理的系统设置\"日租起计时间\"不正确!")
+                                                 : QStringLiteral("系统管理的系统设置\"营业日开始时间\"不正确!");
 }
 
 // The business date "yyyy-MM-dd" of a moment: its calendar date, or the day
 // before when the moment's "HH:mm" is earlier than dayStartTime (compared as
-// texts). Empty when dayStartTime, trimmed, is not exactly a time "HH:mm".
-QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime);
+// texts; for the kiosk also when it is the same minute). Empty when
+// dayStartTime, trimmed, is not exactly a time "HH:mm".
+QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime,
+                       BusinessDateVariant variant = BusinessDateVariant::Desk);
 
-// Takes the database server's time through the clock service (the PC clock
-// is not set: the service keeps the server's time as an offset), works out
+// The context's variant. Desk: takes the database server's time through the
+// clock service (the PC clock is not set: the service keeps the server's
+// time as an offset). Kiosk: reads the server's time without changing the
+// clock, or the clock's time when the server gives none. Then works out
 // the business date from DayStartTime of the front-desk settings row and
 // reads the shift of the last login (ini Report/BanCiName, "n" when
 // absent). A malformed DayStartTime shows its warning and answers false;

@@ -1,6 +1,7 @@
 #include "core/DataModules.h"
 #include "core/Environment.h"
 #include "core/LocalConfig.h"
+#include "core/ProgramRules.h"
 #include "core/Prompter.h"
 
 #include <QAtomicInt>
@@ -166,7 +167,7 @@ void AppContext::openSettings()
 
 void AppContext::openLocalConfig()
 {
-    ensureLocalConfigRow(db(), curPosName);
+    ensureLocalConfigRow(db(), curPosName, programRules(*this).localConfig);
     Mz_Dm->qrySys_LocalConfig.open(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {curPosName});
     CY_Dm->qrySys_LocalConfig = &Mz_Dm->qrySys_LocalConfig;
 }

@@ -5,7 +5,9 @@
 
 namespace lumba {
 
-const QList<QPair<QString, QVariant>> &localConfigDefaults()
+namespace {
+
+const QList<QPair<QString, QVariant>> &deskDefaults()
 {
     static const QList<QPair<QString, QVariant>> defaults = {
         {"CurPosName", QString()}, // filled with the computer name
@@ -88,7 +90,38 @@ const QList<QPair<QString, QVariant>> &localConfigDefaults()
     return defaults;
 }
 
-bool ensureLocalConfigRow(Db &db, const QString &curPosName)
+// The kiosk and the announcer: the desk's list without the desk's own
+// five columns, with the rest room's report format and customer-service hint.
+const QList<QPair<QString, QVariant>> &restRoomDefaults()
+{
+    static const QList<QPair<QString, QVariant>> defaults = [] {
+        static const QStringList deskOnly = {QStringLiteral("isShuaKaPrintXP"), QStringLiteral("isSkFaileVoice"),
+                                             QStringLiteral("isSkSuccessVoice"), QStringLiteral("isComePhone"),
+                                             QStringLiteral("CheckPrintZs")};
+        QList<QPair<QString, QVariant>> out;
+        for (const auto &[name, value] : deskDefaults()) {
+            if (deskOnly.contains(name))
+                continue;
+            if (name == QLatin1String("ReportFormat"))
+                out.append({name, QStringLiteral("114")});
+            else if (name == QLatin1String("isClientServiceHint"))
+                out.append({name, QStringLiteral("y")});
+            else
+                out.append({name, value});
+        }
+        return out;
+    }();
+    return defaults;
+}
+
+} // namespace
+
+const QList<QPair<QString, QVariant>> &localConfigDefaults(LocalConfigProgram program)
+{
+    return program == LocalConfigProgram::RestRoom ? restRoomDefaults() : deskDefaults();
+}
+
+bool ensureLocalConfigRow(Db &db, const QString &curPosName, LocalConfigProgram program)
 {
     const QString exists = QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = ?");
     if (db.scalar(exists, {curPosName}).toInt() > 0)
@@ -96,7 +129,7 @@ bool ensureLocalConfigRow(Db &db, const QString &curPosName)
     QStringList names;
     QStringList marks;
     QVariantList values;
-    for (const auto &[name, value] : localConfigDefaults()) {
+    for (const auto &[name, value] : localConfigDefaults(program)) {
         names << name;
         marks << QStringLiteral("?");
         values << (name == QLatin1String("CurPosName") ? QVariant(curPosName) : value);

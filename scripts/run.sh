@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts LumbaNet on its embedded
-# SQLite database (build/bin/lumba.db, named in build/bin/Quilbet.ini).
+# Installs what is needed, builds, and starts a program (LumbaNet unless
+# another is named: `bash scripts/run.sh Tarnoc`) on its embedded SQLite
+# database (build/bin/lumba.db, named in build/bin/Quilbet.ini).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+program=LumbaNet
+case "${1:-}" in
+  LumbaNet|Tarnoc) program=$1; shift ;;
+esac
 bash scripts/install-deps.sh
 bash scripts/build.sh
-exec ./build/bin/LumbaNet "$@"
+exec "./build/bin/$program" "$@"

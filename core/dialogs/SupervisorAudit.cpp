@@ -153,6 +153,39 @@ SupervisorAudit::CardCheck SupervisorAudit::enterInNumber(const QString &number,
     return {Step::Nothing, std::nullopt};
 }
 
+std::optional<QSqlRecord> SupervisorAudit::resolve(const QString &number, QString *passwordHash) const
+{
+    if (auto acc = findBy(QStringLiteral("EmployeSN"), number, passwordHash))
+        return acc;
+    return findBy(QStringLiteral("AuditKaHao"), number, passwordHash);
+}
+
+SupervisorAudit::CardCheck SupervisorAudit::checkCardWithPassword(const QString &number, const QString &password) const
+{
+    if (number.isEmpty())
+        return {Step::EmptyNumber, std::nullopt};
+    const QString pwd = password.trimmed();
+    if (pwd.isEmpty())
+        return {resolve(number, nullptr) ? Step::NeedPassword : Step::NoMatch, std::nullopt};
+    QString hash;
+    auto acc = resolve(number.trimmed(), &hash);
+    if (!acc) {
+        PasswordHash::verifyDummy(pwd);
+        return {Step::NoMatch, std::nullopt};
+    }
+    if (!PasswordHash::verify(pwd, hash))
+        return {Step::NoMatch, std::nullopt};
+    return {Step::Authorised, acc};
+}
+
+SupervisorAudit::CardCheck SupervisorAudit::enterInNumberWithPassword(const QString &number,
+                                                                      const QString &password) const
+{
+    if (!password.isEmpty())
+        return {Step::FocusPassword, std::nullopt};
+    return {resolve(number, nullptr) ? Step::FocusPassword : Step::Nothing, std::nullopt};
+}
+
 QString SupervisorAudit::settingsFlag(const QString &column) const
 {
     if (!m_ctx.Mz_Dm)

@@ -87,6 +87,16 @@ public:
     // Enter in the number field (a card reader types the number and Enter).
     CardCheck enterInNumber(const QString &number, const QString &password) const;
 
+    // The same two checks where a password is always needed (the kiosk).
+    // An empty number (blanks count as text) is EmptyNumber. Without a
+    // password the account of the number as typed, by employee number and
+    // then by audit card, only asks for the password. With one, one account
+    // is resolved from the trimmed number (employee number first, then audit
+    // card) and the password checked against its hash; an unknown number is
+    // checked against a dummy hash, so both refusals take as long.
+    CardCheck checkCardWithPassword(const QString &number, const QString &password) const;
+    CardCheck enterInNumberWithPassword(const QString &number, const QString &password) const;
+
     // The results of the code for the authorising account, asking for a
     // reason or an amount where the code and the settings say so. The card
     // dialog leaves the on-account amount as passed in; the pick list asks
@@ -106,6 +116,8 @@ public:
 
 private:
     std::optional<QSqlRecord> findBy(const QString &column, const QString &value, QString *passwordHash) const;
+    // By employee number, else by audit card number.
+    std::optional<QSqlRecord> resolve(const QString &number, QString *passwordHash) const;
     QString accountCondition() const;
     QString settingsFlag(const QString &column) const;
 

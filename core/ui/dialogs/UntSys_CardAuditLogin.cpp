@@ -16,7 +16,13 @@
 
 namespace lumba {
 
-TFrmSys_CardAuditLogin::TFrmSys_CardAuditLogin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
+TFrmSys_CardAuditLogin::TFrmSys_CardAuditLogin(AppContext &ctx, QWidget *parent)
+    : TFrmSys_CardAuditLogin(ctx, CardAuditMode::Desk, parent)
+{
+}
+
+TFrmSys_CardAuditLogin::TFrmSys_CardAuditLogin(AppContext &ctx, CardAuditMode mode, QWidget *parent)
+    : TFrmPub_UntLogoForm(ctx, parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("FrmSys_CardAuditLogin"));
     setWindowTitle(QStringLiteral("审核认证"));
@@ -117,7 +123,7 @@ QLineEdit *TFrmSys_CardAuditLogin::focusedField() const
         return EdtPassWord;
     if (EdtCardNo->hasFocus())
         return EdtCardNo;
-    return m_lastField;
+    return m_mode == CardAuditMode::Kiosk ? nullptr : m_lastField;
 }
 
 void TFrmSys_CardAuditLogin::digitClick(QChar digit)
@@ -135,13 +141,16 @@ void TFrmSys_CardAuditLogin::btnCancelClick()
 void TFrmSys_CardAuditLogin::btnOkClick()
 {
     SupervisorAudit audit(context(), AuditCode);
-    finish(audit.checkCard(EdtCardNo->text(), EdtPassWord->text()));
+    finish(m_mode == CardAuditMode::Kiosk ? audit.checkCardWithPassword(EdtCardNo->text(), EdtPassWord->text())
+                                          : audit.checkCard(EdtCardNo->text(), EdtPassWord->text()));
 }
 
 void TFrmSys_CardAuditLogin::EdtCardNoEnter()
 {
     SupervisorAudit audit(context(), AuditCode);
-    const SupervisorAudit::CardCheck check = audit.enterInNumber(EdtCardNo->text(), EdtPassWord->text());
+    const SupervisorAudit::CardCheck check =
+        m_mode == CardAuditMode::Kiosk ? audit.enterInNumberWithPassword(EdtCardNo->text(), EdtPassWord->text())
+                                       : audit.enterInNumber(EdtCardNo->text(), EdtPassWord->text());
     if (check.step == SupervisorAudit::Step::FocusPassword) {
         EdtPassWord->setFocus();
         m_lastField = EdtPassWord;
@@ -157,7 +166,8 @@ void TFrmSys_CardAuditLogin::finish(const SupervisorAudit::CardCheck &check)
     if (check.step != Step::Authorised || !check.account) {
         if (check.step == Step::Nothing || check.step == Step::FocusPassword)
             return;
-        prompter().information(check.message());
+        const bool kioskEmpty = m_mode == CardAuditMode::Kiosk && check.step == Step::EmptyNumber;
+        prompter().information(kioskEmpty ? QStringLiteral("卡号不能为空!") : check.message());
         QLineEdit *focus = check.step == Step::NeedPassword ? EdtPassWord : EdtCardNo;
         focus->setFocus();
         focus->selectAll(); // the next typing or key replaces what was wrong

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace lumba {
 
+// Desk: an audit card alone authorises. Kiosk (the technicians' kiosk,
+// where nobody watches the screen): a password is always needed, one
+// account is resolved by employee number, else by audit card number, and
+// the keypad types only into the field that has the focus.
+enum class CardAuditMode { Desk, Kiosk };
+
 // "审核认证" by card or by employee number and password. The caller sets
 // AuditCode (and AuditAgioRate for the on-account codes), shows it modally
 // and reads AuditorName, AuditResult and AuditAgioRate. With ScreenSet the
@@ -20,6 +26,7 @@ class TFrmSys_CardAuditLogin : public TFrmPub_UntLogoForm
 public:
     void reject() override;
     explicit TFrmSys_CardAuditLogin(AppContext &ctx, QWidget *parent = nullptr);
+    TFrmSys_CardAuditLogin(AppContext &ctx, CardAuditMode mode, QWidget *parent = nullptr);
     ~TFrmSys_CardAuditLogin() override;
 
     QString AuditCode;
@@ -56,6 +63,7 @@ private:
     AuditQuestions *m_questions = nullptr;
     QLineEdit *m_lastField = nullptr;
     bool m_shown = false;
+    CardAuditMode m_mode = CardAuditMode::Desk;
 };
 
 } // namespace lumba

@@ -1,0 +1,42 @@
+#include "apps/Tarnoc/KioskModules.h"
+#include "core/DataModules.h"
+#include "core/ui/MessageBoxPrompter.h"
+#include "core/ui/Pub_UntDBconfig.h"
+#include "core/ui/ReportingApplication.h"
+#include "terminal/KioskStart.h"
+#include "terminal/ui/UntTarnoc.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKiosk, "lumba.kiosk", QtWarningMsg)
+
+using namespace lumba;
+
+int main(int argc, char *argv[])
+{
+    // Qt's Chinese texts and the touch sizes come with the application.
+    ReportingApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnoc"));
+    QApplication::setApplicationDisplayName(QStringLiteral("技师自助"));
+
+    MessageBoxPrompter prompter;
+    KioskClock clock;
+    AppContext ctx(prompter, clock);
+    ctx.modules = ModuleRegistry(kioskModules());
+
+    const KioskStartResult started = startKiosk(ctx, [&ctx] {
+        const IniFile ini = ctx.ini();
+        TFrmPub_UntDBconfig dlg(ini);
+        dlg.setConnectionError(ctx.PubDM.lastError());
+        return dlg.exec() == QDialog::Accepted;
+    });
+    if (started != KioskStartResult::Ready)
+        return started == KioskStartResult::Failed ? 1 : 0;
+
+    TFrmTarnoc mainWindow(ctx);
+    prompter.setParent(&mainWindow);
+    mainWindow.showOnWholeScreen();
+    qCInfo(lcKiosk) << "main window shown";
+    return app.exec();
+}

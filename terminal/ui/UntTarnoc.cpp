@@ -1,0 +1,349 @@
+#include "terminal/ui/UntTarnoc.h"
+#include "core/DataModules.h"
+#include "core/ErrorLog.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/dialogs/StorePictures.h"
+#include "core/ui/dialogs/UntSys_CardAuditLogin.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace lumba {
+
+KioskCoverPanel::KioskCoverPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mainPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void KioskCoverPanel::setCover(const QPixmap &cover)
+{
+    m_cover = cover;
+    update();
+}
+
+void KioskCoverPanel::dock(QWidget *page)
+{
+    closeDocked();
+    m_page = page;
+    page->setParent(this);
+    page->setWindowFlags(Qt::Widget);
+    layout()->addWidget(page);
+    page->show();
+}
+
+void KioskCoverPanel::closeDocked()
+{
+    if (!m_page)
+        return;
+    QWidget *page = m_page;
+    m_page = nullptr;
+    layout()->removeWidget(page);
+    page->setAttribute(Qt::WA_DeleteOnClose, false);
+    page->close();
+    delete page;
+    update();
+}
+
+void KioskCoverPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (!m_cover.isNull())
+        p.drawPixmap(rect(), m_cover);
+}
+
+namespace {
+
+struct NavButton
+{
+    const char *objectName;
+    const char *caption;
+    void (TFrmTarnoc::*handler)();
+};
+
+} // namespace
+
+TFrmTarnoc::TFrmTarnoc(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmTarnoc"));
+    setWindowTitle(QStringLiteral("客服自助中心"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    LeftPanel = new QWidget(this);
+    LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    LeftPanel->setAutoFillBackground(true);
+    LeftPanel->setStyleSheet(QStringLiteral(
+        "#LeftPanel { background: #1f3b57; }"
+        "#frLeftNav QPushButton { color: white; background: #2d5a85; border: 2px solid #5d8ab5;"
+        " border-radius: 10px; font-weight: bold; padding: 2px; }"
+        "#frLeftNav QPushButton:pressed { background: #f0a030; color: #1f3b57; }"));
+    auto *left = new QVBoxLayout(LeftPanel);
+    left->setContentsMargins(8, 8, 8, 8);
+    left->setSpacing(8);
+
+    SoftLogoImg = new QLabel(LeftPanel);
+    SoftLogoImg->setObjectName(QStringLiteral("SoftLogoImg"));
+    SoftLogoImg->setAlignment(Qt::AlignCenter);
+    SoftLogoImg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    left->addWidget(SoftLogoImg);
+
+    frLeftNav = new QWidget(LeftPanel);
+    frLeftNav->setObjectName(QStringLiteral("frLeftNav"));
+    auto *nav = new QVBoxLayout(frLeftNav);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(8);
+    left->addWidget(frLeftNav, 1);
+
+    m_nav = new QButtonGroup(this);
+    m_nav->setExclusive(false);
+    const NavButton buttons[] = {
+        {"btnShiftTime", "上下钟刷卡", &TFrmTarnoc::btnShiftTimeClick},
+        {"btnWaiterKQ", "刷卡挂落牌", &TFrmTarnoc::btnWaiterKQClick},
+        {"btnWaiterModPwd", "技师改密码", &TFrmTarnoc::btnWaiterModPwdClick},
+        {"btnWaiterAlert", "技师业绩", &TFrmTarnoc::btnWaiterAlertClick},
+        {"btnWaiterImage", "技师剪彩", &TFrmTarnoc::btnWaiterImageClick},
+        {"btnPaiZhong", "技师状态", &TFrmTarnoc::btnPaiZhongClick},
+        {"btnItemNav", "营业项目", &TFrmTarnoc::btnItemNavClick},
+        {"btnGuangGao", "公司广告", &TFrmTarnoc::btnGuangGaoClick},
+        {"btnExit", "退出系统", &TFrmTarnoc::btnExitClick},
+    };
+    QPushButton **fields[] = {&btnShiftTime, &btnWaiterKQ, &btnWaiterModPwd, &btnWaiterAlert, &btnWaiterImage,
+                              &btnPaiZhong, &btnItemNav, &btnGuangGao, &btnExit};
+    for (int i = 0; i < 9; ++i) {
+        auto *b = new QPushButton(QString::fromUtf8(buttons[i].caption), frLeftNav);
+        b->setObjectName(QString::fromLatin1(buttons[i].objectName));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setMinimumHeight(48);
+        nav->addWidget(b, 1);
+        m_nav->addButton(b, i);
+        *fields[i] = b;
+        const auto handler = buttons[i].handler;
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
+    connect(m_nav, &QButtonGroup::buttonClicked, this, &TFrmTarnoc::frLeftNavChange);
+    outer->addWidget(LeftPanel);
+
+    mainPanel = new KioskCoverPanel(this);
+    outer->addWidget(mainPanel, 1);
+    scaleToScreen();
+}
+
+TFrmTarnoc::~TFrmTarnoc()
+{
+    mainPanel->closeDocked();
+}
+
+void TFrmTarnoc::showOnWholeScreen()
+{
+    if (QScreen *s = screen())
+        setGeometry(s->geometry());
+    showFullScreen();
+}
+
+void TFrmTarnoc::scaleToScreen()
+{
+    // Everything follows the screen: a 768-line kiosk and a 1080-line one
+    // show the same column with the captions whole.
+    const int h = height() > 200 ? height() : (screen() ? screen()->geometry().height() : 768);
+    const int w = width() > 200 ? width() : (screen() ? screen()->geometry().width() : 1024);
+    const int column = qBound(220, w / 4, 420);
+    LeftPanel->setFixedWidth(column);
+    SoftLogoImg->setFixedHeight(qMax(80, h / 6));
+    QFont f = font();
+    // Five characters across the column, and the nine buttons' height.
+    const int byWidth = (column - 40) / 6;
+    const int byHeight = (h - h / 6 - 100) / 9 / 2;
+    f.setPixelSize(qBound(16, qMin(byWidth, byHeight), 44));
+    f.setBold(true);
+    for (QAbstractButton *b : m_nav->buttons())
+        b->setFont(f);
+    const QPixmap logo = storePicture(m_ctx, QStringLiteral("SoftLogoImg"));
+    if (logo.isNull())
+        SoftLogoImg->clear();
+    else
+        SoftLogoImg->setPixmap(logo.scaled(QSize(column - 16, SoftLogoImg->height()), Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation));
+}
+
+void TFrmTarnoc::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_formShown) {
+        m_formShown = true;
+        FormShow();
+    }
+}
+
+void TFrmTarnoc::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    scaleToScreen();
+}
+
+void TFrmTarnoc::FormShow()
+{
+    // An empty or unreadable picture shows nothing, without a word.
+    mainPanel->setCover(storePicture(m_ctx, QStringLiteral("SoftCoverImg")));
+    scaleToScreen();
+}
+
+void TFrmTarnoc::frLeftNavChange(QAbstractButton *button)
+{
+    // Plain buttons: none stays pressed.
+    button->setDown(false);
+}
+
+void TFrmTarnoc::closeDockedPage()
+{
+    try {
+        mainPanel->closeDocked();
+    } catch (const std::exception &e) {
+        logError(QStringLiteral("kiosk"), QStringLiteral("closing the docked page: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void TFrmTarnoc::openDocked(const QString &windowClass, const QString &caption)
+{
+    closeDockedPage();
+    QWidget *page = nullptr;
+    if (const auto factory = m_ctx.windows().find(windowClass))
+        page = factory(m_ctx, mainPanel);
+    if (!page)
+        page = notYetAvailablePage(caption, mainPanel);
+    mainPanel->dock(page);
+}
+
+void TFrmTarnoc::openModal(const QString &windowClass, const QString &caption,
+                           const std::function<void(QWidget *)> &input)
+{
+    closeDockedPage();
+    const auto factory = m_ctx.windows().find(windowClass);
+    QWidget *made = factory ? factory(m_ctx, this) : nullptr;
+    auto *dialog = qobject_cast<QDialog *>(made);
+    if (!dialog) {
+        delete made;
+        tellNotYetAvailable(m_ctx.prompter, caption);
+        return;
+    }
+    QPointer<QDialog> window(dialog);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (input)
+        input(window);
+    window->exec();
+    delete window.data();
+}
+
+void TFrmTarnoc::btnShiftTimeClick()
+{
+    openModal(QStringLiteral("TFrmMz_ShuKaShiftControl"), btnShiftTime->text());
+}
+
+void TFrmTarnoc::btnWaiterKQClick()
+{
+    openModal(QStringLiteral("TFrmKQ_WaiterGpLpLog"), btnWaiterKQ->text());
+}
+
+void TFrmTarnoc::btnWaiterModPwdClick()
+{
+    openModal(QStringLiteral("TFrmCs_WaiterModPwd"), btnWaiterModPwd->text());
+}
+
+void TFrmTarnoc::btnWaiterAlertClick()
+{
+    openModal(QStringLiteral("TFrmMz_WaiterGrade"), btnWaiterAlert->text());
+}
+
+void TFrmTarnoc::btnWaiterImageClick()
+{
+    openDocked(QStringLiteral("TFrmCs_WaiterLife"), btnWaiterImage->text());
+}
+
+void TFrmTarnoc::btnPaiZhongClick()
+{
+    openModal(QStringLiteral("TFrmCs_WaiterStatus"), btnPaiZhong->text(),
+              [](QWidget *w) { w->setProperty("ButtonMode", QStringLiteral("HideShiftButton")); });
+}
+
+void TFrmTarnoc::btnItemNavClick()
+{
+    openDocked(QStringLiteral("TFrmCs_ItemDetail"), btnItemNav->text());
+}
+
+void TFrmTarnoc::btnGuangGaoClick()
+{
+    openDocked(QStringLiteral("TFrmCs_CropAD"), btnGuangGao->text());
+}
+
+void TFrmTarnoc::btnExitClick()
+{
+    // The docked page stays: a refused or abandoned exit changes nothing.
+    QPointer<TFrmSys_CardAuditLogin> dlg = new TFrmSys_CardAuditLogin(m_ctx, CardAuditMode::Kiosk, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    dlg->AuditCode = QStringLiteral("ScreenSet");
+    if (beforeAuthorisation)
+        beforeAuthorisation(*dlg);
+    else
+        dlg->ShowModal();
+    const QString result = dlg ? dlg->AuditResult : QString();
+    delete dlg.data();
+    if (result != QLatin1String("y"))
+        return;
+    m_exitAuthorised = true;
+    close();
+}
+
+void TFrmTarnoc::closeEvent(QCloseEvent *event)
+{
+    // Alt+F4 and a window manager's close button are refused.
+    if (!m_exitAuthorised) {
+        event->ignore();
+        return;
+    }
+    mainPanel->closeDocked();
+    event->accept();
+}
+
+void TFrmTarnoc::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFrmTarnoc::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Nobody reaches the desktop behind the kiosk.
+        QTimer::singleShot(0, this, [this] {
+            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+            showFullScreen();
+            raise();
+            activateWindow();
+        });
+    }
+}
+
+} // namespace lumba

@@ -1,0 +1,196 @@
+#include "apps/Tarnoc/KioskModules.h"
+#include "core/DataModules.h"
+#include "core/ProgramRules.h"
+#include "core/Environment.h"
+#include "core/FirstRun.h"
+#include "core/IniFile.h"
+#include "core/LocalConfig.h"
+#include "core/Prompter.h"
+#include "terminal/KioskStart.h"
+#include "tests/fixtures/SampleStore.h"
+#include "tests/fixtures/TestDb.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace lumba;
+using namespace lumba::test;
+
+class TestKioskStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newComputerGetsTheRestRoomDefaults();
+    void unreachableDatabaseAsksAndCancelEnds();
+    void databaseWithoutOperatorIsRefused();
+    void newDatabaseIsLeftToTheDesk();
+    void realProgramShowsTheMainWindow();
+
+private:
+    struct Kiosk
+    {
+        explicit Kiosk(const QString &computer)
+        {
+            qputenv("LUMBA_COMPUTERNAME", computer.toUtf8());
+            ctx = std::make_unique<AppContext>(prompter, clock);
+            ctx->modules = ModuleRegistry(kioskModules());
+        }
+        ScriptedPrompter prompter;
+        FixedClock clock;
+        std::unique_ptr<AppContext> ctx;
+    };
+    static QSqlRecord localRow(Db &db, const QString &computer)
+    {
+        const auto row = db.row(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {computer});
+        return row ? *row : QSqlRecord();
+    }
+};
+
+void TestKioskStart::newComputerGetsTheRestRoomDefaults()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    { Workstation desk(t, QStringLiteral("DESKPC")); }
+
+    Kiosk kiosk(QStringLiteral("RESTROOM1"));
+    QCOMPARE(startKiosk(*kiosk.ctx, {}), KioskStartResult::Ready);
+    QVERIFY(kiosk.prompter.shown.isEmpty());
+    QCOMPARE(programRules(*kiosk.ctx).businessDate, BusinessDateVariant::Kiosk);
+    Db &db = kiosk.ctx->db();
+    const QSqlRecord kioskRow = localRow(db, QStringLiteral("RESTROOM1"));
+    const QSqlRecord deskRow = localRow(db, QStringLiteral("DESKPC"));
+    QVERIFY(!kioskRow.isEmpty());
+
+    // Exactly the rest room's seventy values, numbers as numbers.
+    const auto &defaults = localConfigDefaults(LocalConfigProgram::RestRoom);
+    QCOMPARE(defaults.size(), 71);
+    for (const auto &[name, value] : defaults) {
+        if (name == QLatin1String("CurPosName"))
+            continue;
+        QCOMPARE(kioskRow.value(name).toString(), value.toString());
+    }
+    QCOMPARE(kioskRow.value("ReportFormat").toString(), QStringLiteral("114"));
+    QCOMPARE(kioskRow.value("isClientServiceHint").toString(), QStringLiteral("y"));
+    QCOMPARE(kioskRow.value("WaiterStatusShuaXinRate").toInt(), 30);
+    QCOMPARE(kioskRow.value("iVoiceRate").toInt(), -1);
+    QVERIFY(kioskRow.value("WaiterRoomID").toString().isEmpty());
+
+    // The desk's row differs only in its own columns.
+    QStringList differing;
+    for (int i = 0; i < kioskRow.count(); ++i) {
+        const QString name = kioskRow.fieldName(i);
+        if (name.compare(QLatin1String("CurPosName"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("RowID"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (kioskRow.value(i).toString() != deskRow.value(name).toString())
+            differing << name.toLower();
+    }
+    differing.sort();
+    QCOMPARE(differing, (QStringList{"checkprintzs", "iscomephone", "isclientservicehint", "isshuakaprintxp",
+                                     "isskfailevoice", "issksuccessvoice", "reportformat"}));
+
+    // A second start uses the row as it is.
+    db.exec(QStringLiteral("UPDATE SN_LocalConfig SET WaiterStatusShuaXinRate = 45 WHERE CurPosName = 'RESTROOM1'"));
+    Kiosk again(QStringLiteral("RESTROOM1"));
+    QCOMPARE(startKiosk(*again.ctx, {}), KioskStartResult::Ready);
+    QCOMPARE(again.ctx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = 'RESTROOM1'")).toInt(), 1);
+    QCOMPARE(localRow(again.ctx->db(), QStringLiteral("RESTROOM1")).value("WaiterStatusShuaXinRate").toInt(), 45);
+    QCOMPARE(again.ctx->Mz_Dm->qrySys_LocalConfig.value(QStringLiteral("WaiterStatusShuaXinRate")).toInt(), 45);
+}
+
+void TestKioskStart::unreachableDatabaseAsksAndCancelEnds()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    { Workstation desk(t, QStringLiteral("DESKPC")); }
+    setProgramDir(t.dir());
+    const IniFile ini(iniPath());
+    const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
+    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"),
+              driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db") : QStringLiteral("no_such_database"));
+
+    Kiosk kiosk(QStringLiteral("RESTROOM2"));
+    int dialogs = 0;
+    QCOMPARE(startKiosk(*kiosk.ctx, [&] { return ++dialogs < 2; }), KioskStartResult::Ended);
+    QCOMPARE(dialogs, 2);
+    QVERIFY(!kiosk.ctx->Mz_Dm);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+
+    // Nothing was created for this computer.
+    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+    auto db = t.connect();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = 'RESTROOM2'")).toInt(), 0);
+
+    // Answered with the right name, the same start goes on.
+    Kiosk fixed(QStringLiteral("RESTROOM2"));
+    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), QStringLiteral("no_such/x.db"));
+    dialogs = 0;
+    QCOMPARE(startKiosk(*fixed.ctx,
+                        [&] {
+                            ++dialogs;
+                            ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+                            return true;
+                        }),
+             KioskStartResult::Ready);
+    QCOMPARE(dialogs, 1);
+}
+
+void TestKioskStart::databaseWithoutOperatorIsRefused()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    {
+        Workstation desk(t, QStringLiteral("DESKPC"));
+        desk.db().exec(QStringLiteral("UPDATE Sys_Account SET isStop = 'y'"));
+    }
+    Kiosk kiosk(QStringLiteral("RESTROOM3"));
+    QCOMPARE(startKiosk(*kiosk.ctx, {}), KioskStartResult::Ended);
+    QCOMPARE(kiosk.prompter.last(), deskFirstRunFirstMessage());
+    QCOMPARE(kiosk.prompter.shown.last().icon, Prompter::Icon::Warning);
+}
+
+void TestKioskStart::newDatabaseIsLeftToTheDesk()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    t.writeIni();
+    setProgramDir(t.dir());
+    Kiosk kiosk(QStringLiteral("RESTROOM4"));
+    QCOMPARE(startKiosk(*kiosk.ctx, {}), KioskStartResult::Ended);
+    QCOMPARE(kiosk.prompter.texts(), QStringList{deskFirstRunFirstMessage()});
+    QVERIFY(storeNeedsSetup(kiosk.ctx->db()));
+    // Only the kiosk's own libraries' tables were made: none of the desk's areas.
+    QVERIFY(kiosk.ctx->db().tableExists(QStringLiteral("SN_LocalConfig")));
+    QVERIFY(!kiosk.ctx->db().tableExists(QStringLiteral("CK_Goods")));
+}
+
+void TestKioskStart::realProgramShowsTheMainWindow()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    { Workstation desk(t, QStringLiteral("DESKPC")); }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMBA_PROGRAM_DIR"), t.dir());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumba.kiosk.info=true"));
+    env.insert(QStringLiteral("LUMBA_COMPUTERNAME"), QStringLiteral("KIOSKBIN"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const QString program = qEnvironmentVariable("LUMBA_BIN_DIR") + QStringLiteral("/Tarnoc");
+    p.start(program, {});
+    QVERIFY2(p.waitForStarted(), qPrintable(program));
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAll()).contains("main window shown"), 30000);
+    QCOMPARE(p.state(), QProcess::Running);
+    p.kill();
+    p.waitForFinished();
+    auto db = t.connect();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT ReportFormat FROM SN_LocalConfig WHERE CurPosName = 'KIOSKBIN'")).toString(),
+             QStringLiteral("114"));
+}
+
+QTEST_MAIN(TestKioskStart)
+#include "tst_kioskstart.moc"
