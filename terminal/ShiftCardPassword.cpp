@@ -19,11 +19,12 @@ ShiftCardPasswordResult changeShiftCardPassword(Db &db, const QString &employeSN
         return ShiftCardPasswordResult::WrongOld;
     if (newPassword != repeat)
         return ShiftCardPasswordResult::Mismatch;
-    const QString value = newPassword.isEmpty() ? QString() : PasswordHash::make(newPassword);
+    // Empty texts are bound as '' (a null QString would be bound as NULL).
+    const QString value = newPassword.isEmpty() ? QStringLiteral("") : PasswordHash::make(newPassword);
     // Only while the stored password is still the one just checked.
     const int changed = db.execAffected(QStringLiteral("UPDATE HR_Employe SET ShiftCardPwd = ?, isTransfer = 'n', isBackup = 'n' "
                                                "WHERE EmployeSN = ? AND COALESCE(ShiftCardPwd, '') = ?"),
-                                {value, employeSN, stored});
+                                {value, employeSN, stored.isEmpty() ? QStringLiteral("") : stored});
     return changed == 1 ? ShiftCardPasswordResult::Changed : ShiftCardPasswordResult::Overtaken;
 }
 

@@ -88,7 +88,7 @@ void TestKioskStart::newComputerGetsTheRestRoomDefaults()
             differing << name.toLower();
     }
     differing.sort();
-    QCOMPARE(differing, (QStringList{"checkprintzs", "iscomephone", "isclientservicehint", "isshuakaprintxp",
+    QCOMPARE(differing, (QStringList{"checkprintzs", "isclientservicehint", "iscomephone", "isshuakaprintxp",
                                      "isskfailevoice", "issksuccessvoice", "reportformat"}));
 
     // A second start uses the row as it is.
