@@ -25,9 +25,7 @@ struct PlateDesk
 {
     PlateDesk()
     {
-        db = t.connect();
-        applySchemas(*db, TestDb::storeSchemas());
-        buildSampleStore(*db);
+        db = connectSampleStore(t);
         sample = addSampleDispatch(*db, clock.today());
         db->exec(QStringLiteral("INSERT INTO SN_WaiterGroup (WaiterGroupID, WaiterGroupName, GroupOrder) VALUES (?, ?, 9)"),
                  {queue, queueName});

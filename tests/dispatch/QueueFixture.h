@@ -27,9 +27,7 @@ struct QueueDesk
 {
     QueueDesk()
     {
-        db = t.connect();
-        applySchemas(*db, TestDb::storeSchemas());
-        buildSampleStore(*db);
+        db = connectSampleStore(t);
         sample = addSampleDispatch(*db, clock.today());
     }
 

@@ -21,9 +21,7 @@ struct CommissionStore
 {
     CommissionStore()
     {
-        db = t.connect();
-        applySchemas(*db, TestDb::storeSchemas());
-        buildSampleStore(*db);
+        db = connectSampleStore(t);
         sample = addSampleDispatch(*db);
         db->exec(QStringLiteral("UPDATE CY_DishDetail SET Percentage = 10, CnLpPercentage = 11, CwLpPercentage = 12, "
                                 "KzPercentage = 13, DzPercentage = 20, JzPercentage = 14, DzJzPercentage = 15, "

@@ -41,9 +41,7 @@ struct CommissionStore
 {
     CommissionStore()
     {
-        db = t.connect();
-        applySchemas(*db, TestDb::storeSchemas());
-        buildSampleStore(*db);
+        db = connectSampleStore(t);
         sample = addSampleDispatch(*db);
     }
 

@@ -15,9 +15,7 @@ struct BindStore
 {
     BindStore()
     {
-        db = t.connect();
-        applySchemas(*db, TestDb::storeSchemas());
-        buildSampleStore(*db);
+        db = connectSampleStore(t);
         sample = addSampleDispatch(*db);
         // Special prices, as the catalogue keeps them.
         db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CY_PushItem (TePriceLsh %1, ItemCode %1, ItemTypeFlg %1, StartTime %1, EndTime %1, "

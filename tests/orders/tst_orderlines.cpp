@@ -60,9 +60,7 @@ struct LineStore
 {
     LineStore()
     {
-        db = t.connect();
-        applySchemas(*db, TestDb::storeSchemas());
-        buildSampleStore(*db);
+        db = connectSampleStore(t);
         sample = addSampleDispatch(*db);
     }
     TestDb t;
