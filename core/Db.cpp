@@ -177,9 +177,13 @@ bool Db::setUpSqlite(QString *error)
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     const QString wanted = sqliteJournal() == SqliteJournal::Wal ? QStringLiteral("wal") : QStringLiteral("delete");
     const QString mode = setJournalMode(db, {}, wanted);
-    if (wanted == QLatin1String("delete") && mode != wanted) {
-        // Another program holds the file in WAL mode; joined to a second
-        // file now, a transaction over both could commit in one file only.
+    // Another program may hold the file in WAL mode; joined to a second file
+    // then, a transaction over both could commit in one file only. A store
+    // connection still serves its own database, and the second file counts
+    // as not reachable through it; a file that is itself to be joined to
+    // another is refused.
+    const bool mayAttach = wanted != QLatin1String("delete") || mode == wanted;
+    if (!mayAttach && m_attachments.isEmpty()) {
         if (error)
             *error = QStringLiteral("the database file is open in WAL mode elsewhere and cannot be joined to a second file");
         return false;
@@ -198,6 +202,8 @@ bool Db::setUpSqlite(QString *error)
     // then counts as not reachable through it.
     m_attached.clear();
     for (const auto &[file, schema] : m_attachments) {
+        if (!mayAttach)
+            break;
         QSqlQuery a(db);
         a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
         a.addBindValue(file);
