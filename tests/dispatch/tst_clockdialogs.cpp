@@ -117,13 +117,14 @@ void TestClockDialogs::addTimeConfirm()
     QTest::keyClick(w.EdtNumber, Qt::Key_PageDown);
     QCOMPARE(w.AddTimeResult, y);
     QVERIFY(!w.isVisible());
-    const OrderLine s = *orders::readOrderLine(d.db(), c.line.BuyItemLsh);
-    QCOMPARE(s.Number, 2.0);
-    QCOMPARE(s.SvrStartTime, QStringLiteral("10:00"));
-    QCOMPARE(s.WaiterPzTime, QStringLiteral("10:00"));
-    QCOMPARE(s.SvrEndTime, QStringLiteral("11:00"));
-    QCOMPARE(s.Status, QStringLiteral("1"));
+    // The dialog settles the line; the add clock writes it with the plate and
+    // the parent's link in its own transaction.
+    QCOMPARE(c.line.Number, 2.0);
+    QCOMPARE(c.line.SvrStartTime, QStringLiteral("10:00"));
+    QCOMPARE(c.line.WaiterPzTime, QStringLiteral("10:00"));
     QCOMPARE(c.line.SvrEndTime, QStringLiteral("11:00"));
+    QCOMPARE(c.line.Status, QStringLiteral("1"));
+    QVERIFY(!written(d, c.line));
 }
 
 void TestClockDialogs::addTimeBadStartStaysOpen()
@@ -143,7 +144,7 @@ void TestClockDialogs::addTimeBadStartStaysOpen()
     w.EdtStartTime->setText(QStringLiteral("10:15"));
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
     QCOMPARE(w.AddTimeResult, y);
-    QCOMPARE(orders::readOrderLine(d.db(), c.line.BuyItemLsh)->SvrEndTime, QStringLiteral("10:45"));
+    QCOMPARE(c.line.SvrEndTime, QStringLiteral("10:45"));
 }
 
 void TestClockDialogs::addTimeEscape()
@@ -173,7 +174,7 @@ void TestClockDialogs::addTimeBookingNotice()
     // The notice does not stop the add.
     QTest::keyClick(&w, Qt::Key_PageDown);
     QCOMPARE(w.AddTimeResult, y);
-    QVERIFY(written(d, c.line));
+    QCOMPARE(c.line.Status, QStringLiteral("1"));
 }
 
 void TestClockDialogs::changeStartOfTechnicianLine()
@@ -273,7 +274,7 @@ void TestClockDialogs::offeredAsService()
     });
     QCOMPARE(dialogs->addTime(*d.ws.ctx, nullptr, c.line), y);
     QCOMPARE(c.line.SvrEndTime, QStringLiteral("10:30"));
-    QVERIFY(written(d, c.line));
+    QVERIFY(!written(d, c.line));
 
     OrderLine line = c.parent;
     QTimer::singleShot(0, [] {
