@@ -14,6 +14,55 @@
 
 namespace lumba {
 
+namespace {
+
+QString captionOf(const QString &code, std::initializer_list<std::pair<const QString &, const char *>> table)
+{
+    for (const auto &[c, text] : table)
+        if (c.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(text);
+    return {};
+}
+
+} // namespace
+
+QStringList CardKind::memberKinds()
+{
+    return {IdCard, FuCard, JiFenCard, JiCiCard, ShiDuanCard};
+}
+
+QString CardKind::caption(const QString &kind)
+{
+    return captionOf(kind, {{IdCard, "充值卡"},
+                            {FuCard, "充值副卡"},
+                            {JiFenCard, "积分卡"},
+                            {JiCiCard, "计次卡"},
+                            {ShiDuanCard, "时段卡"},
+                            {GuaZhang, "挂帐客户"},
+                            {GiveCard, "赠送卡"}});
+}
+
+QString CardStatus::caption(const QString &status)
+{
+    return captionOf(status, {{InUse, "使用"}, {Disabled, "禁用"}, {Lost, "挂失"}, {PreIssued, "预发卡"}});
+}
+
+QString CardPointsMode::caption(const QString &mode)
+{
+    return captionOf(mode, {{NoPoints, "不积分或积分折扣"}, {EarnPoints, "参与积分"}, {PointsDiscount, "参与积分折扣"}});
+}
+
+QString CardValueOpType::caption(const QString &opType)
+{
+    return captionOf(opType, {{CZ, "充值"}, {XF, "消费"}, {JF, "积分"}, {ST, "入场"}});
+}
+
+CardLogKindAndType cardLogKindAndType(const QString &memberCardGroupID, const QString &memberCardTypeID,
+                                      const QString &memberCardTypeName)
+{
+    return {memberCardGroupID, memberCardTypeID, memberCardTypeName};
+}
+
 QString cardOpLshFor(const QString &hotelId, const QDateTime &moment)
 {
     return hotelId + moment.toString(QStringLiteral("yyMMdd")) + moment.toString(QStringLiteral("HHmmsszzz"));
@@ -27,23 +76,13 @@ constexpr int kMaxKeySteps = 1000;
 
 } // namespace
 
-CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock &clock,
-                                 const CardValueChange &c, QString *cardOpLshOut)
+QString insertCardValueLogRow(Db &zd, const OperatorSession &op, const Clock &clock, const CardValueChange &c,
+                              const CardLogCardState &card)
 {
     const bool client = c.cardKind == CardKind::GuaZhang;
-    const auto card = client
-        ? zd.row(QStringLiteral("SELECT CardTypeID, CardTypeName, WldwID AS CardFaceID, UnitName AS ClientName, "
-                                "NowJiFen, GuaZhangMoney AS CardValue, HotelID FROM HY_QianYueKF WHERE WldwID = ?"),
-                 {c.cardCode})
-        : zd.row(QStringLiteral("SELECT CardTypeID, CardTypeName, CardFaceID, ClientName, "
-                                "NowJiFen, MoneyOrTimes AS CardValue, HotelID FROM HY_Member WHERE CardCode = ?"),
-                 {c.cardCode});
-    if (!card)
-        return CardLogResult::NoCardRow;
-
     const QDateTime now = clock.now();
-    const Money nowJiFen = Money::fromVariant(card->value(QStringLiteral("NowJiFen")));
-    const Money value = Money::fromVariant(card->value(QStringLiteral("CardValue")));
+    const Money nowJiFen = card.nowJiFen;
+    const Money value = card.value;
 
     QStringList columns;
     QVariantList values;
@@ -52,10 +91,11 @@ CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock 
         values << v;
     };
     const QString empty = QStringLiteral("");
-    set("FkHotelID", card->value(QStringLiteral("HotelID")).toString());
+    const CardLogKindAndType kindType = cardLogKindAndType(c.cardKind, card.cardTypeID, card.cardTypeName);
+    set("FkHotelID", card.issuingHotelId);
     set("HotelID", op.hotelId());
     set("HotelName", op.hotelName());
-    set("CardTypeID", c.cardKind);
+    set("CardTypeID", kindType.CardTypeID);
     set("OpTypeFlag", c.opType);
     set("MokuanID", QStringLiteral("SN"));
     set("CKSN", c.ckSn);
@@ -63,10 +103,10 @@ CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock 
                               "ZhaiYaoID", "ZhaiYaoName", "GzCheckDate", "GzCheckOperator", "SalerCode", "SalerName"})
         set(blank, empty);
     set("CardCode", c.cardCode);
-    set("CardFaceID", card->value(QStringLiteral("CardFaceID")).toString());
-    set("ClientName", card->value(QStringLiteral("ClientName")).toString());
-    set("CardGroupID", card->value(QStringLiteral("CardTypeID")).toString());
-    set("CardGroupName", card->value(QStringLiteral("CardTypeName")).toString());
+    set("CardFaceID", card.cardFaceID);
+    set("ClientName", card.clientName);
+    set("CardGroupID", kindType.CardGroupID);
+    set("CardGroupName", kindType.CardGroupName);
     set("OldJiFenValue", QVariant::fromValue(nowJiFen - c.jiFenDelta));
     set("JiFenValue", QVariant::fromValue(c.jiFenDelta));
     set("NowJiFenValue", QVariant::fromValue(nowJiFen));
@@ -103,15 +143,6 @@ CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock 
     const QString insert = QStringLiteral("INSERT INTO HY_CardValueOpLog (%1) VALUES (%2) ON CONFLICT (CardOpLsh) DO NOTHING")
                                .arg(columns.join(QLatin1Char(',')),
                                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    const QString stamp = client ? QStringLiteral("UPDATE HY_QianYueKF SET PrvRealDate = ? WHERE WldwID = ?")
-                                 : QStringLiteral("UPDATE HY_Member SET PrvRealDate = ? WHERE CardCode = ?");
-    const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
-
-    // The row and the stamp go in together: in the caller's transaction, or
-    // in one of their own when there is none.
-    std::optional<Db::Transaction> own;
-    if (!zd.inTransaction())
-        own.emplace(zd);
     QVariantList params = values;
     params.prepend(QString());
     QDateTime keyMoment = now;
@@ -120,15 +151,49 @@ CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock 
             throw DbError(QStringLiteral("HY_CardValueOpLog: no free key after %1").arg(cardOpLshFor(op.hotelId(), now)));
         const QString key = cardOpLshFor(op.hotelId(), keyMoment);
         params[0] = key;
-        if (zd.execAffected(insert, params) == 0)
-            continue;
-        zd.exec(stamp, {today, c.cardCode});
-        if (own)
-            own->commit();
-        if (cardOpLshOut)
-            *cardOpLshOut = key;
-        return CardLogResult::Written;
+        if (zd.execAffected(insert, params) > 0)
+            return key;
     }
+}
+
+CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock &clock,
+                                 const CardValueChange &c, QString *cardOpLshOut)
+{
+    const bool client = c.cardKind == CardKind::GuaZhang;
+    const auto row = client
+        ? zd.row(QStringLiteral("SELECT CardTypeID, CardTypeName, WldwID AS CardFaceID, UnitName AS ClientName, "
+                                "NowJiFen, GuaZhangMoney AS CardValue, HotelID FROM HY_QianYueKF WHERE WldwID = ?"),
+                 {c.cardCode})
+        : zd.row(QStringLiteral("SELECT CardTypeID, CardTypeName, CardFaceID, ClientName, "
+                                "NowJiFen, MoneyOrTimes AS CardValue, HotelID FROM HY_Member WHERE CardCode = ?"),
+                 {c.cardCode});
+    if (!row)
+        return CardLogResult::NoCardRow;
+    CardLogCardState card;
+    card.cardTypeID = row->value(0).toString();
+    card.cardTypeName = row->value(1).toString();
+    card.cardFaceID = row->value(2).toString();
+    card.clientName = row->value(3).toString();
+    card.nowJiFen = Money::fromVariant(row->value(4));
+    card.value = Money::fromVariant(row->value(5));
+    card.issuingHotelId = row->value(6).toString();
+
+    const QString stamp = client ? QStringLiteral("UPDATE HY_QianYueKF SET PrvRealDate = ? WHERE WldwID = ?")
+                                 : QStringLiteral("UPDATE HY_Member SET PrvRealDate = ? WHERE CardCode = ?");
+    const QString today = clock.now().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // The row and the stamp go in together: in the caller's transaction, or
+    // in one of their own when there is none.
+    std::optional<Db::Transaction> own;
+    if (!zd.inTransaction())
+        own.emplace(zd);
+    const QString key = insertCardValueLogRow(zd, op, clock, c, card);
+    zd.exec(stamp, {today, c.cardCode});
+    if (own)
+        own->commit();
+    if (cardOpLshOut)
+        *cardOpLshOut = key;
+    return CardLogResult::Written;
 }
 
 CardLogResult WriteCardValueLog(AppContext &ctx, const CardValueChange &change)

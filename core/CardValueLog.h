@@ -3,6 +3,7 @@
 #include "core/Money.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -14,7 +15,8 @@ class Db;
 class OperatorSession;
 
 // Card kinds: HY_Member.CardGroupID, and HY_CardValueOpLog.CardTypeID
-// where on-account clients (HY_QianYueKF) add GuaZhang.
+// where on-account clients (HY_QianYueKF) add GuaZhang. GiveCard (a gift
+// stored-value card) stands beside them in payments.
 namespace CardKind {
 inline const QString IdCard = QStringLiteral("IdCard");
 inline const QString FuCard = QStringLiteral("FuCard");
@@ -22,7 +24,33 @@ inline const QString JiFenCard = QStringLiteral("JiFenCard");
 inline const QString JiCiCard = QStringLiteral("JiCiCard");
 inline const QString ShiDuanCard = QStringLiteral("ShiDuanCard");
 inline const QString GuaZhang = QStringLiteral("GuaZhang");
+inline const QString GiveCard = QStringLiteral("GiveCard");
+// The five kinds a HY_Member row may have, in their usual order.
+QStringList memberKinds();
+// "充值卡", "充值副卡", "积分卡", "计次卡", "时段卡", "挂帐客户", "赠送卡";
+// empty for a code that is none of them. Codes match without regard to case.
+QString caption(const QString &kind);
 } // namespace CardKind
+
+// Card status: HY_Member.isBlankOut. Only cards in use take part in money
+// and use operations.
+namespace CardStatus {
+inline const QString InUse = QStringLiteral("n");
+inline const QString Disabled = QStringLiteral("y");
+inline const QString Lost = QStringLiteral("g");
+inline const QString PreIssued = QStringLiteral("d");
+// "使用", "禁用", "挂失", "预发卡"; empty for any other code.
+QString caption(const QString &status);
+} // namespace CardStatus
+
+// Points mode: HY_Member.isCalJiFenAndAgio (and HY_QianYueKF's).
+namespace CardPointsMode {
+inline const QString NoPoints = QStringLiteral("0");
+inline const QString EarnPoints = QStringLiteral("1");
+inline const QString PointsDiscount = QStringLiteral("2");
+// "不积分或积分折扣", "参与积分", "参与积分折扣"; empty for any other code.
+QString caption(const QString &mode);
+} // namespace CardPointsMode
 
 // Operation codes of the card-value log (OpTypeFlag).
 namespace CardValueOpType {
@@ -30,7 +58,23 @@ inline const QString CZ = QStringLiteral("CZ"); // recharge, or a use given back
 inline const QString XF = QStringLiteral("XF"); // consumption, or one use
 inline const QString JF = QStringLiteral("JF"); // a points change
 inline const QString ST = QStringLiteral("ST"); // entry with a time-period card
+// "充值", "消费", "积分", "入场"; empty for any other code.
+QString caption(const QString &opType);
 } // namespace CardValueOpType
+
+// The card-value log keeps a card's kind in CardTypeID and its type in
+// CardGroupID and CardGroupName, the reverse of HY_Member. Every writer
+// fills the log's columns from this one mapping of the card's columns.
+struct CardLogKindAndType
+{
+    QString CardTypeID;    // the log's column: the card KIND
+    QString CardGroupID;   // the log's column: the card TYPE
+    QString CardGroupName; // the type's name
+};
+// From the card row's columns: HY_Member.CardGroupID (kind), CardTypeID
+// (type) and CardTypeName.
+CardLogKindAndType cardLogKindAndType(const QString &memberCardGroupID, const QString &memberCardTypeID,
+                                      const QString &memberCardTypeName);
 
 // One change of a card's value as its caller logs it. The deltas carry the
 // caller's signs: a stored-value payment is negative, an amount put on
@@ -56,6 +100,27 @@ enum class CardLogResult {
 
 // The log key: the store, the date "yyMMdd" and the time "HHmmsszzz".
 QString cardOpLshFor(const QString &hotelId, const QDateTime &moment);
+
+// A card's (or client's) columns as they stand after a change, which the
+// log row copies: its balance and points after the change, its type, face
+// number, holder and issuing store.
+struct CardLogCardState
+{
+    QString cardTypeID;   // HY_Member.CardTypeID (the card type)
+    QString cardTypeName;
+    QString cardFaceID;
+    QString clientName;
+    QString issuingHotelId;
+    Money nowJiFen;
+    Money value; // MoneyOrTimes, or GuaZhangMoney of a client
+};
+
+// Inserts the log row of a change already applied to the card, whose state
+// after the change the caller knows (it read it in the same statement that
+// changed the card), and returns its key. Nothing else is written. Throws
+// DbError.
+QString insertCardValueLogRow(Db &headOffice, const OperatorSession &op, const Clock &clock,
+                              const CardValueChange &change, const CardLogCardState &card);
 
 // Appends one HY_CardValueOpLog row for a change that the caller has
 // already applied to the card row (the old values are derived from the

@@ -107,7 +107,7 @@ void applyMemberCard(Hand &hand, const std::optional<members::MemberCard> &card,
     hand.CardCreateDate = card->CreateDate;
     hand.CardLimitDate = card->EndDate;
     hand.CardValue = card->MoneyOrTimes;
-    hand.CardJiFen = card->NowJiFen;
+    hand.CardJiFen = card->NowJiFen.toDouble();
     hand.PrvRealDate = card->PrvRealDate;
     hand.CardTypeID = card->CardTypeID;
     hand.CardTypeName = card->CardTypeName;

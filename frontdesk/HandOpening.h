@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontdesk/HandRow.h"
-#include "members/MemberLookup.h"
+#include "members/MemberCards.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

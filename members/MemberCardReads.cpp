@@ -6,10 +6,9 @@ namespace lumba::members {
 
 int visualCardPort(const QString &visualCardCom)
 {
-    // Matched without regard to case: a port written "COM2" is port 2.
-    const QString v = visualCardCom.trimmed().toLower();
+    // Only the exact texts name a port: "COM2" or " com2" is port 1.
     for (int port = 1; port <= 4; ++port) {
-        if (v == QStringLiteral("com%1").arg(port))
+        if (visualCardCom == QStringLiteral("com%1").arg(port))
             return port;
     }
     return 1;

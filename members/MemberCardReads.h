@@ -11,8 +11,9 @@ class CardReaders;
 
 namespace lumba::members {
 
-// The port of the visual card printer from CY_config.VisualCardCom: "com1"
-// to "com4" in any case give 1 to 4, anything else 1.
+// The port of the visual card printer from CY_config.VisualCardCom, for
+// every caller: exactly "com1" to "com4" give 1 to 4, any other text
+// (another case, blanks) 1.
 int visualCardPort(const QString &visualCardCom);
 
 // The wording of the card reads of the opening dialog.

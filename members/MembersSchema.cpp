@@ -13,4 +13,16 @@ SchemaModule membersSchema()
     return {QStringLiteral("members"), QStringLiteral(":/lumba/members/schema.sql")};
 }
 
+SchemaModule membersStoreSchema()
+{
+    initMembersResources();
+    return {QStringLiteral("members-store"), QStringLiteral(":/lumba/members/store.sql")};
+}
+
+SchemaModule cardTypesSchema()
+{
+    initMembersResources();
+    return {QStringLiteral("members-cardtypes"), QStringLiteral(":/lumba/members/cardtypes.sql")};
+}
+
 } // namespace lumba

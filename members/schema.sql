@@ -230,3 +230,94 @@ CREATE TABLE HY_CardValueOpLog (
 );
 CREATE INDEX HY_CardValueOpLog_Card ON HY_CardValueOpLog (CardCode, CardTypeID, OpTypeFlag);
 CREATE INDEX HY_CardValueOpLog_Date ON HY_CardValueOpLog (CheckoutDate);
+
+-- version: 2
+
+-- Columns the customer-service and receivables windows read of a client.
+ALTER TABLE HY_QianYueKF ADD COLUMN SalerCode {TEXT} DEFAULT '';
+ALTER TABLE HY_QianYueKF ADD COLUMN SalerName {TEXT} DEFAULT '';
+ALTER TABLE HY_QianYueKF ADD COLUMN MokuanID {TEXT} DEFAULT '';
+
+-- The log columns that the recharges do not write get explicit defaults:
+-- empty text and 0. PostgreSQL changes the defaults in place; SQLite
+-- cannot, so there the table is made anew with its rows.
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN MokuanID SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN Auditor SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN AuditDate SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN ToRmbRate SET DEFAULT 0;
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN CheckTypeEnID SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN CheckGroupID SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN CheckGroupName SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN BankCardCode SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN EndDate SET DEFAULT '';
+--postgres:ALTER TABLE HY_CardValueOpLog ALTER COLUMN issend SET DEFAULT '';
+--postgres:DROP INDEX HY_CardValueOpLog_Date;
+--sqlite:CREATE TABLE HY_CardValueOpLog_v2 (
+--sqlite:  CardOpLsh {TEXT} PRIMARY KEY,
+--sqlite:  FkHotelID {TEXT},
+--sqlite:  HotelID {TEXT},
+--sqlite:  HotelName {TEXT},
+--sqlite:  CardTypeID {TEXT},
+--sqlite:  OpTypeFlag {TEXT},
+--sqlite:  MokuanID {TEXT} DEFAULT '',
+--sqlite:  CKSN {TEXT},
+--sqlite:  AccountID {TEXT},
+--sqlite:  AccountName {TEXT},
+--sqlite:  CheckTypeID {TEXT},
+--sqlite:  CheckTypeName {TEXT},
+--sqlite:  CheckTypeEnID {TEXT} DEFAULT '',
+--sqlite:  CheckGroupID {TEXT} DEFAULT '',
+--sqlite:  CheckGroupName {TEXT} DEFAULT '',
+--sqlite:  ToRmbRate {DECIMAL} DEFAULT 0,
+--sqlite:  BankCardCode {TEXT} DEFAULT '',
+--sqlite:  KeMuID {TEXT},
+--sqlite:  KeMuName {TEXT},
+--sqlite:  ZhaiYaoID {TEXT},
+--sqlite:  ZhaiYaoName {TEXT},
+--sqlite:  CardCode {TEXT},
+--sqlite:  CardFaceID {TEXT},
+--sqlite:  ClientName {TEXT},
+--sqlite:  CardGroupID {TEXT},
+--sqlite:  CardGroupName {TEXT},
+--sqlite:  OldJiFenValue {DECIMAL},
+--sqlite:  OldCardValue {DECIMAL},
+--sqlite:  JiFenValue {DECIMAL} DEFAULT 0,
+--sqlite:  CardValue {DECIMAL} DEFAULT 0,
+--sqlite:  NowJiFenValue {DECIMAL},
+--sqlite:  NowCardValue {DECIMAL},
+--sqlite:  ZsCardValue {DECIMAL} DEFAULT 0,
+--sqlite:  Operator {TEXT},
+--sqlite:  CreateDate {TEXT},
+--sqlite:  CreateTime {TEXT},
+--sqlite:  isAudit {TEXT} DEFAULT 'y',
+--sqlite:  Auditor {TEXT} DEFAULT '',
+--sqlite:  AuditDate {TEXT} DEFAULT '',
+--sqlite:  isTransfer {TEXT} DEFAULT 'n',
+--sqlite:  isBackup {TEXT} DEFAULT 'n',
+--sqlite:  Memo {TEXT},
+--sqlite:  CheckoutDate {TEXT},
+--sqlite:  BanCiName {TEXT},
+--sqlite:  isChoiced {TEXT} DEFAULT 'y',
+--sqlite:  isGzCheck {TEXT} DEFAULT 'n',
+--sqlite:  GzCheckMoney {DECIMAL} DEFAULT 0,
+--sqlite:  GzCheckDate {TEXT},
+--sqlite:  GzCheckOperator {TEXT},
+--sqlite:  SalerCode {TEXT},
+--sqlite:  SalerName {TEXT},
+--sqlite:  SaleTcMoney {DECIMAL} DEFAULT 0,
+--sqlite:  isInvoice {TEXT} DEFAULT 'n',
+--sqlite:  EndDate {TEXT} DEFAULT '',
+--sqlite:  issend {TEXT} DEFAULT ''
+--sqlite:);
+--sqlite:INSERT INTO HY_CardValueOpLog_v2 SELECT CardOpLsh, FkHotelID, HotelID, HotelName, CardTypeID, OpTypeFlag,
+--sqlite:  MokuanID, CKSN, AccountID, AccountName, CheckTypeID, CheckTypeName, CheckTypeEnID, CheckGroupID,
+--sqlite:  CheckGroupName, ToRmbRate, BankCardCode, KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName, CardCode, CardFaceID,
+--sqlite:  ClientName, CardGroupID, CardGroupName, OldJiFenValue, OldCardValue, JiFenValue, CardValue, NowJiFenValue,
+--sqlite:  NowCardValue, ZsCardValue, Operator, CreateDate, CreateTime, isAudit, Auditor, AuditDate, isTransfer,
+--sqlite:  isBackup, Memo, CheckoutDate, BanCiName, isChoiced, isGzCheck, GzCheckMoney, GzCheckDate, GzCheckOperator,
+--sqlite:  SalerCode, SalerName, SaleTcMoney, isInvoice, EndDate, issend FROM HY_CardValueOpLog;
+--sqlite:DROP TABLE HY_CardValueOpLog;
+--sqlite:ALTER TABLE HY_CardValueOpLog_v2 RENAME TO HY_CardValueOpLog;
+--sqlite:CREATE INDEX HY_CardValueOpLog_Card ON HY_CardValueOpLog (CardCode, CardTypeID, OpTypeFlag);
+-- The log by business date and operation (the analyses and summaries).
+CREATE INDEX HY_CardValueOpLog_DateOp ON HY_CardValueOpLog (CheckoutDate, OpTypeFlag);

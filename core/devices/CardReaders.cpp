@@ -427,6 +427,18 @@ bool CardReaders::openIcReader(IcKind kind)
     return ok;
 }
 
+bool CardReaders::OpenIcReader(const QString &icCardType)
+{
+    const QString t = icCardType.trimmed();
+    const IcKind kind = t == QLatin1String("2") ? IcKind::Rf : t == QLatin1String("1") ? IcKind::Contact : IcKind::None;
+    return kind != IcKind::None && openIcReader(kind);
+}
+
+void CardReaders::CloseIcReader(const QString &icCardType)
+{
+    closeIcReader(icCardType.trimmed() == QLatin1String("2") ? IcKind::Rf : IcKind::Contact);
+}
+
 void CardReaders::closeIcReader(IcKind kind)
 {
     if (kind == IcKind::Rf)

@@ -127,6 +127,11 @@ public:
     CardNumberResult IssueIcCard(const QString &icCardType, const QString &cardNumber);
     // The swiper's recipe of the "读磁条卡" buttons.
     CardNumberResult ReadMagCardNumber();
+    // Opens the IC reader of that kind ("1" contact, "2" RF), saying
+    // "IC卡读写器初始化失败!" once when it does not open, and closes it again
+    // (errors of closing ignored): for recipes of their own around the calls.
+    bool OpenIcReader(const QString &icCardType);
+    void CloseIcReader(const QString &icCardType);
 
 private:
     enum class IcKind { None, Contact, Rf };

@@ -22,6 +22,10 @@ constexpr int kCardNumberProperty = 11;
 constexpr int kCommandPrepare = 95;
 constexpr int kCommandReadNumber = 34;
 constexpr int kCommandHandBack = 71;
+constexpr int kCommandWriteNumber = 57;
+constexpr int kCommandMode = 49;
+constexpr int kCommandFace = 65;
+constexpr int kCommandFinish = 70;
 
 class NoVisualCard : public VisualCardControl
 {
@@ -58,10 +62,31 @@ public:
         case kCommand:
             requireOpen();
             m_busyLeft = printer.value(QStringLiteral("busyPolls")).toInt(0);
-            if (args.value(0).toInt() == kCommandReadNumber) {
+            switch (args.value(0).toInt()) {
+            case kCommandReadNumber:
                 if (!printer.value(QStringLiteral("present")).toBool(false))
                     throw VisualCardError("no card in the printer");
                 m_number = printer.value(QStringLiteral("cardNumber")).toString();
+                break;
+            case kCommandWriteNumber:
+                m_written = args.value(1).toString();
+                break;
+            case kCommandFace:
+                m_face = args.value(1).toString();
+                break;
+            case kCommandFinish: {
+                if (!printer.value(QStringLiteral("present")).toBool(false))
+                    throw VisualCardError("no card in the printer");
+                QJsonObject out = printer;
+                if (!m_written.isNull())
+                    out.insert(QStringLiteral("cardNumber"), m_written);
+                if (!m_face.isNull())
+                    out.insert(QStringLiteral("face"), m_face);
+                m_file.saveReader(QStringLiteral("visual"), out);
+                break;
+            }
+            default:
+                break;
             }
             return;
         default:
@@ -78,8 +103,9 @@ public:
     int intProperty(int id) override
     {
         requireOpen();
-        if (id == kBusyProperty && m_busyLeft > 0) {
-            --m_busyLeft;
+        if (id == kBusyProperty && m_busyLeft != 0) {
+            if (m_busyLeft > 0)
+                --m_busyLeft;
             return kBusy;
         }
         return 0;
@@ -96,20 +122,56 @@ private:
     bool m_open = false;
     int m_busyLeft = 0;
     QString m_number;
+    QString m_written;
+    QString m_face;
 };
+
+// Sends one command and waits while the printer reports itself busy, for
+// at most the wait's limit.
+void sendAndWait(VisualCardControl &card, const QVariantList &args, const VisualCardWait &w)
+{
+    card.invoke(kCommand, args);
+    QElapsedTimer steady;
+    steady.start();
+    const auto elapsed = [&] { return w.elapsedMs ? w.elapsedMs() : steady.elapsed(); };
+    const qint64 start = elapsed();
+    while (card.intProperty(kBusyProperty) == kBusy) {
+        if (elapsed() - start > w.busyLimitMs)
+            throw VisualCardError("the printer stayed busy");
+        if (w.wait)
+            w.wait();
+    }
+}
 
 void runCommand(VisualCardControl &card, int command, const QString &text, const std::function<void()> &wait,
                 int busyLimitMs)
 {
-    card.invoke(kCommand, {command, text, -1, 0});
-    QElapsedTimer waited;
-    waited.start();
-    while (card.intProperty(kBusyProperty) == kBusy) {
-        if (waited.elapsed() > busyLimitMs)
-            throw VisualCardError("the printer stayed busy");
-        if (wait)
-            wait();
+    sendAndWait(card, {command, text, -1, 0}, VisualCardWait{wait, busyLimitMs, {}});
+}
+
+// The issue and rewrite sequences: each command with the arguments 0 and true.
+void printCommand(VisualCardControl &card, int command, const QString &text, const VisualCardWait &w)
+{
+    sendAndWait(card, {command, text, 0, true}, w);
+}
+
+// Opens and claims the printer, runs the steps, releases and closes it;
+// the port is closed also when a step fails.
+void onPrinter(VisualCardControl &card, int port, const std::function<void()> &steps)
+{
+    card.invoke(kOpenPort, {port, 2, 1, 1});
+    try {
+        card.invoke(kBeginExchange, {0});
+        steps();
+        card.invoke(kEndExchange);
+    } catch (const VisualCardError &) {
+        try {
+            card.invoke(kClosePort);
+        } catch (const VisualCardError &) {
+        }
+        throw;
     }
+    card.invoke(kClosePort);
 }
 
 } // namespace
@@ -146,6 +208,27 @@ QString readVisualCardNumber(VisualCardControl &card, int port, const std::funct
     }
     card.invoke(kClosePort);
     return number;
+}
+
+void issueVisualCard(VisualCardControl &card, int port, const QString &cardNumber, const QString &faceText,
+                     const VisualCardWait &wait)
+{
+    onPrinter(card, port, [&] {
+        printCommand(card, kCommandPrepare, QString(), wait);
+        printCommand(card, kCommandWriteNumber, cardNumber.trimmed(), wait);
+        printCommand(card, kCommandMode, QStringLiteral("2"), wait);
+        printCommand(card, kCommandFace, faceText, wait);
+        printCommand(card, kCommandFinish, QStringLiteral("1"), wait);
+    });
+}
+
+void rewriteVisualCardFace(VisualCardControl &card, int port, const QString &faceText, const VisualCardWait &wait)
+{
+    onPrinter(card, port, [&] {
+        printCommand(card, kCommandPrepare, QString(), wait);
+        printCommand(card, kCommandFace, faceText, wait);
+        printCommand(card, kCommandFinish, QStringLiteral("1"), wait);
+    });
 }
 
 } // namespace lumba

@@ -34,7 +34,9 @@ public:
 // card in the section "visual" of the card simulator's file (see
 // CardSimulator.h):
 //   "visual": { "attached": true, "port": 1, "present": true, "cardNumber": "8800123", "busyPolls": 0 }
-// ("busyPolls" is how many times the printer answers busy after a command);
+// ("busyPolls" is how many times the printer answers busy after a command,
+// -1 for ever, as a jammed printer does). A card issued or rewritten keeps
+// its number in "cardNumber" and its face text in "face";
 // anything else: no printer, every call fails.
 std::unique_ptr<VisualCardControl> createVisualCard(const IniFile &ini, const QString &baseDir);
 
@@ -46,5 +48,27 @@ std::unique_ptr<VisualCardControl> createVisualCard(const IniFile &ini, const QS
 // VisualCardError on any failure.
 QString readVisualCardNumber(VisualCardControl &card, int port, const std::function<void()> &wait,
                              int busyLimitMs = 30000);
+
+// How a command waits while the printer is busy: `wait` handles events
+// between two looks, `elapsedMs` measures the wait (a steady clock when
+// empty; tests hand in their own), and after `busyLimitMs` the command
+// fails with VisualCardError instead of freezing the till.
+struct VisualCardWait
+{
+    std::function<void()> wait;
+    int busyLimitMs = 30000;
+    std::function<qint64()> elapsedMs;
+};
+
+// Issues a card: the port is opened (with 2, 1, 1) and claimed (0), then
+// the commands 95 (no text), 57 (the card number, trimmed), 49 ("2"), 65
+// (the face text) and 70 ("1"), each with the arguments 0 and true and
+// each followed by the wait; then released and closed. Throws
+// VisualCardError on any failure (the port is closed all the same).
+void issueVisualCard(VisualCardControl &card, int port, const QString &cardNumber, const QString &faceText,
+                     const VisualCardWait &wait);
+// Rewrites a card's face: opened and claimed as above, commands 95, 65
+// (the face text) and 70 ("1"), released, closed.
+void rewriteVisualCardFace(VisualCardControl &card, int port, const QString &faceText, const VisualCardWait &wait);
 
 } // namespace lumba

@@ -18,7 +18,7 @@
 #include "dispatch/ReservationList.h"
 #include "dispatch/TechnicianBooking.h"
 #include "members/MemberCardReads.h"
-#include "members/MemberLookup.h"
+#include "members/CardStore.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -391,7 +391,7 @@ void TFrmMz_WaiterDaoPaiDetail::LoadMemberCard(const QString &code)
         return;
     std::optional<members::MemberCard> card;
     if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { card = members::findMemberCard(context().PubDM.ZdAdoConn(), code); }))
+                         [&] { card = members::CardStore(context().PubDM.ZdAdoConn()).first(code, members::CardFilter::inUse()); }))
         return;
     // No card: nothing changes, without a message.
     if (!card)

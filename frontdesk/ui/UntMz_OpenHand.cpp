@@ -12,6 +12,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "core/ui/dialogs/MoneyEdit.h"
+#include "members/CardStore.h"
 #include "members/MemberCardReads.h"
 #include "frontdesk/QueueEngineCalls.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
@@ -260,9 +261,10 @@ void TFrmMz_OpenHand::LoadMemberCard(const QString &code)
     std::optional<members::MemberCard> card;
     QByteArray photo;
     const bool read = runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"), [&] {
-        card = members::findMemberCard(zd, code);
+        const members::CardStore cards(zd);
+        card = cards.first(code, members::CardFilter::inUse());
         if (card)
-            photo = members::memberPhoto(zd, card->CardCode);
+            photo = cards.photo(card->CardCode);
     });
     if (!read)
         return;

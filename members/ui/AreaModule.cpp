@@ -1,4 +1,5 @@
 #include "members/ui/AreaModule.h"
+#include "members/CountCardItemsService.h"
 #include "members/MembersSchema.h"
 
 namespace lumba::members {
@@ -9,7 +10,12 @@ class MembersModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("members"); }
-    QList<SchemaModule> headOfficeSchemas() const override { return {membersSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {membersStoreSchema(), cardTypesSchema()}; }
+    QList<SchemaModule> headOfficeSchemas() const override { return {membersSchema(), cardTypesSchema()}; }
+    void registerServices(ServiceRegistry &services) const override
+    {
+        services.provide<orders::CountCardItems>(std::make_shared<CountCardItemsService>());
+    }
 };
 
 } // namespace

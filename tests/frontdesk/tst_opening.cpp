@@ -7,6 +7,7 @@
 #include "core/devices/VisualCard.h"
 #include "core/ui/dialogs/MoneyEdit.h"
 #include "frontdesk/HandOpening.h"
+#include "members/CardStore.h"
 #include "members/MemberCardReads.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/UntMz_OpenHand.h"
@@ -50,8 +51,8 @@ private slots:
     void memberShownInTheDialog();
     void headOfficeUnreachable();
     void orderAfterOpening();
-    void visualCardPortIgnoresCase_data();
-    void visualCardPortIgnoresCase();
+    void visualCardPortReadsExactly_data();
+    void visualCardPortReadsExactly();
     void visualCardRead();
     void icCardNotConfigured();
 
@@ -363,7 +364,7 @@ void TestOpening::memberLookup()
     QFETCH(QString, linkman);
     db().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, ClientName, MoneyOrTimes, isBlankOut) "
                              "VALUES ('LOST01', 'F9999', 'IdCard', '丢卡人', 50, 'y')"));
-    const auto card = findMemberCard(db(), code);
+    const auto card = members::CardStore(db()).first(code, members::CardFilter::inUse());
     QCOMPARE(card.has_value(), !member.isEmpty());
     Hand h;
     h.MemberCode = QStringLiteral("OLD");
@@ -441,19 +442,21 @@ void TestOpening::orderAfterOpening()
     QCOMPARE(value(db(), QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE isLock = 'y'")).toInt(), 0);
 }
 
-void TestOpening::visualCardPortIgnoresCase_data()
+void TestOpening::visualCardPortReadsExactly_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<int>("port");
     QTest::newRow("com1") << "com1" << 1;
     QTest::newRow("com3") << "com3" << 3;
-    QTest::newRow("COM2") << "COM2" << 2;
-    QTest::newRow("Com4 with blanks") << " Com4 " << 4;
+    QTest::newRow("com4") << "com4" << 4;
+    // Only the lower-case texts name a port; any other text is port 1.
+    QTest::newRow("COM2") << "COM2" << 1;
+    QTest::newRow("Com4 with blanks") << " Com4 " << 1;
     QTest::newRow("com5") << "com5" << 1;
     QTest::newRow("empty") << "" << 1;
 }
 
-void TestOpening::visualCardPortIgnoresCase()
+void TestOpening::visualCardPortReadsExactly()
 {
     QFETCH(QString, setting);
     QFETCH(int, port);
@@ -468,14 +471,15 @@ void TestOpening::visualCardRead()
     QVERIFY(sim.open(QIODevice::WriteOnly));
     sim.write(R"({ "visual": { "attached": true, "port": 2, "present": true, "cardNumber": "IC0001", "busyPolls": 3 } })");
     sim.close();
-    db().exec(QStringLiteral("UPDATE CY_config SET VisualCardCom = 'COM2'"));
+    db().exec(QStringLiteral("UPDATE CY_config SET VisualCardCom = 'com2'"));
     m_ws->ctx->CY_Dm->qrySys_config.reload();
     auto dlg = openDialog(QStringLiteral("101"));
     dlg->btnReadIcCard->click();
     QCOMPARE(dlg->EdtLinkman->text(), QStringLiteral("张三"));
     QVERIFY(m_ws->prompter.shown.isEmpty());
-    // A printer on another port is not reached, and nothing is said.
-    db().exec(QStringLiteral("UPDATE CY_config SET VisualCardCom = 'com1'"));
+    // "COM2" is not one of the port texts: port 1, where no printer is
+    // reached, and nothing is said.
+    db().exec(QStringLiteral("UPDATE CY_config SET VisualCardCom = 'COM2'"));
     m_ws->ctx->CY_Dm->qrySys_config.reload();
     auto second = openDialog(QStringLiteral("101"));
     second->btnReadIcCard->click();
