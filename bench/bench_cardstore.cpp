@@ -27,6 +27,7 @@ class SteppingClock : public Clock
 {
 public:
     QDateTime now() const override { return m_base.addMSecs(++m_steps); }
+    void setNow(const QDateTime &t) override { m_base = t; }
 
 private:
     QDateTime m_base{QDate(2024, 3, 5), QTime(10, 0)};

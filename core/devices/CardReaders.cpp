@@ -165,10 +165,7 @@ public:
 
 CardDeviceSet createCardDevices(const IniFile &ini, const QString &baseDir, SwipeSource swipe)
 {
-    QString simFile = ini.read(kSection, QStringLiteral("CardSimFile")).trimmed();
-    if (simFile.isEmpty())
-        simFile = QStringLiteral("CardSim.json");
-    simFile = QDir(baseDir).absoluteFilePath(simFile);
+    const QString simFile = cardSimulatorPath(ini, baseDir);
 
     CardDeviceSet set;
     const QString mag = ini.read(kSection, QStringLiteral("JinCardDevice")).trimmed().toLower();

@@ -1,4 +1,7 @@
 #include "core/devices/CardSimulator.h"
+#include "core/IniFile.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -6,6 +9,14 @@
 #include <QSaveFile>
 
 namespace lumba {
+
+QString cardSimulatorPath(const IniFile &ini, const QString &baseDir)
+{
+    QString file = ini.read(QStringLiteral("Report"), QStringLiteral("CardSimFile")).trimmed();
+    if (file.isEmpty())
+        file = QStringLiteral("CardSim.json");
+    return QDir(baseDir).absoluteFilePath(file);
+}
 
 namespace {
 

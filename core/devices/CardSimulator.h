@@ -25,6 +25,12 @@ namespace lumba {
 // which fill an otherwise empty card. Writes store "memory". A card without
 // "code" or "key" takes any code or key. A contact card
 // allows three wrong security codes and then stays locked, as the chip does.
+class IniFile;
+
+// The simulator's file this computer's ini names (section "Report", key
+// "CardSimFile", default "CardSim.json"), resolved against baseDir.
+QString cardSimulatorPath(const IniFile &ini, const QString &baseDir);
+
 class CardSimulatorFile
 {
 public:

@@ -3,7 +3,6 @@
 #include "core/devices/CardSimulator.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QJsonObject>
 
 namespace lumba {
@@ -42,10 +41,7 @@ std::unique_ptr<FingerprintEngine> createFingerprintEngine(const IniFile &ini, c
     const QString device = ini.read(QStringLiteral("Report"), QStringLiteral("FingerprintDevice")).trimmed().toLower();
     if (device != QLatin1String("sim"))
         return std::make_unique<NoFingerprintEngine>();
-    QString file = ini.read(QStringLiteral("Report"), QStringLiteral("CardSimFile")).trimmed();
-    if (file.isEmpty())
-        file = QStringLiteral("CardSim.json");
-    return std::make_unique<SimulatedFingerprint>(QDir(baseDir).absoluteFilePath(file));
+    return std::make_unique<SimulatedFingerprint>(cardSimulatorPath(ini, baseDir));
 }
 
 SimulatedFingerprint::SimulatedFingerprint(QString file) : m_file(std::move(file)) {}

@@ -2,7 +2,6 @@
 
 #include "core/devices/CardSimulator.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
 
@@ -156,7 +155,7 @@ void printCommand(VisualCardControl &card, int command, const QString &text, con
 }
 
 // Opens and claims the printer, runs the steps, releases and closes it;
-// the port is closed also when a step fails.
+// the port is closed also when a step fails, so the next use can open it.
 void onPrinter(VisualCardControl &card, int port, const std::function<void()> &steps)
 {
     card.invoke(kOpenPort, {port, 2, 1, 1});
@@ -181,32 +180,18 @@ std::unique_ptr<VisualCardControl> createVisualCard(const IniFile &ini, const QS
     const QString device = ini.read(QStringLiteral("Report"), QStringLiteral("VisualCardDevice")).trimmed().toLower();
     if (device != QLatin1String("sim"))
         return std::make_unique<NoVisualCard>();
-    QString file = ini.read(QStringLiteral("Report"), QStringLiteral("CardSimFile")).trimmed();
-    if (file.isEmpty())
-        file = QStringLiteral("CardSim.json");
-    return std::make_unique<SimulatedVisualCard>(QDir(baseDir).absoluteFilePath(file));
+    return std::make_unique<SimulatedVisualCard>(cardSimulatorPath(ini, baseDir));
 }
 
 QString readVisualCardNumber(VisualCardControl &card, int port, const std::function<void()> &wait, int busyLimitMs)
 {
-    card.invoke(kOpenPort, {port, 2, 1, 1});
     QString number;
-    try {
-        card.invoke(kBeginExchange, {0});
+    onPrinter(card, port, [&] {
         runCommand(card, kCommandPrepare, {}, wait, busyLimitMs);
         runCommand(card, kCommandReadNumber, {}, wait, busyLimitMs);
         number = card.stringProperty(kCardNumberProperty);
         runCommand(card, kCommandHandBack, QStringLiteral("1"), wait, busyLimitMs);
-        card.invoke(kEndExchange);
-    } catch (const VisualCardError &) {
-        // The port is closed also after a failed exchange, so the next read can open it.
-        try {
-            card.invoke(kClosePort);
-        } catch (const VisualCardError &) {
-        }
-        throw;
-    }
-    card.invoke(kClosePort);
+    });
     return number;
 }
 

@@ -122,9 +122,9 @@ private slots:
     void chargeFloor_data();
     void chargeFloor();
     void creditMovesTotals();
-    void chargeRace();
+    void raceWithCharge_data();
+    void raceWithCharge();
     void failureAfterUpdateRollsBack();
-    void creditRacingCharge();
     void formSaves();
     void passwords();
     void sampleRowsMatchTheirLog();
@@ -459,8 +459,26 @@ void TestCardStore::creditMovesTotals()
              CardMoveStatus::NotFound);
 }
 
-void TestCardStore::chargeRace()
+void TestCardStore::raceWithCharge_data()
 {
+    QTest::addColumn<bool>("firstIsCredit");
+    QTest::addColumn<int>("secondStatus");
+    QTest::addColumn<double>("secondFrom");
+    QTest::addColumn<double>("balance");
+    // Two stores charge 70 each at the same moment: the second update waits
+    // for the first transaction and then finds too little on the card.
+    QTest::newRow("two charges of 70") << false << int(CardMoveStatus::Insufficient) << 0.0 << 30.0;
+    // A credit of 50 at the same moment as a charge of 70: the charge waits
+    // and goes from 150 to 80, and its log row says so.
+    QTest::newRow("credit and charge") << true << int(CardMoveStatus::Done) << 150.0 << 80.0;
+}
+
+void TestCardStore::raceWithCharge()
+{
+    QFETCH(bool, firstIsCredit);
+    QFETCH(int, secondStatus);
+    QFETCH(double, secondFrom);
+    QFETCH(double, balance);
     TestDb t;
     CardDesk d(t);
     const QString code = cardOf100(d, QStringLiteral("T100"));
@@ -468,19 +486,30 @@ void TestCardStore::chargeRace()
     FixedClock clock;
     clock.set(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
 
-    // Two stores charge 70 each at the same moment: the second update waits
-    // for the first transaction and then finds too little on the card.
     Db::Transaction tx(d.zd());
-    QCOMPARE(d.store().charge(moveOf(code, CardValueOpType::XF, 70), Money(), op, d.ws.clock).status, CardMoveStatus::Done);
+    CardStore first = d.store();
+    const CardMoveResult r1 = firstIsCredit ? first.credit(moveOf(code, CardValueOpType::CZ, 50), op, d.ws.clock)
+                                            : first.charge(moveOf(code, CardValueOpType::XF, 70), Money(), op, d.ws.clock);
+    QCOMPARE(r1.status, CardMoveStatus::Done);
     auto other = onOtherWorkstation(t, [&](Db &db) {
-        return CardStore(db).charge(moveOf(code, CardValueOpType::XF, 70), Money(), op, clock).status;
+        return CardStore(db).charge(moveOf(code, CardValueOpType::XF, 70), Money(), op, clock);
     });
     QCOMPARE(other.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     tx.commit();
-    QCOMPARE(other.get(), CardMoveStatus::Insufficient);
-    QCOMPARE(balanceOf(d.zd(), code), m(30));
+    const CardMoveResult r2 = other.get();
+    QCOMPARE(int(r2.status), secondStatus);
     QCOMPARE(logCount(d.zd(), code, CardValueOpType::XF), 1);
-    QCOMPARE(logSum(d.zd(), code), m(30));
+    if (r2.status == CardMoveStatus::Done) {
+        QCOMPARE(r2.oldValue, m(secondFrom));
+        const auto log = d.zd().row(QStringLiteral("SELECT OldCardValue, NowCardValue FROM HY_CardValueOpLog WHERE CardOpLsh = ?"),
+                                    {r2.cardOpLsh});
+        QCOMPARE(Money::fromVariant(log->value(0)), m(secondFrom));
+        QCOMPARE(Money::fromVariant(log->value(1)), m(balance));
+    }
+    // The card ends at its log's sum, which the rebuild leaves as it is.
+    QCOMPARE(balanceOf(d.zd(), code), m(balance));
+    QCOMPARE(logSum(d.zd(), code), m(balance));
+    QCOMPARE(rebuildCardBalances(d.zd(), QStringLiteral("01")).steps[0], 0);
 }
 
 void TestCardStore::failureAfterUpdateRollsBack()
@@ -510,37 +539,6 @@ void TestCardStore::failureAfterUpdateRollsBack()
     }
     QCOMPARE(balanceOf(d.zd(), code), m(100));
     QCOMPARE(logCount(d.zd(), code, CardValueOpType::XF), 0);
-}
-
-void TestCardStore::creditRacingCharge()
-{
-    TestDb t;
-    CardDesk d(t);
-    const QString code = cardOf100(d, QStringLiteral("T100"));
-    const OperatorSession op = d.ws.ctx->session;
-    FixedClock clock;
-    clock.set(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
-
-    Db::Transaction tx(d.zd());
-    QCOMPARE(d.store().credit(moveOf(code, CardValueOpType::CZ, 50), op, d.ws.clock).status, CardMoveStatus::Done);
-    auto other = onOtherWorkstation(t, [&](Db &db) {
-        return CardStore(db).charge(moveOf(code, CardValueOpType::XF, 70), Money(), op, clock);
-    });
-    QCOMPARE(other.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    tx.commit();
-    const CardMoveResult r = other.get();
-    // The charge waited for the credit and went from 150 to 80, and its log
-    // row says so: the card ends at the log's sum.
-    QCOMPARE(r.status, CardMoveStatus::Done);
-    QCOMPARE(r.oldValue, m(150));
-    QCOMPARE(r.newValue, m(80));
-    const auto log = d.zd().row(QStringLiteral("SELECT OldCardValue, NowCardValue FROM HY_CardValueOpLog WHERE CardOpLsh = ?"),
-                                {r.cardOpLsh});
-    QCOMPARE(Money::fromVariant(log->value(0)), m(150));
-    QCOMPARE(Money::fromVariant(log->value(1)), m(80));
-    QCOMPARE(balanceOf(d.zd(), code), m(80));
-    QCOMPARE(logSum(d.zd(), code), m(80));
-    QCOMPARE(rebuildCardBalances(d.zd(), QStringLiteral("01")).steps[0], 0);
 }
 
 void TestCardStore::formSaves()

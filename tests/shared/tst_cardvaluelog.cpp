@@ -144,7 +144,8 @@ void TestCardValueLog::onePerCardKind()
     QCOMPARE(WriteCardValueLog(*desk.ws.ctx, change(kind, code, op, m(points), m(value))), CardLogResult::Written);
     QVERIFY(desk.ws.prompter.shown.isEmpty());
 
-    const auto rows = zd.rows(QStringLiteral("SELECT * FROM HY_CardValueOpLog"));
+    // The sample cards' own log rows are of earlier days.
+    const auto rows = zd.rows(QStringLiteral("SELECT * FROM HY_CardValueOpLog WHERE CreateDate = '2024-03-05'"));
     QCOMPARE(rows.size(), 1);
     const QSqlRecord r = rows.first();
     QCOMPARE(text(r, "CardOpLsh"), QStringLiteral("01240305140709045"));
@@ -231,7 +232,7 @@ void TestCardValueLog::unknownCardWritesNothing()
     // A client code is looked up among the clients, not the cards.
     QCOMPARE(WriteCardValueLog(*desk.ws.ctx, change(CardKind::GuaZhang, QStringLiteral("IC0001"), CardValueOpType::XF, {}, m(5))),
              CardLogResult::NoCardRow);
-    QCOMPARE(desk.zd().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt(), 0);
+    QCOMPARE(desk.zd().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CreateDate = '2024-03-05'")).toInt(), 0);
     QVERIFY(desk.ws.prompter.shown.isEmpty());
 }
 
