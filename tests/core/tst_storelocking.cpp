@@ -199,7 +199,7 @@ void TestStoreLocking::readerDoesNotHoldUpACardWrite()
 {
     TestDb t;
     auto setup = t.connect();
-    applySchemas(*setup, TestDb::headOfficeSchemas());
+    applySchemas(*setup, TestDb::storeSchemas() + TestDb::headOfficeSchemas());
     addSampleCards(*setup);
     setup->close();
 
@@ -246,7 +246,7 @@ void TestStoreLocking::twoProcessesWriteAtOnce()
 {
     TestDb t;
     auto db = t.connect();
-    applySchemas(*db, TestDb::headOfficeSchemas());
+    applySchemas(*db, TestDb::storeSchemas() + TestDb::headOfficeSchemas());
     addSampleCards(*db);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
