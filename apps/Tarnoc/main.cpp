@@ -7,11 +7,30 @@
 #include "terminal/ui/UntTarnoc.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLoggingCategory>
+#include <QTimer>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcKiosk, "lumba.kiosk", QtWarningMsg)
 
 using namespace lumba;
+
+namespace {
+
+// The peak resident memory of this process in KiB (Linux), 0 when unknown.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -38,5 +57,16 @@ int main(int argc, char *argv[])
     prompter.setParent(&mainWindow);
     mainWindow.showOnWholeScreen();
     qCInfo(lcKiosk) << "main window shown";
+    // The start-up benchmark ends the program once the window is on screen
+    // and reads what the start cost.
+    if (qEnvironmentVariableIsSet("LUMBA_QUIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &app, [&ctx] {
+            std::printf("statements %lld\npeak-kib %lld\n", static_cast<long long>(ctx.db().statementCount()),
+                        static_cast<long long>(peakResidentKiB()));
+            std::fflush(stdout);
+            // exit, not quit: the kiosk window refuses to close without authorisation.
+            QCoreApplication::exit(0);
+        });
+    }
     return app.exec();
 }

@@ -177,11 +177,10 @@ void TFrmTarnoc::scaleToScreen()
     f.setBold(true);
     for (QAbstractButton *b : m_nav->buttons())
         b->setFont(f);
-    const QPixmap logo = storePicture(m_ctx, QStringLiteral("SoftLogoImg"));
-    if (logo.isNull())
+    if (m_logo.isNull())
         SoftLogoImg->clear();
     else
-        SoftLogoImg->setPixmap(logo.scaled(QSize(column - 16, SoftLogoImg->height()), Qt::KeepAspectRatio,
+        SoftLogoImg->setPixmap(m_logo.scaled(QSize(column - 16, SoftLogoImg->height()), Qt::KeepAspectRatio,
                                            Qt::SmoothTransformation));
 }
 
@@ -204,6 +203,7 @@ void TFrmTarnoc::FormShow()
 {
     // An empty or unreadable picture shows nothing, without a word.
     mainPanel->setCover(storePicture(m_ctx, QStringLiteral("SoftCoverImg")));
+    m_logo = storePicture(m_ctx, QStringLiteral("SoftLogoImg"));
     scaleToScreen();
 }
 

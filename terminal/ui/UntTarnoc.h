@@ -100,6 +100,9 @@ private:
     QButtonGroup *m_nav = nullptr;
     bool m_exitAuthorised = false;
     bool m_formShown = false;
+    // The store's logo, read once when the window is first shown; every
+    // resize scales this copy.
+    QPixmap m_logo;
 };
 
 } // namespace lumba

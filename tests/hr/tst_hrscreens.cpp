@@ -4,6 +4,7 @@
 // administration menu with its rights.
 #include "core/IniFile.h"
 #include "core/Environment.h"
+#include "core/PasswordHash.h"
 #include "hr/ui/RichTextDialog.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
@@ -253,6 +254,44 @@ private slots:
         editor.clearPhoto(true);
         editor.BtnSaveClick();
         QVERIFY(store.db().scalar(QStringLiteral("SELECT CardImage FROM HR_Employe WHERE EmployeSN = ?"), {s.cashier}).isNull());
+    }
+
+    // The technician's password that the kiosk stores hashed: the record
+    // shows that one is set, never the stored value, and a save that leaves
+    // the box empty keeps it.
+    void technicianPasswordNeitherShownNorLost()
+    {
+        HrTestStore store;
+        const SampleHr &s = store.hr;
+        Workstation &ws = store.ws;
+        const QString hash = PasswordHash::make(QStringLiteral("8866"));
+        store.db().exec(QStringLiteral("UPDATE HR_Employe SET ShiftCardPwd = ? WHERE EmployeSN = ?"), {hash, s.technician});
+        TFrmHR_Employe list(*ws.ctx);
+        list.show();
+        TFrmHR_EmployeDetail editor(*ws.ctx, *list.model(), 0);
+        editor.EditMode = QStringLiteral("mod");
+        editor.show();
+        editor.btnNextClick();
+        Ui::UntHR_EmployeDetail &u = *editor.ui();
+        QCOMPARE(u.EdtEmployeSN->text(), s.technician);
+        QVERIFY(u.EdtShiftCardPwd->text().isEmpty());
+        QCOMPARE(u.EdtShiftCardPwd->placeholderText(), QStringLiteral("已设置,不改请留空"));
+        for (const QLineEdit *edit : editor.findChildren<QLineEdit *>())
+            QVERIFY2(!edit->text().contains(hash) && !edit->placeholderText().contains(hash), qPrintable(edit->objectName()));
+
+        u.EdtPhone->setText(QStringLiteral("13800000000"));
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(QString::fromUtf8(stored(store.db(), QStringLiteral("ShiftCardPwd"), s.technician)), hash);
+        QVERIFY(u.EdtShiftCardPwd->text().isEmpty());
+
+        // A typed one replaces it, hashed.
+        u.EdtShiftCardPwd->setText(QStringLiteral("1357"));
+        editor.BtnSaveClick();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        const QString now = QString::fromUtf8(stored(store.db(), QStringLiteral("ShiftCardPwd"), s.technician));
+        QVERIFY(now != QStringLiteral("1357"));
+        QVERIFY(PasswordHash::verify(QStringLiteral("1357"), now));
     }
 
     void resumeInTheRichTextEditor()

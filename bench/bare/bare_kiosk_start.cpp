@@ -1,0 +1,52 @@
+// The baseline of the kiosk's start-up benchmark: a bare Qt program that
+// opens the store connection the benchmark names in its environment
+// (LUMBA_BARE_DRIVER, _HOST, _PORT, _USER, _PASSWORD, _NAME), shows one
+// full-screen window and ends as soon as it is shown, printing its peak
+// resident memory. It links Qt's widgets and SQL only.
+#include <QApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QSqlDatabase db = QSqlDatabase::addDatabase(qEnvironmentVariable("LUMBA_BARE_DRIVER"));
+    db.setHostName(qEnvironmentVariable("LUMBA_BARE_HOST"));
+    if (const int port = qEnvironmentVariableIntValue("LUMBA_BARE_PORT"); port > 0)
+        db.setPort(port);
+    db.setUserName(qEnvironmentVariable("LUMBA_BARE_USER"));
+    db.setPassword(qEnvironmentVariable("LUMBA_BARE_PASSWORD"));
+    db.setDatabaseName(qEnvironmentVariable("LUMBA_BARE_NAME"));
+    if (!db.open()) {
+        std::fprintf(stderr, "the database does not open\n");
+        return 1;
+    }
+    QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+    QWidget window;
+    window.showFullScreen();
+    QTimer::singleShot(0, &app, [] {
+        std::printf("statements 1\npeak-kib %lld\n", static_cast<long long>(peakResidentKiB()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    return app.exec();
+}
