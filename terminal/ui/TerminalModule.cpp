@@ -1,5 +1,6 @@
 #include "terminal/ui/TerminalModule.h"
 #include "terminal/ui/UntCs_WaiterModPwd.h"
+#include "terminal/ui/UntMz_ShuKaShiftControl.h"
 
 namespace lumba::terminal {
 
@@ -13,6 +14,8 @@ public:
     {
         r.add(QStringLiteral("TFrmCs_WaiterModPwd"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmCs_WaiterModPwd(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_ShuKaShiftControl"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ShuKaShiftControl(ctx, parent); });
     }
 };
 

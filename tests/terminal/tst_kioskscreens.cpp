@@ -157,11 +157,19 @@ void TestKioskScreens::modalButtonClosesTheDockedPage()
     QVERIFY(!seen); // freed after it closed
     QVERIFY(!w.mainPanel->dockedPage());
 
-    // A window of a later step says so, and the docked page has gone too.
+    // Another modal window: the docked page has gone before it opens.
     w.btnItemNav->click();
+    QString shiftTitle;
+    bool dockedWhileShift = true;
+    onNextModal([&](QWidget *modal) {
+        shiftTitle = modal->windowTitle();
+        dockedWhileShift = w.mainPanel->dockedPage() != nullptr;
+        static_cast<QDialog *>(modal)->reject();
+    });
     w.btnShiftTime->click();
+    QCOMPARE(shiftTitle, QStringLiteral("上下钟刷卡"));
+    QVERIFY(!dockedWhileShift);
     QVERIFY(!w.mainPanel->dockedPage());
-    QCOMPARE(k.prompter().last(), notYetAvailableText(QStringLiteral("上下钟刷卡")));
 }
 
 void TestKioskScreens::onlyAnAuthorisedExitEndsTheKiosk()

@@ -1,0 +1,188 @@
+#include "terminal/ServiceCardSwipe.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "dispatch/ClockRoom.h"
+#include "dispatch/DispatchSettings.h"
+#include "dispatch/RotationQueue.h"
+#include "orders/OrderLine.h"
+#include "orders/OrderLineDefaults.h"
+
+namespace lumba::terminal {
+
+namespace {
+
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+const QString kTime = QStringLiteral("HH:mm");
+
+// The open timed rotation lines of a technician, as the window lists them.
+const QString kOpenLines = QStringLiteral("isNeedWaiter = 'y' AND isShiftRule = 'y' AND Status = '1' AND isCancel = 'n' "
+                                          "AND isTime = 'y'");
+
+const QString kListColumns = QStringLiteral(
+    "BuyItemLsh, WaiterCode, RoomDetailName, WaiterPzTime, SvrStartTime, SvrEndTime, NowShift, DishName, DishCardSn, "
+    "AdminName, Operator, Memo, WaiterQiZhongFlag, BuyDishDate, ShowOrder, TimeMuch, Number");
+
+const QString kDbFailed = QStringLiteral("  数据库操作失败,本次刷卡无效,请重新刷卡");
+const QString kLost = QStringLiteral("  该钟已被其他工作站改动,本次刷卡无效");
+
+dispatch::ClockRoomLine clockLineOf(const QString &waiterCode, const QString &pz, const QString &start,
+                                    const QString &end, const QString &flag, const QString &date, int timeMuch,
+                                    double number)
+{
+    dispatch::ClockRoomLine l;
+    l.WaiterCode = waiterCode;
+    l.WaiterPzTime = pz;
+    l.SvrStartTime = start;
+    l.SvrEndTime = end;
+    l.WaiterQiZhongFlag = flag;
+    l.BuyDishDate = date;
+    l.TimeMuch = timeMuch;
+    l.Number = number;
+    return l;
+}
+
+} // namespace
+
+QStringList serviceSwipeMemo(const QStringList &caseLines)
+{
+    QStringList memo{QString(), QString(), QStringLiteral("      刷 卡 提 示")};
+    for (const QString &line : caseLines)
+        memo << QString() << line;
+    return memo;
+}
+
+QList<OpenServiceRow> loadOpenServices(Db &db, const QDateTime &now)
+{
+    QList<OpenServiceRow> out;
+    const auto rows = db.rows(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND WaiterCode <> '' "
+                                             "ORDER BY WaiterCode ASC, ShowOrder DESC")
+                                  .arg(kListColumns, kOpenLines));
+    out.reserve(rows.size());
+    for (const QSqlRecord &r : rows) {
+        OpenServiceRow s;
+        s.BuyItemLsh = r.value(0).toString();
+        s.WaiterCode = r.value(1).toString();
+        s.RoomDetailName = r.value(2).toString();
+        s.WaiterPzTime = r.value(3).toString();
+        s.SvrStartTime = r.value(4).toString();
+        s.SvrEndTime = r.value(5).toString();
+        s.NowShift = r.value(6).toString();
+        s.DishName = r.value(7).toString();
+        s.DishCardSn = r.value(8).toString();
+        s.AdminName = r.value(9).toString();
+        s.Operator = r.value(10).toString();
+        s.Memo = r.value(11).toString();
+        s.WaiterQiZhongFlag = r.value(12).toString();
+        s.BuyDishDate = r.value(13).toString();
+        s.ShowOrder = r.value(14).toLongLong();
+        const auto line = clockLineOf(s.WaiterCode, s.WaiterPzTime, s.SvrStartTime, s.SvrEndTime, s.WaiterQiZhongFlag,
+                                      s.BuyDishDate, r.value(15).toInt(), r.value(16).toDouble());
+        s.OverTimeMuch = dispatch::remainingMinutes(line, now);
+        s.WaiterOverTimeMuch = dispatch::waitingMinutes(line, now);
+        out << s;
+    }
+    return out;
+}
+
+ServiceCardSwipe::ServiceCardSwipe(Db &db, const Clock &clock) : m_db(db), m_clock(clock) {}
+
+ServiceSwipeResult ServiceCardSwipe::swipe(const QString &cardText)
+{
+    ServiceSwipeResult result;
+    const QString card = cardText.trimmed();
+    if (card.isEmpty())
+        return result;
+    auto finish = [&result](ServiceSwipeOutcome outcome, const QStringList &lines) {
+        result.outcome = outcome;
+        result.memo = serviceSwipeMemo(lines);
+        return result;
+    };
+    try {
+        const auto employee = m_db.row(QStringLiteral("SELECT EmployeSN FROM HR_Employe WHERE ShiftCardCode = ? "
+                                                      "ORDER BY EmployeSN LIMIT 1"),
+                                       {card});
+        if (!employee)
+            return finish(ServiceSwipeOutcome::NoCard, {QStringLiteral("   ") + card, QStringLiteral("     卡没有绑定技师")});
+        const QString code = employee->value(0).toString();
+        result.waiterCode = code;
+
+        Db::Transaction tx(m_db);
+        dispatch::RotationQueue queue(m_db, m_clock);
+        // Plates first, then the lines: the engine's one lock order.
+        queue.lockForDispatch({code}, {});
+        const auto lines = m_db.rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE %1 AND WaiterCode = ? "
+                                                    "ORDER BY ShowOrder DESC%2")
+                                         .arg(kOpenLines, m_db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                                     {code});
+        if (lines.isEmpty()) {
+            tx.rollback();
+            return finish(ServiceSwipeOutcome::NoService, {QStringLiteral("  没有被派工")});
+        }
+        const orders::OrderLine line = orders::orderLineFromRecord(lines.first());
+        // The technician has come: his waiting service-start notices are done.
+        m_db.exec(QStringLiteral("UPDATE SN_WaiterShiftControl SET Status = 'y' WHERE WaiterCode = ? "
+                                 "AND (Status = '1' OR Status = 'n')"),
+                  {code});
+        const QDateTime now = m_clock.now();
+        const QString today = now.toString(kDate);
+        const QString nowText = now.toString(kTime);
+
+        if (line.WaiterQiZhongFlag.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0) {
+            const QString end = orders::lineEndTime(now.time(), line.TimeMuch, line.Number);
+            // Only a line still assigned to him and not started.
+            const int started = m_db.execAffected(
+                QStringLiteral("UPDATE CY_BuyDish SET WaiterQiZhongFlag = 'y', SvrStartTime = ?, SvrEndTime = ?, "
+                               "BuyDishDate = ? WHERE BuyItemLsh = ? AND %1 AND WaiterQiZhongFlag = 'n' AND WaiterCode = ?")
+                    .arg(kOpenLines),
+                {nowText, end, today, line.BuyItemLsh, code});
+            if (started == 0) {
+                tx.rollback();
+                return finish(ServiceSwipeOutcome::Lost, {QStringLiteral("  工号:") + code, kLost});
+            }
+            dispatch::PlateService service;
+            service.OldShift = line.OldShift;
+            service.NowShift = line.NowShift;
+            service.WaiterCode = line.WaiterCode;
+            service.WaiterGroupID = line.WaiterGroupID;
+            service.SvrTime = nowText + QLatin1Char('-') + end;
+            service.RoomID = line.RoomID;
+            service.RoomDetailSN = line.RoomDetailSN;
+            service.ItemName = line.DishName;
+            queue.SetWaiterOnService(dispatch::ServiceMoment::ClockStarted, service);
+            tx.commit();
+            return finish(ServiceSwipeOutcome::Started,
+                          {QStringLiteral("  工号:") + line.WaiterCode, QStringLiteral("  位置:") + line.RoomDetailSN,
+                           QStringLiteral("  项目:") + line.DishName, QStringLiteral("  时间:") + line.WaiterPzTime});
+        }
+
+        const auto left = dispatch::remainingMinutes(
+            clockLineOf(line.WaiterCode, line.WaiterPzTime, line.SvrStartTime, line.SvrEndTime, line.WaiterQiZhongFlag,
+                        line.BuyDishDate, line.TimeMuch, line.Number),
+            now);
+        if (dispatch::DispatchSettings::read(m_db).WaiterShuKaSzXzMinute() < left.value_or(0)) {
+            tx.commit(); // the notices stay closed: he has swiped
+            return finish(ServiceSwipeOutcome::TooEarly,
+                          {QStringLiteral("  工号:") + code, QStringLiteral("  现在距落钟少于规定分钟数"),
+                           QStringLiteral("  不能落钟")});
+        }
+        // The engine ends the line only while it runs and releases him once.
+        if (!queue.EndServiceItem(businessDate, line.BuyItemLsh, {nowText, today, QStringLiteral("落钟")})) {
+            tx.rollback();
+            return finish(ServiceSwipeOutcome::Lost, {QStringLiteral("  工号:") + code, kLost});
+        }
+        // One swipe ends every open line of his.
+        m_db.exec(QStringLiteral("UPDATE CY_BuyDish SET Memo = '落钟', Status = '2', WaiterBanCiID = ?, SvrEndTime = ? "
+                                 "WHERE isNeedWaiter = 'y' AND isShiftRule = 'y' AND isTime = 'y' AND isCancel = 'n' "
+                                 "AND (Status = '1' OR Status = '3') AND WaiterCode = ?"),
+                  {today, nowText, code});
+        tx.commit();
+        return finish(ServiceSwipeOutcome::Ended, {QStringLiteral("  工号:") + code, QStringLiteral("  操作成功")});
+    } catch (const DbError &e) {
+        logDbError(QStringLiteral("service card swipe"), e);
+        result.memo.clear();
+        return finish(ServiceSwipeOutcome::Failed, {QStringLiteral("  ") + card, kDbFailed});
+    }
+}
+
+} // namespace lumba::terminal

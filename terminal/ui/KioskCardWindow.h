@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QEvent;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace lumba::terminal {
+
+// The card edit of a kiosk window: the card reader types the code into it
+// and ends with Enter. It shows "*" for each character and takes no input
+// method, so the reader's keystrokes arrive as they are.
+QLineEdit *makeCardEdit(QWidget *parent);
+
+// A character typed anywhere in the window while the card edit lacks the
+// focus becomes the edit's whole text, with the focus and the caret after
+// it, so that a swipe lands in the edit wherever the focus was. Call from
+// the window's event filter; true when the key was taken.
+bool takeKeyIntoCardEdit(QWidget *window, QObject *watched, QEvent *event, QLineEdit *cardEdit);
+
+// The feedback memo of a kiosk card window: blue bold text in a box that
+// stands over the middle of the grid it is given, hidden until a swipe
+// writes to it.
+class CardMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    CardMemo(QWidget *grid, QWidget *parent);
+    void showLines(const QStringList &lines);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    QWidget *m_grid;
+};
+
+} // namespace lumba::terminal

@@ -1,0 +1,397 @@
+// The kiosk's card start and end of a timed service.
+#include "core/Db.h"
+#include "dispatch/ServiceClock.h"
+#include "orders/OrderLine.h"
+#include "terminal/ServiceCardSwipe.h"
+#include "tests/dispatch/PlateFixture.h"
+#include "tests/terminal/KioskLineFixture.h"
+
+#include <QThread>
+
+using namespace lumba;
+using namespace lumba::terminal;
+using namespace lumba::test;
+
+namespace {
+
+const QString kCard = QStringLiteral("CARD101");
+
+QStringList memoOf(const QStringList &caseLines)
+{
+    QStringList m{QString(), QString(), QStringLiteral("      刷 卡 提 示")};
+    for (const QString &l : caseLines)
+        m << QString() << l;
+    return m;
+}
+
+// Runs work on its own connection to the test database, in a thread.
+class Station : public QThread
+{
+public:
+    Station(const DbParams &params, QString name, std::function<void(Db &)> work)
+        : m_params(params), m_name(std::move(name)), m_work(std::move(work))
+    {
+    }
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            Db db(m_name);
+            if (!db.open(m_params, &error))
+                return;
+            m_work(db);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+    }
+
+private:
+    DbParams m_params;
+    QString m_name;
+    std::function<void(Db &)> m_work;
+};
+
+} // namespace
+
+class TestKioskSwipe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startWritesItsColumnsAndPlacesThePlate_data();
+    void startWritesItsColumnsAndPlacesThePlate();
+    void endTime_data();
+    void endTime();
+    void latestLineDecidesAndEndClosesAll();
+    void endLimit_data();
+    void endLimit();
+    void swipesWithoutService_data();
+    void swipesWithoutService();
+    void lineEndedAtTheDeskIsNotRestarted();
+    void listShowsOpenLinesWithMinutes();
+    void databaseFailureWritesNothing();
+
+    void kioskAndDeskEndOneLineOnce();
+    void twoKiosksStartOneLineOnce();
+
+private:
+    std::unique_ptr<PlateDesk> d;
+    ServiceSwipeResult swipe(const QString &card = kCard)
+    {
+        ServiceCardSwipe s(*d->db, d->clock);
+        s.businessDate = d->businessDate;
+        return s.swipe(card);
+    }
+    QString line(const QString &key, const QString &column) { return lineValue(*d->db, key, column); }
+    void notice(const QString &code, const QString &status)
+    {
+        d->db->exec(QStringLiteral("INSERT INTO SN_WaiterShiftControl (WaiterCode, DishName, RoomDetailSN, NowShift, OldShift, "
+                                   "Status, isZFAudio, isZFInform, isZFPrint) VALUES (?, '足疗', 'A01', '轮钟', 'NO', ?, 'n', 'n', 'n')"),
+                    {code, status});
+    }
+    QString notices(const QString &code)
+    {
+        QStringList s;
+        for (const auto &r : d->db->rows(QStringLiteral("SELECT Status FROM SN_WaiterShiftControl WHERE WaiterCode = ? ORDER BY ShowOrder"),
+                                         {code}))
+            s << r.value(0).toString();
+        return s.join(QLatin1Char(','));
+    }
+};
+
+void TestKioskSwipe::init()
+{
+    LUMBA_REQUIRE_DB();
+    d = std::make_unique<PlateDesk>();
+    giveCard(*d->db, QStringLiteral("101"), kCard);
+}
+
+void TestKioskSwipe::cleanup()
+{
+    d.reset();
+}
+
+// A start writes the four start columns and nothing else of the line, and
+// puts the service on the plate with the status of its kind.
+void TestKioskSwipe::startWritesItsColumnsAndPlacesThePlate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("plateStatus");
+    QTest::newRow("rotation") << QStringLiteral("轮钟") << 1;
+    QTest::newRow("requested") << QStringLiteral("点钟") << 3;
+}
+
+void TestKioskSwipe::startWritesItsColumnsAndPlacesThePlate()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, plateStatus);
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-04-30"), kind);
+    const QStringList startColumns{QStringLiteral("WaiterQiZhongFlag"), QStringLiteral("SvrStartTime"),
+                                   QStringLiteral("SvrEndTime"), QStringLiteral("BuyDishDate")};
+    QHash<QString, QString> before;
+    for (const QString &c : orders::orderLineColumns())
+        before.insert(c, line(key, c));
+    notice(QStringLiteral("101"), QStringLiteral("1"));
+    notice(QStringLiteral("101"), QStringLiteral("n"));
+    notice(QStringLiteral("101"), QStringLiteral("c"));
+
+    const ServiceSwipeResult r = swipe();
+    QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::Started));
+    QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  位置:A01"), QStringLiteral("  项目:足疗"),
+                             QStringLiteral("  时间:09:55")}));
+    QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
+    QCOMPARE(line(key, QStringLiteral("SvrStartTime")), QStringLiteral("10:00"));
+    QCOMPARE(line(key, QStringLiteral("SvrEndTime")), QStringLiteral("11:00"));
+    QCOMPARE(line(key, QStringLiteral("BuyDishDate")), QStringLiteral("2026-05-01"));
+    // Everything else as it was.
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!startColumns.contains(it.key()))
+            QCOMPARE(line(key, it.key()), it.value());
+    QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
+    QCOMPARE(line(key, QStringLiteral("WaiterBanCiID")), QStringLiteral("早班"));
+    QCOMPARE(line(key, QStringLiteral("Memo")), QString());
+    QCOMPARE(plateOf(*d->db, d->sample.footQueue, QStringLiteral("101")),
+             QString::number(plateStatus) + QStringLiteral("|10:00-11:00"));
+    // The waiting notices are closed; others stay.
+    QCOMPARE(notices(QStringLiteral("101")), QStringLiteral("y,y,c"));
+}
+
+void TestKioskSwipe::endTime_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("past midnight") << QTime(23, 50) << 30 << 1.0 << QStringLiteral("00:20");
+    QTest::newRow("one and a half units") << QTime(10, 0) << 45 << 1.5 << QStringLiteral("11:08");
+}
+
+void TestKioskSwipe::endTime()
+{
+    QFETCH(QTime, now);
+    QFETCH(int, minutes);
+    QFETCH(double, number);
+    QFETCH(QString, end);
+    d->clock.set(QDateTime(QDate(2026, 5, 1), now));
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"),
+                                          QStringLiteral("轮钟"), minutes, number);
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+    QCOMPARE(line(key, QStringLiteral("SvrStartTime")), now.toString(QStringLiteral("HH:mm")));
+    QCOMPARE(line(key, QStringLiteral("SvrEndTime")), end);
+}
+
+// The line dispatched last decides: here it runs, so the swipe ends it and
+// the older one too, and the plate goes back to the tail once.
+void TestKioskSwipe::latestLineDecidesAndEndClosesAll()
+{
+    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    const QString older = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    const QString newer = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    // The newer one is started (through a swipe, so the plate serves).
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET Status = '3' WHERE BuyItemLsh = ?"), {older});
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+    QCOMPARE(line(newer, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET Status = '1' WHERE BuyItemLsh = ?"), {older});
+    QCOMPARE(line(older, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("n"));
+
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 55)));
+    const ServiceSwipeResult r = swipe();
+    QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::Ended));
+    QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  操作成功")}));
+    for (const QString &key : {older, newer}) {
+        QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
+        QCOMPARE(line(key, QStringLiteral("Memo")), QStringLiteral("落钟"));
+        QCOMPARE(line(key, QStringLiteral("WaiterBanCiID")), QStringLiteral("2026-05-01"));
+        QCOMPARE(line(key, QStringLiteral("SvrEndTime")), QStringLiteral("10:55"));
+    }
+    QCOMPARE(d->queueText(d->sample.footQueue, true), QStringLiteral("102:1:0 103:2:0 104:3:0 105:4:0 101:5:0"));
+    // Nothing left to end.
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::NoService));
+}
+
+void TestKioskSwipe::endLimit_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("12 minutes left") << QTime(10, 48) << false;
+    QTest::newRow("10 minutes left") << QTime(10, 50) << true;
+}
+
+void TestKioskSwipe::endLimit()
+{
+    QFETCH(QTime, now);
+    QFETCH(bool, ends);
+    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+    d->clock.set(QDateTime(QDate(2026, 5, 1), now));
+    const ServiceSwipeResult r = swipe();
+    if (ends) {
+        QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::Ended));
+        QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
+    } else {
+        QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::TooEarly));
+        QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  现在距落钟少于规定分钟数"),
+                                 QStringLiteral("  不能落钟")}));
+        QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
+        QCOMPARE(line(key, QStringLiteral("SvrEndTime")), QStringLiteral("11:00"));
+        QCOMPARE(plateOf(*d->db, d->sample.footQueue, QStringLiteral("101")), QStringLiteral("1|10:00-11:00"));
+    }
+}
+
+// A card bound to nobody, or a technician without an open line: the memo
+// says so, nothing changes, the notices stay open.
+void TestKioskSwipe::swipesWithoutService_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("memo");
+    QTest::newRow("unbound card") << QStringLiteral("X'%_9") << int(ServiceSwipeOutcome::NoCard)
+                                  << memoOf({QStringLiteral("   X'%_9"), QStringLiteral("     卡没有绑定技师")});
+    QTest::newRow("no open line") << kCard << int(ServiceSwipeOutcome::NoService) << memoOf({QStringLiteral("  没有被派工")});
+}
+
+void TestKioskSwipe::swipesWithoutService()
+{
+    QFETCH(QString, card);
+    QFETCH(int, outcome);
+    QFETCH(QStringList, memo);
+    // 101's only line is untimed, ended or cancelled: none of them counts.
+    const QString untimed = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET isTime = 'n' WHERE BuyItemLsh = ?"), {untimed});
+    const QString cancelled = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET isCancel = 'y' WHERE BuyItemLsh = ?"), {cancelled});
+    notice(QStringLiteral("101"), QStringLiteral("1"));
+    const ServiceSwipeResult r = swipe(card);
+    QCOMPARE(int(r.outcome), outcome);
+    QCOMPARE(r.memo, memo);
+    QCOMPARE(notices(QStringLiteral("101")), QStringLiteral("1"));
+    QCOMPARE(line(untimed, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("n"));
+    QCOMPARE(line(cancelled, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("n"));
+}
+
+// The list was loaded while the line was open; the desk ended it since.
+// The swipe decides on the database, not on the list.
+void TestKioskSwipe::lineEndedAtTheDeskIsNotRestarted()
+{
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    const QList<OpenServiceRow> list = loadOpenServices(*d->db, d->clock.now());
+    QCOMPARE(list.size(), 1);
+    auto l = orders::readOrderLine(*d->db, key);
+    QVERIFY(dispatch::ServiceClock(*d->db, d->clock).writeStop(d->businessDate, *l).done);
+    const ServiceSwipeResult r = swipe();
+    QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::NoService));
+    QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
+    QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("n"));
+}
+
+void TestKioskSwipe::listShowsOpenLinesWithMinutes()
+{
+    const QString a = addDispatchedLine(*d->db, d->sample, QStringLiteral("102"), QStringLiteral("2026-05-01"));
+    const QString b = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    const QString c = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    startLine(*d->db, b, QStringLiteral("09:58"), QStringLiteral("10:58"));
+    const QString ended = addDispatchedLine(*d->db, d->sample, QStringLiteral("103"), QStringLiteral("2026-05-01"));
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET Status = '2' WHERE BuyItemLsh = ?"), {ended});
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 10)));
+    const QList<OpenServiceRow> list = loadOpenServices(*d->db, d->clock.now());
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list.at(0).BuyItemLsh, c); // 101's latest first
+    QCOMPARE(list.at(1).BuyItemLsh, b);
+    QCOMPARE(list.at(2).BuyItemLsh, a);
+    QCOMPARE(list.at(1).OverTimeMuch, std::optional<int>(48));
+    QCOMPARE(list.at(1).WaiterOverTimeMuch, std::optional<int>(3)); // 09:55 to the start 09:58
+    QVERIFY(!list.at(0).started());
+}
+
+void TestKioskSwipe::databaseFailureWritesNothing()
+{
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    notice(QStringLiteral("101"), QStringLiteral("1"));
+    // Every plate update fails: the line's start and the notice go back too.
+    if (d->db->isPostgres()) {
+        d->db->exec(QStringLiteral("CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
+                                   "RAISE EXCEPTION 'injected failure'; END; $$ LANGUAGE plpgsql"));
+        d->db->exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE UPDATE ON SN_WaiterGroupOrder FOR EACH ROW "
+                                   "EXECUTE FUNCTION injected_failure()"));
+    } else {
+        d->db->exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE UPDATE ON SN_WaiterGroupOrder "
+                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    }
+    const ServiceSwipeResult r = swipe();
+    QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::Failed));
+    QCOMPARE(r.memo, memoOf({QStringLiteral("  ") + kCard, QStringLiteral("  数据库操作失败,本次刷卡无效,请重新刷卡")}));
+    QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("n"));
+    QCOMPARE(notices(QStringLiteral("101")), QStringLiteral("1"));
+}
+
+// A kiosk's end and the clock room's stop of one running line at once:
+// one of them ends it and releases the technician, the other finds it ended.
+void TestKioskSwipe::kioskAndDeskEndOneLineOnce()
+{
+    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 58)));
+    const auto running = orders::readOrderLine(*d->db, key);
+    QVERIFY(running);
+    ServiceSwipeOutcome kiosk = ServiceSwipeOutcome::Nothing;
+    bool deskDone = false;
+    const FixedClock &clock = d->clock;
+    const QString date = d->businessDate;
+    Station a(d->t.params(), QStringLiteral("kiosk"), [&](Db &db) {
+        ServiceCardSwipe s(db, clock);
+        s.businessDate = date;
+        kiosk = s.swipe(kCard).outcome;
+    });
+    Station b(d->t.params(), QStringLiteral("desk"), [&](Db &db) {
+        deskDone = dispatch::ServiceClock(db, clock).writeStop(date, *running).done;
+    });
+    a.start();
+    b.start();
+    QVERIFY(a.wait(60000));
+    QVERIFY(b.wait(60000));
+    QCOMPARE(a.error, QString());
+    QCOMPARE(b.error, QString());
+    const bool kioskEnded = kiosk == ServiceSwipeOutcome::Ended;
+    QVERIFY2(kioskEnded != deskDone, "exactly one workstation ends the line");
+    if (!kioskEnded)
+        QVERIFY(kiosk == ServiceSwipeOutcome::NoService || kiosk == ServiceSwipeOutcome::Lost);
+    QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
+    QCOMPARE(d->queueText(d->sample.footQueue, true), QStringLiteral("102:1:0 103:2:0 104:3:0 105:4:0 101:5:0"));
+}
+
+// Two kiosks take the same card at once: the service starts once; the
+// second swipe finds it running with too much time left.
+void TestKioskSwipe::twoKiosksStartOneLineOnce()
+{
+    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    ServiceSwipeOutcome first = ServiceSwipeOutcome::Nothing, second = ServiceSwipeOutcome::Nothing;
+    const FixedClock &clock = d->clock;
+    auto kiosk = [&clock](ServiceSwipeOutcome &out) {
+        return [&clock, &out](Db &db) { out = ServiceCardSwipe(db, clock).swipe(kCard).outcome; };
+    };
+    Station a(d->t.params(), QStringLiteral("kiosk-a"), kiosk(first));
+    Station b(d->t.params(), QStringLiteral("kiosk-b"), kiosk(second));
+    a.start();
+    b.start();
+    QVERIFY(a.wait(60000));
+    QVERIFY(b.wait(60000));
+    QCOMPARE(a.error, QString());
+    QCOMPARE(b.error, QString());
+    const int starts = int(first == ServiceSwipeOutcome::Started) + int(second == ServiceSwipeOutcome::Started);
+    QCOMPARE(starts, 1);
+    for (ServiceSwipeOutcome o : {first, second})
+        QVERIFY(o == ServiceSwipeOutcome::Started || o == ServiceSwipeOutcome::TooEarly || o == ServiceSwipeOutcome::Lost);
+    QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
+    QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
+    QCOMPARE(plateOf(*d->db, d->sample.footQueue, QStringLiteral("101")), QStringLiteral("1|10:00-11:00"));
+}
+
+QTEST_GUILESS_MAIN(TestKioskSwipe)
+#include "tst_kioskswipe.moc"
