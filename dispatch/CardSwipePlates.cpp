@@ -60,6 +60,18 @@ QList<CardHangRow> openCardHangs(Db &db)
     return out;
 }
 
+std::optional<CardHangRow> openCardHangOf(Db &db, const QString &waiterCode)
+{
+    const auto r = db.row(QStringLiteral("SELECT OpLsh, WaiterCode, WaiterName, StartDate, StartTime, PosName, Operator "
+                                         "FROM KQ_WaiterGpLpLog WHERE WaiterCode = ? AND Status = 'n' "
+                                         "ORDER BY OpLsh DESC LIMIT 1"),
+                          {waiterCode});
+    if (!r)
+        return std::nullopt;
+    return CardHangRow{r->value(0).toLongLong(), r->value(1).toString(), r->value(2).toString(), r->value(3).toString(),
+                       r->value(4).toString(),   r->value(5).toString(), r->value(6).toString()};
+}
+
 bool cardSwipesHangAndDrop(Db &db)
 {
     const CardHangMode mode = DispatchSettings::read(db).isWaiterSkGlp();
@@ -79,6 +91,7 @@ CardSwipeDesk::Result CardSwipeDesk::swipe(const QString &cardText)
         return result;
     Memo memo;
     QString dropped; // the technician whose drop this swipe recorded
+    m_hungCode.clear();
     try {
         const CardHangMode mode = DispatchSettings::read(m_db).isWaiterSkGlp();
         if (mode != CardHangMode::Y && mode != CardHangMode::T)
@@ -132,6 +145,9 @@ CardSwipeDesk::Result CardSwipeDesk::swipe(const QString &cardText)
         result.memo = memo.lines;
         return result;
     }
+    result.dropped = !dropped.isEmpty();
+    result.hung = !m_hungCode.isEmpty();
+    result.waiterCode = result.dropped ? dropped : m_hungCode;
     if (!dropped.isEmpty()) {
         const QDateTime now = m_clock.now();
         LastDropWaiterCode = dropped;
@@ -206,7 +222,7 @@ void CardSwipeDesk::hangFirstCome(const Swiper &who, Memo &memo)
     }
     const int first = rows.first().SvrStatus;
     if (first == WaiterSvrStatus::Leave || first == WaiterSvrStatus::DayOff) {
-        memo.notice(who.code, QStringLiteral("  状态:已请休假,请先销假,再挂牌"));
+        memo.notice(who.code, leaveRefusal);
         return;
     }
     writeHangRow(who);
@@ -268,6 +284,7 @@ void CardSwipeDesk::hangShiftIntoQueue(const QString &waiterBanCiId, const QStri
 void CardSwipeDesk::writeHangRow(const Swiper &who)
 {
     const QDateTime now = m_clock.now();
+    m_hungCode = who.code;
     m_db.exec(QStringLiteral("INSERT INTO KQ_WaiterGpLpLog (WaiterCode, WaiterName, StartDate, StartTime, PosName, EndDate, "
                              "EndTime, Status, Operator, isTransfer, Memo) VALUES (?, ?, ?, ?, ?, '', '', 'n', ?, 'n', '')"),
               {who.code, who.name, now.toString(kDate), now.toString(kTime), m_machineName,

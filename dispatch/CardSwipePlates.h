@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace lumba {
 class Clock;
@@ -24,6 +25,8 @@ struct CardHangRow
 };
 // The open card hangs by technician code, as the kiosk lists them.
 QList<CardHangRow> openCardHangs(Db &db);
+// A technician's latest open card hang.
+std::optional<CardHangRow> openCardHangOf(Db &db, const QString &waiterCode);
 
 // True when the store hangs and drops plates by card (isWaiterSkGlp "y"
 // or "t"); otherwise the card box is hidden and swipes do nothing.
@@ -52,12 +55,18 @@ public:
     QString operatorName;
     // Business date "yyyy-MM-dd" of the window, for the blank-board-first placement.
     QString businessDate;
+    // The memo line of a technician on leave or on a day off who swipes to
+    // hang (first-come rule).
+    QString leaveRefusal = QStringLiteral("  状态:已请休假,请先销假,再挂牌");
 
     struct Result
     {
         bool handled = false; // false: no card mode, or nothing typed
         bool failed = false;  // the database failed; nothing was changed
         QStringList memo;     // the memo's lines
+        bool hung = false;    // a card hang was written
+        bool dropped = false; // the open card hang was closed
+        QString waiterCode;   // whose, when hung or dropped
         QString memoText() const { return memo.join(QLatin1Char('\n')); }
     };
 
@@ -85,6 +94,7 @@ private:
     const Clock &m_clock;
     QString m_machineName;
     bool m_lastOrder = false;
+    QString m_hungCode; // the technician whose hang this swipe wrote
 };
 
 } // namespace lumba::dispatch

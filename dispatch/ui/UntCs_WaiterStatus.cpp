@@ -10,6 +10,7 @@
 #include "dispatch/RotationQueue.h"
 #include "dispatch/TechnicianLeave.h"
 #include "dispatch/ui/PlateBoardView.h"
+#include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -160,6 +162,7 @@ TFrmCs_WaiterStatus::TFrmCs_WaiterStatus(AppContext &ctx, QWidget *parent) : TFr
     connect(btnArrDown, &QPushButton::clicked, this, &TFrmCs_WaiterStatus::btnArrDownClick);
     connect(btnArrUp, &QPushButton::clicked, this, &TFrmCs_WaiterStatus::btnArrUpClick);
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnWaiterGrade, &QPushButton::clicked, this, &TFrmCs_WaiterStatus::btnWaiterGradeClick);
     connect(EdtWaiterCode, &QLineEdit::returnPressed, this, &TFrmCs_WaiterStatus::ShowWaiterInfo);
     connect(EdtShiftCardCode, &QLineEdit::returnPressed, this, &TFrmCs_WaiterStatus::swipeCard);
     connect(Tv, &QTreeWidget::currentItemChanged, this, [this] { TvChange(); });
@@ -180,6 +183,8 @@ void TFrmCs_WaiterStatus::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    if (options.beforeBusinessDate)
+        options.beforeBusinessDate();
     if (boardBusinessDate(*this))
         FormShow();
 }
@@ -251,7 +256,8 @@ void TFrmCs_WaiterStatus::WaiterTimerTimer()
         PaintBoardPage(1);
     });
     EdtWaiterShiftMemo->setVisible(!EdtWaiterShiftMemo->toPlainText().isEmpty());
-    if (cardsTyped() || m_cardMode == QLatin1String("c") || m_cardMode == QLatin1String("d")) {
+    const bool deskRule = m_cardMode == QLatin1String("c") || m_cardMode == QLatin1String("d");
+    if (cardsTyped() || (deskRule && !options.focusUnderCardRulesOnly)) {
         if (EdtShiftCardCode->isVisible())
             EdtShiftCardCode->setFocus();
         else
@@ -297,6 +303,20 @@ void TFrmCs_WaiterStatus::WaiterLabelClick()
         return;
     EdtWaiterCode->setText(code);
     ShowWaiterInfo();
+}
+
+void TFrmCs_WaiterStatus::btnWaiterGradeClick()
+{
+    if (!options.monitorButton)
+        return;
+    QPointer<TFrmMz_WaiterTouZhongPaoZhong> monitor = new TFrmMz_WaiterTouZhongPaoZhong(context(), this);
+    monitor->CodeMode = QStringLiteral("WaiterCode");
+    monitor->PresetCode.clear();
+    if (options.prepareMonitor)
+        options.prepareMonitor(monitor);
+    if (monitor)
+        monitor->ShowModal();
+    delete monitor.data();
 }
 
 void TFrmCs_WaiterStatus::ShowWaiterInfo()

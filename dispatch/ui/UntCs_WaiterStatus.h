@@ -37,6 +37,23 @@ public:
     // "n" when abandoned.
     std::function<QString()> askCode;
 
+    // What the technicians' kiosk changes on the board, set by its opener
+    // before the board is shown; the desk program leaves them as they are.
+    struct Options
+    {
+        // Runs before the business date is worked out (the kiosk sets its
+        // clock from the database host's time service there).
+        std::function<void()> beforeBusinessDate;
+        // A refresh moves the focus to the card or code edit only under the
+        // card rules "y" and "t" (the desk also under "c" and "d").
+        bool focusUnderCardRulesOnly = false;
+        // "上钟监控" opens the service-time monitor by technician code;
+        // prepareMonitor, when set, sees the monitor before it is shown.
+        bool monitorButton = false;
+        std::function<void(QWidget *monitor)> prepareMonitor;
+    };
+    Options options;
+
     QString WaiterGroupID;
     std::unique_ptr<dispatch::QueueBoard> plates; // plates.board: the plate list, page and buttons
     bool isRefreshOn = false;
@@ -67,6 +84,7 @@ public:
     void btnArrDownClick();
     void btnArrUpClick();
     void WaiterLabelClick();
+    void btnWaiterGradeClick();
     // Enter in the card box.
     void swipeCard();
 

@@ -1,5 +1,9 @@
 #include "terminal/ui/TerminalModule.h"
+#include "dispatch/ui/UntCs_WaiterStatus.h"
+#include "dispatch/ui/UntMz_WaiterGrade.h"
+#include "terminal/ui/KioskDispatchViews.h"
 #include "terminal/ui/UntCs_WaiterModPwd.h"
+#include "terminal/ui/UntKQ_WaiterGpLpLog.h"
 #include "terminal/ui/UntMz_ShuKaShiftControl.h"
 
 namespace lumba::terminal {
@@ -16,6 +20,13 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmCs_WaiterModPwd(ctx, parent); });
         r.add(QStringLiteral("TFrmMz_ShuKaShiftControl"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ShuKaShiftControl(ctx, parent); });
+        r.add(QStringLiteral("TFrmKQ_WaiterGpLpLog"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmKQ_WaiterGpLpLog(ctx, parent); });
+        // Dispatch's own views, with the kiosk's options.
+        r.add(QStringLiteral("TFrmCs_WaiterStatus"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return makeKioskStatusBoard(ctx, parent); });
+        r.add(QStringLiteral("TFrmMz_WaiterGrade"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return makeKioskResults(ctx, parent); });
     }
 };
 

@@ -3,7 +3,13 @@
 #include "core/DataModules.h"
 #include "core/ProgramRules.h"
 #include "core/ui/RowTableModel.h"
+#include "dispatch/ui/ServiceLineViews.h"
+#include "dispatch/ui/UntCs_WaiterStatus.h"
+#include "dispatch/ui/UntMz_WaiterGrade.h"
+#include "dispatch/ui/UntMz_WaiterTouZhongPaoZhong.h"
 #include "terminal/ui/KioskCardWindow.h"
+#include "terminal/ui/KioskDispatchViews.h"
+#include "terminal/ui/UntKQ_WaiterGpLpLog.h"
 #include "terminal/ui/TerminalModule.h"
 #include "terminal/ui/UntMz_ShuKaShiftControl.h"
 #include "tests/fixtures/SampleDispatch.h"
@@ -12,8 +18,11 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -40,6 +49,11 @@ struct KioskDesk
     void setRate(int seconds)
     {
         ctx().Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("WaiterStatusShuaXinRate"), seconds);
+    }
+    void rules(const QHash<QString, QString> &values)
+    {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            db().exec(QStringLiteral("UPDATE SN_config SET %1 = ?").arg(it.key()), {it.value()});
     }
     template <typename W>
     std::unique_ptr<W> open()
@@ -74,6 +88,21 @@ private slots:
     void shiftWindowKeys();
     void shiftWindowRefresh_data();
     void shiftWindowRefresh();
+
+    void hangAndDropFirstCome();
+    void hangOnLeaveSaysTheKioskLine();
+    void hangUnderNoRuleChangesNothing();
+    void hangDatabaseFailureShowsTheLine();
+
+    void boardSetsTheClockFirst();
+    void boardInterval_data();
+    void boardInterval();
+    void boardFocusUnderOtherRules();
+    void boardOpensTheMonitor();
+    void resultsOpenOnTheBusinessDateByCard();
+
+    // Last: the program is told to end, and the next modal loop would
+    // return at once.
     void shiftWindowBadDayStartEnds();
 };
 
@@ -182,6 +211,257 @@ void TestKioskCards::shiftWindowBadDayStartEnds()
     QCOMPARE(k.ws->prompter.texts(), QStringList{QStringLiteral("系统管理的系统设置\"日租起计时间\"不正确!")});
     QVERIFY(!w->isVisible());
     QCOMPARE(w->model()->rowCount(), 0); // nothing loaded
+}
+
+
+// ---- hang and drop ----
+
+namespace {
+
+QString tagsOf(const terminal::OpenTagModel *m)
+{
+    QStringList s;
+    for (const auto &r : m->rows())
+        s << r.WaiterCode;
+    return s.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void TestKioskCards::hangAndDropFirstCome()
+{
+    KioskDesk k;
+    k.rules({{"isWaiterSkGlp", "t"}});
+    k.db().exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE WaiterCode = '101'"));
+    k.db().exec(QStringLiteral("INSERT INTO KQ_WaiterGpLpLog (WaiterCode, WaiterName, StartDate, StartTime, PosName, EndDate, "
+                               "EndTime, Status, Operator, isTransfer, Memo) VALUES ('105', '技师105', '2026-05-01', '08:00', "
+                               "'DESK', '', '', 'n', '收银员', 'n', '')"));
+    auto w = k.open<TFrmKQ_WaiterGpLpLog>();
+    QCOMPARE(w->btnAdd->text(), QStringLiteral("刷新"));
+    QVERIFY(w->btnAdd->isVisible() && w->BtnExit->isVisible());
+    QVERIFY(!w->btnDel->isVisible() && !w->BtnSave->isVisible());
+    QCOMPARE(w->model()->columnCount(), 6);
+    QCOMPARE(tagsOf(w->model()), QStringLiteral("105"));
+    QVERIFY(!w->EdtWaiterShiftMemo->isVisible());
+    QCOMPARE(w->ShuKaHintPanel->text(), QStringLiteral("提示：在上钟、被锁定、被预约的技师刷卡不能落牌下班"));
+
+    // Enter in the empty edit: nothing, not even the memo.
+    QTest::keyClick(w->EdtShiftCardCode, Qt::Key_Return);
+    QVERIFY(!w->EdtWaiterShiftMemo->isVisible());
+
+    // The hang: the new tag stands at the end until the next reload.
+    typeCard(w->EdtShiftCardCode, QStringLiteral("CARD101"));
+    QVERIFY(w->EdtWaiterShiftMemo->isVisible());
+    QVERIFY(w->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  刷卡挂牌成功")));
+    QCOMPARE(tagsOf(w->model()), QStringLiteral("105 101"));
+    QCOMPARE(w->EdtShiftCardCode->text(), QString());
+    const QString name = k.db().scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = '101'")).toString();
+    const auto tag = k.db().row(QStringLiteral("SELECT Operator, PosName FROM KQ_WaiterGpLpLog WHERE WaiterCode = '101' AND Status = 'n'"));
+    QVERIFY(tag);
+    QCOMPARE(tag->value(0).toString(), name);
+    QCOMPARE(tag->value(1).toString(), QStringLiteral("RESTROOM1"));
+    // The timer's reload keeps the memo; it sorts the list.
+    w->WaiterTimerTimer();
+    QVERIFY(w->EdtWaiterShiftMemo->isVisible());
+    QCOMPARE(tagsOf(w->model()), QStringLiteral("101 105"));
+
+    // The drop two minutes later: he leaves the list at once.
+    k.ws->clock.set(k.ws->clock.now().addSecs(120));
+    typeCard(w->EdtShiftCardCode, QStringLiteral("CARD101"));
+    QVERIFY(w->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  刷卡落牌成功")));
+    QCOMPARE(tagsOf(w->model()), QStringLiteral("105"));
+    // "刷新" hides the memo.
+    w->btnAdd->click();
+    QVERIFY(!w->EdtWaiterShiftMemo->isVisible());
+
+    // At once again: the repeat guard of this window.
+    typeCard(w->EdtShiftCardCode, QStringLiteral("CARD101"));
+    QVERIFY(w->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  1分钟后才能刷卡挂牌")));
+    QCOMPARE(tagsOf(w->model()), QStringLiteral("105"));
+    w->close();
+    // A new window forgets it.
+    auto again = k.open<TFrmKQ_WaiterGpLpLog>();
+    QVERIFY(again->swipes()->LastDropWaiterCode.isEmpty());
+    typeCard(again->EdtShiftCardCode, QStringLiteral("CARD101"));
+    QVERIFY(again->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  刷卡挂牌成功")));
+    QCOMPARE(tagsOf(again->model()), QStringLiteral("105 101"));
+}
+
+void TestKioskCards::hangOnLeaveSaysTheKioskLine()
+{
+    KioskDesk k;
+    k.rules({{"isWaiterSkGlp", "t"}});
+    giveCard(k.db(), k.sample.onLeave, QStringLiteral("CARD106"));
+    auto w = k.open<TFrmKQ_WaiterGpLpLog>();
+    typeCard(w->EdtShiftCardCode, QStringLiteral("CARD106"));
+    QVERIFY(w->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  状态:已请休假,请先休假,再挂牌")));
+    QCOMPARE(w->model()->rowCount(), 0);
+}
+
+void TestKioskCards::hangUnderNoRuleChangesNothing()
+{
+    KioskDesk k;
+    k.rules({{"isWaiterSkGlp", "n"}});
+    k.db().exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE WaiterCode = '101'"));
+    auto w = k.open<TFrmKQ_WaiterGpLpLog>();
+    typeCard(w->EdtShiftCardCode, QStringLiteral("CARD101"));
+    QCOMPARE(w->EdtShiftCardCode->text(), QStringLiteral("CARD101"));
+    QVERIFY(!w->EdtWaiterShiftMemo->isVisible());
+    QCOMPARE(k.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_WaiterGpLpLog")).toInt(), 0);
+    // A key typed on the grid starts the edit afresh.
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w->WaiterDBGrid, Qt::Key_4);
+    QCOMPARE(w->EdtShiftCardCode->text(), QStringLiteral("4"));
+    QTest::keyClick(w->WaiterDBGrid, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+}
+
+void TestKioskCards::hangDatabaseFailureShowsTheLine()
+{
+    KioskDesk k;
+    k.rules({{"isWaiterSkGlp", "t"}});
+    k.db().exec(QStringLiteral("DELETE FROM SN_WaiterGroupOrder WHERE WaiterCode = '101'"));
+    auto w = k.open<TFrmKQ_WaiterGpLpLog>();
+    if (k.db().isPostgres()) {
+        k.db().exec(QStringLiteral("CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
+                                   "RAISE EXCEPTION 'injected failure'; END; $$ LANGUAGE plpgsql"));
+        k.db().exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON SN_WaiterGroupOrder FOR EACH ROW "
+                                   "EXECUTE FUNCTION injected_failure()"));
+    } else {
+        k.db().exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON SN_WaiterGroupOrder "
+                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    }
+    typeCard(w->EdtShiftCardCode, QStringLiteral("CARD101"));
+    QVERIFY(w->EdtWaiterShiftMemo->isVisible());
+    QVERIFY(w->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  数据库操作失败,本次刷卡无效,请重新刷卡")));
+    QCOMPARE(w->model()->rowCount(), 0);
+    QCOMPARE(k.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_WaiterGpLpLog")).toInt(), 0);
+}
+
+// ---- the dispatch views on the kiosk ----
+
+void TestKioskCards::boardSetsTheClockFirst()
+{
+    KioskDesk k;
+    QStringList calls;
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<TFrmCs_WaiterStatus> board(terminal::makeKioskStatusBoard(k.ctx(), nullptr));
+        board->setAttribute(Qt::WA_DeleteOnClose, false);
+        TFrmCs_WaiterStatus *b = board.get();
+        board->options.beforeBusinessDate = [&calls, b] { calls << (b->BuziDate.isEmpty() ? "before" : "after"); };
+        board->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!board->BuziDate.isEmpty());
+        board->close();
+    }
+    QCOMPARE(calls, (QStringList{"before", "before"}));
+
+    // The kiosk's own: without the ini's time-server switch the clock stays.
+    const QDateTime before = k.ws->clock.now();
+    std::unique_ptr<TFrmCs_WaiterStatus> board(terminal::makeKioskStatusBoard(k.ctx(), nullptr));
+    board->setAttribute(Qt::WA_DeleteOnClose, false);
+    board->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(k.ws->clock.now(), before);
+}
+
+void TestKioskCards::boardInterval_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("negative") << -5 << 30000;
+    QTest::newRow("0 is off") << 0 << 0;
+}
+
+void TestKioskCards::boardInterval()
+{
+    QFETCH(int, rate);
+    QFETCH(int, interval);
+    KioskDesk k;
+    k.setRate(rate);
+    std::unique_ptr<TFrmCs_WaiterStatus> board(terminal::makeKioskStatusBoard(k.ctx(), nullptr));
+    board->setAttribute(Qt::WA_DeleteOnClose, false);
+    board->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(board->WaiterTimer->isActive(), interval > 0);
+    if (interval > 0)
+        QCOMPARE(board->WaiterTimer->interval(), interval);
+}
+
+// Under "c" the kiosk's refresh leaves the focus where it is; the card
+// edit shows (only "n" hides it). The desk's board moves it.
+void TestKioskCards::boardFocusUnderOtherRules()
+{
+    KioskDesk k;
+    k.rules({{"isWaiterSkGlp", "c"}});
+    std::unique_ptr<TFrmCs_WaiterStatus> board(terminal::makeKioskStatusBoard(k.ctx(), nullptr));
+    board->setAttribute(Qt::WA_DeleteOnClose, false);
+    board->show();
+    QApplication::setActiveWindow(board.get());
+    QCoreApplication::processEvents();
+    QVERIFY(board->EdtShiftCardCode->isVisible());
+    board->MemoStatus->setFocusPolicy(Qt::StrongFocus);
+    board->MemoStatus->setFocus();
+    board->btnAddClick();
+    QVERIFY(!board->EdtShiftCardCode->hasFocus());
+    QVERIFY(!board->EdtWaiterCode->hasFocus());
+
+    TFrmCs_WaiterStatus desk(k.ctx());
+    desk.setAttribute(Qt::WA_DeleteOnClose, false);
+    desk.show();
+    QApplication::setActiveWindow(&desk);
+    QCoreApplication::processEvents();
+    desk.MemoStatus->setFocusPolicy(Qt::StrongFocus);
+    desk.MemoStatus->setFocus();
+    desk.btnAddClick();
+    QVERIFY(desk.EdtShiftCardCode->hasFocus());
+}
+
+void TestKioskCards::boardOpensTheMonitor()
+{
+    KioskDesk k;
+    std::unique_ptr<TFrmCs_WaiterStatus> board(terminal::makeKioskStatusBoard(k.ctx(), nullptr));
+    board->setAttribute(Qt::WA_DeleteOnClose, false);
+    board->show();
+    QCoreApplication::processEvents();
+    const auto kioskPrepare = board->options.prepareMonitor;
+    QString label, code, mode;
+    int rows = -1;
+    QObject *owner = nullptr;
+    board->options.prepareMonitor = [&](QWidget *w) {
+        kioskPrepare(w);
+        auto *m = qobject_cast<TFrmMz_WaiterTouZhongPaoZhong *>(w);
+        QTimer::singleShot(0, m, [&, m] {
+            label = m->searchBar->lblCode->text();
+            code = m->searchBar->EdtCode->text();
+            mode = m->CodeMode;
+            rows = m->model(dispatch::MonitorList::EarlyEnd)->rowCount();
+            owner = m->parent();
+            m->close();
+        });
+    };
+    board->btnWaiterGrade->click();
+    QVERIFY2(label.contains(QStringLiteral("工号")), qPrintable(label + QLatin1Char('|') + QString::number(rows)));
+    QCOMPARE(code, QString());
+    QCOMPARE(mode, QStringLiteral("WaiterCode"));
+    QCOMPARE(rows, 0);
+    QCOMPARE(owner, board.get());
+    QVERIFY(board->isVisible());
+}
+
+void TestKioskCards::resultsOpenOnTheBusinessDateByCard()
+{
+    KioskDesk k;
+    std::unique_ptr<TFrmMz_WaiterGrade> w(terminal::makeKioskResults(k.ctx(), nullptr));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QCoreApplication::processEvents();
+    QVERIFY(!w->BuziDate.isEmpty());
+    const QDate day = QDate::fromString(w->BuziDate, Qt::ISODate);
+    QCOMPARE(w->searchBar->dtpFrom->date(), day);
+    QCOMPARE(w->searchBar->dtpTo->date(), day);
+    QVERIFY(w->searchBar->lblCode->text().contains(QStringLiteral("卡号")));
+    QVERIFY(w->searchBar->takesShiftCards());
 }
 
 QTEST_MAIN(TestKioskCards)
