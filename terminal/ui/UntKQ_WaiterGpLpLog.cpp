@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +64,7 @@ TFrmKQ_WaiterGpLpLog::TFrmKQ_WaiterGpLpLog(AppContext &ctx, QWidget *parent) : T
     btnAdd->setText(QStringLiteral("刷新"));
     btnDel->hide();
     BtnSave->hide();
+    pgc->tabBar()->hide(); // one page: the grid gets the height
     btnAdd->setFocusPolicy(Qt::NoFocus);
     BtnExit->setFocusPolicy(Qt::NoFocus);
     LabelWaiterShuKa = new QLabel(QStringLiteral("技师刷卡挂落牌"), Panel1);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,6 +94,7 @@ TFrmMz_ShuKaShiftControl::TFrmMz_ShuKaShiftControl(AppContext &ctx, QWidget *par
     btnAdd->setText(QStringLiteral("刷新"));
     btnDel->hide();
     BtnSave->hide();
+    pgc->tabBar()->hide(); // one page: the grid gets the height
     btnWaiterStatus = insertBarButton(Panel1, nullptr, QStringLiteral("btnWaiterStatus"), QStringLiteral(" 技师状态"));
     btnWaiterStatus->setFocusPolicy(Qt::NoFocus);
     btnAdd->setFocusPolicy(Qt::NoFocus);

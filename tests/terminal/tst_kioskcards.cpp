@@ -14,6 +14,7 @@
 #include "terminal/ui/UntMz_ShuKaShiftControl.h"
 #include "tests/fixtures/SampleDispatch.h"
 #include "tests/fixtures/SampleStore.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/terminal/KioskLineFixture.h"
 
 #include <QApplication>
@@ -134,6 +135,7 @@ void TestKioskCards::shiftWindowSwipesAndShowsTheMemo()
     QCOMPARE(w->EdtWaiterShiftMemo->toPlainText(),
              QStringLiteral("\n\n      刷 卡 提 示\n\n  工号:101\n\n  位置:A01\n\n  项目:足疗\n\n  时间:09:55"));
     QCOMPARE(w->EdtShiftCardCode->text(), QString());
+    lookAtScreen(w.get(), QStringLiteral("kiosk_shiftcontrol"));
     // The start does not reload: the row still shows as the list had it.
     QCOMPARE(w->model()->row(0).WaiterQiZhongFlag, QStringLiteral("n"));
     // An unbound card.
@@ -255,6 +257,7 @@ void TestKioskCards::hangAndDropFirstCome()
     QVERIFY(w->EdtWaiterShiftMemo->toPlainText().contains(QStringLiteral("  刷卡挂牌成功")));
     QCOMPARE(tagsOf(w->model()), QStringLiteral("105 101"));
     QCOMPARE(w->EdtShiftCardCode->text(), QString());
+    lookAtScreen(w.get(), QStringLiteral("kiosk_gplp"));
     const QString name = k.db().scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = '101'")).toString();
     const auto tag = k.db().row(QStringLiteral("SELECT Operator, PosName FROM KQ_WaiterGpLpLog WHERE WaiterCode = '101' AND Status = 'n'"));
     QVERIFY(tag);
@@ -432,6 +435,7 @@ void TestKioskCards::boardOpensTheMonitor()
         kioskPrepare(w);
         auto *m = qobject_cast<TFrmMz_WaiterTouZhongPaoZhong *>(w);
         QTimer::singleShot(0, m, [&, m] {
+            lookAtScreen(m, QStringLiteral("kiosk_monitor"));
             label = m->searchBar->lblCode->text();
             code = m->searchBar->EdtCode->text();
             mode = m->CodeMode;
@@ -447,6 +451,7 @@ void TestKioskCards::boardOpensTheMonitor()
     QCOMPARE(rows, 0);
     QCOMPARE(owner, board.get());
     QVERIFY(board->isVisible());
+    lookAtScreen(board.get(), QStringLiteral("kiosk_board"));
 }
 
 void TestKioskCards::resultsOpenOnTheBusinessDateByCard()
@@ -462,6 +467,7 @@ void TestKioskCards::resultsOpenOnTheBusinessDateByCard()
     QCOMPARE(w->searchBar->dtpTo->date(), day);
     QVERIFY(w->searchBar->lblCode->text().contains(QStringLiteral("卡号")));
     QVERIFY(w->searchBar->takesShiftCards());
+    lookAtScreen(w.get(), QStringLiteral("kiosk_results"));
 }
 
 QTEST_MAIN(TestKioskCards)
