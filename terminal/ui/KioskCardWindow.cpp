@@ -1,7 +1,9 @@
 #include "terminal/ui/KioskCardWindow.h"
 
 #include <QEvent>
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace lumba::terminal {
@@ -18,6 +20,22 @@ QLineEdit *makeCardEdit(QWidget *parent)
     f.setPointSize(f.pointSize() + 4);
     edit->setFont(f);
     return edit;
+}
+
+QLabel *addCardEditToBar(QWidget *bar, const QString &labelName, const QString &caption, QLineEdit *&cardEdit)
+{
+    auto *label = new QLabel(caption, bar);
+    label->setObjectName(labelName);
+    QFont big = label->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    label->setFont(big);
+    cardEdit = makeCardEdit(bar);
+    if (auto *row = qobject_cast<QBoxLayout *>(bar->layout())) {
+        row->addWidget(label);
+        row->addWidget(cardEdit);
+    }
+    return label;
 }
 
 bool takeKeyIntoCardEdit(QWidget *window, QObject *watched, QEvent *event, QLineEdit *cardEdit)

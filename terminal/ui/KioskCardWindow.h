@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 class QEvent;
+class QLabel;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -13,6 +14,9 @@ namespace lumba::terminal {
 // and ends with Enter. It shows "*" for each character and takes no input
 // method, so the reader's keystrokes arrive as they are.
 QLineEdit *makeCardEdit(QWidget *parent);
+
+// The label and the card edit at the right of a window's button bar.
+QLabel *addCardEditToBar(QWidget *bar, const QString &labelName, const QString &caption, QLineEdit *&cardEdit);
 
 // A character typed anywhere in the window while the card edit lacks the
 // focus becomes the edit's whole text, with the focus and the caret after

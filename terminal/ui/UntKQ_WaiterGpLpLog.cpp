@@ -67,17 +67,8 @@ TFrmKQ_WaiterGpLpLog::TFrmKQ_WaiterGpLpLog(AppContext &ctx, QWidget *parent) : T
     pgc->tabBar()->hide(); // one page: the grid gets the height
     btnAdd->setFocusPolicy(Qt::NoFocus);
     BtnExit->setFocusPolicy(Qt::NoFocus);
-    LabelWaiterShuKa = new QLabel(QStringLiteral("技师刷卡挂落牌"), Panel1);
-    LabelWaiterShuKa->setObjectName(QStringLiteral("LabelWaiterShuKa"));
-    QFont big = LabelWaiterShuKa->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    LabelWaiterShuKa->setFont(big);
-    EdtShiftCardCode = makeCardEdit(Panel1);
-    if (auto *bar = qobject_cast<QBoxLayout *>(Panel1->layout())) {
-        bar->addWidget(LabelWaiterShuKa);
-        bar->addWidget(EdtShiftCardCode);
-    }
+    LabelWaiterShuKa = addCardEditToBar(Panel1, QStringLiteral("LabelWaiterShuKa"), QStringLiteral("技师刷卡挂落牌"),
+                                        EdtShiftCardCode);
 
     GroupBoxGrid = new QGroupBox(QStringLiteral("技师刷卡挂牌落牌"), TabSheet1);
     GroupBoxGrid->setObjectName(QStringLiteral("GroupBoxGrid"));
@@ -87,7 +78,7 @@ TFrmKQ_WaiterGpLpLog::TFrmKQ_WaiterGpLpLog(AppContext &ctx, QWidget *parent) : T
     WaiterDBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ShuKaHintPanel = new QLabel(QStringLiteral("提示：在上钟、被锁定、被预约的技师刷卡不能落牌下班"), GroupBoxGrid);
     ShuKaHintPanel->setObjectName(QStringLiteral("ShuKaHintPanel"));
-    ShuKaHintPanel->setFont(big);
+    ShuKaHintPanel->setFont(LabelWaiterShuKa->font());
     ShuKaHintPanel->setStyleSheet(QStringLiteral("color: #b00000;"));
     auto *gl = new QVBoxLayout(GroupBoxGrid);
     gl->addWidget(WaiterDBGrid, 1);

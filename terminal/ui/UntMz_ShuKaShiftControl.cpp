@@ -99,18 +99,7 @@ TFrmMz_ShuKaShiftControl::TFrmMz_ShuKaShiftControl(AppContext &ctx, QWidget *par
     btnWaiterStatus->setFocusPolicy(Qt::NoFocus);
     btnAdd->setFocusPolicy(Qt::NoFocus);
     BtnExit->setFocusPolicy(Qt::NoFocus);
-    auto *bar = qobject_cast<QBoxLayout *>(Panel1->layout());
-    LabelShiftCard = new QLabel(QStringLiteral("刷卡上下钟"), Panel1);
-    LabelShiftCard->setObjectName(QStringLiteral("LabelShiftCard"));
-    QFont big = LabelShiftCard->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    LabelShiftCard->setFont(big);
-    EdtShiftCardCode = makeCardEdit(Panel1);
-    if (bar) {
-        bar->addWidget(LabelShiftCard);
-        bar->addWidget(EdtShiftCardCode);
-    }
+    LabelShiftCard = addCardEditToBar(Panel1, QStringLiteral("LabelShiftCard"), QStringLiteral("刷卡上下钟"), EdtShiftCardCode);
 
     GroupBoxGrid = new QGroupBox(QStringLiteral("上下钟刷卡明细"), TabSheet1);
     GroupBoxGrid->setObjectName(QStringLiteral("GroupBoxGrid"));
