@@ -1,0 +1,65 @@
+#pragma once
+
+#include "announcer/AnnouncerVoice.h"
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QObject>
+#include <QThread>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class QAudioSink;
+class QBuffer;
+
+namespace lumba::announcer {
+
+// Sound samples with their format, as a WAV file holds them.
+struct PcmSound
+{
+    QAudioFormat format;
+    QByteArray samples;
+};
+// Reads a PCM WAV file (8, 16 or 32 bits, any rate and channels); empty
+// when the file cannot be read or holds another encoding.
+std::optional<PcmSound> readWavFile(const QString &path);
+
+// The announcer's voice on this PC: texts are rendered by espeak-ng's
+// Mandarin voice on a worker thread, files are read here, and both are
+// heard in the order they were asked for through Qt Multimedia on the
+// desktop's sound server.
+class SystemVoice final : public QObject, public AnnouncerVoice
+{
+    Q_OBJECT
+public:
+    explicit SystemVoice(QObject *parent = nullptr);
+    ~SystemVoice() override;
+
+    void speak(const QString &text) override;
+    void play(const QString &file) override;
+    void delay(int ms) override;
+
+private:
+    struct Sound
+    {
+        quint64 id = 0;
+        bool ready = false;
+        PcmSound pcm;
+    };
+    void requireOutput();
+    quint64 enqueue(Sound sound);
+    void rendered(quint64 id, QByteArray samples);
+    void pump();
+    void finishCurrent();
+
+    QThread m_thread;
+    QObject *m_worker = nullptr;
+    std::deque<Sound> m_queue;
+    quint64 m_nextId = 1;
+    quint64 m_finished = 0;
+    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<QBuffer> m_buffer;
+};
+
+} // namespace lumba::announcer
