@@ -66,7 +66,16 @@ void AnnouncementCycle::WaiterOnDutyTimerTimer()
 void AnnouncementCycle::runPass(const QString &where, void (AnnouncementCycle::*pass)())
 {
     try {
-        (this->*pass)();
+        try {
+            (this->*pass)();
+        } catch (const DbError &) {
+            // A connection the server dropped has been closed by the failed
+            // statement: the pass runs once more on a new one, so that the
+            // announcer comes back by itself within this very tick.
+            if (m_db.isOpen())
+                throw;
+            (this->*pass)();
+        }
     } catch (const DbError &e) {
         report(where, e.message(), e.sql());
     } catch (const VoiceError &e) {
