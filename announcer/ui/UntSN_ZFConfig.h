@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace lumba {
+class Db;
+class Prompter;
+class RowDataset;
+} // namespace lumba
+
+namespace lumba::announcer {
+
+// The announcer's settings of this computer: whether it announces, the
+// voice, the wording, the repetitions, the rest room and the poll interval,
+// and the display-board settings, which are stored only. The dialog edits
+// a copy of the open settings row; "保存" writes the changed columns into
+// the row (and the database), "退出" leaves unsaved changes behind.
+class TFrmSN_ZFConfig : public QDialog
+{
+    Q_OBJECT
+public:
+    TFrmSN_ZFConfig(Db &db, RowDataset &localConfig, Prompter &prompter, QWidget *parent = nullptr);
+
+    void FormShow();
+    void BtnSaveClick();
+    void BtnExitClick();
+    void dbisLocalVoiceClick();
+    void dbisInfoOnLedClick();
+
+    QCheckBox *dbisLocalVoice = nullptr;
+    QCheckBox *dbisInfoOnLed = nullptr;
+    QGroupBox *GBoxVoice = nullptr;
+    QLineEdit *edtVoiveTimes = nullptr;
+    QButtonGroup *rgSpeechType = nullptr;
+    QRadioButton *rbMale = nullptr;
+    QRadioButton *rbFemale = nullptr;
+    QButtonGroup *rgWavFormat = nullptr;
+    QComboBox *cmbWaiterRoom = nullptr;
+    QLineEdit *edtRefurbishInfoOnLedTime = nullptr;
+    QGroupBox *GdLedBox = nullptr;
+    QLineEdit *edtInfoOnLedTime = nullptr;
+    QComboBox *cmbLedType = nullptr;
+    QPushButton *BtnSave = nullptr;
+    QPushButton *BtnExit = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    // The columns as the dialog shows them now; a control with no choice
+    // keeps the row's value.
+    QHash<QString, QVariant> shownValues() const;
+    bool checkNumbers();
+
+    Db &m_db;
+    RowDataset &m_row;
+    Prompter &m_prompter;
+    QHash<QString, QVariant> m_loaded;
+};
+
+} // namespace lumba::announcer

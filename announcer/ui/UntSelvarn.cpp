@@ -1,0 +1,159 @@
+#include "announcer/ui/UntSelvarn.h"
+#include "announcer/AnnouncementCycle.h"
+#include "announcer/AnnouncerStart.h"
+#include "announcer/ui/UntSN_ZFConfig.h"
+#include "core/Dataset.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lumba::announcer {
+
+QIcon selvarnIcon()
+{
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1f, 0x7a, 0x4d));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(2, 2, 60, 60);
+    p.setBrush(Qt::white);
+    QPainterPath speaker;
+    speaker.moveTo(14, 26);
+    speaker.lineTo(22, 26);
+    speaker.lineTo(32, 16);
+    speaker.lineTo(32, 48);
+    speaker.lineTo(22, 38);
+    speaker.lineTo(14, 38);
+    speaker.closeSubpath();
+    p.drawPath(speaker);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(26, 22, 16, 20), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(24, 14, 28, 36), -50 * 16, 100 * 16);
+    p.end();
+    return QIcon(pm);
+}
+
+TFrmSelvarn::TFrmSelvarn(Db &db, RowDataset &localConfig, AnnouncerVoice &voice, const QString &voiceFolder,
+                         const Clock &clock, Prompter &prompter, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_db(db), m_localConfig(localConfig), m_voice(voice),
+      m_voiceFolder(voiceFolder), m_clock(clock), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("FrmSelvarn"));
+    setWindowTitle(QStringLiteral("上钟提醒"));
+    setWindowIcon(selvarnIcon());
+    setStyleSheet(QStringLiteral("#FrmSelvarn { background: #eef3f0; border: 1px solid #1f7a4d; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    lblCaption = new QLabel(QStringLiteral("语音提醒技师上钟"), this);
+    QFont f = lblCaption->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    lblCaption->setFont(f);
+    lblCaption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblCaption);
+    auto *buttons = new QHBoxLayout;
+    btnConfig = new QPushButton(QStringLiteral("语音参数配置"), this);
+    btnExit = new QPushButton(QStringLiteral("窗体最小化"), this);
+    btnStop = new QPushButton(QStringLiteral("停止服务  "), this);
+    for (QPushButton *b : {btnConfig, btnExit, btnStop}) {
+        b->setMinimumHeight(40);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(btnConfig, &QPushButton::clicked, this, &TFrmSelvarn::btnConfigClick);
+    connect(btnExit, &QPushButton::clicked, this, &TFrmSelvarn::btnExitClick);
+    connect(btnStop, &QPushButton::clicked, this, &TFrmSelvarn::btnStopClick);
+
+    ServerPopMenu = new QMenu(this);
+    btnLocalConfig = ServerPopMenu->addAction(QStringLiteral("上钟提醒"));
+    connect(btnLocalConfig, &QAction::triggered, this, &TFrmSelvarn::btnLocalConfigClick);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ServerPopMenu->popup(mapToGlobal(pos)); });
+
+    WaiterOnDutyTimer = new QTimer(this);
+    connect(WaiterOnDutyTimer, &QTimer::timeout, this, &TFrmSelvarn::WaiterOnDutyTimerTimer);
+}
+
+TFrmSelvarn::~TFrmSelvarn()
+{
+    // The icon leaves the tray with the program.
+    if (trayIcon)
+        trayIcon->hide();
+}
+
+void TFrmSelvarn::FormCreate(bool trayAvailable)
+{
+    if (trayAvailable) {
+        trayIcon = new QSystemTrayIcon(selvarnIcon(), this);
+        trayIcon->setToolTip(QStringLiteral("上钟提醒"));
+        connect(trayIcon, &QSystemTrayIcon::activated, this, &TFrmSelvarn::trayActivated);
+        trayIcon->show();
+    }
+    WaiterOnDutyTimer->setInterval(waiterOnDutyIntervalMs(m_localConfig.value(QStringLiteral("RefurbishInfoOnLedTime"))));
+    WaiterOnDutyTimer->start();
+    m_restRoom = m_localConfig.value(QStringLiteral("WaiterRoomID")).toString();
+    RowDataset *row = &m_localConfig;
+    m_cycle = std::make_unique<AnnouncementCycle>(m_db, [row] { return settingsFromRow(*row); }, m_voice, m_restRoom,
+                                                  m_voiceFolder, m_clock);
+    if (!trayAvailable)
+        show();
+}
+
+void TFrmSelvarn::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // A left click (on its release); every other click does nothing.
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    m_lastMenuPos = QCursor::pos() + QPoint(60, 0);
+    ServerPopMenu->popup(m_lastMenuPos);
+}
+
+void TFrmSelvarn::btnLocalConfigClick()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFrmSelvarn::btnConfigClick()
+{
+    if (m_configOpener) {
+        m_configOpener();
+        return;
+    }
+    TFrmSN_ZFConfig dlg(m_db, m_localConfig, m_prompter, this);
+    dlg.exec();
+}
+
+void TFrmSelvarn::btnExitClick()
+{
+    hide();
+}
+
+void TFrmSelvarn::btnStopClick()
+{
+    WaiterOnDutyTimer->stop();
+    if (trayIcon)
+        trayIcon->hide();
+    emit stopRequested();
+}
+
+void TFrmSelvarn::WaiterOnDutyTimerTimer()
+{
+    if (m_cycle)
+        m_cycle->WaiterOnDutyTimerTimer();
+}
+
+} // namespace lumba::announcer

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QIcon>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTimer;
+
+namespace lumba {
+class Clock;
+class Db;
+class Prompter;
+class RowDataset;
+} // namespace lumba
+
+namespace lumba::announcer {
+
+class AnnouncementCycle;
+class AnnouncerVoice;
+
+// The program's icon: a loudspeaker, drawn here.
+QIcon selvarnIcon();
+
+// The announcer's main window: small, borderless and hidden, with its
+// tray icon, the tray menu and the poll timer. Where the desktop offers no
+// tray the window shows instead, so that the announcer can still be set up
+// and stopped.
+class TFrmSelvarn : public QWidget
+{
+    Q_OBJECT
+public:
+    TFrmSelvarn(Db &db, RowDataset &localConfig, AnnouncerVoice &voice, const QString &voiceFolder,
+                const Clock &clock, Prompter &prompter, QWidget *parent = nullptr);
+    ~TFrmSelvarn() override;
+
+    // Tray icon (or the window), the timer's interval from the settings
+    // row, the rest room copied from it; both stay until the next start.
+    void FormCreate(bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable());
+
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void btnLocalConfigClick();
+    void btnConfigClick();
+    void btnExitClick();
+    void btnStopClick();
+    void WaiterOnDutyTimerTimer();
+
+    QLabel *lblCaption = nullptr;
+    QPushButton *btnConfig = nullptr;
+    QPushButton *btnExit = nullptr;
+    QPushButton *btnStop = nullptr;
+    QMenu *ServerPopMenu = nullptr;
+    QAction *btnLocalConfig = nullptr;
+    QTimer *WaiterOnDutyTimer = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+
+    const QString &restRoom() const { return m_restRoom; }
+    AnnouncementCycle *cycle() const { return m_cycle.get(); }
+    // Where the tray menu last popped up.
+    QPoint lastMenuPos() const { return m_lastMenuPos; }
+    // Tests record instead of opening the modal settings.
+    void setConfigOpener(std::function<void()> opener) { m_configOpener = std::move(opener); }
+
+signals:
+    void stopRequested();
+
+private:
+    Db &m_db;
+    RowDataset &m_localConfig;
+    AnnouncerVoice &m_voice;
+    QString m_voiceFolder;
+    const Clock &m_clock;
+    Prompter &m_prompter;
+    QString m_restRoom;
+    std::unique_ptr<AnnouncementCycle> m_cycle;
+    QPoint m_lastMenuPos;
+    std::function<void()> m_configOpener;
+};
+
+} // namespace lumba::announcer

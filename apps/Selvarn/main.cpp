@@ -1,0 +1,65 @@
+#include "announcer/AnnouncerStart.h"
+#include "announcer/VoiceOutput.h"
+#include "announcer/ui/SystemVoice.h"
+#include "announcer/ui/UntSelvarn.h"
+#include "announcer/ui/UntSelvarnDBconfig.h"
+#include "core/Clock.h"
+#include "core/Environment.h"
+#include "core/ErrorLog.h"
+#include "core/IniFile.h"
+#include "core/ui/MessageBoxPrompter.h"
+#include "core/ui/ReportingApplication.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSelvarn, "lumba.announcer", QtWarningMsg)
+
+using namespace lumba;
+using namespace lumba::announcer;
+
+int main(int argc, char *argv[])
+{
+    // One announcer per PC, tried before anything else: a second start
+    // ends at once, silently.
+    const std::unique_ptr<QLockFile> instance = takeSingleInstanceLock();
+    if (!instance)
+        return 0;
+
+    // Qt's Chinese texts come with the application.
+    ReportingApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Selvarn"));
+    QApplication::setApplicationDisplayName(QStringLiteral("上钟提醒"));
+    QApplication::setWindowIcon(selvarnIcon());
+    // Hiding the last window leaves the announcer running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    MessageBoxPrompter prompter;
+    TPubDM PubDM;
+    const IniFile ini(iniPath());
+    if (!PubDM.connect(ini, programDir(), [&ini] {
+            TFrmPub_UntDBconfig dlg(ini);
+            return dlg.exec() == QDialog::Accepted;
+        })) {
+        qCInfo(lcSelvarn) << "connection cancelled";
+        return 0;
+    }
+
+    std::unique_ptr<TSN_Dm> SN_Dm;
+    try {
+        SN_Dm = std::make_unique<TSN_Dm>(PubDM.ADOConn(), GetCurPosName());
+    } catch (const DbError &e) {
+        logDbError(QStringLiteral("announcer start-up"), e);
+        prompter.error(QStringLiteral("读取本机设置失败,上钟提醒不能启动!"));
+        return 1;
+    }
+
+    ServerClock clock;
+    SystemVoice voice;
+    TFrmSelvarn mainWindow(PubDM.ADOConn(), SN_Dm->qrySys_LocalConfig, voice, noticeVoiceFolder(programDir()), clock,
+                           prompter);
+    QObject::connect(&mainWindow, &TFrmSelvarn::stopRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    mainWindow.FormCreate();
+    qCInfo(lcSelvarn) << "announcing for rest room" << mainWindow.restRoom();
+    return app.exec();
+}
