@@ -25,3 +25,8 @@ CREATE TABLE Sys_InformInfo (
   WaiterCode {TEXT}
 );
 CREATE INDEX Sys_InformInfo_Room ON Sys_InformInfo (WaiterRoomID, isVoiceed);
+
+-- version: 2
+
+-- Spoken notices, deleted at every poll of an announcer.
+CREATE INDEX Sys_InformInfo_Voiced ON Sys_InformInfo (isVoiceed);

@@ -222,3 +222,8 @@ CREATE TABLE KQ_WaiterGpLpLog (
   Memo {TEXT}
 );
 CREATE INDEX KQ_WaiterGpLpLog_Waiter ON KQ_WaiterGpLpLog (WaiterCode, Status);
+
+-- version: 6
+
+-- The service-start notices the call announcer has not yet announced.
+CREATE INDEX SN_WaiterShiftControl_Call ON SN_WaiterShiftControl (ShowOrder) WHERE (isZFAudio = 'n' OR isZFInform = 'n') AND Status = '1';

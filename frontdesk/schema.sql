@@ -506,3 +506,10 @@ CREATE INDEX CY_BuyDish_Status ON CY_BuyDish (Status);
 -- that used it at every opening.
 CREATE INDEX CY_OpenDisk_Open ON CY_OpenDisk (isCheckout, RoomDetailSN);
 CREATE INDEX CY_OpenDisk_Card ON CY_OpenDisk (DishCardSn);
+
+-- version: 9
+
+-- The call announcer polls every few seconds for the technician calls not
+-- yet announced: only those lines are in this index, so a poll with
+-- nothing to say reads none of the day's lines nor the history.
+CREATE INDEX CY_BuyDish_Call ON CY_BuyDish (ShowOrder) WHERE isNeedWaiter = 'y' AND (isZFAudio = 'n' OR isZFInform = 'n') AND Status = '1' AND isCancel = 'n';
