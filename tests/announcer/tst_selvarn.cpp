@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -54,7 +55,7 @@ struct Station
         SN_Dm->qrySys_LocalConfig.reload();
     }
 
-    TPubDM PubDM;
+    announcer::TPubDM PubDM;
     std::unique_ptr<TSN_Dm> SN_Dm;
     RecordingVoice voice;
     FixedClock clock;
@@ -118,7 +119,7 @@ void TestSelvarn::cancelInTheConnectionDialogEnds()
     const IniFile ini(QDir(dir.path()).filePath(QStringLiteral("Quilbet.ini")));
     // A database file in a folder that does not exist cannot open.
     ini.write("Quilbet", "dbname", QDir(dir.path()).filePath("missing/folder/x.db"));
-    TPubDM dm;
+    announcer::TPubDM dm;
     int shown = 0;
     QVERIFY(!dm.connect(ini, dir.path(), [&] {
         ++shown;
@@ -128,10 +129,10 @@ void TestSelvarn::cancelInTheConnectionDialogEnds()
     QVERIFY(!dm.ConnectOk);
 
     // The real dialog: "关闭" and the window's close both give Cancel.
-    TFrmPub_UntDBconfig dlg(ini);
+    announcer::TFrmPub_UntDBconfig dlg(ini);
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.btnCancel->click(); });
     QCOMPARE(dlg.exec(), int(QDialog::Rejected));
-    TFrmPub_UntDBconfig dlg2(ini);
+    announcer::TFrmPub_UntDBconfig dlg2(ini);
     QTimer::singleShot(0, &dlg2, [&dlg2] { dlg2.close(); });
     QCOMPARE(dlg2.exec(), int(QDialog::Rejected));
 }
@@ -152,11 +153,11 @@ void TestSelvarn::dialogWritesOnlyItsOwnKeysAndTheRetryReadsThemAgain()
     const QString beforeText = QString::fromUtf8(before.readAll());
     before.close();
 
-    TPubDM dm;
+    announcer::TPubDM dm;
     int shown = 0;
     const bool ok = dm.connect(ini, t.dir(), [&] {
         ++shown;
-        TFrmPub_UntDBconfig dlg(ini);
+        announcer::TFrmPub_UntDBconfig dlg(ini);
         // It shows the store section's keys.
         if (dlg.edtDBName->text() != ini.read("Quilbet", "dbname"))
             return false;
