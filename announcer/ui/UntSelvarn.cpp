@@ -67,7 +67,7 @@ TFrmSelvarn::TFrmSelvarn(Db &db, RowDataset &localConfig, AnnouncerVoice &voice,
     btnExit = new QPushButton(QStringLiteral("窗体最小化"), this);
     btnStop = new QPushButton(QStringLiteral("停止服务  "), this);
     for (QPushButton *b : {btnConfig, btnExit, btnStop}) {
-        b->setMinimumHeight(40);
+        b->setMinimumSize(120, 40);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
