@@ -2,6 +2,7 @@
 #include "core/Db.h"
 #include "frontdesk/CatalogueSql.h"
 #include "frontdesk/ItemPicker.h"
+#include "stock/GoodsMaster.h"
 #include "frontdesk/RowTable.h"
 
 namespace lumba::frontdesk {
@@ -171,11 +172,8 @@ void BarGoods::carryRename(const QString &oldCode, const BarGoodRow &good)
     const QString &name = good.GoodsName;
     // Further sale settings rows of the old code follow the one edited here.
     m_db.exec(QStringLiteral("UPDATE CK_WaterPrice SET GoodsID = ? WHERE GoodsID = ?"), {code, oldCode});
-    m_db.exec(QStringLiteral("UPDATE CK_GoodsStockByWarehouse SET GoodsID = ? WHERE GoodsID = ?"), {code, oldCode});
-    m_db.exec(QStringLiteral("UPDATE CK_GoodsChangeDetail SET GoodsID = ?, GoodsName = ?, UnitID = ?, GoodsTypeID = ? "
-                             "WHERE GoodsID = ?"),
-              {code, name, good.UnitID, good.GoodsTypeID, oldCode});
-    m_db.exec(QStringLiteral("UPDATE CK_GoodsChangeLog SET GoodsID = ? WHERE GoodsID = ?"), {code, oldCode});
+    // The stock's own rows follow through the stock's one rename routine.
+    stock::renameGoodsInStock(m_db, oldCode, code, name, good.UnitID, good.GoodsTypeID);
     // The good as an ingredient of any item, and the good's own recipe.
     m_db.exec(QStringLiteral("UPDATE CY_DishDatum SET GoodsID = ?, GoodsName = ?, UnitID = ? WHERE GoodsID = ?"),
               {code, name, good.UnitID, oldCode});

@@ -133,6 +133,16 @@ PostingResult StockLedger::AuditTransferBill(const StockBillHeader &header)
     return audit(header, std::nullopt);
 }
 
+QStringList StockLedger::lineGoods(const QString &billId)
+{
+    QStringList out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
+                            {billId});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<StockDirection> direction)
 {
     using S = PostingResult::Status;
@@ -206,16 +216,29 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
     }
 
     try {
-        StockWriter writer(m_db);
-        writer.lockGoods(goodsIds, direction.has_value());
+        std::optional<StockWriter> writer(std::in_place, m_db);
+        writer->lockGoods(goodsIds, direction.has_value());
+        // A goods item renamed while this audit waited for its lock has its
+        // lines, stock rows and log rows under the new code by now: read the
+        // codes again and post under them, so that the bill is never split
+        // between two codes.
+        if (const QStringList now = lineGoods(header.billId); now != goodsIds) {
+            goodsIds = now;
+            if (goodsIds.size() != lines.size())
+                return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                lines[i].goodsId = goodsIds.at(i);
+            writer.emplace(m_db);
+            writer->lockGoods(goodsIds, direction.has_value());
+        }
         for (const StockLine &l : std::as_const(lines)) {
             if (direction)
-                PostStockLine(writer, bill, l, *direction);
+                PostStockLine(*writer, bill, l, *direction);
             else
-                PostTransferLine(writer, bill, l);
+                PostTransferLine(*writer, bill, l);
         }
         using C = StockWriter::GoodsColumns;
-        writer.write(!bill.purchaseCosting ? C::Stock : bill.avgPriceToChengBen ? C::StockCostsAndChengBen : C::StockAndCosts);
+        writer->write(!bill.purchaseCosting ? C::Stock : bill.avgPriceToChengBen ? C::StockCostsAndChengBen : C::StockAndCosts);
     } catch (const ArithmeticOverflow &) {
         return PostingResult::refused(S::BadLine, kOutOfRange);
     }

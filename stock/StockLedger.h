@@ -123,6 +123,8 @@ public:
 
 private:
     PostingResult audit(const StockBillHeader &header, std::optional<StockDirection> direction);
+    // The goods codes of the bill's lines, in line order.
+    QStringList lineGoods(const QString &billId);
 
     Db &m_db;
     const OperatorSession &m_session;

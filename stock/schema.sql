@@ -259,3 +259,60 @@ DROP TABLE CK_GoodsChangeLog;
 ALTER TABLE CK_GoodsChangeLog_v4 RENAME TO CK_GoodsChangeLog;
 CREATE UNIQUE INDEX CK_GoodsChangeLog_Key ON CK_GoodsChangeLog (GoodsID, WarehouseID, BillType, CreateDate, isDbOrNlDbOrPd);
 CREATE INDEX CK_GoodsChangeLog_Date ON CK_GoodsChangeLog (CreateDate);
+
+-- version: 5
+
+-- Suppliers. NowMoney is what the store owes the supplier (the opening
+-- balance entered by hand, then moved by purchases and payments),
+-- YfkTxkMoney what the store has paid in advance.
+CREATE TABLE CK_Provider (
+  ProviderID {TEXT} PRIMARY KEY,
+  ProviderName {TEXT},
+  ProviderTypeName {TEXT},
+  linkMan {TEXT},
+  Handset {TEXT},
+  Fax {TEXT},
+  Email {TEXT},
+  http {TEXT},
+  Address {TEXT},
+  PostCode {TEXT},
+  bankName {TEXT},
+  OpenUserName {TEXT},
+  bankAccount {TEXT},
+  createDate {TEXT},
+  memo {TEXT},
+  NowMoney {MONEY} DEFAULT 0,
+  BuyMoney {MONEY} DEFAULT 0,
+  CreditMoney {MONEY} DEFAULT 0,
+  BuyTimes {INT} DEFAULT 0,
+  YfkTxkMoney {MONEY} DEFAULT 0,
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+CREATE TABLE CK_ProviderType (
+  ProviderTypeID {TEXT} PRIMARY KEY,
+  ProviderTypeName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Customers: what a customer owes the store, and the advances received.
+CREATE TABLE CK_Client (
+  ClientID {TEXT} PRIMARY KEY,
+  ClientName {TEXT},
+  Phone {TEXT},
+  Address {TEXT},
+  NowMoney {MONEY} DEFAULT 0,
+  YskTxkMoney {MONEY} DEFAULT 0,
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- A conversion keeps the codes of its two units beside their names.
+ALTER TABLE Sys_UnitTransform ADD COLUMN LargeUnitID {TEXT};
+ALTER TABLE Sys_UnitTransform ADD COLUMN SmallUnitID {TEXT};
+CREATE INDEX CK_Warehouse_Hotel ON CK_Warehouse (HotelID);
+-- The goods rename marks the recipe rows of a goods item it moves.
+ALTER TABLE CY_DishDatum ADD COLUMN isWater {TEXT} DEFAULT 'n';

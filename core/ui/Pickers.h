@@ -54,11 +54,13 @@ public:
 };
 
 // Picks a warehouse (the stock area provides it). An empty WarehouseID
-// means the operator abandoned the choice.
+// means the operator abandoned the choice; HotelID is the branch that
+// owns the chosen warehouse.
 struct WarehouseChoice
 {
     QString WarehouseID;
     QString WarehouseName;
+    QString HotelID;
 };
 
 class WarehousePicker
@@ -91,18 +93,23 @@ public:
 };
 
 // Picks a stock good (the stock area provides it) in the caller's mode
-// ("PL": ingredients of items). An empty GoodsID means the operator
-// abandoned the choice.
+// ("PL": ingredients of items, every goods type; the stock bills pass "0",
+// without the front desk's stock items). A bill that names its warehouse
+// passes it, and the list then shows that warehouse's goods and stock;
+// without one it shows every goods item with its total. An empty GoodsID
+// means the operator abandoned the choice.
 struct GoodsChoice
 {
     QString GoodsID;
     QString GoodsName;
+    QString UnitID; // the stock unit
 };
 class GoodsPicker
 {
 public:
     virtual ~GoodsPicker() = default;
-    virtual GoodsChoice pickGoods(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
+    virtual GoodsChoice pickGoods(AppContext &ctx, QWidget *parent, const QString &choiceMode,
+                                  const WarehouseChoice &warehouse = {}) = 0;
 };
 
 // Picks a finance subject ("km") or a summary text ("zy") (the finance

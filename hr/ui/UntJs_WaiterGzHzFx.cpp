@@ -4,7 +4,7 @@
 #include "core/ui/BarInserter.h"
 #include "core/ui/ScreenAction.h"
 #include "dispatch/DispatchSettings.h"
-#include "hr/ui/GridPrinter.h"
+#include "core/ui/reports/GridPrinter.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "hr/ui/UntPub_UntHRrightMain.h"
 #include "core/ui/WindowFrame.h"
 #include "hr/ui/CorpTreeWidget.h"
-#include "hr/ui/GridPrinter.h"
+#include "core/ui/reports/GridPrinter.h"
 #include "hr/ui/UntHR_QryInFrm.h"
 
 #include <QGroupBox>

@@ -12,9 +12,12 @@
 #include "frontdesk/ui/UntPub_TaoCaiItemDetail.h"
 #include "frontdesk/ui/UntQT_CabinetConfig.h"
 #include "frontdesk/ui/UntQp_ItemDetail.h"
+#include "stock/ui/UntCK_GoodsChoice.h"
 #include "tests/fixtures/SampleCatalogue.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/frontdesk/CatalogueTestSupport.h"
+#include "stock/ui/StockTrees.h"
+#include "tests/hr/ScreenDriver.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -51,18 +54,6 @@ void typeText(QLineEdit *edit, const QString &text)
     edit->setText(text);
     emit edit->textEdited(text);
 }
-
-class FakeGoodsPicker final : public GoodsPicker
-{
-public:
-    QString goods;
-    QString mode;
-    GoodsChoice pickGoods(AppContext &, QWidget *, const QString &choiceMode) override
-    {
-        mode = choiceMode;
-        return {goods, QString()};
-    }
-};
 
 } // namespace
 
@@ -353,13 +344,22 @@ void TestCatalogueSetupScreens::ingredients()
     w->show();
     QCOMPARE(w->items().size(), 1);
     QVERIFY(w->gbDatum->title().startsWith(QStringLiteral("足疗60分钟")));
+    // The stock's goods picker: left without a choice, nothing is added.
+    whenModal<stock::TFrmCK_GoodsChoice>([](stock::TFrmCK_GoodsChoice *picker) { picker->btnExit->click(); });
     w->btnAddClick();
-    QCOMPARE(ws.prompter.last(), QStringLiteral("库存商品选择功能暂未开放。"));
-    auto picker = std::make_shared<FakeGoodsPicker>();
-    picker->goods = c.cola;
-    ws.ctx->modules.services().provide<GoodsPicker>(picker);
+    QVERIFY(w->datum().isEmpty());
+    // In mode "PL" it offers every goods type, the front desk's stock items
+    // ("0000") first, and returns the goods chosen.
+    QString mode, firstType;
+    whenModal<stock::TFrmCK_GoodsChoice>([&](stock::TFrmCK_GoodsChoice *picker) {
+        mode = picker->ChoiceMode;
+        firstType = picker->goodsTypeID();
+        stock::selectGridRow(picker->grid, picker->rows().rowOfId(c.cola));
+        picker->btnOK->click();
+    });
     w->btnAddClick();
-    QCOMPARE(picker->mode, QStringLiteral("PL"));
+    QCOMPARE(mode, QStringLiteral("PL"));
+    QCOMPARE(firstType, QStringLiteral("0000"));
     QCOMPARE(w->datum().size(), 1);
     QCOMPARE(w->EdtGoodsName->text(), QStringLiteral("可乐"));
     w->cbUnit->setCurrentIndex(-1);
@@ -375,6 +375,10 @@ void TestCatalogueSetupScreens::ingredients()
     QCOMPARE(countOf(ws.db(), QStringLiteral("SELECT COUNT(*) FROM CY_DishDatum WHERE MatchNum = 0.25 AND KeyID = 'K1'")), 1);
     // A second addition without a unit is not stored on exit.
     w->cbUnit->setCurrentIndex(-1);
+    whenModal<stock::TFrmCK_GoodsChoice>([&](stock::TFrmCK_GoodsChoice *picker) {
+        stock::selectGridRow(picker->grid, picker->rows().rowOfId(c.cola));
+        picker->btnOK->click();
+    });
     w->btnAddClick();
     w->cbUnit->setCurrentIndex(-1);
     w->btnExitClick();

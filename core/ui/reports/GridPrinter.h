@@ -9,12 +9,10 @@ class QPrinter;
 class QWidget;
 
 namespace lumba {
+
 class AppContext;
-}
 
-namespace lumba::hr {
-
-// Prints a list's grid as the HR lists do: the title in bold at the top of
+// Prints a list's grid as the back-office lists do: the title in bold at the top of
 // every page (a second line below it when given), the rows fitted to the
 // page width, "打印时间: <date> <time>" at the bottom left and
 // "共 N 页  第 n 页" at the bottom right.
@@ -38,4 +36,4 @@ private:
 // go straight to a file there instead; returns that file, else empty.
 QString previewGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QStringList &title);
 
-} // namespace lumba::hr
+} // namespace lumba

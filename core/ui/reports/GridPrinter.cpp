@@ -1,4 +1,4 @@
-#include "hr/ui/GridPrinter.h"
+#include "core/ui/reports/GridPrinter.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/reports/ReportDocument.h"
@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-namespace lumba::hr {
+namespace lumba {
 
 namespace {
 
@@ -114,4 +114,4 @@ QString previewGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &
     return {};
 }
 
-} // namespace lumba::hr
+} // namespace lumba
