@@ -220,12 +220,15 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
         writer->lockGoods(goodsIds, direction.has_value());
         // A goods item renamed while this audit waited for its lock has its
         // lines, stock rows and log rows under the new code by now: read the
-        // codes again and post under them, so that the bill is never split
-        // between two codes.
-        if (const QStringList now = lineGoods(header.billId); now != goodsIds) {
-            goodsIds = now;
-            if (goodsIds.size() != lines.size())
+        // codes again and lock those, until the lines name what is locked,
+        // so that the bill is never split between two codes.
+        for (int attempt = 0;; ++attempt) {
+            const QStringList now = lineGoods(header.billId);
+            if (now == goodsIds)
+                break;
+            if (now.size() != lines.size() || attempt >= 50)
                 return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
+            goodsIds = now;
             for (qsizetype i = 0; i < lines.size(); ++i)
                 lines[i].goodsId = goodsIds.at(i);
             writer.emplace(m_db);

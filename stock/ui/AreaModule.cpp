@@ -1,21 +1,45 @@
 #include "stock/ui/AreaModule.h"
+#include "core/DataModules.h"
+#include "stock/StockData.h"
 #include "stock/StockSchema.h"
 #include "stock/ui/StockPickers.h"
+#include "stock/ui/UntCK_GoodsDefine.h"
+#include "stock/ui/UntCK_GoodsType.h"
+#include "stock/ui/UntCK_Other.h"
+#include "stock/ui/UntCK_Provider.h"
+#include "stock/ui/UntCK_ReportIndex.h"
+#include "stock/ui/UntCK_WorkFlow.h"
 
 namespace lumba::stock {
 
 namespace {
+
+template <typename T>
+WindowRegistry::Factory window()
+{
+    return [](AppContext &ctx, QWidget *parent) -> QWidget * { return new T(ctx, parent); };
+}
 
 class StockModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("stock"); }
     QList<SchemaModule> storeSchemas() const override { return {stockSchema()}; }
+    void registerWindows(WindowRegistry &r) const override
+    {
+        r.add(QStringLiteral("TFrmCK_WorkFlow"), window<TFrmCK_WorkFlow>());
+        r.add(QStringLiteral("TFrmCK_ReportIndex"), window<TFrmCK_ReportIndex>());
+        r.add(QStringLiteral("TFrmCK_Other"), window<TFrmCK_Other>());
+        r.add(QStringLiteral("TFrmCK_GoodsDefine"), window<TFrmCK_GoodsDefine>());
+        r.add(QStringLiteral("TFrmCK_GoodsType"), window<TFrmCK_GoodsType>());
+        r.add(QStringLiteral("TFrmCK_Provider"), window<TFrmCK_Provider>());
+    }
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<WarehousePicker>(std::make_shared<StockWarehousePicker>());
         r.provide<GoodsPicker>(std::make_shared<StockGoodsPicker>());
     }
+    void attach(AppContext &ctx) const override { ctx.setAreaData(std::make_shared<TCK_Dm>()); }
 };
 
 } // namespace

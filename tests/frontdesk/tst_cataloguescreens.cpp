@@ -319,12 +319,12 @@ void TestCatalogueScreens::menuEntriesWithoutTheirScreens()
     ws.loginAs(QStringLiteral("002"));
     auto *menu = new TFrmQT_ProductIndex(*ws.ctx);
     menu->show();
-    // The stock page needs no right; its area is not here yet.
+    // The stock page needs no right: the stock's navigation panel docks.
     menu->entry(QStringLiteral("RzGroup1Items1"))->click();
     QVERIFY(ws.prompter.shown.isEmpty());
     QVERIFY(menu->dockedForm());
-    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
-    QVERIFY(menu->dockedForm()->findChild<QLabel *>()->text().contains(QStringLiteral("库存管理")));
+    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("TFrmCK_WorkFlow"));
+    QVERIFY(menu->dockedForm()->findChild<QToolButton *>(QStringLiteral("GoodsDefine")));
     // The groups fold shut and open again.
     QToolButton *group = menu->group(QStringLiteral("项目设置"));
     group->click();
