@@ -19,4 +19,21 @@ inline QString codeText(const QString &code, std::initializer_list<std::pair<con
     return c;
 }
 
+// A y/n flag as the screens show it: "是" or "否".
+inline QString yesNoText(const QString &flag)
+{
+    return codeText(flag, {{"y", "是"}, {"n", "否"}});
+}
+
+// A card kind (HY_Member.CardGroupID) as the screens name it.
+inline QString cardKindText(const QString &kind)
+{
+    return codeText(kind, {{"IdCard", "充值卡"},
+                           {"FuCard", "副卡"},
+                           {"JiFenCard", "积分卡"},
+                           {"JiCiCard", "计次卡"},
+                           {"ShiDuanCard", "时段卡"},
+                           {"GuaZhang", "挂帐客户"}});
+}
+
 } // namespace lumba

@@ -1,6 +1,7 @@
 #include "core/FirstRun.h"
 #include "core/Db.h"
 #include "core/Ids.h"
+#include "core/Module.h"
 #include "core/PasswordHash.h"
 #include "core/RightNumbers.h"
 
@@ -32,7 +33,7 @@ QString validateStoreSetup(const StoreSetup &s, StoreSetupField *field)
     return refuse(StoreSetupField::None, {});
 }
 
-void createStore(Db &db, const StoreSetup &s)
+void createStore(Db &db, const StoreSetup &s, const QList<const Module *> &modules)
 {
     const QString hotelId = s.hotelId.trimmed();
     const QString name = s.storeName.trimmed();
@@ -75,6 +76,8 @@ void createStore(Db &db, const StoreSetup &s)
     for (int right : kAllRightNumbers)
         db.exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES (?, ?, ?)"),
                 {NewGuidKey(), opLsh, right});
+    for (const Module *m : modules)
+        m->createStoreRows(db, s);
     tx.commit();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace lumba {
 
 class Clock;
 class Db;
+class Module;
 
 // What the first start of a new store asks for.
 struct StoreSetup
@@ -28,8 +30,9 @@ enum class StoreSetupField { None, HotelId, StoreName, AdminEmployeSN, AdminName
 QString validateStoreSetup(const StoreSetup &setup, StoreSetupField *field = nullptr);
 
 // Creates, in one transaction, the rows every program expects to find:
-// the settings rows, the store, the cashier shifts and an administrator
-// holding every right. Throws DbError.
-void createStore(Db &db, const StoreSetup &setup);
+// the settings rows, the store, the cashier shifts, an administrator
+// holding every right, and what each of the modules adds for a new store
+// (the administrator's employee record among them). Throws DbError.
+void createStore(Db &db, const StoreSetup &setup, const QList<const Module *> &modules = {});
 
 } // namespace lumba

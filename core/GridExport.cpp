@@ -13,8 +13,8 @@ namespace lumba {
 
 QString exportFilter()
 {
-    return QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
-                          "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
+    return QStringLiteral("文本文件 (*.txt);;逗号分隔文件 (*.csv);;HTML 文件 (*.htm);;"
+                          "RTF 文件 (*.rtf);;Excel 文件 (*.xlsx)");
 }
 
 QString exportExtension(ExportFormat f)

@@ -15,6 +15,8 @@ class QWidget;
 namespace lumba {
 
 class AppContext;
+class Db;
+struct StoreSetup;
 
 // The windows that buttons and menus open, by class name. A factory creates
 // the window with the given parent; the caller embeds it or shows it
@@ -70,6 +72,9 @@ public:
     // Creates the area's data modules for one running program, after the
     // connection is open and the settings rows are read.
     virtual void attach(AppContext &) const {}
+    // Rows of this area that a new store starts with, written by the first
+    // run inside its transaction, after the store and its administrator.
+    virtual void createStoreRows(Db &, const StoreSetup &) const {}
 };
 
 // The modules one program is built from, with the windows and services they

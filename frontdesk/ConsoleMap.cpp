@@ -52,15 +52,20 @@ int mapImageIndex(QChar state, const QString &category)
     return open ? 3 : 0;
 }
 
-QString placeCaption(const QString &name, const QVariant &bedNumber, const QVariant &useBedNumber)
+QString placeBedCount(const QVariant &bedNumber, const QVariant &useBedNumber)
 {
     if (bedNumber.isNull() || !bedNumber.isValid())
-        return name;
+        return {};
     const int beds = qRound(bedNumber.toDouble());
     if (beds == 0 || beds == 1)
-        return name;
+        return {};
     const int inUse = useBedNumber.isNull() ? 0 : qRound(useBedNumber.toDouble());
-    return QStringLiteral("%1(%2/%3)").arg(name).arg(inUse).arg(beds);
+    return QStringLiteral("(%1/%2)").arg(inUse).arg(beds);
+}
+
+QString placeCaption(const QString &name, const QVariant &bedNumber, const QVariant &useBedNumber)
+{
+    return name + placeBedCount(bedNumber, useBedNumber);
 }
 
 QList<MapPlace> readRoomMap(Db &db, const QString &roomTypeSN, const QString &category, const QDateTime &now)
@@ -105,8 +110,9 @@ QList<MapPlace> readRoomMap(Db &db, const QString &roomTypeSN, const QString &ca
     for (const QSqlRecord &r : places) {
         MapPlace p;
         p.RoomDetailSN = text(r, "RoomDetailSN");
-        p.caption = placeCaption(text(r, "RoomDetailName"), r.value(QStringLiteral("BedNumber")),
-                                 r.value(QStringLiteral("UseBedNumber")));
+        p.name = text(r, "RoomDetailName");
+        p.bedCount = placeBedCount(r.value(QStringLiteral("BedNumber")), r.value(QStringLiteral("UseBedNumber")));
+        p.caption = p.name + p.bedCount;
         const QString key = codeKey(p.RoomDetailSN);
         if (const auto m = marks.constFind(key); m != marks.cend()) {
             p.state = m->state;

@@ -46,6 +46,8 @@ struct MapPlace
 {
     QString RoomDetailSN;
     QString caption;    // name, with "(in use/beds)" for a place of several beds
+    QString name;       // the place's name alone
+    QString bedCount;   // "(in use/beds)" or empty
     QString secondLine; // opening time of its hand, or arrival of its reservation
     QChar state = PlaceState::Free;
     int imageIndex = 0;
@@ -56,6 +58,8 @@ struct MapPlace
 // The caption of a place: its name, followed by "(in use/beds)" when its
 // bed count is set and is neither 0 nor 1.
 QString placeCaption(const QString &name, const QVariant &bedNumber, const QVariant &useBedNumber);
+// The "(in use/beds)" part of that caption, or empty.
+QString placeBedCount(const QVariant &bedNumber, const QVariant &useBedNumber);
 
 // The map of one room type: the places in use (not stopped) in key order;
 // the first open hand on a place gives its state and time, else the first

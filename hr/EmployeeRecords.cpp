@@ -221,6 +221,15 @@ QString EmployeeRecords::queueMemo(const QString &banCiName, const Employee &e)
     return dispatch::hungPlateMemo(banCiName, rosterMemo(e));
 }
 
+void EmployeeRecords::addOperatorEmployee(const QString &employeSN, const QString &name, const QString &hotelId)
+{
+    const QString sn = employeSN.trimmed();
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE UPPER(EmployeSN) = UPPER(?)"), {sn}).toInt() > 0)
+        return;
+    m_db.exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID) VALUES (?, ?, ?)"),
+              {sn, name.trimmed(), hotelId.trimmed()});
+}
+
 EmployeeRecords::SaveResult EmployeeRecords::save(const EmployeeSave &s)
 {
     if (check(s.employee) != Check::Ok)

@@ -81,6 +81,12 @@ public:
     // has the number.
     SaveResult save(const EmployeeSave &s);
 
+    // The employee record of an operator who has none: the number, the name
+    // and the company, every other column as the table's defaults give it.
+    // A number already on record is left as it stands. Runs inside the
+    // caller's transaction; DbError on failure.
+    void addOperatorEmployee(const QString &employeSN, const QString &name, const QString &hotelId);
+
     // "籍贯 备注" on the roster rows; the live queue rows put the shift's
     // name in front.
     static QString rosterMemo(const Employee &e);

@@ -329,3 +329,14 @@ ALTER TABLE GZ_PutoutByMonth ADD FieldExp03 NUMERIC(18,2) DEFAULT 0;
 -- (the technician number is matched case-blind everywhere): two
 -- workstations saving one new number cannot both succeed.
 CREATE UNIQUE INDEX HR_Employe_Number ON HR_Employe (UPPER(EmployeSN));
+
+-- version: 5
+
+-- Operators and employees are one set of numbers: an operator account
+-- without an employee record gets one, with its number, name and store.
+INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID)
+SELECT MIN(TRIM(a.EmployeSN)), MIN(TRIM(a.EmployeName)), MIN(TRIM(a.HotelID))
+FROM Sys_Account a
+WHERE TRIM(COALESCE(a.EmployeSN, '')) <> ''
+  AND NOT EXISTS (SELECT 1 FROM HR_Employe e WHERE UPPER(e.EmployeSN) = UPPER(TRIM(a.EmployeSN)))
+GROUP BY UPPER(TRIM(a.EmployeSN));

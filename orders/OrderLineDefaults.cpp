@@ -471,13 +471,17 @@ void applyOrderClock(OrderLine &line, const QTime &now)
     }
 }
 
+long long serviceMinutes(int timeMuch, double number)
+{
+    // The nearest minute, a half to the even one. The small margin keeps a
+    // product such as 45 x 1.5 on its exact half.
+    const double exact = timeMuch * number;
+    return static_cast<long long>(std::nearbyint(std::round(exact * 1e6) / 1e6));
+}
+
 QString lineEndTime(const QTime &start, int timeMuch, double number)
 {
-    // Whole minutes of service: the nearest minute, a half to the even one.
-    // The small margin keeps a product such as 45 x 1.5 on its exact half.
-    const double exact = timeMuch * number;
-    const double nearest = std::nearbyint(std::round(exact * 1e6) / 1e6);
-    const long long minutes = static_cast<long long>(nearest);
+    const long long minutes = serviceMinutes(timeMuch, number);
     const long long total = ((start.hour() * 60LL + start.minute() + minutes) % 1440 + 1440) % 1440;
     return QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
 }

@@ -141,6 +141,9 @@ void applySpecialPrice(OrderLine &line, const SpecialPrice &special);
 // "00:00"; a commission employee leaves the dispatch time empty; an item
 // that needs no technician runs from now.
 void applyOrderClock(OrderLine &line, const QTime &now);
+// Whole minutes of a service: TimeMuch x quantity, rounded to the nearest
+// minute (a half to the even minute).
+long long serviceMinutes(int timeMuch, double number);
 // Start plus TimeMuch x quantity minutes, rounded to the nearest minute (a
 // half to the even minute), as "HH:mm" past midnight. Every end time of a
 // service is computed here.

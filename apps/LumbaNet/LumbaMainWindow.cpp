@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcFrame, "lumba.mainwindow.frame")
@@ -314,8 +315,21 @@ void TFrmLumbaQianTaiNet::OpenChildForm(const QString &windowClass, const QStrin
         if (w) {
             // A window may ask to stand on its own; the others fill the frame.
             if (!w->property("lumbaOwnWindow").toBool()) {
-                w->setParent(SoftCoverImg, Qt::Widget);
-                m_clientLayout->addWidget(w);
+                // Docked in a scroll area: a page that needs more room than
+                // the screen leaves scrolls inside it, and never makes the
+                // frame taller or wider than the screen.
+                auto *dock = new QScrollArea(SoftCoverImg);
+                dock->setObjectName(QStringLiteral("ChildDock"));
+                dock->setFrameShape(QFrame::NoFrame);
+                dock->setWidgetResizable(true);
+                dock->viewport()->setAutoFillBackground(false);
+                w->setParent(dock, Qt::Widget);
+                dock->setWidget(w);
+                // A page that closes itself takes its dock with it, so that
+                // the cover picture shows again.
+                connect(w, &QObject::destroyed, dock, &QObject::deleteLater);
+                m_clientLayout->addWidget(dock);
+                dock->show();
                 w->show();
             } else {
                 w->showMaximized();
@@ -336,12 +350,19 @@ void TFrmLumbaQianTaiNet::CloseAllChildren()
     for (const QPointer<QWidget> &child : children) {
         if (!child)
             continue;
+        // The scroll area the child is docked in goes with it at once, so
+        // that the next child has the whole frame.
+        QPointer<QWidget> dock;
+        for (QWidget *p = child->parentWidget(); p && p != SoftCoverImg; p = p->parentWidget())
+            if (p->objectName() == QLatin1String("ChildDock"))
+                dock = p;
         try {
             child->close();
         } catch (const std::exception &e) {
             qCWarning(lcFrame) << "child window did not close cleanly:" << e.what();
         }
         delete child.data(); // a window that freed itself on close is already gone
+        delete dock.data();
     }
 }
 

@@ -57,7 +57,7 @@ int initStore(const QCommandLineParser &args)
         return 2;
     }
     try {
-        createStore(ctx.db(), s);
+        createStore(ctx.db(), s, ctx.modules.modules());
     } catch (const DbError &e) {
         std::fprintf(stderr, "store setup failed: %s\n", qPrintable(e.message()));
         return 1;
@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
         return dlg.exec() == QDialog::Accepted;
     };
     hooks.firstRun = [](AppContext &c) {
-        TFrmPub_FirstRun dlg(c.db(), c.prompter);
+        TFrmPub_FirstRun dlg(c.db(), c.prompter, c.modules.modules());
         return dlg.exec() == QDialog::Accepted;
     };
     hooks.login = [&prompter](AppContext &c) {

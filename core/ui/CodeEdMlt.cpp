@@ -30,6 +30,9 @@ TCodeEdMlt::TCodeEdMlt(QWidget *parent) : QLineEdit(parent)
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("DropDownButton"));
     m_button->setText(QStringLiteral("V"));
+    // Drawn as a down arrow: the letter only names the button.
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::ArrowCursor);
     QFont f(QStringLiteral("Arial"));

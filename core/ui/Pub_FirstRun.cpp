@@ -13,8 +13,8 @@
 
 namespace lumba {
 
-TFrmPub_FirstRun::TFrmPub_FirstRun(Db &db, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_db(db), m_prompter(prompter)
+TFrmPub_FirstRun::TFrmPub_FirstRun(Db &db, Prompter &prompter, QList<const Module *> modules, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_modules(std::move(modules))
 {
     setWindowTitle(QStringLiteral("新门店初始化"));
     auto *layout = new QVBoxLayout(this);
@@ -108,7 +108,7 @@ void TFrmPub_FirstRun::btnOKClick()
         focusField(EdtConfirm);
         return;
     }
-    if (!runScreenAction(m_prompter, QStringLiteral("保存失败!"), [&] { createStore(m_db, s); }))
+    if (!runScreenAction(m_prompter, QStringLiteral("保存失败!"), [&] { createStore(m_db, s, m_modules); }))
         return;
     accept();
 }

@@ -18,7 +18,8 @@ class TFrmPub_FirstRun : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmPub_FirstRun(Db &db, Prompter &prompter, QWidget *parent = nullptr);
+    // The modules add their own rows for the new store (createStore).
+    TFrmPub_FirstRun(Db &db, Prompter &prompter, QList<const Module *> modules = {}, QWidget *parent = nullptr);
 
     QLineEdit *EdtHotelID = nullptr;
     QLineEdit *EdtHotelName = nullptr;
@@ -41,6 +42,7 @@ private:
 
     Db &m_db;
     Prompter &m_prompter;
+    QList<const Module *> m_modules;
 };
 
 } // namespace lumba

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 
+#include <clocale>
+
 Q_LOGGING_CATEGORY(lcErrors, "lumba.errors")
 
 namespace lumba {
@@ -22,10 +24,35 @@ void showErrorBox(const QString &message)
 
 void (*g_reporter)(const QString &) = &showErrorBox;
 
+// Qt's own dialogs (the file dialog's list) write dates in the system
+// locale, which Qt reads from the environment while the application object
+// is made. For that moment the time category asks for Chinese; afterwards
+// the environment is as it was, for the programs this one starts.
+QByteArray g_lcTime;
+bool g_hadLcTime = false;
+
+int &withChineseDates(int &argc)
+{
+    g_hadLcTime = qEnvironmentVariableIsSet("LC_TIME");
+    g_lcTime = qgetenv("LC_TIME");
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    return argc;
+}
+
+void restoreTimeCategory()
+{
+    if (g_hadLcTime)
+        qputenv("LC_TIME", g_lcTime);
+    else
+        qunsetenv("LC_TIME");
+    std::setlocale(LC_ALL, "");
+}
+
 } // namespace
 
-ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplication(argc, argv)
+ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplication(withChineseDates(argc), argv)
 {
+    restoreTimeCategory();
     installQtTranslations(*this);
     applyTouchStyle(*this);
 }

@@ -1,4 +1,5 @@
 #include "dispatch/ui/TechnicianReportWindows.h"
+#include "core/CodeText.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/BarInserter.h"
 #include "dispatch/DispatchSettings.h"
@@ -110,7 +111,7 @@ TFrmJs_ItemSaleTcFx::TFrmJs_ItemSaleTcFx(AppContext &ctx, QWidget *parent)
                         {QStringLiteral("单位"), [](const L &r) -> Cell { return r.UnitID; }},
                         {QStringLiteral("单价"), [](const L &r) -> Cell { return r.Price; }},
                         {QStringLiteral("折扣率"), [](const L &r) -> Cell { return count(r.AgioRate); }},
-                        {QStringLiteral("赠送否"), [](const L &r) -> Cell { return r.isGive; }},
+                        {QStringLiteral("赠送否"), [](const L &r) -> Cell { return yesNoText(r.isGive); }},
                         {QStringLiteral("业绩"), [](const L &r) -> Cell { return r.Performance; }},
                         {QStringLiteral("小费"), [](const L &r) -> Cell { return r.FeeMoney; }},
                         {QStringLiteral("营业日"), [](const L &r) -> Cell { return r.CheckoutDate; }},

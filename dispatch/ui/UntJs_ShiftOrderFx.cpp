@@ -146,7 +146,8 @@ void TFrmJs_ShiftOrderFx::btnExportClick()
     if (!m_report)
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QStringLiteral("技师上钟排行.pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+                                                      QStringLiteral("PDF 文件 (*.pdf)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog); // Qt's own dialog, in Chinese
     if (path.isEmpty())
         return;
     if (!exportTo(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf")))

@@ -5,6 +5,7 @@
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
 #include "dispatch/ServiceClock.h"
+#include "orders/OrderLineDefaults.h"
 #include "dispatch/ui/KindDialogParts.h"
 
 #include <QDoubleValidator>
@@ -108,6 +109,7 @@ TFrmMz_AddTime::TFrmMz_AddTime(AppContext &ctx, QWidget *parent) : TFrmPub_UntLo
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
 
+    connect(EdtNumber, &QLineEdit::textChanged, this, &TFrmMz_AddTime::showDuration);
     connect(btnOK, &QPushButton::clicked, this, &TFrmMz_AddTime::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmMz_AddTime::btnCancelClick);
 }
@@ -129,11 +131,22 @@ void TFrmMz_AddTime::FormShow()
     EdtNumber->setText(numberText(l.Number));
     EdtPrice->setText(l.Price.toString(2));
     EdtStartTime->setText(l.SvrStartTime);
-    EdtTimeMuch->setText(QString::number(l.TimeMuch));
+    showDuration();
     EdtUnitID->setText(l.UnitID);
     LabelWaiterOrder->setText(QStringLiteral("☆") + l.WaiterCode + QStringLiteral("被预约☆"));
     LabelWaiterOrder->setVisible(due);
     EdtNumber->selectAll();
+}
+
+void TFrmMz_AddTime::showDuration()
+{
+    if (!AddTimeLine)
+        return;
+    // The whole service the line will run: the unit's minutes times the
+    // quantity typed so far (a quantity that is no number shows the unit's).
+    bool isNumber = false;
+    const double number = EdtNumber->text().trimmed().toDouble(&isNumber);
+    EdtTimeMuch->setText(QString::number(orders::serviceMinutes(AddTimeLine->TimeMuch, isNumber ? number : 1)));
 }
 
 void TFrmMz_AddTime::btnOKClick()

@@ -39,6 +39,8 @@ public:
 
     void FormShow();
     void btnOKClick();
+    // 计时时长: the unit's minutes times the quantity in the box.
+    void showDuration();
     void btnCancelClick();
 
 protected:

@@ -37,14 +37,19 @@ QTableView *makeListGrid(QWidget *parent, const QString &objectName)
     grid->verticalHeader()->setDefaultSectionSize(30);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setHighlightSections(false);
+    grid->setWordWrap(false); // a long text ends in "…" on its one line
     return grid;
 }
 
 namespace {
 
+// The width up to which a name column grows with its contents.
+constexpr int kReadableName = 160;
+
 // Gives the named column of a grid the width the others leave, but never
-// less than its caption and contents need: a narrow screen scrolls the grid
-// sideways rather than cutting the name column to nothing.
+// less than its caption and a readable part of its contents need: a narrow
+// screen scrolls the grid sideways rather than cutting the name column to
+// nothing.
 class ColumnFitter : public QObject
 {
 public:
@@ -77,7 +82,11 @@ public:
         for (int c = 0; c < h->count(); ++c)
             if (c != m_stretch && !h->isSectionHidden(c))
                 others += h->sectionSize(c);
-        const int needed = std::max(h->sectionSizeHint(m_stretch), static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(m_stretch));
+        // A long name is cut short in its cell ("…") rather than pushing the
+        // other columns out of view: the column asks for its contents only
+        // up to a readable width.
+        const int contents = std::min(static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(m_stretch), kReadableName);
+        const int needed = std::max(h->sectionSizeHint(m_stretch), contents);
         h->resizeSection(m_stretch, std::max(needed, m_grid->viewport()->width() - others));
         m_busy = false;
     }

@@ -29,6 +29,17 @@ public:
         add([=](const Row &r) { edit->setText(r.*member); }, [=](Row &r) { r.*member = edit->text(); });
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { changed(); });
     }
+    // A code whose stored "nothing chosen" value ("n") is shown as an empty
+    // box and stored again as that value while the box stays empty.
+    void code(QLineEdit *edit, QString Row::*member, const QString &none)
+    {
+        add([=](const Row &r) {
+                const QString c = r.*member;
+                edit->setText(c.trimmed().compare(none, Qt::CaseInsensitive) == 0 ? QString() : c);
+            },
+            [=](Row &r) { r.*member = edit->text().trimmed().isEmpty() ? none : edit->text(); });
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { changed(); });
+    }
     void number(QSpinBox *box, int Row::*member)
     {
         add([=](const Row &r) { box->setValue(r.*member); }, [=](Row &r) { r.*member = box->value(); });

@@ -113,14 +113,34 @@ const QPixmap &TRoomMapView::icon(int index)
     return m_icons.at(qBound(0, index, kMapIconCount - 1));
 }
 
+QString TRoomMapView::tileCaption(const MapPlace &place, const QFontMetrics &metrics, int width)
+{
+    // A long name gives way; the bed count always shows whole.
+    if (place.name.isEmpty() && place.bedCount.isEmpty())
+        return metrics.elidedText(place.caption, Qt::ElideRight, width);
+    const int room = width - metrics.horizontalAdvance(place.bedCount);
+    return metrics.elidedText(place.name, Qt::ElideRight, qMax(0, room)) + place.bedCount;
+}
+
+QFont TRoomMapView::captionFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(font().pointSizeF() * 1.15);
+    f.setBold(true);
+    return f;
+}
+
+int TRoomMapView::captionWidth() const
+{
+    return tileWidth() - 8;
+}
+
 void TRoomMapView::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     p.fillRect(e->rect(), QColor(0xf8, 0xf9, 0xfa));
     p.setRenderHint(QPainter::Antialiasing);
-    QFont captionFont = font();
-    captionFont.setPointSizeF(font().pointSizeF() * 1.15);
-    captionFont.setBold(true);
+    const QFont captionFont = this->captionFont();
     QFont timeFont = font();
     const QFontMetrics captionMetrics(captionFont);
     for (int i = 0; i < m_places.size(); ++i) {
@@ -137,8 +157,7 @@ void TRoomMapView::paintEvent(QPaintEvent *e)
         p.setPen(colours.text);
         p.setFont(captionFont);
         const QRect captionRect(r.left() + 4, r.top() + 8 + kIconSize + 4, r.width() - 8, captionMetrics.height());
-        p.drawText(captionRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                   captionMetrics.elidedText(place.caption, Qt::ElideRight, captionRect.width()));
+        p.drawText(captionRect, Qt::AlignHCenter | Qt::AlignVCenter, tileCaption(place, captionMetrics, captionRect.width()));
         if (!place.secondLine.isEmpty()) {
             p.setFont(timeFont);
             const QRect timeRect(r.left() + 4, captionRect.bottom() + 2, r.width() - 8, r.bottom() - captionRect.bottom() - 4);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QFontMetrics>
 #include <QWidget>
 
 namespace lumba::frontdesk {
@@ -30,6 +31,13 @@ public:
 
     int indexAt(const QPoint &pos) const;
     QRect tileRect(int index) const;
+
+    // The caption a tile shows in the given width: the name, cut short with
+    // "…" when it is too long, and the bed count whole after it.
+    static QString tileCaption(const MapPlace &place, const QFontMetrics &metrics, int width);
+    // The font and the width of the tiles' captions.
+    QFont captionFont() const;
+    int captionWidth() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

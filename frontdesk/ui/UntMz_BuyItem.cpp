@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "core/CodeText.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/BillWindows.h"
@@ -47,7 +48,8 @@ const QString kFailure = QStringLiteral("操作失败!");
 
 QList<OrderLineColumn> lineColumns()
 {
-    return QList<OrderLineColumn>{orderLineColumn(QStringLiteral("赠送"), &OrderLine::isGive)} + itemAndClockColumns()
+    const OrderLineColumn given{QStringLiteral("赠送"), [](const OrderLine &l) -> Cell { return yesNoText(l.isGive); }};
+    return QList<OrderLineColumn>{given} + itemAndClockColumns()
            + QList<OrderLineColumn>{orderLineColumn(QStringLiteral("小费"), &OrderLine::FeeMoney),
                                     orderLineColumn(QStringLiteral("推销员"), &OrderLine::SalerName),
                                     orderLineColumn(QStringLiteral("类型"), &OrderLine::NowShift),

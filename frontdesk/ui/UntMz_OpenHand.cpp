@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_OpenHand.h"
+#include "core/CodeText.h"
 
 #include "core/ui/NotYetAvailable.h"
 #include "core/Clock.h"
@@ -226,7 +227,7 @@ bool TFrmMz_OpenHand::FormShow()
 void TFrmMz_OpenHand::showHand()
 {
     EdtLinkman->setText(m_hand.Linkman);
-    EdtCardGroupID->setText(m_hand.CardGroupID);
+    EdtCardGroupID->setText(cardKindText(m_hand.CardGroupID));
     EdtCardFaceID->setText(m_hand.CardFaceID);
     EdtCardCreateDate->setText(m_hand.CardCreateDate);
     EdtCardLimitDate->setText(m_hand.CardLimitDate);

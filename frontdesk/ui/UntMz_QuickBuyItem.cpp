@@ -429,11 +429,12 @@ void TFrmMz_QuickBuyItem::focusBox(QLineEdit *b)
     b->selectAll();
 }
 
-QString TFrmMz_QuickBuyItem::keypad()
+QString TFrmMz_QuickBuyItem::keypad(const QString &startText)
 {
     if (askNumber)
         return askNumber();
     TFrmPub_NumberKeyboard pad(context(), this);
+    pad.StartText = startText;
     pad.ShowModal();
     return pad.InputText.isEmpty() ? QStringLiteral("n") : pad.InputText;
 }
@@ -701,9 +702,13 @@ void TFrmMz_QuickBuyItem::labelClick(QObject *label)
     } else if (label == lblWaiterCode) {
         // The label opens the list as the women's box does.
         boxEntered(EdtWomen);
-        const QString t = keypad();
+        // The pad opens on the last code of the box, the one after the last
+        // "+": the keys replace that code, and after a "+" they add one.
+        const QString codes = EdtWaiterCode->text();
+        const qsizetype plus = codes.lastIndexOf(QLatin1Char('+'));
+        const QString t = keypad(codes.mid(plus + 1));
         if (t != QLatin1String("n"))
-            EdtWaiterCode->setText(EdtWaiterCode->text() + t);
+            EdtWaiterCode->setText(codes.left(plus + 1) + t);
         EdtWaiterCode->setFocus();
         EdtWaiterCode->end(false);
     } else if (label == lblWomen || label == lblMen) {

@@ -121,7 +121,8 @@ private:
     void showPanel(int index);
     void printSlips(const QList<orders::OrderLine> &lines);
     void focusBox(QLineEdit *box);
-    QString keypad();
+    // The number pad, opened on startText when given; "n" when abandoned.
+    QString keypad(const QString &startText = {});
 
     std::unique_ptr<QuickOrder> m_order;
     QuickHandsModel *m_hands = nullptr;

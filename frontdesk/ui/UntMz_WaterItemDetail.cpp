@@ -110,7 +110,7 @@ void TFrmMz_WaterItemDetail::bindFields()
         f.flag(u->ChkIsServerMoney, &R::isServerMoney);
         f.flag(u->ChkIsGifts, &R::isGifts);
         f.flag(u->ChkIsStop, &R::isStop);
-        f.text(u->EdtReportTypeID, &R::ReportTypeID);
+        f.code(u->EdtReportTypeID, &R::ReportTypeID, QStringLiteral("n"));
         f.text(u->EdtReportTypeName, &R::ReportTypeName);
         f.radios(m_bindSwitch, {{u->rbBindYes, QStringLiteral("y")}, {u->rbBindNo, QStringLiteral("n")}},
                  &R::isBindItem);

@@ -122,7 +122,7 @@ void TFrmMz_XiaoFeiItemDetail::bindFields()
     f.flag(u->ChkIsJiFen, &R::isJiFen);
     f.flag(u->ChkIsSelfTeacher, &R::isSelfTeacher);
     f.flag(u->ChkIsStop, &R::isStop);
-    f.text(u->EdtReportTypeID, &R::ReportTypeID);
+    f.code(u->EdtReportTypeID, &R::ReportTypeID, QStringLiteral("n"));
     f.text(u->EdtReportTypeName, &R::ReportTypeName);
     f.radios(m_bindSwitch, {{u->rbBindYes, QStringLiteral("y")}, {u->rbBindNo, QStringLiteral("n")}}, &R::isBindItem);
 }

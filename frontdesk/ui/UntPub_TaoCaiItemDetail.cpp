@@ -163,7 +163,7 @@ TFrmPub_TaoCaiItemDetail::TFrmPub_TaoCaiItemDetail(AppContext &ctx, QWidget *par
     m_fields.money(lowest, &SetRow::LowerAgioRate);
     m_fields.flag(saleTcFlag, &SetRow::isSaleTc);
     m_fields.money(saleTc, &SetRow::SaleTcMoney);
-    m_fields.text(subjectId, &SetRow::ReportTypeID);
+    m_fields.code(subjectId, &SetRow::ReportTypeID, QStringLiteral("n"));
     m_fields.text(subjectName, &SetRow::ReportTypeName);
 
     TabSheet2 = new QWidget(PageControl1);

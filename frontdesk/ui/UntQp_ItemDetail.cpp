@@ -330,7 +330,7 @@ void TFrmQp_ItemDetail::buildEditor(QWidget *host)
     m_itemFields.flag(chkAgio, &TimedItemRow::IsAgio);
     m_itemFields.money(EdtAgioRate, &TimedItemRow::AgioRate);
     m_itemFields.money(EdtLowerAgioRate, &TimedItemRow::LowerAgioRate);
-    m_itemFields.text(EdtReportTypeID, &TimedItemRow::ReportTypeID);
+    m_itemFields.code(EdtReportTypeID, &TimedItemRow::ReportTypeID, QStringLiteral("n"));
     m_itemFields.text(EdtReportTypeName, &TimedItemRow::ReportTypeName);
     v->addStretch();
 }

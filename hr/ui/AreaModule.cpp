@@ -1,4 +1,6 @@
 #include "hr/ui/AreaModule.h"
+#include "core/FirstRun.h"
+#include "hr/EmployeeRecords.h"
 #include "hr/HrSchema.h"
 #include "hr/ui/HrPickers.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
@@ -37,6 +39,12 @@ public:
     {
         r.provide<EmployeePicker>(std::make_shared<HrEmployeePicker>());
         r.provide<DepartmentPicker>(std::make_shared<HrDepartmentPicker>());
+    }
+    // The first administrator is an employee of the store as well, so that
+    // operators and employees stay one set of numbers.
+    void createStoreRows(Db &db, const StoreSetup &s) const override
+    {
+        EmployeeRecords(db).addOperatorEmployee(s.adminEmployeSN, s.adminName, s.hotelId);
     }
 };
 

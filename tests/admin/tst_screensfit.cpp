@@ -8,10 +8,17 @@
 #include "core/ui/admin/UntSys_Popedom.h"
 #include "core/ui/admin/UntSys_System.h"
 #include "core/ui/admin/UntSys_WaiterOrderRule.h"
+#include "core/ui/CodeEdMlt.h"
 #include "core/ui/TouchStyle.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QRadioButton>
@@ -57,6 +64,50 @@ void TestScreensFit::touchTargets()
     QScrollBar bar(Qt::Vertical);
     bar.ensurePolished();
     QVERIFY(bar.sizeHint().width() >= kTouchTarget);
+
+    // The buttons of a message box.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("要删除该记录吗?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.show();
+    QCoreApplication::processEvents();
+    for (QAbstractButton *b : box.buttons())
+        QVERIFY2(b->height() >= kTouchTarget && b->width() >= kTouchTarget, qPrintable(b->text()));
+
+    // Both arrows of a spin box are whole keys, and the value stays readable.
+    QSpinBox spin;
+    spin.setRange(0, 9999);
+    spin.show();
+    QCoreApplication::processEvents();
+    QStyleOptionSpinBox so;
+    so.initFrom(&spin);
+    so.rect = spin.rect();
+    so.subControls = QStyle::SC_All;
+    so.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    so.frame = true;
+    for (QStyle::SubControl sc : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect r = spin.style()->subControlRect(QStyle::CC_SpinBox, &so, sc, &spin);
+        QVERIFY2(r.width() >= kTouchTarget && r.height() >= kTouchTarget, qPrintable(QString::number(sc)));
+    }
+    QVERIFY(spin.style()->subControlRect(QStyle::CC_SpinBox, &so, QStyle::SC_SpinBoxEditField, &spin).width()
+            >= spin.fontMetrics().horizontalAdvance(QStringLiteral("9999")));
+
+    // The rows of a drop-down list, chosen from or typed into.
+    for (bool editable : {false, true}) {
+        QComboBox combo;
+        combo.setEditable(editable);
+        combo.addItems({QStringLiteral("正式工"), QStringLiteral("临时工")});
+        combo.show();
+        combo.showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView *rows = combo.view();
+        QVERIFY2(rows->visualRect(rows->model()->index(0, 0)).height() >= kTouchTarget, editable ? "typed" : "chosen");
+        combo.hidePopup();
+    }
+
+    // The code-lookup field's button shows an arrow, not a letter.
+    TCodeEdMlt code;
+    QCOMPARE(code.dropDownButton()->arrowType(), Qt::DownArrow);
+    QCOMPARE(code.dropDownButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
 void TestScreensFit::fitsAt1024_data()

@@ -4,12 +4,15 @@
 #include "core/Db.h"
 #include "core/Environment.h"
 #include "core/ErrorLog.h"
+#include "core/GridExport.h"
 #include "core/ui/ReportingApplication.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -110,6 +113,31 @@ void TestErrorReport::qtTextsAreChinese()
     QVERIFY(buttons);
     for (QAbstractButton *b : buttons->buttons())
         QVERIFY2(!b->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))), qPrintable(b->text()));
+
+    // The file list of that dialog: kinds of files and dates in Chinese.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("报表")));
+    QFile txt(QDir(dir.path()).filePath(QStringLiteral("a.txt")));
+    QVERIFY(txt.open(QIODevice::WriteOnly));
+    txt.close();
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(dir.path());
+    QTRY_COMPARE(model.rowCount(root), 2);
+    const QModelIndex folder = model.index(QDir(dir.path()).filePath(QStringLiteral("报表")), 2);
+    const QModelIndex file = model.index(txt.fileName(), 2);
+    QCOMPARE(model.data(folder).toString(), QStringLiteral("文件夹"));
+    const QString kind = model.data(file).toString();
+    QVERIFY2(!kind.isEmpty()
+                 && !kind.contains(QRegularExpression(QStringLiteral("file|document|text"), QRegularExpression::CaseInsensitiveOption)),
+             qPrintable(kind));
+    const QString date = model.data(model.index(txt.fileName(), 3)).toString();
+    QVERIFY2(!date.isEmpty() && !date.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))), qPrintable(date));
+
+    // The kinds of file a grid is exported to.
+    QCOMPARE(exportFilter().split(QStringLiteral(";;")),
+             (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("逗号分隔文件 (*.csv)"),
+                          QStringLiteral("HTML 文件 (*.htm)"), QStringLiteral("RTF 文件 (*.rtf)"),
+                          QStringLiteral("Excel 文件 (*.xlsx)")}));
 }
 
 int main(int argc, char **argv)

@@ -26,6 +26,8 @@ private slots:
     void numberPadResults();
     void numberPadShowsStartValue_data();
     void numberPadShowsStartValue();
+    void numberPadReplacesTheValueItOpensOn_data();
+    void numberPadReplacesTheValueItOpensOn();
     void numberPadKeys();
     void numberPadStarClears();
     void numberPadAbandoned();
@@ -181,6 +183,45 @@ void TestKeypads::numberPadShowsStartValue()
     dlg.InputValue = start;
     dlg.show();
     QCOMPARE(dlg.EdtInputNumber->text(), shown);
+}
+
+void TestKeypads::numberPadReplacesTheValueItOpensOn_data()
+{
+    QTest::addColumn<double>("startValue");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("code typed again") << 0.0 << "18" << "18" << "18" << "18";
+    QTest::newRow("another code") << 0.0 << "18" << "18" << "22" << "22";
+    QTest::newRow("code kept with its zeros") << 0.0 << " 0012 " << "0012" << "" << "0012";
+    QTest::newRow("amount replaced") << 12.5 << "" << "12.50" << "3" << "3";
+    QTest::newRow("amount kept") << 12.5 << "" << "12.50" << "" << "12.50";
+    QTest::newRow("point replaces") << 12.5 << "" << "12.50" << ".5" << ".5";
+    QTest::newRow("minus in front") << 0.0 << "5" << "5" << "-" << "-5";
+    QTest::newRow("left arrow") << 0.0 << "18" << "18" << "<" << "1";
+}
+
+// A pad opened on a field's value shows it selected, so that the first
+// key replaces it rather than adding to it.
+void TestKeypads::numberPadReplacesTheValueItOpensOn()
+{
+    QFETCH(double, startValue);
+    QFETCH(QString, startText);
+    QFETCH(QString, shown);
+    QFETCH(QString, keys);
+    QFETCH(QString, result);
+    TFrmPub_NumberKeyboard dlg(*m_ws->ctx);
+    dlg.InputValue = startValue;
+    dlg.StartText = startText;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.EdtInputNumber->text(), shown);
+    QCOMPARE(dlg.EdtInputNumber->selectedText(), shown);
+    press(dlg, keys);
+    QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.InputText, result);
 }
 
 void TestKeypads::numberPadKeys()

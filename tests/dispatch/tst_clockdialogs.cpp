@@ -112,14 +112,21 @@ void TestClockDialogs::addTimeConfirm()
     QVERIFY(w.EdtNumber->hasFocus());
     QVERIFY(!written(d, c.line));
 
+    // The duration shown is the whole service: the unit's minutes times the quantity.
+    w.EdtNumber->selectAll();
+    QTest::keyClicks(w.EdtNumber, QStringLiteral("1.5"));
+    QCOMPARE(w.EdtTimeMuch->text(), QStringLiteral("45"));
     w.EdtNumber->selectAll();
     QTest::keyClicks(w.EdtNumber, QStringLiteral("2"));
+    QCOMPARE(w.EdtTimeMuch->text(), QStringLiteral("60"));
     QTest::keyClick(w.EdtNumber, Qt::Key_PageDown);
     QCOMPARE(w.AddTimeResult, y);
     QVERIFY(!w.isVisible());
     // The dialog settles the line; the add clock writes it with the plate and
-    // the parent's link in its own transaction.
+    // the parent's link in its own transaction. The line keeps the unit's
+    // minutes: the service's end follows the quantity.
     QCOMPARE(c.line.Number, 2.0);
+    QCOMPARE(c.line.TimeMuch, 30);
     QCOMPARE(c.line.SvrStartTime, QStringLiteral("10:00"));
     QCOMPARE(c.line.WaiterPzTime, QStringLiteral("10:00"));
     QCOMPARE(c.line.SvrEndTime, QStringLiteral("11:00"));

@@ -199,6 +199,8 @@ private slots:
     void dockedScreens();
     void editors_data();
     void editors();
+    void longPlaceNameKeepsTheColumns_data();
+    void longPlaceNameKeepsTheColumns();
 };
 
 void TestCatalogueFit::dockedScreens_data()
@@ -267,6 +269,51 @@ void TestCatalogueFit::dockedScreens()
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(menu->width(), width); // nothing makes it wider
+    delete menu;
+}
+
+void TestCatalogueFit::longPlaceNameKeepsTheColumns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1024") << 1024;
+    QTest::newRow("1366") << 1366;
+}
+
+// A long place name is cut short in its cell: every column of the place
+// list stays in view.
+void TestCatalogueFit::longPlaceNameKeepsTheColumns()
+{
+    QFETCH(int, width);
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("001"));
+    const QString longName = QStringLiteral("贵宾至尊豪华双人足浴养生按摩休闲大包房一号贵宾至尊豪华双人足浴");
+    ws.db().exec(QStringLiteral("UPDATE SN_RoomDetail SET RoomDetailName = ? || RoomDetailSN"), {longName});
+    auto *menu = new TFrmQT_ProductIndex(*ws.ctx);
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    menu->resize(width, 768 - kToolBarsHeight);
+    menu->show();
+    settle(menu);
+    menu->entry(QStringLiteral("RCGroupItems6"))->click();
+    auto *rooms = qobject_cast<TFrmMz_RoomSet *>(menu->dockedForm());
+    QVERIFY(rooms);
+    QCoreApplication::processEvents();
+    QTableView *grid = rooms->gridRoom;
+    QVERIFY(grid->model()->rowCount() > 0);
+    bool shown = false;
+    for (int r = 0; r < grid->model()->rowCount() && !shown; ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            shown = shown || grid->model()->index(r, c).data().toString().startsWith(longName);
+    QVERIFY(shown);
+    QHeaderView *h = grid->horizontalHeader();
+    int used = 0;
+    for (int c = 0; c < h->count(); ++c)
+        if (!h->isSectionHidden(c))
+            used += h->sectionSize(c);
+    QVERIFY2(used <= grid->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(used).arg(grid->viewport()->width())));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    QVERIFY(menu->grab().save(QDir(screenshotDir(t)).filePath(QStringLiteral("%1-longname.png").arg(width))));
     delete menu;
 }
 

@@ -217,6 +217,7 @@ void TestCatalogueScreens::storeFromNothing()
         ed->show();
         auto *u = ed->ui();
         QVERIFY(ed->isInserting());
+        QCOMPARE(u->EdtReportTypeID->text(), QString()); // no subject chosen: an empty box
         type(u->EdtDishSN, QStringLiteral("101"));
         type(u->EdtDishName, QStringLiteral("足疗60分钟"));
         choose(u->CbxDishType, footType);
@@ -247,6 +248,7 @@ void TestCatalogueScreens::storeFromNothing()
 
     // What the screens stored.
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CY_DishType")), 2);
+    QCOMPARE(text(db, QStringLiteral("SELECT ReportTypeID FROM CY_DishDetail WHERE DishSN = '101'")), QStringLiteral("n"));
     QCOMPARE(text(db, QStringLiteral("SELECT GoodsTypeName FROM CK_GoodsType WHERE GoodsTypeID = '00000001'")),
              QStringLiteral("酒水"));
     QCOMPARE(text(db, QStringLiteral("SELECT MokuanID FROM CY_DiningRoom WHERE DiningRoomSN = ?"), {roomType}),

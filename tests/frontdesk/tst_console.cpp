@@ -14,6 +14,7 @@
 #include "tests/frontdesk/ConsoleFixture.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -66,6 +67,7 @@ private slots:
     void bedCountSaved_data();
     void bedCountSaved();
     void bedCountShownOnTheMapAfterSave();
+    void longNameKeepsTheBedCount();
     void unlockDialog();
 
 private:
@@ -576,6 +578,27 @@ void TestConsole::bedCountSaved()
     QCOMPARE(dlg.BedResult, message.isEmpty() ? QStringLiteral("y") : QStringLiteral("n"));
     QCOMPARE(dlg.isVisible(), !message.isEmpty());
     QCOMPARE(value(db(), QStringLiteral("SELECT UseBedNumber FROM SN_RoomDetail WHERE RoomDetailSN = '110'")).toInt(), stored);
+}
+
+// A place name too long for its tile is cut short; the bed count stays.
+void TestConsole::longNameKeepsTheBedCount()
+{
+    const QString longName = QStringLiteral("贵宾至尊豪华双人足浴养生按摩休闲大包房一号");
+    db().exec(QStringLiteral("UPDATE SN_RoomDetail SET RoomDetailName = ? WHERE RoomDetailSN = '101'"), {longName});
+    std::unique_ptr<TFrmMz_Proscenim> c(showConsole());
+    c->resize(1024, 768 - 150);
+    QCoreApplication::processEvents();
+    const MapPlace &place = c->Lv->places().first();
+    QCOMPARE(place.caption, longName + QStringLiteral("(0/4)"));
+    const QFontMetrics metrics(c->Lv->captionFont());
+    const int width = c->Lv->captionWidth();
+    const QString shown = TRoomMapView::tileCaption(place, metrics, width);
+    QVERIFY2(shown.endsWith(QStringLiteral("(0/4)")) && !shown.contains(longName), qPrintable(shown));
+    QVERIFY(shown.startsWith(longName.left(2)));
+    QVERIFY(metrics.horizontalAdvance(shown) <= width);
+    // A name that fits is shown whole.
+    const MapPlace &other = c->Lv->places().at(1);
+    QCOMPARE(TRoomMapView::tileCaption(other, metrics, width), other.caption);
 }
 
 void TestConsole::bedCountShownOnTheMapAfterSave()

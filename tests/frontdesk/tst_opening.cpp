@@ -49,6 +49,8 @@ private slots:
     void memberLookup_data();
     void memberLookup();
     void memberShownInTheDialog();
+    void cardKindShownByItsName_data();
+    void cardKindShownByItsName();
     void headOfficeUnreachable();
     void orderAfterOpening();
     void visualCardPortReadsExactly_data();
@@ -402,6 +404,28 @@ void TestOpening::memberShownInTheDialog()
     QCOMPARE(h.CardJiFen, 100.0);
     QCOMPARE(h.CardTypeID, QStringLiteral("01"));
     QCOMPARE(h.CardCreateDate, QStringLiteral("2024-01-01"));
+}
+
+void TestOpening::cardKindShownByItsName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("stored value") << "IC0001" << "充值卡";
+    QTest::newRow("count") << "JC0001" << "计次卡";
+    QTest::newRow("points") << "JF0001" << "积分卡";
+    QTest::newRow("guest name") << "李先生" << "充值卡";
+}
+
+// The card kind box names the kind, never its stored code.
+void TestOpening::cardKindShownByItsName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    auto dlg = openDialog(QStringLiteral("101"));
+    QCOMPARE(dlg->EdtCardGroupID->text(), QStringLiteral("充值卡"));
+    dlg->EdtLinkman->setText(code);
+    QTest::keyClick(dlg->EdtLinkman, Qt::Key_Return);
+    QCOMPARE(dlg->EdtCardGroupID->text(), shown);
 }
 
 void TestOpening::headOfficeUnreachable()

@@ -260,6 +260,11 @@ void TestOrderWindow::codeAddBringsNoBoundItems()
     QCOMPARE(w.lines().last().DishSN, m_desk->sample.plainItem);
     QCOMPARE(w.lines().last().isGive, QStringLiteral("y"));
     QCOMPARE(w.selectedLine()->DishSN, m_desk->sample.plainItem);
+    // The gift column says "是" or "否", never the stored flag.
+    const QAbstractItemModel *grid = w.BuyitemGrid->model();
+    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("赠送"));
+    QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("否"));
+    QCOMPARE(grid->index(grid->rowCount() - 1, 0).data().toString(), QStringLiteral("是"));
 }
 
 void TestOrderWindow::otherCommandsSayNotAvailable()

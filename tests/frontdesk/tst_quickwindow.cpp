@@ -7,6 +7,7 @@
 #include "dispatch/QueueKinds.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/UntMz_QuickBuyItem.h"
+#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "tests/dispatch/ChoiceFixture.h"
 #include "tests/frontdesk/ConsoleFixture.h"
 
@@ -18,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace lumba;
 using namespace lumba::frontdesk;
@@ -98,6 +100,8 @@ private slots:
     void tickOfAHandIsKeptInTheHandRow();
     void openersOfConsoleAndClockRoom();
     void openerTestsTheRight();
+    void technicianPadReplacesTheLastCode_data();
+    void technicianPadReplacesTheLastCode();
 
 private:
     QuickWindowDesk &d() { return *m_desk; }
@@ -289,4 +293,44 @@ void TestQuickWindow::openerTestsTheRight()
 }
 
 QTEST_MAIN(TestQuickWindow)
+void TestQuickWindow::technicianPadReplacesTheLastCode_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("same code again") << "18" << "18" << "18";
+    QTest::newRow("another code") << "18" << "22" << "22";
+    QTest::newRow("last of two") << "101+18" << "22" << "101+22";
+    QTest::newRow("after a plus") << "101+" << "22" << "101+22";
+    QTest::newRow("empty box") << "" << "7" << "7";
+}
+
+// The 技师工号 label's pad opens on the code being typed, selected: the
+// keys replace it instead of running on after it.
+void TestQuickWindow::technicianPadReplacesTheLastCode()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, result);
+    auto w = d().open();
+    w->askNumber = nullptr;
+    w->EdtWaiterCode->setText(box);
+    QString selected = QStringLiteral("none");
+    QTimer::singleShot(0, w.get(), [&] {
+        auto *pad = qobject_cast<TFrmPub_NumberKeyboard *>(QApplication::activeModalWidget());
+        if (!pad) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        selected = pad->EdtInputNumber->selectedText();
+        for (const QChar k : keys)
+            pad->keyClick(k);
+        pad->btnOkClick();
+    });
+    QTest::mouseClick(w->lblWaiterCode, Qt::LeftButton);
+    QCOMPARE(selected, box.mid(box.lastIndexOf(QLatin1Char('+')) + 1));
+    QCOMPARE(w->EdtWaiterCode->text(), result);
+}
+
 #include "tst_quickwindow.moc"

@@ -2,8 +2,11 @@
 // administrator sets up an employee type and two departments, enters an
 // employee and a technician, gives the employee an operator account with
 // rights in the rights editor, and that operator logs in.
+#include "core/FirstRun.h"
 #include "core/Rights.h"
 #include "apps/LumbaNet/LumbaMainWindow.h"
+#include "hr/EmployeeRecords.h"
+#include "hr/ui/AreaModule.h"
 #include "core/ui/UntBanCiLogo.h"
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/ui/admin/UntSys_Popedom.h"
@@ -59,6 +62,25 @@ void enterEmployee(TFrmHR_EmployeDetail &editor, const QString &number, const QS
     editor.BtnSaveClick();
 }
 
+// A module whose rows for a new store cannot be written.
+class FailingModule final : public Module
+{
+public:
+    QString name() const override { return QStringLiteral("failing"); }
+    void createStoreRows(Db &, const StoreSetup &) const override { throw DbError(QStringLiteral("disk full")); }
+};
+
+StoreSetup newStore()
+{
+    StoreSetup s;
+    s.hotelId = QStringLiteral("07");
+    s.storeName = QStringLiteral("南门店");
+    s.adminEmployeSN = QStringLiteral(" 9001 ");
+    s.adminName = QStringLiteral("店长");
+    s.adminPassword = QStringLiteral("pw");
+    return s;
+}
+
 } // namespace
 
 class TestHrFirstRun : public QObject
@@ -66,6 +88,79 @@ class TestHrFirstRun : public QObject
     Q_OBJECT
 private slots:
     void init() { LUMBA_REQUIRE_DB(); }
+
+    // The administrator of a new store is an employee of its company, so
+    // that HR cannot give the number to somebody else.
+    void firstRunMakesTheAdministratorAnEmployee()
+    {
+        TestDb t;
+        auto db = t.connect();
+        applySchemas(*db, TestDb::storeSchemas());
+        createStore(*db, newStore(), {&hr::areaModule()});
+        const auto e = db->row(QStringLiteral("SELECT EmployeName, HotelID, isOnline FROM HR_Employe WHERE EmployeSN = '9001'"));
+        QVERIFY(e);
+        QCOMPARE(e->value(QStringLiteral("EmployeName")).toString(), QStringLiteral("店长"));
+        QCOMPARE(e->value(QStringLiteral("HotelID")).toString(), QStringLiteral("07"));
+        QCOMPARE(e->value(QStringLiteral("isOnline")).toString(), QStringLiteral("y"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 1);
+
+        Employee other = EmployeeRecords::newEmployee(QStringLiteral("07"), QDate(2026, 1, 5));
+        other.EmployeSN = QStringLiteral("9001");
+        other.EmployeName = QStringLiteral("别人");
+        other.EmployeTypeID = QStringLiteral("T1");
+        other.EmployeTypeName = QStringLiteral("正式工");
+        other.DepartmentSN = QStringLiteral("0701");
+        other.DepartmentName = QStringLiteral("前厅");
+        EmployeeSave save;
+        save.employee = other;
+        QCOMPARE(EmployeeRecords(*db).save(save), EmployeeRecords::SaveResult::DuplicateNumber);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = '9001'")).toString(),
+                 QStringLiteral("店长"));
+    }
+
+    // The employee record is written with the account or not at all.
+    void firstRunIsOneTransaction()
+    {
+        TestDb t;
+        auto db = t.connect();
+        applySchemas(*db, TestDb::storeSchemas());
+        FailingModule failing;
+        QVERIFY_THROWS_EXCEPTION(DbError, createStore(*db, newStore(), {&hr::areaModule(), &failing}));
+        QVERIFY(storeNeedsSetup(*db));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 0);
+    }
+
+    // A database from before gets an employee record for every operator
+    // that has none; records already there stay as they are.
+    void upgradeGivesOperatorsEmployeeRecords()
+    {
+        TestDb t;
+        auto db = t.connect();
+        applySchemas(*db, TestDb::storeSchemas());
+        const QString account = QStringLiteral("INSERT INTO Sys_Account (OpLsh, EmployeSN, EmployeName, HotelID, isStop) "
+                                               "VALUES (?, ?, ?, '01', 'n')");
+        db->exec(account, {QStringLiteral("A1"), QStringLiteral("001 "), QStringLiteral("管理员")});
+        db->exec(account, {QStringLiteral("A2"), QStringLiteral("002"), QStringLiteral("收银员")});
+        db->exec(account, {QStringLiteral("A3"), QStringLiteral("k7"), QStringLiteral("小王")});
+        db->exec(account, {QStringLiteral("A5"), QStringLiteral("  "), QStringLiteral("无工号")});
+        db->exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID, DepartmentName) "
+                                "VALUES ('002', '李收银', '01', '前厅')"));
+        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 3 WHERE ModuleName = 'hr'"));
+
+        applySchemas(*db, TestDb::storeSchemas());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 4);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 3);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = '001'")).toString(),
+                 QStringLiteral("管理员"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT HotelID FROM HR_Employe WHERE EmployeSN = '001'")).toString(),
+                 QStringLiteral("01"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = '002'")).toString(),
+                 QStringLiteral("李收银"));
+        // Numbers compare without regard to case, as every code does.
+        QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = 'K7'")).toString(),
+                 QStringLiteral("小王"));
+    }
 
     void administratorSetsUpStaffAndAnOperatorLogsIn()
     {

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPushButton>
+#include <QScrollArea>
 
 using namespace lumba;
 using namespace lumba::test;
@@ -77,6 +79,7 @@ private slots:
     void rightsOnButtons_data();
     void rightsOnButtons();
     void oneChildAtATime();
+    void pagesNeverGrowTheFrame();
     void areasNotYetInTheProgram();
     void nothingOpensBeforeTheFirstShow();
     void firstShowPicturesAndLabels();
@@ -259,7 +262,7 @@ void TestMainWindow::oneChildAtATime()
     QCOMPARE(w->childCount(), 1);
     QWidget *console = w->currentChild();
     QVERIFY(!console->isWindow());
-    QCOMPARE(console->parentWidget(), static_cast<QWidget *>(w->SoftCoverImg));
+    QVERIFY(w->SoftCoverImg->isAncestorOf(console));
     QCOMPARE(console->size(), w->SoftCoverImg->size());
     w->buttonClick(QStringLiteral("btnMemberGL"));
     // The console's own closing work runs, and it is freed, before the member menu is made.
@@ -275,6 +278,43 @@ void TestMainWindow::oneChildAtATime()
     w->currentChild()->close();
     QTRY_COMPARE(w->childCount(), 0);
     QTRY_VERIFY(m_log.last() == QLatin1String("free member"));
+}
+
+// The rotation board's colour legend makes the board taller than a 1024 x
+// 768 screen: the board scrolls inside the frame, and the frame keeps the
+// screen's size for every page opened after it.
+void TestMainWindow::pagesNeverGrowTheFrame()
+{
+    m_ws->loginAs(QStringLiteral("001"));
+    auto w = makeWindow();
+    w->setGeometry(0, 0, 1024, 768);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->buttonClick(QStringLiteral("btnWaiterPaiZhong"));
+    QWidget *board = w->currentChild();
+    QVERIFY(board);
+    auto *legend = board->findChild<QPushButton *>(QStringLiteral("btnLegend"));
+    QVERIFY(legend);
+    legend->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), QSize(1024, 768));
+    QVERIFY(w->minimumSizeHint().height() <= 768);
+    QVERIFY(w->minimumSizeHint().width() <= 1024);
+    auto *dock = w->findChild<QScrollArea *>(QStringLiteral("ChildDock"));
+    QVERIFY(dock);
+    QVERIFY(dock->isAncestorOf(board));
+    QVERIFY(dock->geometry().bottom() < 768);
+    QVERIFY(board->height() >= board->minimumSizeHint().height());
+
+    // A later page fills the frame as it stands.
+    w->buttonClick(QStringLiteral("btnHrGzKq"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), QSize(1024, 768));
+    QWidget *menu = w->currentChild();
+    QVERIFY(menu);
+    QCOMPARE(w->findChildren<QScrollArea *>(QStringLiteral("ChildDock")).size(), 1);
+    QCOMPARE(menu->size(), w->SoftCoverImg->size());
+    QVERIFY(menu->mapTo(w.get(), QPoint(0, menu->height())).y() <= 768);
 }
 
 void TestMainWindow::areasNotYetInTheProgram()

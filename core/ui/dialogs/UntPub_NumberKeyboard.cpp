@@ -66,13 +66,21 @@ void TFrmPub_NumberKeyboard::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    if (InputValue != 0)
+    if (!StartText.trimmed().isEmpty())
+        EdtInputNumber->setText(StartText.trimmed());
+    else if (InputValue != 0)
         EdtInputNumber->setText(QString::number(InputValue, 'f', 2));
     EdtInputNumber->setFocus();
+    EdtInputNumber->selectAll();
 }
 
 void TFrmPub_NumberKeyboard::keyClick(QChar key)
 {
+    // The value the pad opened on is still selected: a digit or the point
+    // replaces it, the minus sign goes in front of it.
+    if (EdtInputNumber->hasSelectedText() && key != QLatin1Char('-'))
+        EdtInputNumber->del();
+    EdtInputNumber->deselect();
     if (key == QLatin1Char('-'))
         EdtInputNumber->setText(KeypadInput::prependMinus(EdtInputNumber->text()));
     else

@@ -19,6 +19,10 @@ public:
 
     double InputValue = 0;
     QString InputText;
+    // A field's value the pad opens on as it is typed there (a code keeps
+    // its leading zeros); when set it is shown instead of InputValue. The
+    // value the pad opens on is selected, so the first key replaces it.
+    QString StartText;
 
     QLineEdit *EdtInputNumber = nullptr;
     QPushButton *btnOk = nullptr;
