@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
 
@@ -32,7 +33,9 @@ public:
 
 bool installQtTranslations(QCoreApplication &app)
 {
-
+    // Qt's own texts that follow the locale rather than a catalogue (the
+    // kinds of files in the file dialog) read in Chinese.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // The meta catalogue pulls in qtbase, qtmultimedia and the other modules' files.
     auto *translator = new QTranslator(&app);
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

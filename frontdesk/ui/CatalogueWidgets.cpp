@@ -43,7 +43,7 @@ QTableView *makeListGrid(QWidget *parent, const QString &objectName)
 
 namespace {
 
-// The width up to which a name column grows with its contents.
+// The width up to which a column grows with its contents.
 constexpr int kReadableName = 160;
 
 // Gives the named column of a grid the width the others leave, but never
@@ -78,14 +78,23 @@ public:
             return;
         m_busy = true;
         h->setSectionResizeMode(m_stretch, QHeaderView::Interactive);
+        auto *view = static_cast<QAbstractItemView *>(m_grid);
+        // The other columns take their caption's and contents' width, a long
+        // text up to a readable width and cut short ("…") beyond it.
         int others = 0;
-        for (int c = 0; c < h->count(); ++c)
-            if (c != m_stretch && !h->isSectionHidden(c))
-                others += h->sectionSize(c);
+        for (int c = 0; c < h->count(); ++c) {
+            if (c == m_stretch || h->isSectionHidden(c))
+                continue;
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+            const int want = std::max(h->sectionSizeHint(c), std::min(view->sizeHintForColumn(c), kReadableName));
+            if (h->sectionSize(c) != want)
+                h->resizeSection(c, want);
+            others += want;
+        }
         // A long name is cut short in its cell ("…") rather than pushing the
         // other columns out of view: the column asks for its contents only
         // up to a readable width.
-        const int contents = std::min(static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(m_stretch), kReadableName);
+        const int contents = std::min(view->sizeHintForColumn(m_stretch), kReadableName);
         const int needed = std::max(h->sectionSizeHint(m_stretch), contents);
         h->resizeSection(m_stretch, std::max(needed, m_grid->viewport()->width() - others));
         m_busy = false;

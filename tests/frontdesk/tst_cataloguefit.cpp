@@ -287,6 +287,7 @@ void TestCatalogueFit::longPlaceNameKeepsTheColumns()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
+    addSampleCatalogue(ws.db());
     const QString longName = QStringLiteral("贵宾至尊豪华双人足浴养生按摩休闲大包房一号贵宾至尊豪华双人足浴");
     ws.db().exec(QStringLiteral("UPDATE SN_RoomDetail SET RoomDetailName = ? || RoomDetailSN"), {longName});
     auto *menu = new TFrmQT_ProductIndex(*ws.ctx);
