@@ -19,6 +19,9 @@ const char *touchStyleSheet()
            " width: 32px; height: 32px; }\n"
            "QAbstractSpinBox::down-button { subcontrol-origin: border; subcontrol-position: center right;"
            " position: relative; right: 32px; width: 32px; height: 32px; }\n"
+           // A date with a calendar has one drop-down key instead of the arrows.
+           "QDateTimeEdit[calendarPopup=\"true\"] { padding-right: 0px; }\n"
+           "QDateTimeEdit::drop-down { width: 32px; }\n"
            "QMessageBox QPushButton, QDialogButtonBox QPushButton { min-height: 32px; min-width: 80px; }\n"
            "QScrollBar:vertical { width: 32px; }\n"
            "QScrollBar:horizontal { height: 32px; }\n"

@@ -144,13 +144,18 @@ private slots:
         db->exec(account, {QStringLiteral("A2"), QStringLiteral("002"), QStringLiteral("收银员")});
         db->exec(account, {QStringLiteral("A3"), QStringLiteral("k7"), QStringLiteral("小王")});
         db->exec(account, {QStringLiteral("A5"), QStringLiteral("  "), QStringLiteral("无工号")});
+        db->exec(account, {QStringLiteral("A6"), QStringLiteral("e9"), QStringLiteral("小赵")});
         db->exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID, DepartmentName) "
                                 "VALUES ('002', '李收银', '01', '前厅')"));
-        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 3 WHERE ModuleName = 'hr'"));
+        // An employee typed in another case is the operator's record already.
+        db->exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID) VALUES ('E9', '赵技师', '01')"));
+        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 4 WHERE ModuleName = 'hr'"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 4);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 3);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 5);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 4);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE UPPER(EmployeSN) = 'E9'")).toString(),
+                 QStringLiteral("赵技师"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = '001'")).toString(),
                  QStringLiteral("管理员"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT HotelID FROM HR_Employe WHERE EmployeSN = '001'")).toString(),
