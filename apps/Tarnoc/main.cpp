@@ -1,5 +1,6 @@
 #include "apps/Tarnoc/KioskModules.h"
 #include "core/DataModules.h"
+#include "core/ProcessMemory.h"
 #include "core/ui/MessageBoxPrompter.h"
 #include "core/ui/Pub_UntDBconfig.h"
 #include "core/ui/ReportingApplication.h"
@@ -7,7 +8,6 @@
 #include "terminal/ui/UntTarnoc.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <cstdio>
@@ -15,22 +15,6 @@
 Q_LOGGING_CATEGORY(lcKiosk, "lumba.kiosk", QtWarningMsg)
 
 using namespace lumba;
-
-namespace {
-
-// The peak resident memory of this process in KiB (Linux), 0 when unknown.
-qint64 peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

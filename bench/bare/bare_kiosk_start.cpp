@@ -3,28 +3,14 @@
 // (LUMBA_BARE_DRIVER, _HOST, _PORT, _USER, _PASSWORD, _NAME), shows one
 // full-screen window and ends as soon as it is shown, printing its peak
 // resident memory. It links Qt's widgets and SQL only.
+#include "core/ProcessMemory.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-
-namespace {
-
-qint64 peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -44,7 +30,7 @@ int main(int argc, char *argv[])
     QWidget window;
     window.showFullScreen();
     QTimer::singleShot(0, &app, [] {
-        std::printf("statements 1\npeak-kib %lld\n", static_cast<long long>(peakResidentKiB()));
+        std::printf("statements 1\npeak-kib %lld\n", static_cast<long long>(lumba::peakResidentKiB()));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
