@@ -310,20 +310,31 @@ void TestStoreLocking::attachedFilesCommitWhole()
     env.insert(QStringLiteral("LUMBA_CHILD_BASEDIR"), t.dir());
     int killsInCommit = 0;
     int lastRound = 0;
+    // At least twelve kills; past that, go on (up to a bound) until some
+    // have come inside a commit, which a loaded machine makes rarer.
     constexpr int kKills = 12;
-    for (int k = 0; k < kKills; ++k) {
+    constexpr int kMaxKills = 80;
+    int k = 0;
+    for (; k < kMaxKills && (k < kKills || killsInCommit == 0); ++k) {
         QObject owner;
         QProcess *child = startChild({QStringLiteral("--attached-writer")}, env, &owner);
         QVERIFY(child->waitForStarted());
-        // Wait for its first commit to begin, then let it run on for a
-        // while that differs from kill to kill.
+        // Every other kill comes the moment a commit is announced; the rest
+        // wait for the first commit to begin and let the writer run on for
+        // a while that differs from kill to kill.
+        const bool atCommit = k % 2 == 1;
         QByteArray out;
-        while (!out.contains("c ") && child->state() == QProcess::Running) {
+        const auto lastLineIsCommit = [&out] {
+            const QByteArray t = out.trimmed();
+            return t.mid(t.lastIndexOf('\n') + 1).startsWith("c ");
+        };
+        while (child->state() == QProcess::Running && !(atCommit ? lastLineIsCommit() : out.contains("c "))) {
             child->waitForReadyRead(1000);
             out += child->readAllStandardOutput();
         }
         QVERIFY2(out.contains("c "), child->readAllStandardError().constData());
-        QThread::usleep(1000 + k * 4700);
+        if (!atCommit)
+            QThread::usleep(1000 + (k % kKills) * 4700);
         child->kill();
         QVERIFY(child->waitForFinished(10000));
         out += child->readAllStandardOutput();
@@ -349,7 +360,7 @@ void TestStoreLocking::attachedFilesCommitWhole()
         QVERIFY(main.at(0) >= lastRound);
         lastRound = main.at(0);
     }
-    qInfo("%d of %d kills came inside a commit", killsInCommit, kKills);
+    qInfo("%d of %d kills came inside a commit", killsInCommit, k);
     QVERIFY(killsInCommit > 0);
 }
 
