@@ -2,6 +2,7 @@
 #include "dispatch/ui/UntCs_WaiterStatus.h"
 #include "dispatch/ui/UntMz_WaiterGrade.h"
 #include "terminal/ui/KioskDispatchViews.h"
+#include "terminal/ui/UntCs_ItemDetail.h"
 #include "terminal/ui/UntCs_WaiterModPwd.h"
 #include "terminal/ui/UntKQ_WaiterGpLpLog.h"
 #include "terminal/ui/UntMz_ShuKaShiftControl.h"
@@ -22,6 +23,8 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmMz_ShuKaShiftControl(ctx, parent); });
         r.add(QStringLiteral("TFrmKQ_WaiterGpLpLog"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmKQ_WaiterGpLpLog(ctx, parent); });
+        r.add(QStringLiteral("TFrmCs_ItemDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmCs_ItemDetail(ctx, parent); });
         // Dispatch's own views, with the kiosk's options.
         r.add(QStringLiteral("TFrmCs_WaiterStatus"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return makeKioskStatusBoard(ctx, parent); });

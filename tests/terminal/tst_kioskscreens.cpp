@@ -120,13 +120,16 @@ void TestKioskScreens::dockedPageIsReplacedAndFreed()
     w.btnItemNav->click();
     QPointer<QWidget> first = w.mainPanel->dockedPage();
     QVERIFY(first);
-    QCOMPARE(first->objectName(), QStringLiteral("notYetAvailable"));
+    QCOMPARE(first->objectName(), QStringLiteral("FrmCs_ItemDetail"));
     QVERIFY(!w.btnItemNav->isDown());
     w.btnItemNav->click();
     QVERIFY(!first); // freed
     QVERIFY(w.mainPanel->dockedPage());
+    QPointer<QWidget> second = w.mainPanel->dockedPage();
     w.btnGuangGao->click();
-    QCOMPARE(w.mainPanel->findChildren<QWidget *>(QStringLiteral("notYetAvailable"), Qt::FindDirectChildrenOnly).size(), 1);
+    QVERIFY(!second);
+    // One page in the panel at a time.
+    QCOMPARE(w.mainPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 void TestKioskScreens::modalButtonClosesTheDockedPage()
