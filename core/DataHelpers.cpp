@@ -2,6 +2,7 @@
 #include "core/Dataset.h"
 #include "core/Db.h"
 #include "core/Prompter.h"
+#include "core/StockBillServices.h"
 
 #include <QLoggingCategory>
 
@@ -63,16 +64,14 @@ bool DeleteStockBill(Dataset &header, Db &db, Prompter &prompter)
         return false;
     const QString billId = header.text(QStringLiteral("BillID"));
     Db::Transaction tx(db);
-    // The audit may have happened on another workstation since the bill was loaded.
-    const int audited = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChange WHERE BillID = ? AND isAudit = 'y'"),
-                                  {billId}).toInt();
-    if (audited > 0) {
+    // The header goes first and only while unaudited: an audit claimed on
+    // another workstation since the bill was loaded keeps the bill.
+    if (!deleteUnauditedStockBill(db, billId)) {
         tx.rollback();
         prompter.information(QStringLiteral("单据为执行状态，不能删除!"));
         return false;
     }
-    db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE BillID = ?"), {billId});
-    header.deleteCurrent();
+    header.deleteCurrent(); // the row is gone already; this forgets the dataset's copy
     tx.commit();
     return true;
 }

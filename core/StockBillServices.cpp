@@ -19,6 +19,18 @@ void setBillDetailHotel(Db &db, const QString &billId, const QString &hotelId)
             {hotelId, billId});
 }
 
+bool deleteUnauditedStockBill(Db &db, const QString &billId)
+{
+    Db::Transaction tx(db);
+    if (db.execAffected(QStringLiteral("DELETE FROM CK_GoodsChange WHERE BillID = ? AND isAudit = 'n'"), {billId}) != 1) {
+        tx.rollback();
+        return false;
+    }
+    db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE BillID = ?"), {billId});
+    tx.commit();
+    return true;
+}
+
 QString generalNumber(Money quantity)
 {
     QString s = quantity.toString(4);

@@ -44,6 +44,12 @@ BillTotals computeBillTotals(Db &db, const QString &billId, const QString &billT
 // numerals) into the header row. Returns the new SumMoney. Throws DbError.
 Money sumBillTotals(Db &db, RowDataset &header, Dataset *lines);
 
+// Deletes an unaudited stock bill with its lines in one transaction: the
+// header first, by one delete that requires it unaudited, so that an audit
+// claiming the bill on another workstation and this delete exclude each
+// other. False (nothing deleted) when the bill is audited or gone. Throws DbError.
+bool deleteUnauditedStockBill(Db &db, const QString &billId);
+
 // A quantity as the general number format writes it: no trailing zeros.
 QString generalNumber(Money quantity);
 

@@ -1,0 +1,789 @@
+#include "stock/StockBillEditor.h"
+#include "core/BillNo.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/Ids.h"
+#include "core/MoneyText.h"
+#include "core/OperatorSession.h"
+#include "core/StockBillServices.h"
+#include "stock/MasterRows.h"
+#include "stock/StockArithmetic.h"
+#include "stock/StockLedger.h"
+#include "stock/StockWriter.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace lumba::stock {
+
+namespace {
+
+using Field = StockBillKind::Field;
+using LineColumn = StockBillKind::LineColumn;
+
+const QString kHeaderColumns = QStringLiteral(
+    "BillID, BillType, BillMemo, HotelID, HotelName, CreateDate, CreateTime, Operator, Auditor, AuditDate, isAudit, "
+    "WarehouseID, WarehouseName, InWarehouseID, InWarehouseName, DepartmentSN, DepartmentName, isProduce, LinkOperator, "
+    "YsBillID, memo, SumMoneyStr, GoodsMoney, AgioMoney, TaxMoney, CashMoney, SumMoney");
+
+const QString kLineColumns = QStringLiteral(
+    "OpLsh, BillID, GoodsID, GoodsName, GoodsTypeID, BillMemo, CreateDate, isGoodsCleft, UnitID, InUnitID, LinkBillID, "
+    "memo, RealNumber, Price, InToKcBL, InRealNumber, InPrice, AgioRate, TaxRate, SumMoney, LinkNumber, OldReturnNumber");
+
+// The global settings row the stock reads: the catalogue's copy, else the
+// front desk's when it is the only one.
+const QString kSettingsRow = QStringLiteral("FROM sys_system ORDER BY CASE WHEN MokuanID = 'SN' THEN 1 ELSE 0 END, MokuanID LIMIT 1");
+
+Money money(const QSqlRecord &r, int i)
+{
+    return Money::fromVariant(r.value(i));
+}
+
+BillHeaderRow headerFrom(const QSqlRecord &r)
+{
+    BillHeaderRow h;
+    QString *texts[] = {&h.BillID, &h.BillType, &h.BillMemo, &h.HotelID, &h.HotelName, &h.CreateDate, &h.CreateTime,
+                        &h.Operator, &h.Auditor, &h.AuditDate, &h.isAudit, &h.WarehouseID, &h.WarehouseName,
+                        &h.InWarehouseID, &h.InWarehouseName, &h.DepartmentSN, &h.DepartmentName, &h.isProduce,
+                        &h.LinkOperator, &h.YsBillID, &h.memo, &h.SumMoneyStr};
+    int i = 0;
+    for (QString *t : texts)
+        *t = r.value(i++).toString();
+    Money *amounts[] = {&h.GoodsMoney, &h.AgioMoney, &h.TaxMoney, &h.CashMoney, &h.SumMoney};
+    for (Money *m : amounts)
+        *m = money(r, i++);
+    return h;
+}
+
+BillLineRow lineFrom(const QSqlRecord &r)
+{
+    BillLineRow l;
+    QString *texts[] = {&l.OpLsh, &l.BillID, &l.GoodsID, &l.GoodsName, &l.GoodsTypeID, &l.BillMemo, &l.CreateDate,
+                        &l.isGoodsCleft, &l.UnitID, &l.InUnitID, &l.LinkBillID, &l.memo};
+    int i = 0;
+    for (QString *t : texts)
+        *t = r.value(i++).toString();
+    Money *numbers[] = {&l.RealNumber, &l.Price, &l.InToKcBL, &l.InRealNumber, &l.InPrice, &l.AgioRate,
+                        &l.TaxRate, &l.SumMoney, &l.LinkNumber, &l.OldReturnNumber};
+    for (Money *m : numbers)
+        *m = money(r, i++);
+    return l;
+}
+
+bool sameCode(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<Money> parseBillNumber(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    Money m;
+    if (!Money::parse(t, &m))
+        return std::nullopt;
+    return m;
+}
+
+QString headerFieldText(const BillHeaderRow &h, Field field)
+{
+    switch (field) {
+    case Field::Warehouse:
+        return h.WarehouseName;
+    case Field::InWarehouse:
+    case Field::ReturnWarehouse:
+        return h.InWarehouseName;
+    case Field::Department:
+        return h.DepartmentName;
+    case Field::Person:
+        return h.LinkOperator;
+    }
+    return {};
+}
+
+void applyLineRule(const StockBillKind &kind, BillLineRow &line)
+{
+    switch (kind.lineRule) {
+    case StockBillKind::LineRule::Plain:
+        line.InUnitID = line.UnitID;
+        line.InToKcBL = Money::fromYuan(1);
+        line.InPrice = line.Price;
+        line.InRealNumber = line.RealNumber;
+        line.SumMoney = StockLedger::movementAmount(line.Price, line.RealNumber, line.AgioRate, Money());
+        break;
+    case StockBillKind::LineRule::Count:
+        line.RealNumber = line.OldReturnNumber - line.LinkNumber;
+        line.SumMoney = StockLedger::movementAmount(line.Price, line.RealNumber, line.AgioRate, line.TaxRate);
+        break;
+    case StockBillKind::LineRule::Adjustment:
+        line.SumMoney = toMoney(roundDiv(mul(line.AgioRate.raw() - line.Price.raw(), line.RealNumber.raw()), kScale4));
+        break;
+    }
+}
+
+StockBillEditor::StockBillEditor(Db &db, const OperatorSession &session, const Clock &clock, const StockBillKind &kind)
+    : m_db(db), m_session(session), m_clock(clock), m_kind(kind)
+{
+}
+
+void StockBillEditor::open(const QString &openBillId)
+{
+    if (const auto s = m_db.row(QStringLiteral("SELECT CkDbTaxRate, IsAvgPriceWriteToChengBen ") + kSettingsRow)) {
+        m_transferTax = Money::fromVariant(s->value(0));
+        m_avgToChengBen = sameCode(s->value(1).toString(), QStringLiteral("y"));
+    }
+    m_bills.clear();
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT ") + kHeaderColumns
+                                             + QStringLiteral(" FROM CK_GoodsChange WHERE HotelID LIKE ? ESCAPE '!' "
+                                                              "AND BillType = ? AND isAudit = 'n' ORDER BY BillID"),
+                                         {likePrefix(m_session.hotelId().trimmed()), m_kind.code}))
+        m_bills << headerFrom(r);
+    if (m_bills.isEmpty()) {
+        newBill();
+        return;
+    }
+    int at = 0;
+    for (int i = 0; i < m_bills.size(); ++i)
+        if (!openBillId.isEmpty() && sameCode(m_bills.at(i).BillID, openBillId))
+            at = i;
+    showBill(at);
+}
+
+void StockBillEditor::showBill(int index)
+{
+    m_current = index;
+    m_header = m_bills.at(index);
+    m_state = HeaderState::Browse;
+    WarehouseIDOfBill = m_header.WarehouseID;
+    WarehouseNameOfBill = m_header.WarehouseName;
+    ReloadBillLines();
+}
+
+void StockBillEditor::ReloadBillLines()
+{
+    m_pendingLine = -1;
+    m_lines.clear();
+    if (m_state == HeaderState::Insert)
+        return;
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT ") + kLineColumns
+                                             + QStringLiteral(" FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
+                                         {m_header.BillID}))
+        m_lines << lineFrom(r);
+}
+
+void StockBillEditor::newBill()
+{
+    const QDateTime now = m_clock.now();
+    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    BillHeaderRow h;
+    h.HotelID = m_session.hotelId();
+    h.HotelName = m_session.hotelName();
+    // The day's counter is taken now: a bill never stored still uses up its number.
+    h.BillID = GetBillNo(m_db, m_clock, m_session.hotelId().trimmed() + m_kind.code);
+    h.CreateDate = today;
+    h.CreateTime = now.time().toString(QStringLiteral("HH:mm:ss"));
+    h.Operator = h.Auditor = m_session.employeName();
+    h.AuditDate = today;
+    h.isAudit = QStringLiteral("n");
+    h.BillType = m_kind.code;
+    h.BillMemo = m_kind.billMemo;
+    h.isProduce = m_kind.newIsProduce;
+    m_bills << h;
+    m_current = int(m_bills.size()) - 1;
+    m_header = h;
+    m_state = HeaderState::Insert;
+    m_lines.clear();
+    m_pendingLine = -1;
+    WarehouseIDOfBill.clear();
+    WarehouseNameOfBill.clear();
+}
+
+bool StockBillEditor::prior()
+{
+    if (m_current <= 0)
+        return false;
+    sumPendingBeforeMove();
+    showBill(m_current - 1);
+    return true;
+}
+
+bool StockBillEditor::next()
+{
+    if (m_current < 0 || m_current >= m_bills.size() - 1)
+        return false;
+    sumPendingBeforeMove();
+    showBill(m_current + 1);
+    return true;
+}
+
+void StockBillEditor::sumPendingBeforeMove()
+{
+    // Leaving a bill stores what was typed on it, as leaving a row does.
+    if (m_state != HeaderState::Browse || m_pendingLine >= 0)
+        storePending(m_pendingLine >= 0);
+}
+
+void StockBillEditor::headerEdited()
+{
+    if (m_state == HeaderState::Browse)
+        m_state = HeaderState::Edit;
+}
+
+void StockBillEditor::chooseWarehouse(Field field, const QString &warehouseId, const QString &warehouseName)
+{
+    if (field == Field::Warehouse || field == Field::ReturnWarehouse) {
+        m_header.WarehouseID = warehouseId;
+        m_header.WarehouseName = warehouseName;
+        WarehouseIDOfBill = warehouseId;
+        WarehouseNameOfBill = warehouseName;
+        if (m_kind.code == QLatin1String("BS"))
+            m_header.isProduce = QStringLiteral("CKBM");
+    }
+    if (field == Field::InWarehouse || field == Field::ReturnWarehouse) {
+        m_header.InWarehouseID = warehouseId;
+        m_header.InWarehouseName = warehouseName;
+    }
+    headerEdited();
+}
+
+void StockBillEditor::chooseDepartment(const QString &departmentSn, const QString &departmentName)
+{
+    m_header.DepartmentSN = departmentSn;
+    m_header.DepartmentName = departmentName;
+    m_header.isProduce = QStringLiteral("HRBM");
+    headerEdited();
+}
+
+void StockBillEditor::choosePerson(const QString &employeName)
+{
+    m_header.LinkOperator = employeName;
+    headerEdited();
+}
+
+void StockBillEditor::setYsBillID(const QString &text)
+{
+    m_header.YsBillID = text;
+    headerEdited();
+}
+
+void StockBillEditor::setMemo(const QString &text)
+{
+    m_header.memo = text;
+    headerEdited();
+}
+
+QString StockBillEditor::addGoodsCheck() const
+{
+    for (const StockBillKind::Check &c : m_kind.addChecks)
+        if (headerFieldText(m_header, c.field).trimmed().isEmpty())
+            return c.message;
+    return {};
+}
+
+QString StockBillEditor::saveCheck() const
+{
+    for (const StockBillKind::Check &c : m_kind.saveChecks)
+        if (headerFieldText(m_header, c.field).trimmed().isEmpty())
+            return c.message;
+    // The names shown decide, not the codes: two warehouses of one name
+    // cannot be told apart on the printed bill.
+    if (m_kind.namesMustDiffer && m_header.WarehouseName == m_header.InWarehouseName)
+        return QStringLiteral("调出仓和调入仓不能相同!");
+    return {};
+}
+
+void StockBillEditor::insertHeader()
+{
+    const BillHeaderRow &h = m_header;
+    m_db.exec(QStringLiteral("INSERT INTO CK_GoodsChange (") + kHeaderColumns
+                  + QStringLiteral(", CheckOutMoney, LimitDate, isCheckOut, isReturn, isTransfer, ISDbID, isBackup, ProviderID, "
+                                   "ProviderName, BzOperator, BzDate, BzAddress, BzPhone, CheckOutTypeName, CwAccount, "
+                                   "CwAccountName, CwBillID, CwTuiKuanMode, InvoiceType, CheckOutDate) VALUES (")
+                  + placeholders(27)
+                  + QStringLiteral(", 0, ?, 'n', 'n', 'n', 'n', 'n', '', '', '', '', '', '', '', '', '', '', '', '', '')"),
+              {h.BillID, h.BillType, h.BillMemo, h.HotelID, h.HotelName, h.CreateDate, h.CreateTime, h.Operator, h.Auditor,
+               h.AuditDate, h.isAudit, h.WarehouseID, h.WarehouseName, h.InWarehouseID, h.InWarehouseName, h.DepartmentSN,
+               h.DepartmentName, h.isProduce, h.LinkOperator, h.YsBillID, h.memo, h.SumMoneyStr, h.GoodsMoney.toVariant(),
+               h.AgioMoney.toVariant(), h.TaxMoney.toVariant(), h.CashMoney.toVariant(), h.SumMoney.toVariant(), h.CreateDate});
+}
+
+void StockBillEditor::updateHeader()
+{
+    const BillHeaderRow &h = m_header;
+    // Only the columns this editor changes, and only while the bill is
+    // unaudited: another workstation's audit or delete wins.
+    if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET HotelID = ?, WarehouseID = ?, WarehouseName = ?, "
+                                         "InWarehouseID = ?, InWarehouseName = ?, DepartmentSN = ?, DepartmentName = ?, "
+                                         "isProduce = ?, LinkOperator = ?, YsBillID = ?, memo = ? "
+                                         "WHERE BillID = ? AND isAudit = 'n'"),
+                          {h.HotelID, h.WarehouseID, h.WarehouseName, h.InWarehouseID, h.InWarehouseName, h.DepartmentSN,
+                           h.DepartmentName, h.isProduce, h.LinkOperator, h.YsBillID, h.memo, h.BillID})
+        != 1)
+        throw BillGone();
+}
+
+void StockBillEditor::insertLine(const BillLineRow &l)
+{
+    m_db.exec(QStringLiteral("INSERT INTO CK_GoodsChangeDetail (") + kLineColumns
+                  + QStringLiteral(", isTransfer) VALUES (") + placeholders(22) + QStringLiteral(", 'n')"),
+              {l.OpLsh, l.BillID, l.GoodsID, l.GoodsName, l.GoodsTypeID, l.BillMemo, l.CreateDate, l.isGoodsCleft, l.UnitID,
+               l.InUnitID, l.LinkBillID, l.memo, l.RealNumber.toVariant(), l.Price.toVariant(), l.InToKcBL.toVariant(),
+               l.InRealNumber.toVariant(), l.InPrice.toVariant(), l.AgioRate.toVariant(), l.TaxRate.toVariant(),
+               l.SumMoney.toVariant(), l.LinkNumber.toVariant(), l.OldReturnNumber.toVariant()});
+}
+
+void StockBillEditor::storeLine(const BillLineRow &l)
+{
+    if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChangeDetail SET RealNumber = ?, Price = ?, InUnitID = ?, InToKcBL = ?, "
+                                         "InRealNumber = ?, InPrice = ?, AgioRate = ?, SumMoney = ?, OldReturnNumber = ?, "
+                                         "memo = ? WHERE OpLsh = ?"),
+                          {l.RealNumber.toVariant(), l.Price.toVariant(), l.InUnitID, l.InToKcBL.toVariant(),
+                           l.InRealNumber.toVariant(), l.InPrice.toVariant(), l.AgioRate.toVariant(), l.SumMoney.toVariant(),
+                           l.OldReturnNumber.toVariant(), l.memo, l.OpLsh})
+        != 1)
+        throw BillGone();
+}
+
+void StockBillEditor::writeTotals()
+{
+    // One aggregate over the stored lines (those another workstation added
+    // too), then the header; the header's condition keeps an audited bill as it is.
+    if (m_kind.lineRule == StockBillKind::LineRule::Adjustment) {
+        const Money sum = Money::fromVariant(m_db.scalar(QStringLiteral("SELECT ROUND(COALESCE(SUM((AgioRate - Price) * RealNumber), 0), 4) "
+                                                                        "FROM CK_GoodsChangeDetail WHERE BillID = ?"),
+                                                         {m_header.BillID}));
+        const QString words = MoneyToChineseUpper(sum);
+        if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = ?, SumMoneyStr = ? WHERE BillID = ? AND isAudit = 'n'"),
+                              {sum.toVariant(), words, m_header.BillID})
+            != 1)
+            throw BillGone();
+        m_header.SumMoney = sum;
+        m_header.SumMoneyStr = words;
+        return;
+    }
+    const auto r = m_db.row(QStringLiteral("SELECT ROUND(COALESCE(SUM(RealNumber * Price * AgioRate * (1 + TaxRate)), 0), 4), "
+                                           "ROUND(COALESCE(SUM(RealNumber * Price), 0), 4), "
+                                           "ROUND(COALESCE(SUM((1 - AgioRate) * RealNumber * Price), 0), 4), "
+                                           "ROUND(COALESCE(SUM(TaxRate * AgioRate * RealNumber * Price), 0), 4) "
+                                           "FROM CK_GoodsChangeDetail WHERE BillID = ?"),
+                            {m_header.BillID});
+    BillTotals t;
+    t.sumMoney = money(*r, 0) - m_header.CashMoney;
+    t.goodsMoney = money(*r, 1);
+    t.agioMoney = money(*r, 2);
+    t.taxMoney = money(*r, 3);
+    const QString words = MoneyToChineseUpper(t.sumMoney);
+    if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = ?, GoodsMoney = ?, AgioMoney = ?, TaxMoney = ?, "
+                                         "SumMoneyStr = ? WHERE BillID = ? AND isAudit = 'n'"),
+                          {t.sumMoney.toVariant(), t.goodsMoney.toVariant(), t.agioMoney.toVariant(), t.taxMoney.toVariant(),
+                           words, m_header.BillID})
+        != 1)
+        throw BillGone();
+    m_header.SumMoney = t.sumMoney;
+    m_header.GoodsMoney = t.goodsMoney;
+    m_header.AgioMoney = t.agioMoney;
+    m_header.TaxMoney = t.taxMoney;
+    m_header.SumMoneyStr = words;
+}
+
+// Writes the pending header and line (and the totals) without touching
+// what the editor holds but the totals; the caller commits and then calls
+// pendingStored().
+void StockBillEditor::storePending(bool withTotals)
+{
+    const BillHeaderRow before = m_header;
+    try {
+        Db::Transaction tx(m_db);
+        if (m_state == HeaderState::Insert)
+            insertHeader();
+        else if (m_state == HeaderState::Edit)
+            updateHeader();
+        if (m_pendingLine >= 0) {
+            BillLineRow &l = m_lines[m_pendingLine];
+            applyLineRule(m_kind, l);
+            storeLine(l);
+        }
+        if (withTotals)
+            writeTotals();
+        tx.commit();
+    } catch (...) {
+        m_header = before;
+        throw;
+    }
+    pendingStored();
+}
+
+void StockBillEditor::pendingStored()
+{
+    m_state = HeaderState::Browse;
+    m_pendingLine = -1;
+    if (m_current >= 0)
+        m_bills[m_current] = m_header;
+}
+
+void StockBillEditor::postHeader()
+{
+    if (m_state == HeaderState::Browse)
+        return;
+    const int pending = m_pendingLine;
+    m_pendingLine = -1;
+    try {
+        storePending(false);
+    } catch (...) {
+        m_pendingLine = pending;
+        throw;
+    }
+    m_pendingLine = pending;
+}
+
+void StockBillEditor::postPendingLine()
+{
+    if (m_pendingLine >= 0)
+        storePending(true);
+}
+
+BillLineRow StockBillEditor::newLine(const GoodsForLine &g) const
+{
+    BillLineRow l;
+    l.OpLsh = NewGuidKey();
+    l.BillID = m_header.BillID;
+    l.GoodsID = g.GoodsID;
+    l.GoodsName = g.GoodsName;
+    l.GoodsTypeID = g.GoodsTypeID;
+    l.BillMemo = m_kind.lineMemo;
+    l.CreateDate = m_header.CreateDate;
+    l.isGoodsCleft = g.isGoodsCleft;
+    l.UnitID = l.InUnitID = g.UnitID;
+    l.InToKcBL = Money::fromYuan(1);
+    l.AgioRate = Money::fromYuan(1);
+    l.TaxRate = m_kind.transferTax ? m_transferTax : Money();
+    switch (m_kind.lineRule) {
+    case StockBillKind::LineRule::Plain:
+        l.RealNumber = l.InRealNumber = Money::fromYuan(1);
+        l.Price = l.InPrice = l.SumMoney = g.ChengBen;
+        break;
+    case StockBillKind::LineRule::Count:
+        // Counted by hand: book 0 (whatever the warehouse holds), count 1.
+        l.OldReturnNumber = Money::fromYuan(1);
+        l.Price = l.InPrice = g.ChengBen;
+        break;
+    case StockBillKind::LineRule::Adjustment:
+        l.RealNumber = g.RealNumber;
+        l.Price = l.AgioRate = g.NowAvgPrice;
+        l.InRealNumber = Money::fromYuan(1);
+        break;
+    }
+    return l;
+}
+
+StockBillEditor::AddOutcome StockBillEditor::AddGoodsLine(const QString &goodsId)
+{
+    const auto r = m_db.row(QStringLiteral("SELECT GoodsID, GoodsName, GoodsTypeID, UnitID, isGoodsCleft, ChengBen, NowAvgPrice, "
+                                           "RealNumber FROM CK_Goods WHERE GoodsID = ?"),
+                            {goodsId});
+    if (!r)
+        return AddOutcome::NotFound;
+    GoodsForLine g{r->value(0).toString(), r->value(1).toString(), r->value(2).toString(), r->value(3).toString(),
+                   r->value(4).toString(), money(*r, 5), money(*r, 6), money(*r, 7)};
+    BillLineRow line = newLine(g);
+    applyLineRule(m_kind, line);
+    const BillHeaderRow before = m_header;
+    try {
+        Db::Transaction tx(m_db);
+        if (m_state == HeaderState::Insert)
+            insertHeader();
+        else if (m_state == HeaderState::Edit)
+            updateHeader();
+        if (m_pendingLine >= 0) {
+            applyLineRule(m_kind, m_lines[m_pendingLine]);
+            storeLine(m_lines[m_pendingLine]);
+        }
+        insertLine(line);
+        writeTotals();
+        tx.commit();
+    } catch (...) {
+        m_header = before;
+        throw;
+    }
+    pendingStored();
+    m_lines << line;
+    return AddOutcome::Added;
+}
+
+QString StockBillEditor::quickText(const QString &typed) const
+{
+    return m_kind.trimQuickEntry ? typed.trimmed() : typed;
+}
+
+QList<GoodsStockRow> StockBillEditor::quickSearch(const QString &text) const
+{
+    return goodsContaining(m_db, quickText(text));
+}
+
+void StockBillEditor::setLineValue(int row, LineColumn column, Money value)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    if (m_pendingLine >= 0 && m_pendingLine != row)
+        postPendingLine();
+    BillLineRow &l = m_lines[row];
+    switch (column) {
+    case LineColumn::RealNumber:
+        l.RealNumber = value;
+        break;
+    case LineColumn::OldReturnNumber:
+        l.OldReturnNumber = value;
+        break;
+    case LineColumn::Price:
+        l.Price = value;
+        break;
+    case LineColumn::AgioRate:
+        l.AgioRate = value;
+        break;
+    default:
+        return;
+    }
+    m_pendingLine = row;
+}
+
+void StockBillEditor::setLineMemo(int row, const QString &memo)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    if (m_pendingLine >= 0 && m_pendingLine != row)
+        postPendingLine();
+    m_lines[row].memo = memo;
+    m_pendingLine = row;
+}
+
+void StockBillEditor::setLineQuantity(int row, Money value)
+{
+    if (m_kind.lineRule == StockBillKind::LineRule::Count) {
+        setLineValue(row, LineColumn::OldReturnNumber, value);
+        if (m_pendingLine == row)
+            m_lines[row].RealNumber = value; // until the rule sets the difference
+        return;
+    }
+    setLineValue(row, LineColumn::RealNumber, value);
+}
+
+void StockBillEditor::setLinePrice(int row, Money value)
+{
+    setLineValue(row, m_kind.lineRule == StockBillKind::LineRule::Adjustment ? LineColumn::AgioRate : LineColumn::Price, value);
+}
+
+bool StockBillEditor::removeLine(int row)
+{
+    if (row < 0 || row >= m_lines.size())
+        return false;
+    if (m_pendingLine >= 0 && m_pendingLine != row)
+        postPendingLine();
+    const BillLineRow line = m_lines.at(row);
+    {
+        Db::Transaction tx(m_db);
+        if (m_state == HeaderState::Insert)
+            insertHeader();
+        // The header's total less the line's amount, as stored before the
+        // line's typed changes; the other totals follow at the next F3.
+        if (m_db.execAffected(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh}) != 1)
+            throw BillGone();
+        if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = SumMoney - ? WHERE BillID = ? AND isAudit = 'n'"),
+                              {line.SumMoney.toVariant(), m_header.BillID})
+            != 1)
+            throw BillGone();
+        if (m_state == HeaderState::Edit)
+            updateHeader();
+        tx.commit();
+    }
+    m_header.SumMoney -= line.SumMoney;
+    m_pendingLine = -1;
+    pendingStored();
+    m_lines.removeAt(row);
+    return true;
+}
+
+void StockBillEditor::sumTotals()
+{
+    storePending(true);
+}
+
+void StockBillEditor::save()
+{
+    if (m_kind.lineRule == StockBillKind::LineRule::Adjustment) {
+        sumTotals();
+        return;
+    }
+    if (m_state != HeaderState::Browse || m_pendingLine >= 0)
+        storePending(m_pendingLine >= 0);
+}
+
+QString StockBillEditor::stockShortage()
+{
+    return billStockShortage(m_db, m_header.WarehouseID, m_header.BillID);
+}
+
+StockBillEditor::AuditOutcome StockBillEditor::audit()
+{
+    using S = PostingResult::Status;
+    m_refusal.clear();
+    PostingResult result;
+    {
+        Db::Transaction tx(m_db);
+        if (m_kind.posting == StockBillKind::Posting::AveragePrice) {
+            result = auditAveragePrice();
+        } else {
+            StockLedger ledger(m_db, m_session, m_clock);
+            const StockBillHeader h{m_header.BillID, m_header.BillType};
+            if (m_kind.posting == StockBillKind::Posting::Transfer)
+                result = ledger.AuditTransferBill(h);
+            else
+                result = ledger.AuditStockBill(h, m_kind.posting == StockBillKind::Posting::StockIn ? StockDirection::In
+                                                                                                 : StockDirection::Out);
+        }
+        if (result.done()) {
+            setBillDetailHotel(m_db, m_header.BillID, m_header.HotelID);
+            tx.commit();
+        }
+    }
+    if (result.done()) {
+        m_header.isAudit = QStringLiteral("y");
+        m_bills[m_current] = m_header;
+        return AuditOutcome::Done;
+    }
+    if (result.status == S::AlreadyPosted || result.status == S::NotFound) {
+        refreshCurrent();
+        return AuditOutcome::Lost;
+    }
+    m_refusal = result.reason;
+    return AuditOutcome::Refused;
+}
+
+PostingResult StockBillEditor::auditAveragePrice()
+{
+    using S = PostingResult::Status;
+    // Claimed first, as every audit: of two workstations only one finds it unaudited.
+    if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET isAudit = 'y' WHERE BillID = ? AND BillType = ? AND isAudit = 'n'"),
+                          {m_header.BillID, m_header.BillType})
+        != 1)
+        return PostingResult::refused(S::AlreadyPosted, QStringLiteral("单据已审核"));
+    struct Adjust
+    {
+        QString goodsId;
+        Money price;
+    };
+    QList<Adjust> adjusts;
+    QStringList goodsIds;
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT GoodsID, AgioRate FROM CK_GoodsChangeDetail WHERE BillID = ? "
+                                                        "ORDER BY ShowOrder"),
+                                         {m_header.BillID})) {
+        const auto price = readNumber(r.value(1));
+        if (!price)
+            return PostingResult::refused(S::BadLine, QStringLiteral("单据明细的数量或价格不是数字"));
+        adjusts << Adjust{r.value(0).toString(), *price};
+        goodsIds << r.value(0).toString();
+    }
+    try {
+        StockWriter writer(m_db);
+        writer.lockGoods(goodsIds, false);
+        // Line by line in the bill's order: of two lines of one goods the later decides.
+        for (const Adjust &a : std::as_const(adjusts)) {
+            StockWriter::GoodsRow *g = writer.goods(a.goodsId);
+            if (!g)
+                continue;
+            g->nowAvgPrice = a.price;
+            if (m_avgToChengBen)
+                g->chengBen = a.price;
+            g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), a.price.raw()), kScale4));
+            g->changed = true;
+        }
+        writer.write(m_avgToChengBen ? StockWriter::GoodsColumns::StockCostsAndChengBen : StockWriter::GoodsColumns::StockAndCosts);
+    } catch (const ArithmeticOverflow &) {
+        return PostingResult::refused(S::BadLine, QStringLiteral("数量或金额超出范围"));
+    }
+    return PostingResult::ok();
+}
+
+bool StockBillEditor::deleteBill()
+{
+    if (m_state == HeaderState::Insert)
+        return true; // never stored: nothing to delete
+    return deleteUnauditedStockBill(m_db, m_header.BillID);
+}
+
+BillHeaderRow StockBillEditor::readHeader(const QString &billId) const
+{
+    const auto r = m_db.row(QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM CK_GoodsChange WHERE BillID = ?"),
+                            {billId});
+    return r ? headerFrom(*r) : BillHeaderRow{QString()};
+}
+
+void StockBillEditor::refreshCurrent()
+{
+    if (m_current < 0)
+        return;
+    const BillHeaderRow now = readHeader(m_header.BillID);
+    if (!now.BillID.isEmpty()) {
+        m_bills[m_current] = now;
+        showBill(m_current);
+        return;
+    }
+    m_bills.removeAt(m_current);
+    if (m_bills.isEmpty()) {
+        newBill();
+        return;
+    }
+    showBill(std::min(m_current, int(m_bills.size()) - 1));
+}
+
+bool StockBillEditor::chooseCountWarehouse(const QString &hotelId, const QString &warehouseId, const QString &warehouseName)
+{
+    if (warehouseId.isEmpty() || sameCode(warehouseId, m_header.WarehouseID))
+        return false;
+    const BillHeaderRow before = m_header;
+    const HeaderState stateBefore = m_state;
+    m_header.HotelID = hotelId;
+    m_header.WarehouseID = warehouseId;
+    m_header.WarehouseName = warehouseName;
+    QList<BillLineRow> loaded;
+    try {
+        Db::Transaction tx(m_db);
+        if (m_state == HeaderState::Insert)
+            insertHeader();
+        else
+            updateHeader();
+        m_db.exec(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE BillID = ?"), {m_header.BillID});
+        // The book stock of every goods the warehouse holds a row of,
+        // stopped goods included, by code.
+        const auto rows = m_db.rows(QStringLiteral("SELECT A.GoodsID, A.GoodsName, A.GoodsTypeID, A.UnitID, A.isGoodsCleft, "
+                                                   "A.ChengBen, B.RealNumber FROM CK_Goods A JOIN CK_GoodsStockByWarehouse B "
+                                                   "ON A.GoodsID = B.GoodsID WHERE B.WarehouseID = ? ORDER BY A.GoodsID"),
+                                    {warehouseId});
+        for (const QSqlRecord &r : rows) {
+            GoodsForLine g{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                           r.value(4).toString(), money(r, 5), Money(), Money()};
+            BillLineRow l = newLine(g);
+            l.BillMemo = QStringLiteral("仓库盘点");
+            l.LinkNumber = l.OldReturnNumber = money(r, 6);
+            applyLineRule(m_kind, l);
+            insertLine(l);
+            loaded << l;
+        }
+        writeTotals();
+        tx.commit();
+    } catch (...) {
+        m_header = before;
+        m_state = stateBefore;
+        throw;
+    }
+    m_lines = loaded;
+    WarehouseIDOfBill = warehouseId;
+    WarehouseNameOfBill = warehouseName;
+    pendingStored();
+    return true;
+}
+
+} // namespace lumba::stock

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace lumba::stock {
+
+// What the house's own stock bills differ in, one description per kind:
+// the bill editor and its window follow it, so that a kind is data, not a
+// class of its own.
+struct StockBillKind
+{
+    // The header fields a kind shows beside a picker button.
+    enum class Field {
+        Warehouse,       // WarehouseID/WarehouseName (the source of a transfer)
+        InWarehouse,     // InWarehouseID/InWarehouseName (the target of a transfer)
+        ReturnWarehouse, // both pairs at once, shown from InWarehouseName (material return)
+        Department,      // DepartmentSN/DepartmentName through the department picker
+        Person           // LinkOperator, an employee's name through the employee picker
+    };
+    struct HeaderField
+    {
+        Field field;
+        QString label;
+        QString valueName;  // the read-only box
+        QString buttonName; // its picker button
+        QString buttonCaption;
+    };
+    // A header field that must not be empty (trimmed), with its message.
+    struct Check
+    {
+        Field field;
+        QString message;
+    };
+    // The line columns a kind shows, in its grid's order.
+    enum class LineColumn { GoodsID, GoodsName, UnitID, LinkNumber, OldReturnNumber, RealNumber, Price, AgioRate, SumMoney, Memo };
+    struct GridColumn
+    {
+        LineColumn column;
+        QString caption;
+        bool editable;
+    };
+    // How a line's figures follow from one another before it is stored.
+    enum class LineRule {
+        Plain,      // SumMoney = Price x RealNumber x AgioRate; the purchase columns copy the stock ones
+        Count,      // RealNumber = counted - book; SumMoney = Price x RealNumber x AgioRate x (1 + TaxRate)
+        Adjustment  // SumMoney = (new average AgioRate - old average Price) x RealNumber
+    };
+    // What the audit does.
+    enum class Posting { StockIn, StockOut, Transfer, AveragePrice };
+
+    QString code;        // BillType
+    QString windowClass; // TFrmCK_Goods..Detail
+    QString caption;     // the window's caption
+    QString billMemo;    // the header's BillMemo
+    QString lineMemo;    // BillMemo of a line added by hand
+    int openRight = 0;
+    int auditRight = 0;
+    QString auditQuestion;
+    bool stockCheck = false;
+    Posting posting = Posting::StockIn;
+    LineRule lineRule = LineRule::Plain;
+    QString notFoundText;
+    bool trimQuickEntry = false;
+    QString newIsProduce = QStringLiteral("n");
+    bool transferTax = false;       // new lines take sys_system.CkDbTaxRate
+    bool pickerOnWarehouse = false; // the goods picker lists the bill's warehouse
+    bool namesMustDiffer = false;   // source and target warehouse names
+    bool loadsWarehouseStock = false;
+    QString saveCaption = QStringLiteral("F6 保存");
+    QString quantityCaption = QStringLiteral("数量"); // empty: no quantity box
+    QString priceCaption = QStringLiteral("单价");
+    QList<HeaderField> headerFields;
+    QList<Check> addChecks;  // before F1 opens the goods picker
+    QList<Check> saveChecks; // before the save
+    QList<GridColumn> grid;
+
+    // The kind of the code (DB, PD, BS, NL, TL, TJ); null for another code.
+    static const StockBillKind *find(const QString &code);
+    static const QList<StockBillKind> &all();
+};
+
+} // namespace lumba::stock
