@@ -177,6 +177,7 @@ void bareRecharge(QSqlDatabase store, QSqlDatabase ho, const QString &prefix, in
     mustExec(u, "card update");
     u.next();
     const QString now = u.value(0).toString();
+    u.finish();
     QSqlQuery l(ho);
     l.prepare(QStringLiteral("INSERT INTO %1HY_CardValueOpLog (CardOpLsh, HotelID, HotelName, FkHotelID, CardCode, CardFaceID, "
                              "ClientName, CardTypeID, CardGroupID, CardGroupName, OpTypeFlag, OldCardValue, CardValue, NowCardValue, "
