@@ -1,4 +1,5 @@
 #include "core/DataModules.h"
+#include "core/CrossDbTransaction.h"
 #include "core/Environment.h"
 #include "core/LocalConfig.h"
 #include "core/ProgramRules.h"
@@ -38,7 +39,10 @@ TPubDM::TPubDM()
 {
 }
 
-TPubDM::~TPubDM() = default;
+TPubDM::~TPubDM()
+{
+    stopRecoveringPreparedCommits(*this);
+}
 
 void TPubDM::setSchemas(QList<SchemaModule> store, QList<SchemaModule> headOffice)
 {
@@ -51,6 +55,7 @@ bool TPubDM::tryOpen()
     m_store->close();
     m_zd->close();
     m_zdSchemasApplied = false;
+    m_zdChecked = false;
     // Two SQLite files are joined on one connection so that a commit that
     // spans the bill and the card covers both files.
     const bool attach = !m_storeParams.sameDatabase(m_zdParams) && m_storeParams.driver == DbDriver::Sqlite
@@ -77,6 +82,10 @@ bool TPubDM::tryOpen()
         if (attached)
             applySchemas(*m_store, m_headOfficeSchemas, QString::fromLatin1(kAttachedHeadOffice));
         m_zdSchemasApplied = m_zdShared;
+        // The store's side of prepared commits left by a dead workstation
+        // is finished at the start; the head office's when it opens.
+        if (!m_zdShared && m_store->isPostgres())
+            recoverPreparedCommits(*this);
     } catch (const DbError &e) {
         m_lastError = e.message();
         qCWarning(lcDb) << "store schema could not be created:" << m_lastError;
@@ -111,6 +120,27 @@ bool TPubDM::openHeadOffice(Prompter *prompter)
         if (!ok)
             qCWarning(lcDb) << "head-office database did not open:" << m_lastError;
     }
+    if (ok && !m_zdShared && !m_zdChecked) {
+        // A commit over both databases needs prepared transactions: a
+        // server that takes none is named now, not at the first recharge.
+        try {
+            QString problem = preparedTransactionsProblem(*m_zd);
+            if (problem.isEmpty())
+                problem = preparedTransactionsProblem(*m_store);
+            if (!problem.isEmpty()) {
+                qCWarning(lcDb) << problem;
+                m_zd->close();
+                if (prompter)
+                    prompter->information(problem);
+                m_lastError = problem;
+                return false;
+            }
+            m_zdChecked = true;
+        } catch (const DbError &e) {
+            m_lastError = e.message();
+            ok = false;
+        }
+    }
     if (ok && !m_zdSchemasApplied) {
         try {
             applySchemas(zd, m_headOfficeSchemas);
@@ -123,6 +153,12 @@ bool TPubDM::openHeadOffice(Prompter *prompter)
     }
     if (!ok && prompter)
         prompter->information(QStringLiteral("网络问题,不能连接总店数据库!"));
+    // Prepared commits of workstations that died are finished as soon as
+    // both databases can be reached again.
+    if (ok && !m_zdShared) {
+        recoverPreparedCommits(*this);
+        keepRecoveringPreparedCommits(*this);
+    }
     return ok;
 }
 

@@ -61,6 +61,7 @@ private:
     QList<SchemaModule> m_storeSchemas;
     QList<SchemaModule> m_headOfficeSchemas;
     bool m_zdSchemasApplied = false;
+    bool m_zdChecked = false;
     QString m_lastError;
 };
 

@@ -572,6 +572,19 @@ void Db::Transaction::commit()
     m_db.m_txDepth = m_level;
 }
 
+void Db::Transaction::prepare(const QString &transactionId)
+{
+    if (m_done || m_level != 0 || !m_db.isPostgres())
+        throw DbError(QStringLiteral("only an open outermost PostgreSQL transaction can be prepared"));
+    // The id cannot be bound: it is checked to be letters, digits and "_".
+    for (const QChar c : transactionId)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            throw DbError(QStringLiteral("invalid prepared transaction id"));
+    m_db.exec(QStringLiteral("PREPARE TRANSACTION '%1'").arg(transactionId));
+    m_done = true;
+    m_db.m_txDepth = m_level;
+}
+
 void Db::Transaction::rollback()
 {
     if (m_done)

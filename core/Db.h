@@ -157,6 +157,11 @@ public:
         Transaction &operator=(const Transaction &) = delete;
         void commit();
         void rollback();
+        // PostgreSQL, outermost transaction only: ends it with PREPARE
+        // TRANSACTION under the given id (letters, digits and "_"), so that
+        // COMMIT PREPARED or ROLLBACK PREPARED decides it later, from any
+        // connection to the same database.
+        void prepare(const QString &transactionId);
 
     private:
         Db &m_db;

@@ -348,3 +348,14 @@ CREATE TABLE Sys_BanCi (
   isTransfer {TEXT} DEFAULT 'n',
   isBackup {TEXT} DEFAULT 'n'
 );
+
+-- version: 2
+
+-- Decisions of commits that span the store and a separate head-office
+-- database: a row means "commit", written after both sides were prepared
+-- (or with the store's own commit) and removed once both have committed.
+-- A prepared transaction found without its row is rolled back.
+CREATE TABLE Sys_CommitDecision (
+  CommitID {TEXT} PRIMARY KEY,
+  DecidedAt {TEXT}
+);

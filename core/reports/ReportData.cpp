@@ -65,6 +65,8 @@ QString reportTemplateName(const QString &kind, const QString &billType)
         return QStringLiteral("CY/DishDetail");
     if (kind == QLatin1String("Water"))
         return QStringLiteral("CY/Water");
+    if (kind == QLatin1String("IdCardCZD") || kind == QLatin1String("JiCiCardCZDl") || kind == QLatin1String("ShiDuanKaCZDl"))
+        return QStringLiteral("YingYe/") + kind;
     return {};
 }
 

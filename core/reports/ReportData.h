@@ -27,6 +27,9 @@ struct ReportData
     QList<QSqlRecord> head;
     QList<QSqlRecord> detail;
     QList<QSqlRecord> system;
+    // A second name the template may give the head rows (the recharge
+    // receipts read their posted row as "qryCardValue"); empty: none.
+    QString headName;
     // The template of the kind, relative to the ReportFile folder and
     // without extension ("CK/CG"); empty for a kind that has none.
     QString templateName;
@@ -35,7 +38,9 @@ struct ReportData
 // The stock-bill kinds (CK_GoodsChange.BillType values) that print with the stock-bill data.
 bool isStockBillReportKind(const QString &kind);
 // "CK/CG", "CK/CPDB" for PD with sub-kind CPDB, "CK/FDDB" for FDBR and FDBC,
-// "CW/CheckOutBill", "CY/DishNum", "CY/DishDetail", "CY/Water"; empty for unknown kinds.
+// "CW/CheckOutBill", "CY/DishNum", "CY/DishDetail", "CY/Water", the recharge
+// receipts "YingYe/IdCardCZD", "YingYe/JiCiCardCZDl", "YingYe/ShiDuanKaCZDl";
+// empty for unknown kinds.
 QString reportTemplateName(const QString &kind, const QString &billType);
 
 // Loads the head and detail rows of the kind (a kind without queries loads

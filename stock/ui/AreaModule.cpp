@@ -1,6 +1,7 @@
 #include "stock/ui/AreaModule.h"
 #include "core/DataModules.h"
 #include "stock/StockData.h"
+#include "stock/FinanceLedger.h"
 #include "stock/StockSchema.h"
 #include "stock/ui/StockPickers.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
@@ -24,7 +25,7 @@ class StockModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("stock"); }
-    QList<SchemaModule> storeSchemas() const override { return {stockSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {stockSchema(), financeSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         r.add(QStringLiteral("TFrmCK_WorkFlow"), window<TFrmCK_WorkFlow>());
@@ -38,6 +39,7 @@ public:
     {
         r.provide<WarehousePicker>(std::make_shared<StockWarehousePicker>());
         r.provide<GoodsPicker>(std::make_shared<StockGoodsPicker>());
+        r.provide<AccountLedger>(std::make_shared<FinanceLedger>());
     }
     void attach(AppContext &ctx) const override { ctx.setAreaData(std::make_shared<TCK_Dm>()); }
 };

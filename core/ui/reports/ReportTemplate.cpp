@@ -211,6 +211,8 @@ mstch::map buildContext(const QString &allText, const ReportData &data, const Re
     root.emplace("frxDbHead", rowsArray(data.head, sp, true, nullptr));
     root.emplace("frxDbDetail", rowsArray(data.detail, sp, true, &sums));
     root.emplace("frDbSystem", rowsArray(data.system, sp, false, nullptr));
+    if (!data.headName.isEmpty())
+        root.emplace(data.headName.toStdString(), rowsArray(data.head, sp, true, nullptr));
     root.emplace("head", firstRow(data.head, sp, 1));
     root.emplace("system", firstRow(data.system, sp, 0));
     mstch::map sumMap;

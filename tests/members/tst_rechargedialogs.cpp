@@ -1,0 +1,324 @@
+// The recharge dialogs as a cashier uses them: a card swiped or typed, the
+// amount, the value computed, PgDn; the messages, the guard, the receipt.
+#include "core/DataModules.h"
+#include "core/IniFile.h"
+#include "core/devices/CardSimulator.h"
+#include "core/ui/CardNumberEdit.h"
+#include "members/ui/UntHY_CardAddMoney.h"
+#include "tests/fixtures/SampleStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumba;
+using namespace lumba::members;
+using namespace lumba::test;
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The cashier's workstation with the sample cards, the stripe simulator
+// holding `stripe` and receipts printed to PDF files in a folder.
+struct RechargeDesk
+{
+    explicit RechargeDesk(const QString &stripe = QStringLiteral("IC0001")) : ws(t)
+    {
+        keys = addSampleCards(ws.db());
+        ws.loginAs(QStringLiteral("002"));
+        ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(t.dir()).filePath(QStringLiteral("ReportFile")));
+        const IniFile ini = ws.ctx->ini();
+        ini.write(QStringLiteral("Report"), QStringLiteral("JinCardDevice"), QStringLiteral("sim"));
+        ini.write(QStringLiteral("Report"), QStringLiteral("JinCardCom"), QStringLiteral("com1"));
+        ini.write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), pdfDir.path());
+        CardSimulatorFile(QDir(t.dir()).filePath(QStringLiteral("CardSim.json")))
+            .save(QJsonDocument::fromJson(QStringLiteral(R"({"magnetic":{"present":true,"tracks":{"1":"%1"}}})").arg(stripe).toUtf8())
+                      .object());
+    }
+
+    template <typename Dialog>
+    std::unique_ptr<Dialog> open()
+    {
+        auto d = std::make_unique<Dialog>(*ws.ctx);
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d.get()))
+            qFatal("dialog not shown");
+        return d;
+    }
+
+    QStringList pdfs() const { return QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+
+    TestDb t;
+    Workstation ws;
+    SampleCards keys;
+    QTemporaryDir pdfDir;
+};
+
+Money money(Db &db, const QString &sql, const QVariantList &params = {})
+{
+    return Money::fromVariant(db.scalar(sql, params));
+}
+
+void typeInto(QWidget *w, const QString &text)
+{
+    w->setFocus();
+    QTest::keyClicks(w, text);
+}
+
+} // namespace
+
+class TestRechargeDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { LUMBA_REQUIRE_DB(); }
+    void opening();
+    void swipeComputeAndSave();
+    void saveChecksInOrder_data();
+    void saveChecksInOrder();
+    void boxChangedAfterLookup();
+    void slowTypingThenSaveWithoutEnter();
+    void noReceiptWhenSwitchedOff();
+    void countAndPeriodDialogs();
+    void escapeWritesNothing();
+};
+
+void TestRechargeDialogs::opening()
+{
+    RechargeDesk d;
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("充值卡充值"));
+    QCOMPARE(dlg->Saved, QStringLiteral("n"));
+    QCOMPARE(dlg->dbCheckoutType->currentData().toString(), QStringLiteral("XianJin"));
+    QCOMPARE(dlg->dbkuID->text(), QStringLiteral("充值卡充值"));
+    QCOMPARE(dlg->dbcwDate->text(), QStringLiteral("2024-03-05"));
+    QVERIFY(dlg->dbcwBillID->text().startsWith(QStringLiteral("01240305")));
+    QCOMPARE(dlg->EdtCardEndDate->date(), QDate(2024, 3, 5));
+    QVERIFY(dlg->btnIdZhiWen->isHidden()); // isLsMemberInFd is not "k"
+    QCOMPARE(dlg->EdtCardID->echoMode(), QLineEdit::Password);
+    QCOMPARE(dlg->EdtAddMoney->contextMenuPolicy(), Qt::NoContextMenu);
+    // Each opening draws the next bill number, recharge or not.
+    const QString first = dlg->dbcwBillID->text();
+    dlg.reset();
+    auto again = d.open<TFrmHY_MemberAddMoney>();
+    QVERIFY(again->dbcwBillID->text() > first);
+}
+
+// A swipe from the stripe reader, 100 received, Enter, PgDn.
+void TestRechargeDialogs::swipeComputeAndSave()
+{
+    RechargeDesk d;
+    Db &db = d.ws.db();
+    const Money before = money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'"));
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    QCOMPARE(dlg->EdtPersonName->text(), QStringLiteral("张三"));
+    QCOMPARE(dlg->EdtOldCardValue->text(), before.toString(0));
+    QCOMPARE(dlg->EdtSalerName->text(), d.keys.sellerName);
+    QVERIFY(dlg->EdtAddMoney->hasFocus());
+    // 600 received: the gold card's band at 500 gives 50.
+    QTest::keyClicks(dlg->EdtAddMoney, QStringLiteral("600"));
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_Return);
+    QCOMPARE(dlg->EdtCardValue->text(), QStringLiteral("650"));
+    QVERIFY(dlg->EdtAddMoney->hasFocus()); // Enter does not move on
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_PageDown);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("充值成功!")});
+    QCOMPARE(dlg->Saved, QStringLiteral("y"));
+    QVERIFY(!dlg->BtnSave->isEnabled());
+
+    QCOMPARE(money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'")), before + Money::fromYuan(650));
+    QCOMPARE(money(db, QStringLiteral("SELECT YeMoney FROM CW_Account WHERE AccountID = 'IdCard'")), Money::fromYuan(600));
+    // 600 is above the commission band at 500: 10 + 5% of 600.
+    QCOMPARE(money(db, QStringLiteral("SELECT SaleTcMoney FROM HY_CardValueOpLog WHERE CardCode = 'IC0001' AND OpTypeFlag = 'CZ' "
+                                      "AND CKSN = ?"),
+                   {dlg->dbcwBillID->text()}),
+             Money::fromYuan(40));
+    QCOMPARE(money(db, QStringLiteral("SELECT Balance FROM CW_BookOfAccount WHERE OpLsh = ?"), {dlg->dbcwBillID->text()}),
+             Money::fromYuan(600));
+    // The receipt went to the printer (a PDF here) with the posted values.
+    QCOMPARE(d.pdfs().size(), 1);
+    const QString text = pdfText(QDir(d.pdfDir.path()).filePath(d.pdfs().first()));
+    QVERIFY2(text.contains(QStringLiteral("650.00")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("张三")));
+    QVERIFY(text.contains(dlg->dbcwBillID->text()));
+}
+
+void TestRechargeDialogs::saveChecksInOrder_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no card") << "" << "100" << "100" << "请刷卡/输入卡号!";
+    QTest::newRow("no amount") << "IC0001" << "" << "100" << "请输入收到金额!";
+    QTest::newRow("amount with letters") << "IC0001" << "10a" << "100" << "收到金额必须是数字!";
+    QTest::newRow("amount with five decimals") << "IC0001" << "1.23456" << "100" << "收到金额必须是数字!";
+    QTest::newRow("value no number") << "IC0001" << "100" << "" << "充值失败!";
+    QTest::newRow("refund beyond the balance") << "IC0001" << "-5000" << "-5000" << "卡中余额不足!";
+    QTest::newRow("lost card") << "GS0001" << "100" << "100" << "该卡不存在或停用!";
+    QTest::newRow("count card") << "JC0001" << "100" << "100" << "该卡不存在或停用!";
+}
+
+void TestRechargeDialogs::saveChecksInOrder()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, amount);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    RechargeDesk d(card.isEmpty() ? QStringLiteral("IC0001") : card);
+    Db &db = d.ws.db();
+    const int logRows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt();
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    if (!card.isEmpty())
+        QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    dlg->EdtAddMoney->setText(amount);
+    dlg->EdtCardValue->setText(value);
+    d.ws.prompter.shown.clear();
+    dlg->BtnSaveClick();
+    QCOMPARE(d.ws.prompter.texts().value(0), message);
+    QCOMPARE(dlg->Saved, QStringLiteral("n"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt(), logRows);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CW_BookOfAccount")).toInt(), 0);
+    QVERIFY(dlg->isVisible());
+}
+
+// The box changed after the lookup and saved with PgDn without Enter.
+void TestRechargeDialogs::boxChangedAfterLookup()
+{
+    RechargeDesk d;
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    dlg->EdtCardID->setText(QStringLiteral("IC0002"));
+    dlg->EdtAddMoney->setText(QStringLiteral("100"));
+    dlg->EdtCardValue->setText(QStringLiteral("100"));
+    d.ws.prompter.shown.clear();
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_PageDown);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("请输入卡芯编号后回车!")});
+    QCOMPARE(d.ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_BookOfAccount")).toInt(), 0);
+    // The face number is accepted as well as the chip number.
+    dlg->EdtCardID->fillFromDevice(QStringLiteral("F0001"));
+    QCOMPARE(dlg->EdtPersonName->text(), QStringLiteral("张三"));
+}
+
+// A number typed too slowly is ignored, and a save without Enter does not
+// walk round the guard.
+void TestRechargeDialogs::slowTypingThenSaveWithoutEnter()
+{
+    RechargeDesk d;
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    dlg->EdtCardID->setFocus();
+    for (const QChar c : QStringLiteral("IC0001")) {
+        QTest::keyClick(dlg->EdtCardID, c.toLatin1());
+        d.ws.clock.advanceMs(200);
+    }
+    QTest::keyClick(dlg->EdtCardID, Qt::Key_Return);
+    QVERIFY(!dlg->card().has_value());
+    QVERIFY(d.ws.prompter.texts().isEmpty());
+    dlg->EdtAddMoney->setText(QStringLiteral("100"));
+    dlg->EdtCardValue->setText(QStringLiteral("100"));
+    dlg->BtnSaveClick();
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("请输入卡芯编号后回车!")});
+    QCOMPARE(d.ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_BookOfAccount")).toInt(), 0);
+}
+
+// This computer prints no receipt: saved all the same, no receipt, no face.
+void TestRechargeDialogs::noReceiptWhenSwitchedOff()
+{
+    RechargeDesk d;
+    d.ws.db().exec(QStringLiteral("UPDATE SN_LocalConfig SET isEnterNumberInput = 'n'"));
+    d.ws.ctx->openLocalConfig();
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    dlg->EdtAddMoney->setText(QStringLiteral("100"));
+    dlg->EdtCardValue->setText(QStringLiteral("100"));
+    dlg->BtnSaveClick();
+    QCOMPARE(dlg->Saved, QStringLiteral("y"));
+    QVERIFY(d.pdfs().isEmpty());
+}
+
+void TestRechargeDialogs::countAndPeriodDialogs()
+{
+    RechargeDesk d(QStringLiteral("JC0001"));
+    Db &db = d.ws.db();
+    {
+        auto dlg = d.open<TFrmHY_JiCiCardAddMoney>();
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("计次卡充值"));
+        QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+        QCOMPARE(dlg->EdtOldCardValue->text(), QStringLiteral("10"));
+        QTest::keyClicks(dlg->EdtAddMoney, QStringLiteral("300"));
+        QTest::keyClick(dlg->EdtAddMoney, Qt::Key_Return);
+        QVERIFY(dlg->EdtCardValue->hasFocus()); // Enter moves to the uses
+        d.ws.prompter.shown.clear();
+        dlg->BtnSaveClick();
+        QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("请输入卡中增加的次数!")});
+        QTest::keyClicks(dlg->EdtCardValue, QStringLiteral("10"));
+        d.ws.prompter.shown.clear();
+        dlg->BtnSaveClick();
+        QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("充值成功!")});
+        QCOMPARE(money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'JC0001'")), Money::fromYuan(20));
+        QCOMPARE(money(db, QStringLiteral("SELECT YeMoney FROM CW_Account WHERE AccountID = 'JiCiCard'")), Money::fromYuan(300));
+    }
+    {
+        auto dlg = d.open<TFrmHY_ShiDuanCardAddMoney>();
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("时段卡充值"));
+        QVERIFY(dlg->EdtOldCardValue == nullptr);
+        QCOMPARE(dlg->EdtCardValue->text(), QStringLiteral("0"));
+        // The stripe holds a count card: not found here.
+        d.ws.prompter.shown.clear();
+        QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+        QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("该卡不存在或停用!")});
+        dlg->EdtCardID->fillFromDevice(d.keys.period);
+        QCOMPARE(dlg->EdtPersonName->text().isEmpty(), false);
+        dlg->EdtAddMoney->setText(QStringLiteral("800"));
+        dlg->EdtCardEndDate->setDate(QDate(2025, 3, 31));
+        d.ws.prompter.shown.clear();
+        dlg->BtnSaveClick();
+        QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("充值成功!")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT EndDate FROM HY_Member WHERE CardCode = ?"), {d.keys.period}).toString(),
+                 QStringLiteral("2025-03-31"));
+        QCOMPARE(money(db, QStringLiteral("SELECT YeMoney FROM CW_Account WHERE AccountID = 'ShiDuanCard'")), Money::fromYuan(800));
+    }
+}
+
+void TestRechargeDialogs::escapeWritesNothing()
+{
+    RechargeDesk d;
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    dlg->EdtAddMoney->setText(QStringLiteral("100"));
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_Escape);
+    QCOMPARE(dlg->Saved, QStringLiteral("n"));
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(d.ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_Account")).toInt(), 0);
+    // To look at the dialog on a real display: LUMBA_LOOK names the picture
+    // of the whole screen taken while it shows a swiped card.
+    if (qEnvironmentVariableIsSet("LUMBA_LOOK")) {
+        auto look = d.open<TFrmHY_MemberAddMoney>();
+        QTest::mouseClick(look->btnReadChiTiaoCard, Qt::LeftButton);
+        QTest::keyClicks(look->EdtAddMoney, QStringLiteral("600"));
+        QTest::keyClick(look->EdtAddMoney, Qt::Key_Return);
+        QTest::qWait(800);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("LUMBA_LOOK")});
+    }
+}
+
+QTEST_MAIN(TestRechargeDialogs)
+#include "tst_rechargedialogs.moc"
