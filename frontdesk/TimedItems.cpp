@@ -259,4 +259,31 @@ std::optional<TimedPriceRules> TimedItems::pricingRules(Db &db, const QString &d
     return r;
 }
 
+QHash<QString, TimedPriceRules> TimedItems::pricingRulesOfBill(Db &db, const QString &ktsn)
+{
+    const QString items = QStringLiteral(
+        "WHERE DishSN IN (SELECT DishSN FROM CY_BuyDish WHERE KTSN = ? AND DishTypeFlag = 'TIM' "
+        "AND COALESCE(isCancel, 'n') <> 'y' AND COALESCE(isCheckOut, 'n') <> 'y') ");
+    QHash<QString, TimedPriceRules> out;
+    for (const TimedRule &r : ruleTable().select(db, items + QStringLiteral("ORDER BY DishSN"), {ktsn})) {
+        TimedPriceRules rules;
+        rules.priceMode.clear();
+        rules.rule = r;
+        out.insert(r.DishSN.trimmed().toUpper(), rules);
+    }
+    if (out.isEmpty())
+        return out;
+    for (const HourBand &b : hourTable().select(db, items + QStringLiteral("ORDER BY StartHour, ItemTimeID"), {ktsn})) {
+        const auto it = out.find(b.DishSN.trimmed().toUpper());
+        if (it != out.end())
+            it->hourBands.append(b);
+    }
+    for (const TimeBand &b : timeTable().select(db, items + QStringLiteral("ORDER BY StartTime, ItemTimeID"), {ktsn})) {
+        const auto it = out.find(b.DishSN.trimmed().toUpper());
+        if (it != out.end())
+            it->timeBands.append(b);
+    }
+    return out;
+}
+
 } // namespace lumba::frontdesk

@@ -4,6 +4,7 @@
 #include "frontdesk/ServiceItems.h"
 #include "frontdesk/TimedPricing.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -92,6 +93,11 @@ public:
     // What checkout prices a TIM line of the item by; nothing when the item
     // has no rule row (it was deleted from the timed items).
     static std::optional<TimedPriceRules> pricingRules(Db &db, const QString &dishSn);
+    // The rules row and bands of every item of the bill's unsettled,
+    // uncancelled TIM lines, by DishSN upper-cased (an item without a rules
+    // row is missing), in three statements whatever the bill's size. The
+    // price mode and hourly price are the lines' own and are left empty.
+    static QHash<QString, TimedPriceRules> pricingRulesOfBill(Db &db, const QString &ktsn);
 
 private:
     Db &m_db;

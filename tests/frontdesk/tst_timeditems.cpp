@@ -170,8 +170,9 @@ void TestTimedItems::priceByMode_data()
     QTest::newRow("t night band") << night << at(19, 0) << at(22, 0) << 3.0 << "300.0000" << "";
     TimedPriceRules gap = t;
     gap.timeBands = {band("08:00", "20:00", 60)};
-    QTest::newRow("t no band for the time") << gap << at(19, 0) << at(21, 0) << 0.0 << "0.0000"
+    QTest::newRow("t no band for the time") << gap << at(21, 0) << at(22, 0) << 0.0 << "0.0000"
                                             << "第三种计价方式设置不完整!";
+    QTest::newRow("t gap after the last band") << gap << at(19, 0) << at(21, 0) << 1.0 << "60.0000" << "";
     TimedPriceRules roundLast = t;
     roundLast.rule = remainderRule(QStringLiteral("2"), false, 0, false, 0, 0, false, 0);
     QTest::newRow("t last part rounded") << roundLast << at(11, 0) << at(12, 20) << 2.0 << "90.0000" << "";
