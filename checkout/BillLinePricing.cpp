@@ -147,8 +147,12 @@ LinePricingSettings linePricingSettings(const Dataset &snConfig, const Dataset &
     s.isJsTcZJEAgio = snConfig.value(QStringLiteral("isJsTcZJEAgio")).toString().trimmed();
     s.isCalGiftsMoney = yes(snConfig.value(QStringLiteral("isCalGiftsMoney")));
     s.isCalServiceMoney = yes(snConfig.value(QStringLiteral("isCalServiceMoney")));
-    s.timedCalGiftsMoney = yes(cyConfig.value(QStringLiteral("isCalGiftsMoney")));
-    s.timedCalServiceMoney = yes(cyConfig.value(QStringLiteral("isCalServiceMoney")));
+    // The catalogue row's copies; a row without them counts as the front-desk
+    // row's default, "y".
+    const QVariant gifts = cyConfig.value(QStringLiteral("isCalGiftsMoney"));
+    const QVariant service = cyConfig.value(QStringLiteral("isCalServiceMoney"));
+    s.timedCalGiftsMoney = !gifts.isValid() || yes(gifts);
+    s.timedCalServiceMoney = !service.isValid() || yes(service);
     return s;
 }
 

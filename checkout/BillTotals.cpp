@@ -98,6 +98,16 @@ RoundedAmount roundBillAmount(Money amount, BillRoundingMode mode)
     return {Money::fromRaw(r), Money::fromRaw(x - r)};
 }
 
+bool totalsRecomputedAtCommit(const BillEdits &e)
+{
+    for (const std::optional<Money> &edit :
+         {e.dbServerRate, e.dbServerMoney, e.dbAppendMoney, e.EdtCashAgioMoney, e.EdtInGiftsMoney}) {
+        if (edit && !edit->isZero())
+            return true;
+    }
+    return false;
+}
+
 BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTotalSettings &settings)
 {
     BillTotals t;

@@ -132,6 +132,11 @@ struct BillTotals
     std::optional<QString> poleDisplay; // the text for the pole display
 };
 
+// Whether the commit forms the totals again before it goes on: when the
+// service rate, service fee, surcharge, cash discount or vouchers taken
+// back are not 0 (blank counts as 0).
+bool totalsRecomputedAtCommit(const BillEdits &edits);
+
 // Turns the line sums and the typed amounts into the bill's totals.
 BillTotals CalBillMoney(const LineSums &lines, const BillEdits &edits, const BillTotalSettings &settings);
 

@@ -4,6 +4,7 @@
 // workstation's settlement writing nothing, and the sums formed.
 #include "checkout/BillLinePricing.h"
 #include "core/Clock.h"
+#include "core/Dataset.h"
 #include "core/Db.h"
 #include "orders/OrderLine.h"
 #include "tests/fixtures/SampleStore.h"
@@ -115,6 +116,7 @@ private slots:
     void configurationFaultWritesNothing_data();
     void configurationFaultWritesNothing();
     void settledMeanwhileWritesNothing();
+    void settingsFromTheOpenRows();
 };
 
 void TestBillLinePricing::pricesAndWritesBackTimedLines()
@@ -301,6 +303,22 @@ void TestBillLinePricing::settledMeanwhileWritesNothing()
     QCOMPARE(r.message, QStringLiteral("计时项目已被其他电脑结帐或取消,请重新结帐!"));
     QCOMPARE(b.stored(QStringLiteral("T1")).Number, m("1"));
     QCOMPARE(b.stored(QStringLiteral("T2")).Number, m("1"));
+}
+
+void TestBillLinePricing::settingsFromTheOpenRows()
+{
+    Bill b;
+    b.db().exec(QStringLiteral("UPDATE SN_config SET isJsTcZJEAgio = '1', isCalGiftsMoney = 'n', isCalServiceMoney = 'y'"));
+    RowDataset sn(b.db(), QStringLiteral("SN_config"), QStringLiteral("RowID"));
+    sn.open(QStringLiteral("SELECT * FROM SN_config"));
+    RowDataset cy(b.db(), QStringLiteral("CY_config"), QStringLiteral("RowID"));
+    cy.open(QStringLiteral("SELECT * FROM CY_config"));
+    const LinePricingSettings s = linePricingSettings(sn, cy);
+    QCOMPARE(s.isJsTcZJEAgio, QStringLiteral("1"));
+    QVERIFY(!s.isCalGiftsMoney);
+    QVERIFY(s.isCalServiceMoney);
+    QVERIFY(s.timedCalGiftsMoney);
+    QVERIFY(s.timedCalServiceMoney);
 }
 
 QTEST_GUILESS_MAIN(TestBillLinePricing)

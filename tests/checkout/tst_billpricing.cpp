@@ -108,6 +108,7 @@ private slots:
     void giftVouchers_data();
     void giftVouchers();
     void receivedWhileLoading();
+    void recomputedAtCommit();
 };
 
 // ---------------------------------------------------------------- timed lines
@@ -826,6 +827,18 @@ void TestBillPricing::receivedWhileLoading()
     // Without gift vouchers on the store they are 0.
     e.EdtOutGiveGifts = m("5");
     QCOMPARE(CalBillMoney(sums("88.5"), e, s).EdtOutGiveGifts, Money());
+}
+
+void TestBillPricing::recomputedAtCommit()
+{
+    BillEdits e;
+    e.EdtItemCheckMoney = m("50");
+    e.EdtCashAgioRate = m("0.9");
+    QVERIFY(!totalsRecomputedAtCommit(e));
+    e.dbServerMoney = Money();
+    QVERIFY(!totalsRecomputedAtCommit(e));
+    e.EdtInGiftsMoney = m("0.01");
+    QVERIFY(totalsRecomputedAtCommit(e));
 }
 
 QTEST_GUILESS_MAIN(TestBillPricing)
