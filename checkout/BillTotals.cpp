@@ -1,5 +1,7 @@
 #include "checkout/BillTotals.h"
 
+#include "core/Dataset.h"
+
 namespace lumba::checkout {
 
 namespace {
@@ -96,6 +98,31 @@ RoundedAmount roundBillAmount(Money amount, BillRoundingMode mode)
         break;
     }
     return {Money::fromRaw(r), Money::fromRaw(x - r)};
+}
+
+BillTotalSettings billTotalSettings(const Dataset &snConfig, const Dataset &cyConfig, const Dataset &localConfig,
+                                    const QList<GiftBand> &giftBands)
+{
+    const auto on = [](const Dataset &row, const char *column) {
+        return isKind(row.value(QLatin1String(column)).toString(), "y");
+    };
+    BillTotalSettings s;
+    s.isServerMoneyAgio = on(snConfig, "isServerMoneyAgio");
+    s.isAppendMoneyAgio = on(snConfig, "isAppendMoneyAgio");
+    s.isGifts = on(cyConfig, "isGifts");
+    s.isSwitchGiveGifts = on(cyConfig, "isSwitchGiveGifts");
+    s.isMemberClient = on(cyConfig, "isMemberClient");
+    s.isJiCiCardClient = on(cyConfig, "isJiCiCardClient");
+    s.isJiFenCardClient = on(cyConfig, "isJiFenCardClient");
+    s.isGuaZhangClient = on(cyConfig, "isGuaZhangClient");
+    s.isNorClient = on(cyConfig, "isNorClient");
+    s.isYHKClient = on(cyConfig, "isYHKClient");
+    s.isGiftsNorm = cyConfig.value(QStringLiteral("isGiftsNorm")).toString().trimmed();
+    s.GiftsNormPercent = Money::fromVariant(cyConfig.value(QStringLiteral("GiftsNormPercent")));
+    s.giftBands = giftBands;
+    s.isAutoWriteGetMoney = on(localConfig, "isAutoWriteGetMoney");
+    s.isClientShow = on(localConfig, "isClientShow");
+    return s;
 }
 
 bool totalsRecomputedAtCommit(const BillEdits &e)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <optional>
 
+namespace lumba {
+class Dataset;
+}
+
 namespace lumba::checkout {
 
 // How the amount due is rounded (the item index of the rounding box).
@@ -131,6 +135,11 @@ struct BillTotals
     bool setCashPayment = false;  // the cash payment slot takes the received amount
     std::optional<QString> poleDisplay; // the text for the pole display
 };
+
+// The totals' settings from the open rows SN_config, CY_config and this
+// computer's SN_LocalConfig, with the store's gift-voucher bands.
+BillTotalSettings billTotalSettings(const Dataset &snConfig, const Dataset &cyConfig, const Dataset &localConfig,
+                                    const QList<GiftBand> &giftBands);
 
 // Whether the commit forms the totals again before it goes on: when the
 // service rate, service fee, surcharge, cash discount or vouchers taken

@@ -319,6 +319,27 @@ void TestBillLinePricing::settingsFromTheOpenRows()
     QVERIFY(s.isCalServiceMoney);
     QVERIFY(s.timedCalGiftsMoney);
     QVERIFY(s.timedCalServiceMoney);
+
+    b.db().exec(QStringLiteral("UPDATE SN_config SET isServerMoneyAgio = 'y', isAppendMoneyAgio = 'n'"));
+    b.db().exec(QStringLiteral("UPDATE CY_config SET isGifts = 'y', isSwitchGiveGifts = 'n', isMemberClient = 'Y', "
+                               "isNorClient = 'n', isYHKClient = 'y'"));
+    b.db().exec(QStringLiteral("UPDATE SN_LocalConfig SET isClientShow = 'y', isAutoWriteGetMoney = 'n'"));
+    sn.reload();
+    cy.reload();
+    RowDataset local(b.db(), QStringLiteral("SN_LocalConfig"), QStringLiteral("CurPosName"));
+    local.open(QStringLiteral("SELECT * FROM SN_LocalConfig ORDER BY CurPosName LIMIT 1"));
+    QVERIFY(!local.isEmpty());
+    const BillTotalSettings totals = billTotalSettings(sn, cy, local, {{m("0"), m("100"), m("10")}});
+    QVERIFY(totals.isServerMoneyAgio);
+    QVERIFY(!totals.isAppendMoneyAgio);
+    QVERIFY(totals.isGifts);
+    QVERIFY(!totals.isSwitchGiveGifts);
+    QVERIFY(totals.isMemberClient);
+    QVERIFY(!totals.isNorClient);
+    QVERIFY(totals.isYHKClient);
+    QVERIFY(totals.isClientShow);
+    QVERIFY(!totals.isAutoWriteGetMoney);
+    QCOMPARE(totals.giftBands.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBillLinePricing)
