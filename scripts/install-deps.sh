@@ -13,7 +13,7 @@ packages=(
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk fonts-wqy-microhei
   poppler-utils imagemagick sqlite3 socat unzip
-  gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 
 missing=()

@@ -10,6 +10,17 @@ namespace {
 const QString kServiceKind = QStringLiteral("NOR");
 const QString kGoodsKind = QStringLiteral("WAT");
 
+// The columns both kinds of item list start with: code, name, unit, price.
+PriceListItem itemOf(const QSqlQuery &q)
+{
+    PriceListItem item;
+    item.ItemID = q.value(0).toString();
+    item.ItemName = q.value(1).toString();
+    item.UnitID = q.value(2).toString();
+    item.Price = Money::fromVariant(q.value(3));
+    return item;
+}
+
 } // namespace
 
 QList<ItemCategory> LoadItemTypes(Db &db)
@@ -43,11 +54,7 @@ std::optional<QList<PriceListItem>> OpenTypeItems(Db &db, const QString &key)
                                              "ORDER BY DishSN"),
                               {code});
         while (q.next()) {
-            PriceListItem item;
-            item.ItemID = q.value(0).toString();
-            item.ItemName = q.value(1).toString();
-            item.UnitID = q.value(2).toString();
-            item.Price = Money::fromVariant(q.value(3));
+            PriceListItem item = itemOf(q);
             item.timed = q.value(4).toString().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
             item.TimeMuch = q.value(5).isNull() ? std::nullopt : std::optional<int>(q.value(5).toInt());
             item.ItemTypeName = q.value(6).toString();
@@ -60,11 +67,7 @@ std::optional<QList<PriceListItem>> OpenTypeItems(Db &db, const QString &key)
                                              "ORDER BY A.GoodsID"),
                               {code});
         while (q.next()) {
-            PriceListItem item;
-            item.ItemID = q.value(0).toString();
-            item.ItemName = q.value(1).toString();
-            item.UnitID = q.value(2).toString();
-            item.Price = Money::fromVariant(q.value(3));
+            PriceListItem item = itemOf(q);
             item.goods = true;
             item.ItemTypeName = q.value(4).toString();
             items.append(item);

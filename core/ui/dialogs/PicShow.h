@@ -24,6 +24,8 @@ public:
     void setDelay(int delay) { m_delay = delay; }
     // The picture the next transition brings; false when it cannot be read.
     bool loadNext(const QString &path);
+    // The picture the next transition brings, read by the caller.
+    void setNext(const QPixmap &picture) { m_next = picture; }
     void clear();
     void startTransition(Style style);
     void stopTransition();
