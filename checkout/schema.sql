@@ -1,5 +1,7 @@
 -- Checkout: the settled-bill header (CY_CheckOut, one row per bill, keyed
--- by the settlement number CKSN) and its payment rows (CY_CheckOutDetail).
+-- by the settlement number CKSN), its payment rows (CY_CheckOutDetail),
+-- the tickets and coupons of a bill (CY_CheckOutTpTq) and the log of
+-- bills settled again (CY_ReCheckOutLog).
 
 -- version: 1
 
@@ -114,3 +116,54 @@ CREATE TABLE CY_CheckOutDetail (
   isBackup {TEXT} DEFAULT 'n'
 );
 CREATE INDEX CY_CheckOutDetail_CKSN ON CY_CheckOutDetail (CKSN);
+
+-- version: 2
+
+-- One header per bill: the bill number finds it, the settlement number
+-- keys it.
+DROP INDEX CY_CheckOut_KTSN;
+CREATE UNIQUE INDEX CY_CheckOut_KTSN ON CY_CheckOut (KTSN);
+CREATE INDEX CY_CheckOutDetail_CheckDate ON CY_CheckOutDetail (CheckDate);
+
+-- Tickets and coupons applied to a bill: one row per coupon type (made
+-- when the checkout window opens) and one per ticket entered. The five
+-- settlement columns are stamped on ticket rows only, by the settlement.
+CREATE TABLE CY_CheckOutTpTq (
+  TpTqID {IDENTITY},
+  KTSN {TEXT},
+  CheckTypeID {TEXT},
+  CheckTypeName {TEXT},
+  IsSystem {TEXT},
+  VipID {TEXT} DEFAULT '',
+  VipPage {DECIMAL} DEFAULT 0,
+  CheckValue {MONEY} DEFAULT 0,
+  AgioValue {MONEY} DEFAULT 0,
+  SumCheckValue {MONEY} DEFAULT 0,
+  SumAgioValue {MONEY} DEFAULT 0,
+  BindItemID {TEXT} DEFAULT '',
+  BindItemName {TEXT} DEFAULT '',
+  BindItemTypeFlag {TEXT} DEFAULT '',
+  CKSN {TEXT} DEFAULT '',
+  CheckoutDate {TEXT} DEFAULT '',
+  BanCiName {TEXT} DEFAULT '',
+  Operator {TEXT} DEFAULT '',
+  CreateDateTime {TEXT} DEFAULT ''
+);
+CREATE INDEX CY_CheckOutTpTq_KTSN ON CY_CheckOutTpTq (KTSN);
+CREATE INDEX CY_CheckOutTpTq_Date ON CY_CheckOutTpTq (CheckoutDate);
+
+-- One row each time a settled bill is settled again.
+CREATE TABLE CY_ReCheckOutLog (
+  OpLsh {TEXT} PRIMARY KEY,
+  CKSN {TEXT},
+  Operator {TEXT},
+  OpLog {TEXT},
+  CreateDateTime {TEXT},
+  BanCiName {TEXT},
+  CurPosName {TEXT},
+  HotelID {TEXT},
+  MokuanID {TEXT} DEFAULT 'SN',
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX CY_ReCheckOutLog_CKSN ON CY_ReCheckOutLog (CKSN);

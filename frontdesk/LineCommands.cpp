@@ -51,11 +51,8 @@ Authorisation supervisorAnswer(AuthorisationQuestions &q, const QString &code)
 // its payment rows) go with its last hand.
 void deleteProvisionalCheckout(Db &db, const QString &ktsn)
 {
-    if (!db.tableExists(QStringLiteral("CY_CheckOut")))
-        return;
-    if (db.tableExists(QStringLiteral("CY_CheckOutDetail")))
-        db.exec(QStringLiteral("DELETE FROM CY_CheckOutDetail WHERE CKSN IN (SELECT CKSN FROM CY_CheckOut WHERE KTSN = ?)"),
-                {ktsn});
+    db.exec(QStringLiteral("DELETE FROM CY_CheckOutDetail WHERE CKSN IN (SELECT CKSN FROM CY_CheckOut WHERE KTSN = ?)"),
+            {ktsn});
     db.exec(QStringLiteral("DELETE FROM CY_CheckOut WHERE KTSN = ?"), {ktsn});
 }
 
