@@ -182,6 +182,29 @@ OrderLine orderLineFromRecord(const QSqlRecord &row)
     return line;
 }
 
+QList<OrderLine> orderLinesFromRecords(const QList<QSqlRecord> &rows)
+{
+    QList<OrderLine> out;
+    if (rows.isEmpty())
+        return out;
+    // The rows of one query share their columns: each is found by name once.
+    QList<int> positions;
+    forEachColumn([&](const auto &c) { positions << rows.first().indexOf(QLatin1String(c.name)); });
+    const int showOrder = rows.first().indexOf(QStringLiteral("ShowOrder"));
+    out.reserve(rows.size());
+    for (const QSqlRecord &row : rows) {
+        OrderLine line;
+        int i = 0;
+        forEachColumn([&](const auto &c) {
+            const int p = positions[i++];
+            fromValue(p >= 0 ? row.value(p) : QVariant(), line.*c.member);
+        });
+        line.ShowOrder = showOrder >= 0 ? row.value(showOrder).toLongLong() : 0;
+        out << line;
+    }
+    return out;
+}
+
 std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh)
 {
     const auto row = db.row(QStringLiteral("SELECT * FROM CY_BuyDish WHERE BuyItemLsh = ?"), {buyItemLsh});

@@ -108,5 +108,7 @@ std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh);
 std::optional<OrderLine> readOrderLineForUpdate(Db &db, const QString &buyItemLsh);
 // A line from a row of "SELECT * FROM CY_BuyDish".
 OrderLine orderLineFromRecord(const QSqlRecord &row);
+// The lines of the rows of one such query, their columns found by name once.
+QList<OrderLine> orderLinesFromRecords(const QList<QSqlRecord> &rows);
 
 } // namespace lumba::orders

@@ -2,6 +2,7 @@
 // box, the hand lock between workstations and the two repair dialogs.
 #include "core/DataModules.h"
 #include "core/ErrorLog.h"
+#include "core/ui/BillWindows.h"
 #include "frontdesk/ConsoleMap.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/PlaceBeds.h"
@@ -516,6 +517,8 @@ void TestConsole::checkoutNeedsRightFive()
 
 void TestConsole::windowsNotProvidedSayNotAvailable()
 {
+    // An installation without the checkout's window.
+    m_ws->ctx->modules.services().provide<CheckoutOpener>(std::shared_ptr<CheckoutOpener>());
     insertHand(db(), handAt(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("101"), QStringLiteral("01")));
     std::unique_ptr<TFrmMz_Proscenim> c(showConsole());
     c->SelectRoom(QStringLiteral("101"));

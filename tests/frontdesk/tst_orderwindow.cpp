@@ -130,6 +130,8 @@ void TestOrderWindow::escapeReleasesTheLock()
 void TestOrderWindow::plusStartsCheckout()
 {
     Db &db = m_desk->db();
+    // First without the checkout's window.
+    m_desk->ws.ctx->modules.services().provide<CheckoutOpener>(std::shared_ptr<CheckoutOpener>());
     QVERIFY(lockBill(db, QStringLiteral("KP1")));
     TFrmMz_BuyItem &w = open();
     QTest::keyClick(w.EdtItemCode, '+');

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "checkout/SettledBill.h"
+#include "core/Money.h"
+#include "frontdesk/HandRow.h"
+#include "orders/OrderLine.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace lumba {
+class Clock;
+class Db;
+class Prompter;
+} // namespace lumba
+
+namespace lumba::checkout {
+
+class CheckoutSession;
+
+// One payment button of the checkout and what was entered for its type:
+// ten texts, as the commit and the card step read them, and the look of
+// the button (caption, hint, blue bold when it carries an amount).
+struct PaySlot
+{
+    QString CheckTypeID, CheckTypeName, PayMoney, KeyOperator, VipType, VipID, VipPriorValue;
+    QString OldPayMoney = QStringLiteral("0"), PayJiFen = QStringLiteral("0"), AttachVipID;
+
+    QString caption, hint;
+    bool marked = false; // blue bold
+};
+
+// A payment, ticket or coupon type (CW_CheckoutType).
+struct PaymentType
+{
+    QString CheckTypeID, CheckTypeName, IsSystem;
+    int ShowOrder = 0;
+    double ToRmbRate = 0; // home-currency value of one unit; used when above 0
+    Money CheckValue, SaleValue;
+};
+
+// The settings the checkout reads: the front desk's SN_config, the store's
+// sys_system row of module SN, this computer's SN_LocalConfig row and the
+// logged-in operator's flags.
+struct CheckoutSettings
+{
+    QString HotelID;                       // sys_system 'SN'
+    QString IsDefaultLtAgio, isGiveGifts;  // SN_config
+    QString KeyOperatorAuditMode;          // SN_LocalConfig: "0" card and password, else pick list
+    QString EmployeName;                   // the operator
+    QString isInputCaseMoney;              // "n": the discount amount may not be typed
+};
+// Reads the settings rows (the operator's flags come from the caller).
+// Throws DbError.
+CheckoutSettings readCheckoutSettings(Db &db, const QString &curPosName);
+
+// The answer of a supervisor authorisation.
+struct AuditAnswer
+{
+    QString AuditorName;
+    QString AuditResult = QStringLiteral("n");
+    double AuditAgioRate = 0;
+};
+
+// The dialogs the checkout's input services show; the window shows the
+// real ones, tests answer from a script.
+class CheckoutDialogs
+{
+public:
+    virtual ~CheckoutDialogs() = default;
+    // The number pad with a proposed value: its InputText ("n" when left
+    // with Esc) and, in *value, its InputValue (0 then).
+    virtual QString numberPad(double proposal, double *value) = 0;
+    // Supervisor authorisation by card and password (pickList false) or by
+    // the operator pick list, with the amount in its rate field.
+    virtual AuditAnswer supervisor(const QString &auditCode, double rateField, bool pickList) = 0;
+};
+
+// The line sums and the bill totals of the checkout (CalItemMoney,
+// CalBillMoney); calBillMoney answers false after showing its message.
+class CheckoutPricing
+{
+public:
+    virtual ~CheckoutPricing() = default;
+    virtual void calItemMoney(CheckoutSession &s) = 0;
+    virtual bool calBillMoney(CheckoutSession &s) = 0;
+};
+
+// What a session works with: the store connection, the head office (null
+// when it cannot be reached; opened on demand), the clock, the operator's
+// messages and dialogs, the ini file and this computer's workstation key.
+struct CheckoutEnvironment
+{
+    Db &store;
+    std::function<Db *()> headOffice;
+    const Clock &clock;
+    Prompter &prompter;
+    CheckoutDialogs &dialogs;
+    std::function<QString(const QString &section, const QString &key)> readIni;
+    QString curPosName;
+};
+
+// The amount edits of the checkout that take Enter.
+enum class AmountEdit {
+    dbServerRate, dbServerMoney, dbAppendMoney, EdtCashAgioRate, EdtCashAgioMoney, EdtInGiftsMoney,
+    EdtItemCheckMoney, EdtAcceptMoney, EdtOutGiveGifts, EdtOutGiveGiftsZs, EdtFeeMoney, EdtInvoice
+};
+
+// The state of the checkout window without its widgets: the bill's hands,
+// lines, settled-bill row, earlier payments, coupons and tickets, the card
+// of the bill, the values of the amount edits and the payment slots, and
+// the loading, edits and input services that work on them. Names are the
+// window's. Two sessions on one database are two workstations.
+class CheckoutSession
+{
+public:
+    CheckoutSession(CheckoutEnvironment env, CheckoutSettings settings, QString ktsn);
+
+    // ---- input ----
+    QString KTSN;
+    QString BuziDate, BanCiName; // business date and shift, set by the window before loading
+
+    // ---- rows ----
+    QList<frontdesk::Hand> qryOpenHand;
+    QList<orders::OrderLine> qryBuyItem;
+    CheckoutHeader qryCheck;           // kept in memory; stored only by the commit
+    bool qryCheckStored = false;       // whether qryCheck came from the database
+    QList<CheckoutPayment> qryCheckDetail;
+    QList<TicketCouponRow> qryTaoQuan; // coupon rows
+    QList<TicketCouponRow> qryTaoPiao; // ticket rows
+    bool buyItemOpen = false;          // qryBuyItem has been opened
+    QList<PaymentType> paymentTypes;   // one per slot, in button order
+
+    // ---- amount edits and controls ----
+    Money dbWaiterFeeMoney, dbItemMoney;
+    double dbServerRate = 0;
+    Money dbServerMoney, dbAppendMoney, EdtSumMoney;
+    bool CbxItemAllAgioRate = false;
+    double EdtCashAgioRate = 1;
+    Money EdtCashAgioMoney;
+    int CbxLtMoney = -1; // rounding item 0..7, -1 none chosen
+    Money EdtInGiftsMoney, EdtInGiftsMoreMoney, dbAgioZsMoney, EdtInvoice, EdtItemCheckMoney;
+    Money EdtRealMoney, EdtAcceptMoney, EdtReturnMoney, EdtFeeMoney;
+    QString EdtTicketPageID;
+    double EdtTicketPageNumber = 0;
+    QString EdtCredence;
+    Money EdtItemServerMoney, EdtJionAgioMoney, dbItemGiftsMoney, dbItemGiveMoney;
+    Money EdtTaoQuanValue, EdtTaoPiaoValue;
+    QString EdtTaoPiaoCode;
+    QString DbJiCiCardNo, EdtCardGroupID;
+    double DbJiCiCardCanTimes = 0, DbJiCiCardNowTimes = 0;
+    Money DbJiCiItemMoney;
+    Money EdtOutGiveGifts;
+    double EdtOutGiveGiftsZs = 0;
+    QString GCheckBoxCaption;
+    QString TitlePanel;
+    bool couponGroupVisible = true, couponGroupOpen = true, ticketGroupVisible = true, ticketGroupOpen = false;
+    bool groupBarVisible = true;
+
+    // ---- fields of the window ----
+    QString OpenDeskTime;
+    double PersonNumber = 0;
+    QString RoomDetailSNs, RoomDetailNames, DiningRoomSNs, DishCardSns;
+    QString CurPosName;
+    QString VipCardCode, VipCardKind, VipCanCredit = QStringLiteral("否");
+    Money VipUsableMoney, VipBalance;
+    double VipAgioRate = 1;
+    QString VipAttachCode, VipCardTypeID, CardFaceText, VipValueStr;
+    QList<PaySlot> PaySlots;
+    double InputMoney = 0;
+    QString DialogAnswer, KeyOperator;
+    int JiCiTimes = 0;
+    double OldAgioRate = 1;
+    Money JiFenMoney;
+    double JiCiJiFen = 0;
+    Money ItemMoney, WaterMoney, SumChengben, ItemGiveMoney, JionAgioMoney;
+    QString TimeItemEndDate, TimeItemEndTime;
+    QString CKSN;
+    Money LtGiveMoney;
+    QString PayTypeNames;
+    QString isReCheckout = QStringLiteral("n");
+    bool isLoading = false;
+    QString isSaving = QStringLiteral("n");
+
+    const CheckoutSettings &settings() const { return m_settings; }
+    const CheckoutEnvironment &environment() const { return m_env; }
+    void setPricing(CheckoutPricing *pricing) { m_pricing = pricing; }
+
+    // ---- loading ----
+    // Steps 6 to 9 of the window's show, after ResetCardState and the
+    // business date: the payment buttons, the coupon and ticket rows, the
+    // hands and card, the settled-bill row, the stored bill rate of a bill
+    // settled again, the earlier payments, the line sums and totals. The
+    // writes are one transaction. False when the window is to close (the
+    // head office could not be reached for an earlier card payment; the
+    // message has been shown). Throws DbError (nothing written).
+    bool load();
+    void ResetCardState();
+    void LoadPaymentTypes();
+    void LoadOpenBill();
+    void LoadTicketCoupon();
+    void LoadCheckRecord();
+    // False when the window is to close (see load()).
+    bool LoadPayDetail();
+    void ReloadBuyItem();
+    // The totals through the pricing (nothing without one).
+    void CalItemMoney();
+    bool CalBillMoney();
+
+    // ---- input services ----
+    void InputPayMoney(const QString &checkTypeId);
+    void KeyOperatorAudit(const QString &auditCode);
+
+    // ---- amount edits ----
+    // Enter in an edit holding the given text: the checks, the change and
+    // the recalculation; answers the name of the control that takes the
+    // focus (the edit's own when it stays).
+    QString enterIn(AmountEdit edit, const QString &text);
+    // A new rounding item: the totals follow; the focus stays on the combo.
+    void roundingChanged(int item);
+    static QString focusAfterRounding() { return QStringLiteral("EdtInGiftsMoney"); }
+    // The whole-bill rate onto the lines, as one transaction. Throws DbError.
+    void ApplyCashAgioRate();
+    void SetCashPayment();
+    // "结帐置零".
+    void clearPayments();
+    // "F9 余额小费": false (after its message) when there is no change.
+    bool subToFee();
+    // Slot of a payment type, or -1.
+    int slotOf(const QString &checkTypeId) const;
+
+    // ---- leaving ----
+    // Whether Esc may leave: a bill settled again asks "放弃本次重结帐吗?"
+    // while nothing of it has been written since the window opened, and
+    // otherwise says "请点击印单结帐或不印单结帐!".
+    bool mayLeave();
+    // Something of the bill (a line, rate, coupon or ticket) was written.
+    void markBillChanged() { m_billChanged = true; }
+    bool billChanged() const { return m_billChanged; }
+
+    // The amount a card or coupon edit of the window shows ("0.00").
+    static QString moneyText(Money m) { return m.toString(2); }
+
+private:
+    struct CardRow;
+    std::optional<CardRow> readCard(Db &zd, const QString &cardCode) const;
+    Db *headOffice() const;
+    void writeCardDiscounts();
+    // The bill rate onto the lines, without reading them again.
+    void writeBillRate();
+    void setPaySlotLook(PaySlot &slot, const QString &amount, bool marked) const;
+    bool refuse(const QString &text);
+    QString checkMoneyText(const QString &text, Money *out, const QString &negativeMessage);
+    bool voucherRefusal();
+    QString lineGuard() const;
+
+    CheckoutEnvironment m_env;
+    CheckoutSettings m_settings;
+    CheckoutPricing *m_pricing = nullptr;
+    bool m_billChanged = false;
+};
+
+} // namespace lumba::checkout

@@ -1,0 +1,687 @@
+#include "checkout/ui/UntMz_CheckOut.h"
+
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "core/devices/PoleDisplay.h"
+#include "core/dialogs/SupervisorAudit.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/RowGrid.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
+#include "core/ui/dialogs/UntSys_CardAuditLogin.h"
+#include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
+#include "frontdesk/HandLock.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace lumba::checkout {
+
+namespace {
+
+const QString kFailure = QStringLiteral("操作失败!");
+
+// The number pad and the supervisor authorisation as real dialogs over the window.
+class WindowDialogs final : public CheckoutDialogs
+{
+public:
+    WindowDialogs(AppContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent) {}
+
+    QString numberPad(double proposal, double *value) override
+    {
+        TFrmPub_NumberKeyboard pad(m_ctx, m_parent);
+        pad.InputValue = proposal;
+        pad.ShowModal();
+        *value = pad.InputValue;
+        return pad.InputText;
+    }
+    AuditAnswer supervisor(const QString &code, double rateField, bool pickList) override
+    {
+        AuditAnswer a;
+        if (pickList) {
+            TFrmSys_ChoiceKeyOperator dlg(m_ctx, m_parent);
+            dlg.AuditCode = code;
+            dlg.AuditAgioRate = rateField;
+            dlg.ShowModal();
+            a = {dlg.AuditorName, dlg.AuditResult, dlg.AuditAgioRate};
+        } else {
+            TFrmSys_CardAuditLogin dlg(m_ctx, m_parent);
+            dlg.AuditCode = code;
+            dlg.AuditAgioRate = rateField;
+            dlg.ShowModal();
+            a = {dlg.AuditorName, dlg.AuditResult, dlg.AuditAgioRate};
+        }
+        if (a.AuditResult.isEmpty())
+            a.AuditResult = QStringLiteral("n");
+        return a;
+    }
+
+private:
+    AppContext &m_ctx;
+    QWidget *m_parent;
+};
+
+QString rateText(double rate)
+{
+    return QString::number(rate, 'f', 2);
+}
+
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 12);
+}
+
+QPushButton *touchButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(40);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The edits that take Enter, with what Enter does in them.
+const QHash<QString, AmountEdit> &enterEdits()
+{
+    static const QHash<QString, AmountEdit> map{
+        {QStringLiteral("dbServerRate"), AmountEdit::dbServerRate},
+        {QStringLiteral("dbServerMoney"), AmountEdit::dbServerMoney},
+        {QStringLiteral("dbAppendMoney"), AmountEdit::dbAppendMoney},
+        {QStringLiteral("EdtCashAgioRate"), AmountEdit::EdtCashAgioRate},
+        {QStringLiteral("EdtCashAgioMoney"), AmountEdit::EdtCashAgioMoney},
+        {QStringLiteral("EdtInGiftsMoney"), AmountEdit::EdtInGiftsMoney},
+        {QStringLiteral("EdtItemCheckMoney"), AmountEdit::EdtItemCheckMoney},
+        {QStringLiteral("EdtAcceptMoney"), AmountEdit::EdtAcceptMoney},
+        {QStringLiteral("EdtOutGiveGifts"), AmountEdit::EdtOutGiveGifts},
+        {QStringLiteral("EdtOutGiveGiftsZs"), AmountEdit::EdtOutGiveGiftsZs},
+        {QStringLiteral("EdtFeeMoney"), AmountEdit::EdtFeeMoney},
+        {QStringLiteral("EdtInvoice"), AmountEdit::EdtInvoice}};
+    return map;
+}
+
+} // namespace
+
+TFrmMz_CheckOut::TFrmMz_CheckOut(AppContext &ctx, QWidget *parent)
+    : TFrmPub_UntLogoForm(ctx, parent)
+{
+    setObjectName(QStringLiteral("FrmMz_CheckOut"));
+    setWindowTitle(QStringLiteral("结帐"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    // Enter and Esc are the window's own: the amount edits act on Enter,
+    // Esc leaves through the exit button's rules.
+    setEnterMovesFocus(false);
+    setEscapeCloses(true);
+    buildLayout();
+}
+
+TFrmMz_CheckOut::~TFrmMz_CheckOut() = default;
+
+// ---- layout ----
+
+QLineEdit *TFrmMz_CheckOut::addEdit(QGridLayout *grid, int row, int column, const QString &name, const QString &caption,
+                                    bool readOnly)
+{
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lbl") + name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setMinimumHeight(32);
+    e->setMinimumWidth(96);
+    e->setMaximumWidth(120);
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(readOnly);
+    if (readOnly) {
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
+    }
+    e->installEventFilter(this);
+    label->setBuddy(e);
+    grid->addWidget(label, row, column * 2);
+    grid->addWidget(e, row, column * 2 + 1);
+    m_edits.insert(name, e);
+    return e;
+}
+
+QWidget *TFrmMz_CheckOut::buildAmountPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("AmountPanel"));
+    auto *g = new QGridLayout(panel);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(2);
+    int r = 0;
+    addEdit(g, r, 0, QStringLiteral("dbWaiterFeeMoney"), QStringLiteral("客人给技师的小费"), true);
+    addEdit(g, r++, 1, QStringLiteral("dbItemMoney"), QStringLiteral("项目费用小计(含折扣/赠送)"), true);
+    addEdit(g, r, 0, QStringLiteral("dbServerRate"), QStringLiteral("服务费率"), false);
+    addEdit(g, r++, 1, QStringLiteral("dbServerMoney"), QStringLiteral("或服务费"), false);
+    addEdit(g, r, 0, QStringLiteral("dbAppendMoney"), QStringLiteral("附加费"), false);
+    addEdit(g, r++, 1, QStringLiteral("EdtSumMoney"), QStringLiteral("总金额"), true);
+    CbxItemAllAgioRate = new QCheckBox(QStringLiteral("后台不允许折扣的项目是否参与总金额折扣率折扣"), this);
+    CbxItemAllAgioRate->setObjectName(QStringLiteral("CbxItemAllAgioRate"));
+    CbxItemAllAgioRate->setMinimumHeight(32);
+    CbxItemAllAgioRate->installEventFilter(this);
+    g->addWidget(CbxItemAllAgioRate, r++, 0, 1, 4);
+    connect(CbxItemAllAgioRate, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_session)
+            m_session->CbxItemAllAgioRate = on;
+    });
+    addEdit(g, r, 0, QStringLiteral("EdtCashAgioRate"), QStringLiteral("总金额折扣率"), false);
+    addEdit(g, r++, 1, QStringLiteral("EdtCashAgioMoney"), QStringLiteral("或金额折扣"), false);
+
+    auto *ltLabel = new QLabel(QStringLiteral("零头抹零"), this);
+    ltLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CbxLtMoney = new QComboBox(this);
+    CbxLtMoney->setObjectName(QStringLiteral("CbxLtMoney"));
+    CbxLtMoney->setMinimumHeight(32);
+    CbxLtMoney->setMaximumWidth(120);
+    CbxLtMoney->addItems({QStringLiteral("不抹零"), QStringLiteral("抹去小于10元的零头"), QStringLiteral("抹去小于5元的零头"),
+                          QStringLiteral("抹去小于1元的零头"), QStringLiteral("四舍五入到元"), QStringLiteral("向后取整到元"),
+                          QStringLiteral("四舍五入到角"), QStringLiteral("向后取整到角")});
+    CbxLtMoney->setCurrentIndex(-1);
+    CbxLtMoney->installEventFilter(this);
+    ltLabel->setBuddy(CbxLtMoney);
+    g->addWidget(ltLabel, r, 0);
+    g->addWidget(CbxLtMoney, r, 1);
+    connect(CbxLtMoney, &QComboBox::activated, this, [this](int item) {
+        if (!m_session || m_session->isLoading)
+            return;
+        runScreenAction(prompter(), kFailure, [&] { m_session->roundingChanged(item); });
+        showState();
+        CbxLtMoney->setFocus();
+    });
+    addEdit(g, r++, 1, QStringLiteral("dbAgioZsMoney"), QStringLiteral("本单共折\n扣/赠送"), true);
+    addEdit(g, r, 0, QStringLiteral("EdtInGiftsMoney"), QStringLiteral("收回赠劵"), false);
+    addEdit(g, r++, 1, QStringLiteral("EdtInGiftsMoreMoney"), QStringLiteral("赠劵免找"), true);
+    addEdit(g, r, 0, QStringLiteral("EdtItemCheckMoney"), QStringLiteral("押金"), false);
+    addEdit(g, r++, 1, QStringLiteral("EdtInvoice"), QStringLiteral("发票"), false);
+    QFont big = font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    addEdit(g, r, 0, QStringLiteral("EdtRealMoney"), QStringLiteral("应收"), true)->setFont(big);
+    addEdit(g, r++, 1, QStringLiteral("EdtAcceptMoney"), QStringLiteral("实收"), false)->setFont(big);
+    addEdit(g, r, 0, QStringLiteral("EdtReturnMoney"), QStringLiteral("找零"), true)->setFont(big);
+    addEdit(g, r++, 1, QStringLiteral("EdtFeeMoney"), QStringLiteral("余额小费"), false);
+    addEdit(g, r, 0, QStringLiteral("EdtOutGiveGifts"), QStringLiteral("送赠劵金额"), false);
+    addEdit(g, r++, 1, QStringLiteral("EdtOutGiveGiftsZs"), QStringLiteral("送赠劵张数"), false);
+    addEdit(g, r, 0, QStringLiteral("EdtTicketPageID"), QStringLiteral("车牌号码"), false)->setAlignment(Qt::AlignLeft);
+    addEdit(g, r++, 1, QStringLiteral("EdtTicketPageNumber"), QStringLiteral("停车券张数"), false);
+    addEdit(g, r, 0, QStringLiteral("EdtCredence"), QStringLiteral("信用卡流水号"), false)->setAlignment(Qt::AlignLeft);
+    addEdit(g, r++, 1, QStringLiteral("dbItemGiveMoney"), QStringLiteral("项目折扣/赠送小计"), true);
+    addEdit(g, r, 0, QStringLiteral("EdtItemServerMoney"), QStringLiteral("允许参与服务费率计\n算的项目金额"), true);
+    addEdit(g, r++, 1, QStringLiteral("EdtJionAgioMoney"), QStringLiteral("允许参与总金额折扣率\n折扣的项目金额"), true);
+    addEdit(g, r++, 0, QStringLiteral("dbItemGiftsMoney"), QStringLiteral("允许参与赠劵\n折扣的项目实际金额"), true);
+    g->setRowStretch(r, 1);
+    return panel;
+}
+
+QWidget *TFrmMz_CheckOut::buildGroupBar()
+{
+    groupBar = new QWidget(this);
+    groupBar->setObjectName(QStringLiteral("groupBar"));
+    auto *v = new QVBoxLayout(groupBar);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    const auto couponColumns = QList<RowTableModel<TicketCouponRow>::Column>{
+        {QStringLiteral("券类型"), [](const TicketCouponRow &r) { return Cell(r.CheckTypeName); }},
+        {QStringLiteral("面值"), [](const TicketCouponRow &r) { return Cell(r.AgioValue); }},
+        {QStringLiteral("结算价"), [](const TicketCouponRow &r) { return Cell(r.CheckValue); }},
+        {QStringLiteral("张数"), [](const TicketCouponRow &r) { return Cell(r.VipPage); }},
+        {QStringLiteral("抵用金额"), [](const TicketCouponRow &r) { return Cell(r.SumCheckValue); }},
+        {QStringLiteral("折扣金额"), [](const TicketCouponRow &r) { return Cell(r.SumAgioValue); }}};
+    const auto ticketColumns = QList<RowTableModel<TicketCouponRow>::Column>{
+        {QStringLiteral("套票号"), [](const TicketCouponRow &r) { return Cell(r.VipID); }},
+        {QStringLiteral("套票类型"), [](const TicketCouponRow &r) { return Cell(r.CheckTypeName); }},
+        {QStringLiteral("结算价"), [](const TicketCouponRow &r) { return Cell(r.CheckValue); }},
+        {QStringLiteral("抵用金额"), [](const TicketCouponRow &r) { return Cell(r.SumCheckValue); }},
+        {QStringLiteral("折扣金额"), [](const TicketCouponRow &r) { return Cell(r.SumAgioValue); }},
+        {QStringLiteral("对应项目"), [](const TicketCouponRow &r) { return Cell(r.BindItemName); }}};
+    auto rowId = [](const TicketCouponRow &r) { return QString::number(r.TpTqID); };
+    m_coupons = std::make_unique<RowTableModel<TicketCouponRow>>(couponColumns, rowId);
+    m_tickets = std::make_unique<RowTableModel<TicketCouponRow>>(ticketColumns, rowId);
+
+    auto makeGroup = [&](QGroupBox *&box, QPushButton *&header, const QString &caption, const QString &name,
+                         QTableView *&grid, const QString &gridName, QAbstractItemModel *model, const QString &valueName,
+                         const QString &valueCaption) {
+        header = touchButton(caption, QStringLiteral("btn") + name, groupBar);
+        header->setCheckable(true);
+        box = new QGroupBox(groupBar);
+        box->setObjectName(name);
+        auto *bl = new QVBoxLayout(box);
+        bl->setContentsMargins(2, 2, 2, 2);
+        grid = makeRowGrid(box, gridName, 30);
+        grid->setModel(model);
+        grid->setMinimumHeight(96);
+        grid->setMaximumHeight(130);
+        bl->addWidget(grid);
+        auto *line = new QGridLayout;
+        addEdit(line, 0, 0, valueName, valueCaption, true);
+        line->setColumnStretch(2, 1);
+        bl->addLayout(line);
+        v->addWidget(header);
+        v->addWidget(box);
+        connect(header, &QPushButton::toggled, box, &QWidget::setVisible);
+    };
+    makeGroup(gbTaoQuan, btnTaoQuanBar, QStringLiteral("套券消费"), QStringLiteral("gbTaoQuan"), TaoQuanGrid,
+              QStringLiteral("TaoQuanGrid"), m_coupons.get(), QStringLiteral("EdtTaoQuanValue"), QStringLiteral("套券金额"));
+    makeGroup(gbTaoPiao, btnTaoPiaoBar, QStringLiteral("套票消费"), QStringLiteral("gbTaoPiao"), DBGridEh2,
+              QStringLiteral("DBGridEh2"), m_tickets.get(), QStringLiteral("EdtTaoPiaoValue"), QStringLiteral("套票金额"));
+    auto *codeLine = new QGridLayout;
+    addEdit(codeLine, 0, 0, QStringLiteral("EdtTaoPiaoCode"), QStringLiteral("套票号"), false)->setAlignment(Qt::AlignLeft);
+    codeLine->setColumnStretch(2, 1);
+    static_cast<QVBoxLayout *>(gbTaoPiao->layout())->insertLayout(0, codeLine);
+    return groupBar;
+}
+
+QWidget *TFrmMz_CheckOut::buildCountCardBox()
+{
+    gbJiCiCard = new QGroupBox(QStringLiteral("计次时段卡"), this);
+    gbJiCiCard->setObjectName(QStringLiteral("gbJiCiCard"));
+    auto *g = new QGridLayout(gbJiCiCard);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->setVerticalSpacing(2);
+    addEdit(g, 0, 0, QStringLiteral("DbJiCiCardNo"), QStringLiteral("计次时段卡号"), true)->setAlignment(Qt::AlignLeft);
+    addEdit(g, 0, 1, QStringLiteral("EdtCardGroupID"), QString(), true)->setAlignment(Qt::AlignLeft);
+    addEdit(g, 0, 2, QStringLiteral("DbJiCiCardCanTimes"), QStringLiteral("现卡中次数"), true);
+    addEdit(g, 1, 0, QStringLiteral("DbJiCiCardNowTimes"), QStringLiteral("本单抵消次数"), true);
+    addEdit(g, 1, 1, QStringLiteral("DbJiCiItemMoney"), QStringLiteral("抵消项目金额"), true);
+    return gbJiCiCard;
+}
+
+void TFrmMz_CheckOut::buildLayout()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+    TitlePanel = new QLabel(this);
+    TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
+    TitlePanel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px; padding: 2px;"));
+    root->addWidget(TitlePanel);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(6);
+    root->addLayout(body, 1);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    pgcBill = new QTabWidget(this);
+    pgcBill->setObjectName(QStringLiteral("pgcBill"));
+    tbItemDetail = new QWidget(pgcBill);
+    tbItemDetail->setObjectName(QStringLiteral("tbItemDetail"));
+    auto *items = new QVBoxLayout(tbItemDetail);
+    items->setContentsMargins(2, 2, 2, 2);
+    ItemGrid = makeRowGrid(tbItemDetail, QStringLiteral("ItemGrid"), 30);
+    using L = orders::OrderLine;
+    m_lines = std::make_unique<RowTableModel<L>>(
+        QList<RowTableModel<L>::Column>{
+            {QStringLiteral("手牌"), [](const L &l) { return Cell(l.DishCardSn); }},
+            {QStringLiteral("房/床"), [](const L &l) { return Cell(l.RoomDetailName); }},
+            {QStringLiteral("项目"), [](const L &l) { return Cell(l.DishName); }},
+            {QStringLiteral("单位"), [](const L &l) { return Cell(l.UnitID); }},
+            {QStringLiteral("数量"), [](const L &l) { return Cell(l.Number); }},
+            {QStringLiteral("单价"), [](const L &l) { return Cell(l.Price); }},
+            {QStringLiteral("折扣率"), [](const L &l) { return Cell(rateText(l.AgioRate)); }},
+            {QStringLiteral("赠送"), [](const L &l) { return Cell(l.GiveNumber); }},
+            {QStringLiteral("技师"), [](const L &l) { return Cell(l.WaiterName); }},
+            {QStringLiteral("起止"), [](const L &l) { return Cell(l.serviceTime()); }}},
+        [](const L &l) { return l.BuyItemLsh; });
+    ItemGrid->setModel(m_lines.get());
+    items->addWidget(ItemGrid, 1);
+    items->addWidget(buildCountCardBox());
+    items->addWidget(buildGroupBar());
+    pgcBill->addTab(tbItemDetail, QStringLiteral("菜单"));
+    tbPrint = new QWidget(pgcBill);
+    tbPrint->setObjectName(QStringLiteral("tbPrint"));
+    auto *prv = new QVBoxLayout(tbPrint);
+    prv->setContentsMargins(2, 2, 2, 2);
+    frPrv = new QTextBrowser(tbPrint);
+    frPrv->setObjectName(QStringLiteral("frPrv"));
+    prv->addWidget(frPrv);
+    pgcBill->addTab(tbPrint, QStringLiteral("帐单预览"));
+    left->addWidget(pgcBill, 1);
+    body->addLayout(left, 1);
+
+    body->addWidget(buildAmountPanel(), 0);
+
+    GCheckBox = new QGroupBox(this);
+    GCheckBox->setObjectName(QStringLiteral("GCheckBox"));
+    m_payGrid = new QGridLayout(GCheckBox);
+    m_payGrid->setContentsMargins(4, 4, 4, 4);
+    m_payGrid->setSpacing(4);
+    btnGcheck = new QButtonGroup(this);
+    btnGcheck->setObjectName(QStringLiteral("btnGcheck"));
+    btnGcheck->setExclusive(true);
+    connect(btnGcheck, &QButtonGroup::idClicked, this, [this](int slot) { payButtonClick(slot); });
+    root->addWidget(GCheckBox);
+
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    btnClear = touchButton(QStringLiteral("结帐置零"), QStringLiteral("btnClear"), this);
+    btnSubToFee = touchButton(QStringLiteral("  F9   余额小费"), QStringLiteral("btnSubToFee"), this);
+    btnPrintBill = touchButton(QStringLiteral("印暂结单"), QStringLiteral("btnPrintBill"), this);
+    btnExit = touchButton(QStringLiteral(" Esc    退 出 "), QStringLiteral("btnExit"), this);
+    for (QPushButton *b : {btnClear, btnSubToFee, btnPrintBill, btnExit}) {
+        b->setMinimumWidth(130);
+        bar->addWidget(b);
+    }
+    bar->addStretch(1);
+    root->addLayout(bar);
+    connect(btnClear, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearClick);
+    connect(btnSubToFee, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnSubToFeeClick);
+    connect(btnPrintBill, &QPushButton::clicked, this,
+            [this] { tellNotYetAvailable(prompter(), QStringLiteral("印暂结单")); });
+    connect(btnExit, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnExitClick);
+}
+
+void TFrmMz_CheckOut::buildPayButtons()
+{
+    for (QPushButton *b : std::as_const(payButtons)) {
+        btnGcheck->removeButton(b);
+        delete b;
+    }
+    payButtons.clear();
+    for (int i = 0; i < m_session->PaySlots.size(); ++i) {
+        const PaySlot &s = m_session->PaySlots[i];
+        auto *b = touchButton(s.CheckTypeName, s.CheckTypeID, GCheckBox);
+        b->setCheckable(true);
+        b->setWhatsThis(s.CheckTypeName); // the help keyword: the type's name
+        b->setMinimumWidth(120);
+        btnGcheck->addButton(b, i);
+        m_payGrid->addWidget(b, i / 5, i % 5);
+        payButtons << b;
+    }
+}
+
+QWidget *TFrmMz_CheckOut::control(const QString &name) const
+{
+    if (QLineEdit *e = m_edits.value(name))
+        return e;
+    return findChild<QWidget *>(name);
+}
+
+// ---- show ----
+
+void TFrmMz_CheckOut::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntLogoForm::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen *screen = this->screen())
+        setGeometry(screen->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    FormShow();
+}
+
+void TFrmMz_CheckOut::FormShow()
+{
+    AppContext &ctx = context();
+    m_dialogs = std::make_unique<WindowDialogs>(ctx, this);
+    CheckoutSettings settings;
+    if (!runScreenAction(prompter(), kFailure, [&] { settings = readCheckoutSettings(db(), ctx.curPosName); })) {
+        reject();
+        return;
+    }
+    settings.EmployeName = ctx.session.employeName();
+    settings.isInputCaseMoney = ctx.session.text(QStringLiteral("isInputCaseMoney"));
+    CheckoutEnvironment env{db(),
+                            [&ctx]() -> Db * {
+                                return ctx.PubDM.openHeadOffice(nullptr) ? &ctx.PubDM.ZdAdoConn() : nullptr;
+                            },
+                            ctx.clock,
+                            prompter(),
+                            *m_dialogs,
+                            [this](const QString &section, const QString &key) { return ReadIniValue(section, key); },
+                            ctx.curPosName};
+    m_session = std::make_unique<CheckoutSession>(std::move(env), settings, KTSN);
+    CheckoutSession &s = *m_session;
+
+    // 1 and 2: the card state; the business date (a malformed day start
+    // ends the program after its message).
+    s.ResetCardState();
+    if (!frontdesk::takeBusinessDate(*this)) {
+        QDialog::reject();
+        return;
+    }
+    s.BuziDate = BuziDate;
+    s.BanCiName = BanCiName;
+    // 3 and 4.
+    s.CurPosName = ctx.curPosName;
+    if (settings.isInputCaseMoney.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0) {
+        QLineEdit *e = edit(QStringLiteral("EdtCashAgioMoney"));
+        e->setEnabled(false);
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: #d8d8d8; color: #808080; }"));
+    }
+    // 5: the pole display; the window works on whatever it answers.
+    if (ctx.Mz_Dm) {
+        m_pole = std::make_unique<CheckoutPoleDisplay>(ctx.Mz_Dm->qrySys_LocalConfig, prompter(),
+                                                       std::make_unique<SerialPoleDisplayPort>(ctx.ini()));
+        try {
+            m_pole->open();
+        } catch (...) {
+        }
+    }
+    // 6 to 9: payment buttons, coupons, hands and card, the bill row, the
+    // earlier payments and the totals.
+    bool stays = false;
+    if (!runScreenAction(prompter(), kFailure, [&] { stays = s.load(); }) || !stays) {
+        QDialog::reject();
+        return;
+    }
+    buildPayButtons();
+    // 10: the provisional bill.
+    const QString yinDan = ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("isYinDanVisible")) : QString();
+    btnPrintBill->setEnabled(s.qryCheck.isCheckOut.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0
+                             && yinDan.compare(QLatin1String("n"), Qt::CaseInsensitive) != 0);
+    // 11: the bill's printer, without a print dialog.
+    const QString named =
+        ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("CheckPrintName")).trimmed() : QString();
+    PrinterName = (!named.isEmpty() && !QPrinterInfo::printerInfo(named).isNull()) ? named : GetDefaultPrinter();
+    PrintDialogShown = false;
+    // 12.
+    s.isLoading = false;
+    m_loaded = true;
+    showState();
+    pgcBill->setCurrentWidget(tbItemDetail);
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::setMoney(const QString &name, Money m)
+{
+    if (QLineEdit *e = edit(name))
+        e->setText(m.toString(2));
+}
+
+void TFrmMz_CheckOut::showState()
+{
+    if (!m_session)
+        return;
+    const CheckoutSession &s = *m_session;
+    TitlePanel->setText(s.TitlePanel);
+    GCheckBox->setTitle(s.GCheckBoxCaption);
+    setMoney(QStringLiteral("dbWaiterFeeMoney"), s.dbWaiterFeeMoney);
+    setMoney(QStringLiteral("dbItemMoney"), s.dbItemMoney);
+    edit(QStringLiteral("dbServerRate"))->setText(rateText(s.dbServerRate));
+    setMoney(QStringLiteral("dbServerMoney"), s.dbServerMoney);
+    setMoney(QStringLiteral("dbAppendMoney"), s.dbAppendMoney);
+    setMoney(QStringLiteral("EdtSumMoney"), s.EdtSumMoney);
+    CbxItemAllAgioRate->setChecked(s.CbxItemAllAgioRate);
+    edit(QStringLiteral("EdtCashAgioRate"))->setText(rateText(s.EdtCashAgioRate));
+    setMoney(QStringLiteral("EdtCashAgioMoney"), s.EdtCashAgioMoney);
+    CbxLtMoney->setCurrentIndex(s.CbxLtMoney);
+    setMoney(QStringLiteral("EdtInGiftsMoney"), s.EdtInGiftsMoney);
+    setMoney(QStringLiteral("EdtInGiftsMoreMoney"), s.EdtInGiftsMoreMoney);
+    setMoney(QStringLiteral("dbAgioZsMoney"), s.dbAgioZsMoney);
+    setMoney(QStringLiteral("EdtInvoice"), s.EdtInvoice);
+    setMoney(QStringLiteral("EdtItemCheckMoney"), s.EdtItemCheckMoney);
+    setMoney(QStringLiteral("EdtRealMoney"), s.EdtRealMoney);
+    setMoney(QStringLiteral("EdtAcceptMoney"), s.EdtAcceptMoney);
+    setMoney(QStringLiteral("EdtReturnMoney"), s.EdtReturnMoney);
+    setMoney(QStringLiteral("EdtFeeMoney"), s.EdtFeeMoney);
+    edit(QStringLiteral("EdtTicketPageID"))->setText(s.EdtTicketPageID);
+    edit(QStringLiteral("EdtTicketPageNumber"))->setText(numberText(s.EdtTicketPageNumber));
+    edit(QStringLiteral("EdtCredence"))->setText(s.EdtCredence);
+    setMoney(QStringLiteral("EdtItemServerMoney"), s.EdtItemServerMoney);
+    setMoney(QStringLiteral("EdtJionAgioMoney"), s.EdtJionAgioMoney);
+    setMoney(QStringLiteral("dbItemGiftsMoney"), s.dbItemGiftsMoney);
+    setMoney(QStringLiteral("dbItemGiveMoney"), s.dbItemGiveMoney);
+    setMoney(QStringLiteral("EdtTaoQuanValue"), s.EdtTaoQuanValue);
+    setMoney(QStringLiteral("EdtTaoPiaoValue"), s.EdtTaoPiaoValue);
+    edit(QStringLiteral("EdtTaoPiaoCode"))->setText(s.EdtTaoPiaoCode);
+    edit(QStringLiteral("DbJiCiCardNo"))->setText(s.DbJiCiCardNo);
+    edit(QStringLiteral("EdtCardGroupID"))->setText(s.EdtCardGroupID);
+    edit(QStringLiteral("DbJiCiCardCanTimes"))->setText(numberText(s.DbJiCiCardCanTimes));
+    edit(QStringLiteral("DbJiCiCardNowTimes"))->setText(numberText(s.DbJiCiCardNowTimes));
+    setMoney(QStringLiteral("DbJiCiItemMoney"), s.DbJiCiItemMoney);
+    setMoney(QStringLiteral("EdtOutGiveGifts"), s.EdtOutGiveGifts);
+    edit(QStringLiteral("EdtOutGiveGiftsZs"))->setText(numberText(s.EdtOutGiveGiftsZs));
+
+    m_lines->setRows(s.qryBuyItem);
+    m_coupons->setRows(s.qryTaoQuan);
+    m_tickets->setRows(s.qryTaoPiao);
+    for (QTableView *grid : {ItemGrid, TaoQuanGrid, DBGridEh2})
+        grid->resizeColumnsToContents();
+    gbJiCiCard->setVisible(!s.DbJiCiCardNo.isEmpty());
+    btnTaoQuanBar->setVisible(s.couponGroupVisible);
+    btnTaoPiaoBar->setVisible(s.ticketGroupVisible);
+    btnTaoQuanBar->setChecked(s.couponGroupVisible && s.couponGroupOpen);
+    btnTaoPiaoBar->setChecked(s.ticketGroupVisible && s.ticketGroupOpen);
+    gbTaoQuan->setVisible(btnTaoQuanBar->isChecked());
+    gbTaoPiao->setVisible(btnTaoPiaoBar->isChecked());
+    groupBar->setVisible(s.groupBarVisible);
+
+    for (int i = 0; i < payButtons.size() && i < s.PaySlots.size(); ++i) {
+        const PaySlot &slot = s.PaySlots[i];
+        QPushButton *b = payButtons[i];
+        b->setText(slot.caption);
+        b->setToolTip(slot.hint);
+        b->setStyleSheet(slot.marked ? QStringLiteral("QPushButton { color: blue; font-weight: bold; }")
+                                     : QStringLiteral("QPushButton { color: black; font-weight: normal; }"));
+    }
+    if (m_pole)
+        m_pole->showAmountDue(s.EdtRealMoney.toString(2));
+}
+
+void TFrmMz_CheckOut::focusControl(const QString &name)
+{
+    QWidget *w = control(name);
+    if (!w || !w->isEnabled())
+        return;
+    w->setFocus();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->selectAll();
+}
+
+// ---- keys and edits ----
+
+bool TFrmMz_CheckOut::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            auto *w = static_cast<QWidget *>(watched);
+            const QString name = w->objectName();
+            if (enterEdits().contains(name)) {
+                editEnter(name);
+                return true;
+            }
+            if (w == CbxLtMoney) {
+                focusControl(CheckoutSession::focusAfterRounding());
+                return true;
+            }
+            if (m_edits.contains(name) || w == CbxItemAllAgioRate) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+void TFrmMz_CheckOut::editEnter(const QString &name)
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    QLineEdit *e = edit(name);
+    QString focus = name;
+    runScreenAction(prompter(), kFailure, [&] { focus = m_session->enterIn(enterEdits().value(name), e->text()); });
+    // The edits show what the bill holds now; a refused value leaves the
+    // edit's amount as it was, selected for the next try.
+    showState();
+    focusControl(focus);
+}
+
+void TFrmMz_CheckOut::payButtonClick(int)
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    tellNotYetAvailable(prompter(), QStringLiteral("付款"));
+}
+
+void TFrmMz_CheckOut::btnClearClick()
+{
+    if (!m_session)
+        return;
+    m_session->clearPayments();
+    showState();
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::btnSubToFeeClick()
+{
+    if (!m_session)
+        return;
+    m_session->subToFee();
+    showState();
+}
+
+// ---- leaving ----
+
+void TFrmMz_CheckOut::btnExitClick()
+{
+    if (m_session && m_loaded && !m_session->mayLeave())
+        return;
+    QDialog::reject();
+}
+
+void TFrmMz_CheckOut::reject()
+{
+    btnExitClick();
+}
+
+void TFrmMz_CheckOut::done(int r)
+{
+    if (!m_closing) {
+        m_closing = true;
+        // The bill's hands are let go whatever happened.
+        runScreenAction(prompter(), kFailure, [this] { frontdesk::unlockBill(db(), KTSN); });
+        if (m_pole) {
+            try {
+                m_pole->close();
+            } catch (...) {
+            }
+        }
+    }
+    TFrmPub_UntLogoForm::done(r);
+}
+
+} // namespace lumba::checkout

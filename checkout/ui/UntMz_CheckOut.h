@@ -1,0 +1,122 @@
+#pragma once
+
+#include "checkout/CheckoutSession.h"
+#include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/RowTableModel.h"
+
+#include <QHash>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTextBrowser;
+
+namespace lumba {
+class CheckoutPoleDisplay;
+}
+
+namespace lumba::checkout {
+
+// "结帐": the checkout of one bill, full screen, on a touch screen. The
+// opener sets KTSN and shows it modally. It loads the bill's hands, lines,
+// member card, coupons and tickets, settled-bill row and earlier payments
+// (CheckoutSession), shows the amounts and the payment buttons, takes the
+// amount edits and the whole-bill rate, and lets the bill's lock go when it
+// closes.
+class TFrmMz_CheckOut : public TFrmPub_UntLogoForm
+{
+    Q_OBJECT
+public:
+    explicit TFrmMz_CheckOut(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFrmMz_CheckOut() override;
+
+    // Input.
+    QString KTSN;
+
+    // The state of the window; null until it has been shown.
+    CheckoutSession *session() const { return m_session.get(); }
+    // Whether the bill's lines were changed while the window was open.
+    bool changedBill() const { return m_session && m_session->billChanged(); }
+    // The printer the bill is printed on, chosen when the window opens.
+    QString PrinterName;
+    bool PrintDialogShown = false;
+
+    // Controls.
+    QLabel *TitlePanel = nullptr;
+    QTabWidget *pgcBill = nullptr;
+    QWidget *tbItemDetail = nullptr;
+    QWidget *tbPrint = nullptr;
+    QTableView *ItemGrid = nullptr;
+    QTextBrowser *frPrv = nullptr;
+    QWidget *groupBar = nullptr;
+    QGroupBox *gbTaoQuan = nullptr;
+    QGroupBox *gbTaoPiao = nullptr;
+    QPushButton *btnTaoQuanBar = nullptr;
+    QPushButton *btnTaoPiaoBar = nullptr;
+    QTableView *TaoQuanGrid = nullptr;
+    QTableView *DBGridEh2 = nullptr;
+    QGroupBox *gbJiCiCard = nullptr;
+    QGroupBox *GCheckBox = nullptr;
+    QButtonGroup *btnGcheck = nullptr;
+    QList<QPushButton *> payButtons;
+    QCheckBox *CbxItemAllAgioRate = nullptr;
+    QComboBox *CbxLtMoney = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *btnSubToFee = nullptr;
+    QPushButton *btnPrintBill = nullptr;
+    QPushButton *btnExit = nullptr;
+    // Every amount, text and count edit by its name (EdtAcceptMoney, ...).
+    QLineEdit *edit(const QString &name) const { return m_edits.value(name); }
+    QWidget *control(const QString &name) const;
+
+    // Handlers.
+    void btnExitClick();
+    void btnClearClick();
+    void btnSubToFeeClick();
+    void payButtonClick(int slot);
+    void editEnter(const QString &name);
+
+    // The amounts and buttons as the session holds them.
+    void showState();
+
+    void reject() override;
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    QLineEdit *addEdit(QGridLayout *grid, int row, int column, const QString &name, const QString &caption,
+                       bool readOnly);
+    QWidget *buildAmountPanel();
+    QWidget *buildGroupBar();
+    QWidget *buildCountCardBox();
+    void buildPayButtons();
+    void FormShow();
+    void focusControl(const QString &name);
+    void setMoney(const QString &name, Money m);
+
+    std::unique_ptr<CheckoutDialogs> m_dialogs;
+    std::unique_ptr<CheckoutSession> m_session;
+    std::unique_ptr<CheckoutPoleDisplay> m_pole;
+    std::unique_ptr<RowTableModel<orders::OrderLine>> m_lines;
+    std::unique_ptr<RowTableModel<TicketCouponRow>> m_coupons;
+    std::unique_ptr<RowTableModel<TicketCouponRow>> m_tickets;
+    QHash<QString, QLineEdit *> m_edits;
+    QGridLayout *m_payGrid = nullptr;
+    bool m_shown = false;
+    bool m_loaded = false;
+    bool m_closing = false;
+};
+
+} // namespace lumba::checkout

@@ -1,0 +1,287 @@
+// The checkout window on the sample store's bills, driven offscreen, and
+// its openers on the console and the order window.
+#include "checkout/ui/UntMz_CheckOut.h"
+#include "core/DataModules.h"
+#include "core/ui/BillWindows.h"
+#include "frontdesk/HandLock.h"
+#include "frontdesk/ui/UntMz_BuyItem.h"
+#include "frontdesk/ui/UntMz_Proscenim.h"
+#include "tests/checkout/CheckoutFixture.h"
+#include "tests/fixtures/ScreenLook.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace lumba;
+using namespace lumba::checkout;
+using namespace lumba::test;
+
+class TestCheckoutWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_testDb;
+    std::unique_ptr<CheckoutDesk> m_desk;
+    std::unique_ptr<TFrmMz_CheckOut> m_window;
+
+    CheckoutDesk &desk() { return *m_desk; }
+    Db &db() { return m_desk->db(); }
+
+    TFrmMz_CheckOut &open(const QString &ktsn)
+    {
+        m_window = std::make_unique<TFrmMz_CheckOut>(*desk().ws.ctx);
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->KTSN = ktsn;
+        m_window->show();
+        QCoreApplication::processEvents();
+        return *m_window;
+    }
+    QString text(const QString &edit) { return m_window->edit(edit)->text(); }
+    void type(const QString &edit, const QString &value)
+    {
+        QLineEdit *e = m_window->edit(edit);
+        e->setFocus();
+        e->setText(value);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    // Runs once the next modal window is up: checks, then leaves it.
+    template <typename F>
+    void whenModal(F check)
+    {
+        QTimer::singleShot(0, this, [this, check] {
+            auto *w = qobject_cast<TFrmMz_CheckOut *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            check(*w);
+            w->btnExit->click();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        LUMBA_REQUIRE_DB();
+        m_testDb = std::make_unique<TestDb>();
+        m_desk = std::make_unique<CheckoutDesk>(*m_testDb, true);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_desk.reset();
+        m_testDb.reset();
+    }
+
+    void opensTheBillOfThreeHands()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        QVERIFY(w.session());
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w.TitlePanel->text(), QStringLiteral(" %1 %2 第1次结帐").arg(w.BuziDate, w.BanCiName));
+        QCOMPARE(w.GCheckBox->title(), QStringLiteral("充值卡:IC0001"));
+        QCOMPARE(w.pgcBill->currentWidget(), w.tbItemDetail);
+        QCOMPARE(w.pgcBill->tabText(0), QStringLiteral("菜单"));
+        QCOMPARE(w.pgcBill->tabText(1), QStringLiteral("帐单预览"));
+        QCOMPARE(w.ItemGrid->model()->rowCount(), 3);
+        QCOMPARE(text(QStringLiteral("EdtItemCheckMoney")), QStringLiteral("70.00"));
+        QCOMPARE(text(QStringLiteral("EdtCashAgioRate")), QStringLiteral("1.00"));
+        // One button per payment type, five to a row, named by the type.
+        QCOMPARE(w.payButtons.size(), w.session()->PaySlots.size());
+        QCOMPARE(w.payButtons[0]->objectName(), QStringLiteral("XianJin"));
+        QCOMPARE(w.payButtons[0]->text(), QStringLiteral("现金"));
+        QCOMPARE(w.btnGcheck->id(w.payButtons[6]), 6);
+        QVERIFY(w.payButtons[5]->y() > w.payButtons[4]->y());
+        QCOMPARE(w.payButtons[5]->x(), w.payButtons[0]->x());
+        QVERIFY(w.findChild<QPushButton *>(desk().bills.dollars));
+        // The coupon group open, the ticket group closed.
+        QVERIFY(w.gbTaoQuan->isVisible());
+        QVERIFY(!w.gbTaoPiao->isVisible());
+        QVERIFY(w.btnTaoPiaoBar->isVisible());
+        QCOMPARE(w.TaoQuanGrid->model()->rowCount(), 1);
+        // The cashier may not type a discount amount.
+        QVERIFY(!w.edit(QStringLiteral("EdtCashAgioMoney"))->isEnabled());
+        QVERIFY(w.btnPrintBill->isEnabled());
+        QVERIFY(!w.gbJiCiCard->isVisible());
+        QVERIFY(desk().ws.prompter.shown.isEmpty());
+        // A press on a payment button: the payment entry is not part of this installation yet.
+        w.payButtons[0]->click();
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("“付款”功能暂未开放。"));
+    }
+
+    void discountAmountForAnOperatorWhoMayTypeIt()
+    {
+        db().exec(QStringLiteral("UPDATE Sys_Account SET isInputCaseMoney = 'y' WHERE EmployeSN = '002'"));
+        desk().ws.loginAs(QStringLiteral("002"));
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        QVERIFY(w.edit(QStringLiteral("EdtCashAgioMoney"))->isEnabled());
+    }
+
+    void billRateTypedLandsOnTheLines()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.8"));
+        QCOMPARE(desk().lineRate(QStringLiteral("L0101")), 0.8);
+        QCOMPARE(desk().lineRate(QStringLiteral("L0103")), 0.8);
+        QCOMPARE(text(QStringLiteral("EdtCashAgioRate")), QStringLiteral("0.80"));
+        QVERIFY(w.edit(QStringLiteral("EdtAcceptMoney"))->hasFocus() || !w.isActiveWindow());
+        QCOMPARE(w.ItemGrid->model()->index(0, 6).data().toString(), QStringLiteral("0.80"));
+        // Refused: the message, the rate and the lines stay.
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("1.01"));
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("折扣率不能小于0或大于1!"));
+        QCOMPARE(text(QStringLiteral("EdtCashAgioRate")), QStringLiteral("0.80"));
+        QCOMPARE(desk().lineRate(QStringLiteral("L0101")), 0.8);
+        // An empty amount edit takes 0.
+        type(QStringLiteral("EdtInvoice"), QString());
+        QCOMPARE(text(QStringLiteral("EdtInvoice")), QStringLiteral("0.00"));
+    }
+
+    void clearAndChangeAsTipButtons()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        w.session()->EdtRealMoney = Money::fromYuan(100);
+        type(QStringLiteral("EdtAcceptMoney"), QStringLiteral("112.5"));
+        QCOMPARE(text(QStringLiteral("EdtReturnMoney")), QStringLiteral("12.50"));
+        QCOMPARE(w.payButtons[0]->text(), QStringLiteral("现金 112.50"));
+        w.btnSubToFee->click();
+        QCOMPARE(text(QStringLiteral("EdtFeeMoney")), QStringLiteral("12.50"));
+        QCOMPARE(text(QStringLiteral("EdtReturnMoney")), QStringLiteral("0.00"));
+        QCOMPARE(text(QStringLiteral("EdtAcceptMoney")), QStringLiteral("100.00"));
+        w.btnClear->click();
+        QCOMPARE(w.payButtons[0]->text(), QStringLiteral("现金"));
+        QCOMPARE(text(QStringLiteral("EdtAcceptMoney")), QStringLiteral("0.00"));
+        w.btnSubToFee->click();
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("找零金额不大于0,不能操作!"));
+    }
+
+    void escLeavesAndLetsTheBillGo()
+    {
+        QVERIFY(frontdesk::lockBill(db(), desk().bills.threeHands));
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        QTest::keyClick(w.edit(QStringLiteral("EdtAcceptMoney")), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!frontdesk::isBillLocked(db(), desk().bills.threeHands));
+    }
+
+    void resettlementIsLeftOnlyBySettlingOnceChanged()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.settledBill);
+        QCOMPARE(w.TitlePanel->text(), QStringLiteral(" %1 %2 第2次结帐").arg(w.BuziDate, w.BanCiName));
+        QVERIFY(!w.btnPrintBill->isEnabled());
+        QPushButton *card = w.findChild<QPushButton *>(QStringLiteral("IdCard"));
+        QCOMPARE(card->text(), QStringLiteral("充值卡 50.00"));
+        QVERIFY(card->styleSheet().contains(QStringLiteral("blue")));
+        QVERIFY(w.gbTaoPiao->isVisible() || w.btnTaoPiaoBar->isChecked());
+        QCOMPARE(w.DBGridEh2->model()->rowCount(), 1);
+        desk().ws.prompter.answers = {false};
+        w.btnExit->click();
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("放弃本次重结帐吗?"));
+        QVERIFY(w.isVisible());
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.85"));
+        QTest::keyClick(w.edit(QStringLiteral("EdtAcceptMoney")), Qt::Key_Escape);
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("请点击印单结帐或不印单结帐!"));
+        QVERIFY(w.isVisible());
+    }
+
+    void headOfficeDownForEarlierPaymentsClosesTheWindow()
+    {
+        // The head office is a database of its own that cannot be reached.
+        db().exec(QStringLiteral("UPDATE CY_CheckOutDetail SET CheckTypeID = 'GuaZhang', VipType = 'GuaZhang', VipID = 'GZ0001' "
+                                 "WHERE CheckTypeID = 'IdCard'"));
+        CheckoutDesk down(*m_testDb, false, QStringLiteral("DOWNPC"));
+        down.headOfficeUp = false;
+        bool stays = true;
+        down.open(desk().bills.settledBill, &stays);
+        QVERIFY(!stays);
+        QCOMPARE(down.ws.prompter.last(), QStringLiteral("网络问题,不能连接总店数据库!"));
+    }
+
+    // ---- the openers ----
+
+    void consoleOpensTheWindowAndLetsTheBillGo()
+    {
+        const QString bill = desk().bills.threeHands;
+        auto *console = new frontdesk::TFrmMz_Proscenim(*desk().ws.ctx);
+        std::unique_ptr<frontdesk::TFrmMz_Proscenim> keep(console);
+        console->setAttribute(Qt::WA_DeleteOnClose, false);
+        console->resize(1024, 700);
+        console->show();
+        CheckoutDesk other(*m_testDb, false, QStringLiteral("OTHERPC"));
+        bool checked = false;
+        whenModal([&](TFrmMz_CheckOut &w) {
+            QCOMPARE(w.KTSN, bill);
+            QVERIFY(frontdesk::isBillLocked(other.db(), bill));
+            QVERIFY(!frontdesk::lockBill(other.db(), bill)); // the second workstation is refused
+            checked = true;
+        });
+        console->OpenCheckOut(bill);
+        QVERIFY(checked);
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+        QVERIFY(frontdesk::lockBill(other.db(), bill));
+        // Held by the other workstation: refused before any window opens.
+        desk().ws.prompter.clear();
+        console->OpenCheckOut(bill);
+        QCOMPARE(desk().ws.prompter.last(), frontdesk::billLockedMessage());
+        frontdesk::unlockBill(other.db(), bill);
+
+        db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE ModuleID = 5 AND OpLsh = "
+                                 "(SELECT OpLsh FROM Sys_Account WHERE EmployeSN = '002')"));
+        console->OpenCheckOut(bill);
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("没有权限,请与系统管理员联系!"));
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+    }
+
+    void orderWindowOpensTheWindowAndClosesItself()
+    {
+        const QString bill = desk().bills.threeHands;
+        QVERIFY(frontdesk::lockBill(db(), bill));
+        auto order = std::make_unique<frontdesk::TFrmMz_BuyItem>(*desk().ws.ctx);
+        order->setAttribute(Qt::WA_DeleteOnClose, false);
+        order->OpenKTSN = bill;
+        order->resize(1024, 768);
+        order->show();
+        QCoreApplication::processEvents();
+        bool checked = false;
+        whenModal([&](TFrmMz_CheckOut &w) {
+            QCOMPARE(w.KTSN, bill);
+            QVERIFY(!order->isVisible());
+            checked = true;
+        });
+        order->btnCheckOut->click();
+        QVERIFY(checked);
+        QVERIFY(!order->isVisible());
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+
+        db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE ModuleID = 5"));
+        auto again = std::make_unique<frontdesk::TFrmMz_BuyItem>(*desk().ws.ctx);
+        again->setAttribute(Qt::WA_DeleteOnClose, false);
+        again->OpenKTSN = bill;
+        again->show();
+        again->btnCheckOut->click();
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("没有结帐权限,请与系统管理员联系!"));
+        QVERIFY(again->isVisible());
+    }
+
+    // For a person to look at the window on a real screen: shown for
+    // LUMBA_LOOK_SECONDS seconds at LUMBA_LOOK_SIZE; skipped otherwise.
+    void lookAtIt()
+    {
+        const int seconds = qEnvironmentVariableIntValue("LUMBA_LOOK_SECONDS");
+        if (seconds <= 0)
+            QSKIP("LUMBA_LOOK_SECONDS is not set");
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.9"));
+        QTest::qWait(seconds * 1000);
+        w.hide();
+    }
+};
+
+QTEST_MAIN(TestCheckoutWindow)
+#include "tst_checkoutwindow.moc"
