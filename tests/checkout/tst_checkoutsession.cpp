@@ -212,6 +212,23 @@ private slots:
                  0);
     }
 
+    // A loading that fails part way writes nothing: the coupon rows and
+    // the lines' marks stay as they were.
+    void failedLoadingChangesNothing()
+    {
+        db().exec(QStringLiteral("INSERT INTO CY_CheckOutTpTq (KTSN, CheckTypeID, IsSystem, VipPage) VALUES (?, ?, 'Q1', 3)"),
+                  {bills().threeHands, bills().cashCoupon});
+        db().exec(QStringLiteral("UPDATE CY_BuyDish SET VipType = 'Q2', JiCiNumber = 1 WHERE BuyItemLsh = 'L0101'"));
+        db().exec(QStringLiteral("ALTER TABLE CY_CheckOut RENAME COLUMN VipValueStr TO VipValueText"));
+        auto s = desk().session(bills().threeHands);
+        s->ResetCardState();
+        QVERIFY_THROWS_EXCEPTION(DbError, s->load());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT VipPage FROM CY_CheckOutTpTq WHERE KTSN = ?"), {bills().threeHands}).toDouble(),
+                 3.0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT VipType FROM CY_BuyDish WHERE BuyItemLsh = 'L0101'")).toString(),
+                 QStringLiteral("Q2"));
+    }
+
     void noCouponTypes_hideTheCouponGroup()
     {
         db().exec(QStringLiteral("UPDATE CW_CheckoutType SET isStop = 'y' WHERE IsSystem IN ('Q1', 'P1')"));

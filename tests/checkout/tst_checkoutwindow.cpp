@@ -203,6 +203,23 @@ private slots:
         QCOMPARE(down.ws.prompter.last(), QStringLiteral("网络问题,不能连接总店数据库!"));
     }
 
+    // The pole display that does not open: said once, and the window works on.
+    void poleDisplayThatFailsToOpen()
+    {
+        RowDataset &local = desk().ws.ctx->Mz_Dm->qrySys_LocalConfig;
+        local.setValue(QStringLiteral("isClientShow"), QStringLiteral("y"));
+        local.setValue(QStringLiteral("ClientShowType"), QStringLiteral("DIYPOSPDLED8"));
+        local.setValue(QStringLiteral("ClientShowCom"), QStringLiteral("com4"));
+        desk().ws.ctx->ini().write(QStringLiteral("SerialPorts"), QStringLiteral("com4"),
+                                   m_testDb->dir() + QStringLiteral("/no-such-port"));
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{QStringLiteral("初始化固显串口失败!")});
+        QVERIFY(w.isVisible());
+        QVERIFY(w.session() && !w.session()->isLoading);
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.9"));
+        QCOMPARE(desk().lineRate(QStringLiteral("L0102")), 0.9);
+    }
+
     // ---- the openers ----
 
     void consoleOpensTheWindowAndLetsTheBillGo()
@@ -267,6 +284,19 @@ private slots:
         again->btnCheckOut->click();
         QCOMPARE(desk().ws.prompter.last(), QStringLiteral("没有结帐权限,请与系统管理员联系!"));
         QVERIFY(again->isVisible());
+    }
+
+    // A day start that tells no business day: the settings warning, and
+    // the window does not open the bill. Last: the program is told to end.
+    void malformedDayStart()
+    {
+        desk().ws.ctx->Mz_Dm->qrySys_system.setValue(QStringLiteral("DayStartTime"), QStringLiteral("8点"));
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("系统管理的系统设置\"营业日开始时间\"不正确!"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOutTpTq WHERE KTSN = ?"), {desk().bills.threeHands})
+                     .toInt(),
+                 0);
     }
 
     // For a person to look at the window on a real screen: shown for
