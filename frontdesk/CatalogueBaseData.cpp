@@ -1,7 +1,6 @@
 #include "frontdesk/CatalogueBaseData.h"
 #include "core/BillNo.h"
 #include "core/Db.h"
-#include "frontdesk/CatalogueSql.h"
 #include "frontdesk/RowTable.h"
 
 #include <QRegularExpression>
@@ -408,9 +407,7 @@ QString CatalogueBaseData::diningRoomInUse(const QString &code)
 void CatalogueBaseData::deleteDishType(const QString &code)
 {
     Db::Transaction tx(m_db);
-    execWhereTableExists(m_db, QStringLiteral("HY_CardTypeAgio"),
-                         QStringLiteral("DELETE FROM HY_CardTypeAgio WHERE ItemTypeID = ? AND ItemTypeFalg = 'NOR'"),
-                         {code});
+    m_db.exec(QStringLiteral("DELETE FROM HY_CardTypeAgio WHERE ItemTypeID = ? AND ItemTypeFalg = 'NOR'"), {code});
     m_db.exec(QStringLiteral("DELETE FROM CY_DishType WHERE DishTypeSN = ?"), {code});
     tx.commit();
 }
@@ -418,9 +415,7 @@ void CatalogueBaseData::deleteDishType(const QString &code)
 void CatalogueBaseData::deleteGoodsType(const QString &code)
 {
     Db::Transaction tx(m_db);
-    execWhereTableExists(m_db, QStringLiteral("HY_CardTypeAgio"),
-                         QStringLiteral("DELETE FROM HY_CardTypeAgio WHERE ItemTypeID = ? AND ItemTypeFalg = 'WAT'"),
-                         {code});
+    m_db.exec(QStringLiteral("DELETE FROM HY_CardTypeAgio WHERE ItemTypeID = ? AND ItemTypeFalg = 'WAT'"), {code});
     m_db.exec(QStringLiteral("DELETE FROM CK_GoodsType WHERE GoodsTypeID = ?"), {code});
     tx.commit();
 }

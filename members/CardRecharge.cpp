@@ -1,6 +1,7 @@
 #include "members/CardRecharge.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
+#include "members/CardRules.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 
@@ -73,13 +74,11 @@ QList<RechargePaymentType> rechargePaymentTypes(Db &store)
 Money rechargeValue(Db &store, const QString &cardTypeId, Money amountReceived, std::optional<Money> toRmbRate)
 {
     const Money p = toRmbRate ? amountReceived.times(*toRmbRate) : amountReceived;
-    const auto band = store.row(QStringLiteral("SELECT ZsMoney, ZsRate FROM HY_ZsCardValeRate WHERE CardTypeID = ? AND EndMoney <= ? "
-                                               "ORDER BY EndMoney DESC LIMIT 1"),
-                                {cardTypeId, money(p.abs())});
+    const auto band = bonusBandFor(loadBonusBands(store, cardTypeId), p.abs());
     if (!band)
         return p;
-    const Money zsMoney = Money::fromVariant(band->value(0));
-    const Money bonus = p.times(Money::fromVariant(band->value(1)));
+    const Money zsMoney = band->ZsMoney;
+    const Money bonus = p.times(band->ZsRate);
     return p > Money() ? p + zsMoney + bonus : p - zsMoney + bonus;
 }
 
@@ -98,12 +97,10 @@ Money rechargeCommission(Db &store, Db &headOffice, const QString &headOfficeLog
         if (earlier > 0)
             return {};
     }
-    const auto band = store.row(QStringLiteral("SELECT TcMoney, TcRate FROM HY_CardSaleTcRate WHERE EndMoney <= ? "
-                                               "ORDER BY EndMoney DESC LIMIT 1"),
-                                {money(amountReceived)});
+    const auto band = saleTcBandFor(loadSaleTcBands(store), amountReceived);
     if (!band)
         return {};
-    return Money::fromVariant(band->value(0)) + amountReceived.times(Money::fromVariant(band->value(1)));
+    return band->TcMoney + amountReceived.times(band->TcRate);
 }
 
 QString rechargeMemo(const QString &createDate, bool invoice)
