@@ -1,4 +1,5 @@
 #include "core/BillNo.h"
+#include "core/BillNoIn.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Ids.h"
@@ -41,15 +42,20 @@ QString incrementExpression(bool postgres)
 // both reading the same value. Outside a transaction the statement is its
 // own; inside the caller's it needs no savepoint, since nothing it can
 // meet in the counter makes it fail.
-qint64 drawCounter(Db &db, const QString &code, const QString &year, const QString &month, const QString &day)
+qint64 drawCounter(Db &db, const QString &code, const QString &year, const QString &month, const QString &day,
+                   const QString &counterTable = QStringLiteral("Sys_Maxlsh"))
 {
     static const QString sqlite = QStringLiteral("INSERT INTO Sys_Maxlsh (LshID, LshCode, CurYear, CurMonth, CurDay, CurLsh) "
                                                  "VALUES (?, ?, ?, ?, ?, '1') "
                                                  "ON CONFLICT (LshCode, CurYear, CurMonth, CurDay) DO UPDATE SET CurLsh = ")
                                   + incrementExpression(false) + QStringLiteral(" RETURNING CurLsh");
     static const QString postgres = QString(sqlite).replace(incrementExpression(false), incrementExpression(true));
-    const QString value =
-        db.scalar(db.isPostgres() ? postgres : sqlite, {NewGuidKey(), code, year, month, day}).toString();
+    QString sql = db.isPostgres() ? postgres : sqlite;
+    // Another database's counters: only the table of the INSERT is named
+    // with its schema; the upsert's expressions name it without.
+    if (counterTable != QLatin1String("Sys_Maxlsh"))
+        sql.replace(QStringLiteral("INSERT INTO Sys_Maxlsh "), QStringLiteral("INSERT INTO %1 ").arg(counterTable));
+    const QString value = db.scalar(sql, {NewGuidKey(), code, year, month, day}).toString();
     if (!isWholeNumber(value))
         throw DbError(QStringLiteral("Sys_Maxlsh: the counter of \"%1\" holds \"%2\", not a whole number").arg(code, value));
     return value.trimmed().toLongLong();
@@ -79,6 +85,16 @@ QString GetBillNoOfDate(Db &db, const QString &code, const QString &dateText, co
 QString GetBillNo(Db &db, const Clock &clock, const QString &code, const QString &period)
 {
     return GetBillNoOfDate(db, code, clock.today().toString(QStringLiteral("yyyy-MM-dd")), period);
+}
+
+QString GetBillNoIn(Db &db, const QString &counterTable, const Clock &clock, const QString &code)
+{
+    static const QRegularExpression name(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?Sys_Maxlsh$"));
+    if (!name.match(counterTable).hasMatch())
+        throw DbError(QStringLiteral("bill number: \"%1\" is not a counter table").arg(counterTable));
+    const QString dateText = clock.today().toString(QStringLiteral("yyyy-MM-dd"));
+    const qint64 n = drawCounter(db, code, dateText.left(4), dateText.mid(5, 2), dateText.right(2), counterTable);
+    return code + dateText.mid(2, 2) + dateText.mid(5, 2) + dateText.right(2) + BillCounterText(n);
 }
 
 QString GetNextSerial(Db &db, const QString &code)

@@ -321,3 +321,95 @@ ALTER TABLE HY_QianYueKF ADD COLUMN MokuanID {TEXT} DEFAULT '';
 --sqlite:CREATE INDEX HY_CardValueOpLog_Card ON HY_CardValueOpLog (CardCode, CardTypeID, OpTypeFlag);
 -- The log by business date and operation (the analyses and summaries).
 CREATE INDEX HY_CardValueOpLog_DateOp ON HY_CardValueOpLog (CheckoutDate, OpTypeFlag);
+
+-- version: 3
+
+-- The counters of the keys of head-office rows (card types, non-member
+-- clients, business cards and their types), so that two stores of a group
+-- never give two rows the same key. With one database for store and head
+-- office this is the store's own counter table.
+CREATE TABLE IF NOT EXISTS Sys_Maxlsh (
+  LshID {TEXT} PRIMARY KEY,
+  LshCode {TEXT} NOT NULL,
+  CurYear {TEXT} NOT NULL DEFAULT '',
+  CurMonth {TEXT} NOT NULL DEFAULT '',
+  CurDay {TEXT} NOT NULL DEFAULT '',
+  CurLsh {TEXT} NOT NULL DEFAULT '0',
+  UNIQUE (LshCode, CurYear, CurMonth, CurDay)
+);
+
+-- Code lists; InfoTypeID FHY are the types of non-member clients.
+CREATE TABLE HY_InitInfo (
+  InfoCode {TEXT} PRIMARY KEY,
+  InfoName {TEXT},
+  InfoTypeID {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HY_InitInfo_Type ON HY_InitInfo (InfoTypeID);
+
+-- Non-member clients, grouped by an FHY type (ClientTypeID = InfoCode).
+CREATE TABLE HY_ClientService (
+  ClientServiceID {TEXT} PRIMARY KEY,
+  ClientName {TEXT},
+  Sex {TEXT},
+  ClientTypeID {TEXT},
+  ClientLevel {TEXT},
+  ClientServiceType {TEXT},
+  CardNumber {TEXT},
+  ZhiWei {TEXT},
+  Mobile {TEXT},
+  Phone {TEXT},
+  Fax {TEXT},
+  Email {TEXT},
+  Address {TEXT},
+  PostCode {TEXT},
+  Birthday {TEXT},
+  CreateDateTime {TEXT},
+  Memo {TEXT},
+  AreaName {TEXT} DEFAULT '',
+  SalesMan {TEXT} DEFAULT '',
+  JiangKangZk {TEXT} DEFAULT '',
+  ShengHeXG {TEXT} DEFAULT '',
+  GongZuoHJ {TEXT} DEFAULT '',
+  ClientAiHao {TEXT} DEFAULT '',
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HY_ClientService_Type ON HY_ClientService (ClientTypeID);
+
+-- Business-card types.
+CREATE TABLE HY_CallingCardType (
+  CallingCardTypeID {TEXT} PRIMARY KEY,
+  CallingCardTypeName {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Business cards, with the picture of the card (JPEG).
+CREATE TABLE HY_CallingCard (
+  CardCode {TEXT} PRIMARY KEY,
+  Name {TEXT},
+  Sex {TEXT},
+  CallingCardTypeID {TEXT},
+  CorpName {TEXT},
+  Duty {TEXT},
+  Mobile {TEXT},
+  Phone {TEXT},
+  Fax {TEXT},
+  Email {TEXT},
+  Http {TEXT},
+  Address {TEXT},
+  Postcode {TEXT},
+  Birthday {TEXT},
+  Memo {TEXT},
+  mpImage {BLOB},
+  CreateDate {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX HY_CallingCard_Type ON HY_CallingCard (CallingCardTypeID);

@@ -1,7 +1,13 @@
 #include "members/ui/AreaModule.h"
 #include "members/CountCardItemsService.h"
 #include "members/MembersSchema.h"
+#include "members/ui/UntHY_CallingCard.h"
+#include "members/ui/UntHY_CallingCardDetail.h"
 #include "members/ui/UntHY_CardAddMoney.h"
+#include "members/ui/UntHY_ClientService.h"
+#include "members/ui/UntHY_ClientServiceDetail.h"
+#include "members/ui/UntHY_GuazhangDetail.h"
+#include "members/ui/UntHY_Other.h"
 
 namespace lumba::members {
 
@@ -21,6 +27,22 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JiCiCardAddMoney(ctx, parent); });
         r.add(QStringLiteral("TFrmHY_ShiDuanCardAddMoney"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardAddMoney(ctx, parent); });
+        // The card base data, docked by the members menu (right 803).
+        r.add(QStringLiteral("TFrmHY_Other"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_Other(ctx, parent); });
+        // The record of an on-account client, opened by the client list.
+        r.add(QStringLiteral("TFrmHY_GuazhangDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_GuazhangDetail(ctx, parent); });
+        // Non-member clients (right 2000) and business cards (right 2003),
+        // opened from the customer-service menus.
+        r.add(QStringLiteral("TFrmHY_ClientService"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ClientService(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_ClientServiceDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ClientServiceDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_CallingCard"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_CallingCard(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_CallingCardDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_CallingCardDetail(ctx, parent); });
     }
     void registerServices(ServiceRegistry &services) const override
     {

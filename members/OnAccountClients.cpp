@@ -1,0 +1,237 @@
+#include "members/OnAccountClients.h"
+
+#include "core/CrossDbTransaction.h"
+#include "core/Db.h"
+#include "core/Rights.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace lumba::members {
+
+namespace {
+
+const QString kGuaZhang = QStringLiteral("GuaZhang");
+
+// The text columns the record window edits, with their members.
+struct TextColumn
+{
+    const char *name;
+    QString OnAccountClientRecord::*member;
+};
+
+const QList<TextColumn> &editedTexts()
+{
+    static const QList<TextColumn> cols{
+        {"UnitName", &OnAccountClientRecord::UnitName},       {"isCalJiFenAndAgio", &OnAccountClientRecord::isCalJiFenAndAgio},
+        {"CreateDate", &OnAccountClientRecord::CreateDate},   {"Birthday", &OnAccountClientRecord::Birthday},
+        {"Linkman", &OnAccountClientRecord::Linkman},         {"Phone", &OnAccountClientRecord::Phone},
+        {"Fax", &OnAccountClientRecord::Fax},                 {"Address", &OnAccountClientRecord::Address},
+        {"PostCode", &OnAccountClientRecord::PostCode},       {"Email", &OnAccountClientRecord::Email},
+        {"BankName", &OnAccountClientRecord::BankName},       {"BankAccount", &OnAccountClientRecord::BankAccount},
+        {"MoneyInOut", &OnAccountClientRecord::MoneyInOut},   {"Shuihao", &OnAccountClientRecord::Shuihao},
+        {"MoneyType", &OnAccountClientRecord::MoneyType},     {"GdCardNo", &OnAccountClientRecord::GdCardNo},
+        {"Memo", &OnAccountClientRecord::Memo},               {"AdviserCode", &OnAccountClientRecord::AdviserCode},
+        {"AdviserName", &OnAccountClientRecord::AdviserName}, {"XingZuo", &OnAccountClientRecord::XingZuo},
+        {"ShuXiang", &OnAccountClientRecord::ShuXiang},       {"XuXing", &OnAccountClientRecord::XuXing},
+        {"HeightBMI", &OnAccountClientRecord::HeightBMI},     {"SanWeiDu", &OnAccountClientRecord::SanWeiDu},
+        {"XuYa", &OnAccountClientRecord::XuYa},               {"MaiBo", &OnAccountClientRecord::MaiBo},
+        {"QQCode", &OnAccountClientRecord::QQCode},           {"MSNCode", &OnAccountClientRecord::MSNCode},
+        {"ZhiYe", &OnAccountClientRecord::ZhiYe},             {"PaperTypeID", &OnAccountClientRecord::PaperTypeID},
+        {"PaperTypeName", &OnAccountClientRecord::PaperTypeName}, {"HomePhone", &OnAccountClientRecord::HomePhone},
+        {"JiGuan", &OnAccountClientRecord::JiGuan},           {"CarCode", &OnAccountClientRecord::CarCode},
+        {"ChengHu", &OnAccountClientRecord::ChengHu},         {"XinYang", &OnAccountClientRecord::XinYang},
+        {"JinJi", &OnAccountClientRecord::JinJi},             {"LifeXiGuan", &OnAccountClientRecord::LifeXiGuan},
+        {"XingQHH", &OnAccountClientRecord::XingQHH},
+    };
+    return cols;
+}
+
+// Columns set once, when the client is made.
+const QList<TextColumn> &newOnlyTexts()
+{
+    static const QList<TextColumn> cols{
+        {"CardTypeID", &OnAccountClientRecord::CardTypeID}, {"CardTypeName", &OnAccountClientRecord::CardTypeName},
+        {"isAttach", &OnAccountClientRecord::isAttach},     {"Operator", &OnAccountClientRecord::Operator},
+        {"HotelID", &OnAccountClientRecord::HotelID},       {"ClientTypeID", &OnAccountClientRecord::ClientTypeID},
+        {"ClientTypeName", &OnAccountClientRecord::ClientTypeName},
+    };
+    return cols;
+}
+
+QVariant mv(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+OnAccountClientRecord fromRecord(const QSqlRecord &r)
+{
+    OnAccountClientRecord c;
+    auto text = [&](const char *name) { return r.value(QLatin1String(name)).toString(); };
+    auto money = [&](const char *name) { return Money::fromVariant(r.value(QLatin1String(name))); };
+    c.WldwID = text("WldwID");
+    for (const TextColumn &col : editedTexts())
+        c.*col.member = text(col.name);
+    for (const TextColumn &col : newOnlyTexts())
+        c.*col.member = text(col.name);
+    c.isCalJiFenAndAgio = c.isCalJiFenAndAgio.trimmed();
+    c.GuaZhangMoney = money("GuaZhangMoney");
+    c.YFKMoney = money("YFKMoney");
+    c.LimitMoney = money("LimitMoney");
+    c.CzSumMoney = money("CzSumMoney");
+    c.XFMoneyOrTimes = money("XFMoneyOrTimes");
+    c.NowJiFen = money("NowJiFen");
+    c.AgioRate = money("AgioRate");
+    c.CalTimes = money("CalTimes");
+    c.PrvRealDate = text("PrvRealDate");
+    return c;
+}
+
+} // namespace
+
+OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &operatorName, const QString &hotelId)
+{
+    OnAccountClientRecord c;
+    c.WldwID = now.toString(QStringLiteral("yyMMddHHmmss"));
+    c.CardTypeID = kGuaZhang;
+    c.CardTypeName = QStringLiteral("挂帐客户");
+    c.AgioRate = Money::fromYuan(1);
+    c.isCalJiFenAndAgio = QStringLiteral("0");
+    c.CalTimes = Money::fromYuan(1);
+    c.isAttach = QStringLiteral("n");
+    c.CreateDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    c.Birthday = c.CreateDate;
+    c.MoneyType = QStringLiteral("人民币");
+    c.Operator = operatorName;
+    c.HotelID = hotelId;
+    return c;
+}
+
+QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho)
+{
+    QList<OnAccountClientRecord> out;
+    for (const QSqlRecord &r : ho.db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY WldwID").arg(ho.table(QStringLiteral("HY_QianYueKF")))))
+        out << fromRecord(r);
+    return out;
+}
+
+std::optional<OnAccountClientRecord> loadOnAccountClient(const HeadOfficeDb &ho, const QString &wldwId)
+{
+    const auto r = ho.db.row(QStringLiteral("SELECT * FROM %1 WHERE WldwID = ?").arg(ho.table(QStringLiteral("HY_QianYueKF"))), {wldwId});
+    if (!r)
+        return std::nullopt;
+    return fromRecord(*r);
+}
+
+ClientPictures loadClientPictures(const HeadOfficeDb &ho, const QString &wldwId)
+{
+    ClientPictures p;
+    const auto r = ho.db.row(QStringLiteral("SELECT PhotoImg, UnderWriteImg FROM %1 WHERE CardCode = ? AND CardGroupID = ?")
+                                 .arg(ho.table(QStringLiteral("HY_CardImage"))),
+                             {wldwId, kGuaZhang});
+    if (r) {
+        p.PhotoImg = r->value(0).toByteArray();
+        p.UnderWriteImg = r->value(1).toByteArray();
+    }
+    return p;
+}
+
+bool isValidAccountNumber(const QString &wldwId)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
+    return re.match(wldwId).hasMatch();
+}
+
+ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClientRecord &c, bool isNew, const PictureChange &photo,
+                                     const PictureChange &signature)
+{
+    const QString table = ho.table(QStringLiteral("HY_QianYueKF"));
+    Db::Transaction tx(ho.db);
+    QStringList cols;
+    QVariantList values;
+    for (const TextColumn &col : editedTexts()) {
+        cols << QLatin1String(col.name);
+        values << c.*col.member;
+    }
+    cols << QStringLiteral("LimitMoney") << QStringLiteral("AgioRate");
+    values << mv(c.LimitMoney) << mv(c.AgioRate);
+    if (isNew) {
+        for (const TextColumn &col : newOnlyTexts()) {
+            cols << QLatin1String(col.name);
+            values << c.*col.member;
+        }
+        cols << QStringLiteral("WldwID") << QStringLiteral("GuaZhangMoney") << QStringLiteral("YFKMoney")
+             << QStringLiteral("XFMoneyOrTimes") << QStringLiteral("NowJiFen") << QStringLiteral("CalTimes");
+        values << c.WldwID << mv(c.GuaZhangMoney) << mv(c.YFKMoney) << mv(c.XFMoneyOrTimes) << mv(c.NowJiFen) << mv(c.CalTimes);
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        const int n = ho.db.execAffected(QStringLiteral("INSERT INTO %1 (%2, isTransfer, isBackup) VALUES (%3, 'n', 'n') "
+                                                        "ON CONFLICT (WldwID) DO NOTHING")
+                                             .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                         values);
+        if (n == 0)
+            return ClientSaveStatus::Duplicate;
+    } else {
+        QStringList sets;
+        for (const QString &col : cols)
+            sets << col + QStringLiteral(" = ?");
+        values << c.WldwID;
+        const int n = ho.db.execAffected(QStringLiteral("UPDATE %1 SET %2, isTransfer = 'n', isBackup = 'n' WHERE WldwID = ?")
+                                             .arg(table, sets.join(QStringLiteral(", "))),
+                                         values);
+        if (n == 0)
+            return ClientSaveStatus::Gone;
+    }
+
+    // The picture row of the client's number: made when missing, then the
+    // pictures chosen or taken in the window.
+    const QString images = ho.table(QStringLiteral("HY_CardImage"));
+    ho.db.exec(QStringLiteral("INSERT INTO %1 (CardCode, CardGroupID, isTransfer, isBackup) VALUES (?, ?, 'n', 'n') "
+                              "ON CONFLICT (CardCode, CardGroupID) DO NOTHING")
+                   .arg(images),
+               {c.WldwID, kGuaZhang});
+    QStringList sets;
+    QVariantList pics;
+    auto add = [&](const char *column, const PictureChange &change) {
+        if (change.kind == PictureChange::Kind::Keep)
+            return;
+        sets << QLatin1String(column) + QStringLiteral(" = ?");
+        pics << (change.kind == PictureChange::Kind::Set ? QVariant(change.jpeg) : QVariant(QMetaType::fromType<QByteArray>()));
+    };
+    add("PhotoImg", photo);
+    add("UnderWriteImg", signature);
+    if (!sets.isEmpty()) {
+        pics << c.WldwID << kGuaZhang;
+        ho.db.exec(QStringLiteral("UPDATE %1 SET %2, isTransfer = 'n', isBackup = 'n' WHERE CardCode = ? AND CardGroupID = ?")
+                       .arg(images, sets.join(QStringLiteral(", "))),
+                   pics);
+    }
+    tx.commit();
+    return ClientSaveStatus::Saved;
+}
+
+ClientDeleteStatus deleteOnAccountClient(Db &store, const HeadOfficeDb &ho, const QString &wldwId, const OperationLogEntry &log)
+{
+    const QString table = ho.table(QStringLiteral("HY_QianYueKF"));
+    CrossDbTransaction work(store, ho.db, ho.schema);
+    const auto r = ho.db.row(QStringLiteral("SELECT UnitName FROM %1 WHERE WldwID = ?").arg(table), {wldwId});
+    if (!r)
+        return ClientDeleteStatus::Gone;
+    // Deleted only while nothing is owed and nothing prepaid, checked in
+    // the delete itself.
+    const int n = ho.db.execAffected(QStringLiteral("DELETE FROM %1 WHERE WldwID = ? AND COALESCE(GuaZhangMoney, 0) = 0 "
+                                                    "AND COALESCE(YFKMoney, 0) = 0")
+                                         .arg(table),
+                                     {wldwId});
+    if (n == 0)
+        return ClientDeleteStatus::NotZero;
+    WriteOperateLog(store, log.operatorName, log.curPosName, log.now, QStringLiteral("HK"),
+                    QStringLiteral("挂帐卡号:") + wldwId + QStringLiteral(" ") + QStringLiteral("挂帐客户:") + r->value(0).toString()
+                        + QStringLiteral(" 被删除"),
+                    QStringLiteral("挂帐客户"));
+    work.commit();
+    return ClientDeleteStatus::Deleted;
+}
+
+} // namespace lumba::members
