@@ -513,31 +513,29 @@ void TFrmHY_CardAddMoney::ZKFpEngCapture(const QString &templateText)
 
 void TFrmHY_CardAddMoney::btnKeMuClick()
 {
-    SubjectPicker *picker = context().services().find<SubjectPicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("财务科目"));
-        return;
-    }
-    const SubjectChoice c = picker->pickSubject(context(), this, QStringLiteral("km"));
-    if (!c.ChosenID.isEmpty() && !c.ChosenName.isEmpty()) {
-        m_keMuId = c.ChosenID;
-        m_keMuName = c.ChosenName;
-        dbkuID->setText(m_keMuName);
-    }
+    pickFinanceItem(QStringLiteral("km"), QStringLiteral("财务科目"), m_keMuId, m_keMuName, dbkuID);
 }
 
 void TFrmHY_CardAddMoney::btnZhaiYaoClick()
 {
+    pickFinanceItem(QStringLiteral("zy"), QStringLiteral("财务摘要"), m_zhaiYaoId, m_zhaiYaoName, dbzhaiyaoID);
+}
+
+// Subjects and summaries come from one finance picker, told apart by its
+// mode; a choice without both code and name leaves the field as it was.
+void TFrmHY_CardAddMoney::pickFinanceItem(const QString &mode, const QString &caption, QString &id, QString &name,
+                                          QLineEdit *shown)
+{
     SubjectPicker *picker = context().services().find<SubjectPicker>();
     if (!picker) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("财务摘要"));
+        tellAreaNotYetAvailable(prompter(), caption);
         return;
     }
-    const SubjectChoice c = picker->pickSubject(context(), this, QStringLiteral("zy"));
+    const SubjectChoice c = picker->pickSubject(context(), this, mode);
     if (!c.ChosenID.isEmpty() && !c.ChosenName.isEmpty()) {
-        m_zhaiYaoId = c.ChosenID;
-        m_zhaiYaoName = c.ChosenName;
-        dbzhaiyaoID->setText(m_zhaiYaoName);
+        id = c.ChosenID;
+        name = c.ChosenName;
+        shown->setText(name);
     }
 }
 

@@ -72,6 +72,7 @@ public:
     void btnIdZhiWenClick();
     void btnKeMuClick();
     void btnZhaiYaoClick();
+    void pickFinanceItem(const QString &mode, const QString &caption, QString &id, QString &name, QLineEdit *shown);
     void CalcCardValue();
     void BtnSaveClick();
     void BtnExitClick();
