@@ -4,7 +4,13 @@
 #include "stock/FinanceLedger.h"
 #include "stock/StockSchema.h"
 #include "stock/ui/StockPickers.h"
+#include "stock/ui/UntCK_GoodsBsDetail.h"
+#include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
+#include "stock/ui/UntCK_GoodsNlDetail.h"
+#include "stock/ui/UntCK_GoodsPdDetail.h"
+#include "stock/ui/UntCK_GoodsTjDetail.h"
+#include "stock/ui/UntCK_GoodsTlDetail.h"
 #include "stock/ui/UntCK_GoodsType.h"
 #include "stock/ui/UntCK_Other.h"
 #include "stock/ui/UntCK_Provider.h"
@@ -34,6 +40,12 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsDefine"), window<TFrmCK_GoodsDefine>());
         r.add(QStringLiteral("TFrmCK_GoodsType"), window<TFrmCK_GoodsType>());
         r.add(QStringLiteral("TFrmCK_Provider"), window<TFrmCK_Provider>());
+        r.add(QStringLiteral("TFrmCK_GoodsDbDetail"), window<TFrmCK_GoodsDbDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsPdDetail"), window<TFrmCK_GoodsPdDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsBsDetail"), window<TFrmCK_GoodsBsDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), window<TFrmCK_GoodsNlDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), window<TFrmCK_GoodsTlDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), window<TFrmCK_GoodsTjDetail>());
     }
     void registerServices(ServiceRegistry &r) const override
     {

@@ -1,0 +1,735 @@
+#include "stock/ui/StockBillWindow.h"
+#include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ScreenAction.h"
+#include "core/ui/WindowFrame.h"
+#include "core/ui/reports/UntRpt_PubReport.h"
+#include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
+
+#include <QAbstractItemView>
+#include <QTimer>
+
+#include <algorithm>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lumba::stock {
+
+namespace {
+
+using LineColumn = StockBillKind::LineColumn;
+
+const QString kFailed = QStringLiteral("操作失败!");
+const QString kGone = QStringLiteral("该单据已在其他工作站审核或删除!");
+const QString kBadNumber = QStringLiteral("请输入正确的数字(最多四位小数)!");
+
+QString figure(Money m)
+{
+    return m.toString(4);
+}
+
+} // namespace
+
+BillLinesModel::BillLinesModel(StockBillEditor &editor, QObject *parent) : QAbstractTableModel(parent), m_editor(editor)
+{
+}
+
+int BillLinesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_editor.lines().size());
+}
+
+int BillLinesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_editor.kind().grid.size());
+}
+
+QVariant BillLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_editor.kind().grid.size())
+        return m_editor.kind().grid.at(section).caption;
+    return {};
+}
+
+QVariant BillLinesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_editor.lines().size())
+        return {};
+    const BillLineRow &l = m_editor.lines().at(index.row());
+    const LineColumn c = m_editor.kind().grid.at(index.column()).column;
+    const bool text = c == LineColumn::GoodsID || c == LineColumn::GoodsName || c == LineColumn::UnitID || c == LineColumn::Memo;
+    if (role == Qt::TextAlignmentRole)
+        return text ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (c) {
+    case LineColumn::GoodsID:
+        return l.GoodsID;
+    case LineColumn::GoodsName:
+        return l.GoodsName;
+    case LineColumn::UnitID:
+        return l.UnitID;
+    case LineColumn::Memo:
+        return l.memo;
+    case LineColumn::LinkNumber:
+        return figure(l.LinkNumber);
+    case LineColumn::OldReturnNumber:
+        return figure(l.OldReturnNumber);
+    case LineColumn::RealNumber:
+        return figure(l.RealNumber);
+    case LineColumn::Price:
+        return figure(l.Price);
+    case LineColumn::AgioRate:
+        return figure(l.AgioRate);
+    case LineColumn::SumMoney:
+        return figure(l.SumMoney);
+    }
+    return {};
+}
+
+bool BillLinesModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const LineColumn c = m_editor.kind().grid.at(index.column()).column;
+    const int row = index.row();
+    if (c == LineColumn::Memo) {
+        runEdit([&] { m_editor.setLineMemo(row, value.toString()); });
+    } else {
+        const auto number = parseBillNumber(value.toString());
+        if (!number) {
+            if (onBadNumber)
+                onBadNumber();
+            return false;
+        }
+        runEdit([&] { m_editor.setLineValue(row, c, *number); });
+    }
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    return true;
+}
+
+Qt::ItemFlags BillLinesModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editor.kind().grid.at(index.column()).editable && !m_editor.header().audited())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void BillLinesModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWidget *parent)
+    : TFrmPub_UntDoubleTable(ctx, parent), m_kind(kind),
+      m_editor(std::make_unique<StockBillEditor>(ctx.db(), ctx.session, ctx.clock, kind))
+{
+    setObjectName(kind.windowClass);
+    setWindowTitle(kind.caption);
+    setEscapeCloses(true);
+    resize(1000, 680);
+
+    btnAddGoods = insertBarButton(Panel1, btnDel, QStringLiteral("btnAddGoods"), QStringLiteral("F1 加货"));
+    btnDelGoods = insertBarButton(Panel1, btnDel, QStringLiteral("btnDelGoods"), QStringLiteral("F2 减货"));
+    btnSum = insertBarButton(Panel1, btnDel, QStringLiteral("btnSum"), QStringLiteral("F3 合计"));
+    btnNew = insertBarButton(Panel1, btnDel, QStringLiteral("btnNew"), QStringLiteral("F4 新增"));
+    btnDel->setText(QStringLiteral("F5 删除"));
+    BtnSave->setText(kind.saveCaption);
+    btnPrint = insertBarButton(Panel1, BtnExit, QStringLiteral("btnPrint"), QStringLiteral("F7 打印"));
+    btnAudit = insertBarButton(Panel1, BtnExit, QStringLiteral("btnAudit"), QStringLiteral("F12 审核"));
+    BtnExit->setText(QStringLiteral("Esc 退出"));
+
+    PageControl1->setTabText(0, kind.caption);
+    auto *page = new QVBoxLayout(TabSheet1);
+    TabSheet1->setStyleSheet(QStringLiteral("QLineEdit { min-height: 32px; }"));
+
+    auto *titleRow = new QHBoxLayout;
+    m_title = new QLabel(kind.caption, TabSheet1);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+    StartImg = new QLabel(QStringLiteral("执行中"), TabSheet1);
+    StartImg->setObjectName(QStringLiteral("StartImg"));
+    StartImg->setStyleSheet(QStringLiteral("color: #2e7d32; border: 2px solid #2e7d32; border-radius: 6px; padding: 2px 10px;"
+                                           "font-size: 16px; font-weight: bold;"));
+    EndFlag = new QLabel(QStringLiteral("已审核"), TabSheet1);
+    EndFlag->setObjectName(QStringLiteral("EndFlag"));
+    EndFlag->setStyleSheet(QStringLiteral("color: #c62828; border: 2px solid #c62828; border-radius: 6px; padding: 2px 10px;"
+                                          "font-size: 16px; font-weight: bold;"));
+    titleRow->addWidget(m_title);
+    titleRow->addSpacing(16);
+    titleRow->addWidget(StartImg);
+    titleRow->addWidget(EndFlag);
+    titleRow->addStretch();
+    page->addLayout(titleRow);
+
+    buildHeader();
+
+    auto *entry = new QHBoxLayout;
+    auto addBox = [&](const QString &label, const char *name, int width) {
+        entry->addWidget(new QLabel(label, TabSheet1));
+        auto *e = new QLineEdit(TabSheet1);
+        e->setObjectName(QLatin1String(name));
+        e->setMinimumWidth(width);
+        entry->addWidget(e);
+        return e;
+    };
+    EdtGoodsCode = addBox(QStringLiteral("编码/拼音码/品名"), "EdtGoodsCode", 150);
+    if (!kind.quantityCaption.isEmpty())
+        EdtRealNumber = addBox(kind.quantityCaption, "EdtRealNumber", 80);
+    EdtPrice = addBox(kind.priceCaption, "EdtPrice", 90);
+    entry->addStretch();
+    auto pageButton = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, TabSheet1);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumHeight(kBarButtonHeight);
+        b->setMinimumWidth(std::max(48, b->sizeHint().width()));
+        b->setFocusPolicy(Qt::NoFocus);
+        entry->addWidget(b);
+        return b;
+    };
+    btnPriceTrack = pageButton("btnPriceTrack", QStringLiteral("F9 价格跟踪"));
+    if (kind.loadsWarehouseStock)
+        btnPrintCpdb = pageButton("btnPrintCpdb", QStringLiteral("F11 印初盘表"));
+    btnPrior = pageButton("btnPrior", QStringLiteral("◀ 上一单"));
+    btnNext = pageButton("btnNext", QStringLiteral("下一单 ▶"));
+    page->addLayout(entry);
+
+    grid = new QTableView(TabSheet1);
+    grid->setObjectName(QStringLiteral("grid"));
+    m_model = new BillLinesModel(*m_editor, this);
+    m_model->onBadNumber = [this] { prompter().information(kBadNumber); };
+    m_model->runEdit = [this](const std::function<void()> &edit) { step(kFailed, edit, false); };
+    grid->setModel(m_model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // No edit on F2: that key removes the line. A double click adds goods.
+    grid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
+    grid->verticalHeader()->setDefaultSectionSize(32);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < kind.grid.size(); ++i)
+        if (kind.grid.at(i).column == LineColumn::GoodsName)
+            grid->setColumnWidth(i, 200);
+    page->addWidget(grid, 1);
+
+    // The speed button "保存" under the bar: the same step as F6.
+    SpeedButton1 = new QPushButton(QStringLiteral("保存"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->hide();
+
+    connect(btnAddGoods, &QPushButton::clicked, this, &StockBillWindow::btnAddGoodsClick);
+    connect(btnDelGoods, &QPushButton::clicked, this, &StockBillWindow::btnDelGoodsClick);
+    connect(btnSum, &QPushButton::clicked, this, &StockBillWindow::btnSumClick);
+    connect(btnNew, &QPushButton::clicked, this, &StockBillWindow::btnNewClick);
+    connect(btnDel, &QPushButton::clicked, this, &StockBillWindow::btnDelClick);
+    connect(BtnSave, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
+    connect(btnAudit, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
+    connect(btnPrint, &QPushButton::clicked, this, &StockBillWindow::btnPrintClick);
+    connect(btnPriceTrack, &QPushButton::clicked, this, &StockBillWindow::btnPriceTrackClick);
+    connect(btnPrior, &QPushButton::clicked, this, &StockBillWindow::btnPriorClick);
+    connect(btnNext, &QPushButton::clicked, this, &StockBillWindow::btnNextClick);
+    if (btnPrintCpdb)
+        connect(btnPrintCpdb, &QPushButton::clicked, this, &StockBillWindow::btnPrintCpdbClick);
+    connect(grid, &QTableView::doubleClicked, this, &StockBillWindow::btnAddGoodsClick);
+    connect(dbYsBillID, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor->setYsBillID(t); });
+    connect(dbMemo, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor->setMemo(t); });
+}
+
+StockBillWindow::~StockBillWindow() = default;
+
+void StockBillWindow::buildHeader()
+{
+    auto *area = new QWidget(TabSheet1);
+    area->setObjectName(QStringLiteral("headerArea"));
+    auto *form = new QGridLayout(area);
+    form->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
+    auto place = [&](const QString &label, QWidget *box, QWidget *button) {
+        const int row = at / 3;
+        const int col = (at % 3) * 3;
+        form->addWidget(new QLabel(label, area), row, col);
+        if (button) {
+            auto *pair = new QHBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(box, 1);
+            pair->addWidget(button);
+            form->addLayout(pair, row, col + 1);
+        } else {
+            form->addWidget(box, row, col + 1);
+        }
+        ++at;
+    };
+    auto box = [&](const QString &name, bool readOnly) {
+        auto *e = new QLineEdit(area);
+        e->setObjectName(name);
+        e->setReadOnly(readOnly);
+        if (readOnly)
+            e->setFocusPolicy(Qt::NoFocus);
+        m_boxes.insert(name, e);
+        return e;
+    };
+    dbBillID = box(QStringLiteral("dbBillID"), true);
+    place(QStringLiteral("单据号"), dbBillID, nullptr);
+    dbCreateDate = box(QStringLiteral("dbCreateDate"), true);
+    place(QStringLiteral("日期"), dbCreateDate, nullptr);
+    dbOperator = box(QStringLiteral("dbOperator"), true);
+    place(QStringLiteral("制单人"), dbOperator, nullptr);
+    for (const StockBillKind::HeaderField &f : m_kind.headerFields) {
+        QLineEdit *value = box(f.valueName, true);
+        auto *b = new QPushButton(f.buttonCaption, area);
+        b->setObjectName(f.buttonName);
+        b->setMinimumSize(64, kBarButtonHeight);
+        b->setFocusPolicy(Qt::NoFocus);
+        m_buttons.insert(f.buttonName, b);
+        const StockBillKind::Field field = f.field;
+        connect(b, &QPushButton::clicked, this, [this, field] { chooseHeaderField(field); });
+        place(f.label, value, b);
+    }
+    dbYsBillID = box(QStringLiteral("dbYsBillID"), false);
+    place(QStringLiteral("原始单号"), dbYsBillID, nullptr);
+    dbMemo = box(QStringLiteral("dbMemo"), false);
+    place(QStringLiteral("备注"), dbMemo, nullptr);
+    for (int c = 0; c < 3; ++c)
+        form->setColumnStretch(c * 3 + 1, 1);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->addWidget(area);
+}
+
+void StockBillWindow::firstShow()
+{
+    step(kFailed, [this] { m_editor->open(OpenBillID); });
+    m_auditRight = HasRight(m_kind.auditRight);
+    showBill();
+    EdtGoodsCode->setFocus();
+}
+
+bool StockBillWindow::step(const QString &failureText, const std::function<void()> &action, bool refresh)
+{
+    bool ok = false;
+    bool gone = false;
+    runScreenAction(prompter(), failureText, [&] {
+        try {
+            action();
+            ok = true;
+        } catch (const BillGone &) {
+            gone = true;
+        }
+    });
+    if (gone) {
+        prompter().information(kGone);
+        runQuietly(QStringLiteral("reload stock bill"), [this] { m_editor->refreshCurrent(); });
+        if (!refresh)
+            QTimer::singleShot(0, this, [this] { showBill(); });
+    }
+    if (refresh)
+        showBill();
+    return ok;
+}
+
+void StockBillWindow::showHeader()
+{
+    const BillHeaderRow &h = m_editor->header();
+    dbBillID->setText(h.BillID);
+    dbCreateDate->setText(h.CreateDate);
+    dbOperator->setText(h.Operator);
+    if (!dbYsBillID->hasFocus())
+        dbYsBillID->setText(h.YsBillID);
+    if (!dbMemo->hasFocus())
+        dbMemo->setText(h.memo);
+    for (const StockBillKind::HeaderField &f : m_kind.headerFields)
+        m_boxes.value(f.valueName)->setText(headerFieldText(h, f.field));
+}
+
+void StockBillWindow::showBill()
+{
+    const int row = currentRow();
+    m_model->reload();
+    if (!m_editor->lines().isEmpty())
+        grid->selectRow(std::clamp(row, 0, int(m_editor->lines().size()) - 1));
+    showHeader();
+    ApplyBillState();
+}
+
+void StockBillWindow::ApplyBillState()
+{
+    const bool open = !m_editor->header().audited();
+    findChild<QWidget *>(QStringLiteral("headerArea"))->setEnabled(open);
+    btnAddGoods->setVisible(open);
+    btnDelGoods->setVisible(open);
+    EndFlag->setVisible(!open);
+    StartImg->setVisible(open);
+    btnDel->setEnabled(open);
+    BtnSave->setEnabled(open);
+    SpeedButton1->setEnabled(open);
+    EdtGoodsCode->setVisible(open);
+    if (EdtRealNumber)
+        EdtRealNumber->setEnabled(open);
+    EdtPrice->setEnabled(open);
+    for (QPushButton *b : std::as_const(m_buttons))
+        b->setVisible(open);
+    btnSum->setVisible(open);
+    btnAudit->setVisible(open && m_auditRight);
+}
+
+int StockBillWindow::currentRow() const
+{
+    const QModelIndex i = grid->currentIndex();
+    if (i.isValid())
+        return i.row();
+    return m_editor->lines().isEmpty() ? -1 : int(m_editor->lines().size()) - 1;
+}
+
+void StockBillWindow::chooseHeaderField(StockBillKind::Field field)
+{
+    using F = StockBillKind::Field;
+    if (field == F::Person) {
+        auto *picker = context().services().find<EmployeePicker>();
+        if (!picker) {
+            tellAreaNotYetAvailable(prompter(), QStringLiteral("员工档案"));
+            return;
+        }
+        const EmployeeChoice c = picker->pickEmployee(context(), this);
+        if (!c.EmployeName.isEmpty())
+            m_editor->choosePerson(c.EmployeName);
+    } else if (field == F::Department) {
+        auto *picker = context().services().find<DepartmentPicker>();
+        if (!picker) {
+            tellAreaNotYetAvailable(prompter(), QStringLiteral("部门资料"));
+            return;
+        }
+        const DepartmentChoice c = picker->pickDepartment(context(), this);
+        if (!c.DepartmentSN.isEmpty())
+            m_editor->chooseDepartment(c.DepartmentSN, c.DepartmentName);
+    } else {
+        auto *picker = context().services().find<WarehousePicker>();
+        const WarehouseChoice c = picker ? picker->pickWarehouse(context(), this) : WarehouseChoice{};
+        if (m_kind.loadsWarehouseStock) {
+            step(kFailed, [&] { m_editor->chooseCountWarehouse(c.HotelID, c.WarehouseID, c.WarehouseName); });
+            return;
+        }
+        // The transfer takes a source only with both its code and its name.
+        if (c.WarehouseID.isEmpty() || (field == F::Warehouse && m_kind.namesMustDiffer && c.WarehouseName.isEmpty()))
+            return;
+        m_editor->chooseWarehouse(field, c.WarehouseID, c.WarehouseName);
+    }
+    showHeader();
+}
+
+void StockBillWindow::btnAddGoodsClick()
+{
+    if (m_editor->header().audited())
+        return;
+    const QString check = m_editor->addGoodsCheck();
+    if (!check.isEmpty()) {
+        prompter().information(check);
+        return;
+    }
+    if (!step(kFailed, [this] { m_editor->postHeader(); }))
+        return;
+    auto *picker = context().services().find<GoodsPicker>();
+    if (!picker)
+        return;
+    WarehouseChoice warehouse;
+    if (m_kind.pickerOnWarehouse) {
+        warehouse.WarehouseID = m_editor->WarehouseIDOfBill;
+        warehouse.WarehouseName = m_editor->WarehouseNameOfBill;
+    }
+    const GoodsChoice c = picker->pickGoods(context(), this, QStringLiteral("0"), warehouse);
+    if (!c.GoodsID.isEmpty())
+        addGoods(c.GoodsID);
+}
+
+bool StockBillWindow::addGoods(const QString &goodsId)
+{
+    auto outcome = StockBillEditor::AddOutcome::NotFound;
+    if (!step(kFailed, [&] { outcome = m_editor->AddGoodsLine(goodsId); }))
+        return false;
+    if (outcome == StockBillEditor::AddOutcome::NotFound) {
+        prompter().information(m_kind.notFoundText);
+        return false;
+    }
+    grid->selectRow(int(m_editor->lines().size()) - 1);
+    return true;
+}
+
+void StockBillWindow::btnDelGoodsClick()
+{
+    if (m_editor->lines().isEmpty() || m_editor->header().audited())
+        return;
+    const int row = currentRow();
+    step(kFailed, [&] { m_editor->removeLine(row); });
+}
+
+void StockBillWindow::btnSumClick()
+{
+    if (m_editor->header().audited())
+        return;
+    step(kFailed, [this] { m_editor->sumTotals(); });
+}
+
+void StockBillWindow::btnNewClick()
+{
+    if (m_editor->headerState() != StockBillEditor::HeaderState::Browse) {
+        prompter().information(QStringLiteral("请先保存，再新增!"));
+        return;
+    }
+    step(kFailed, [this] {
+        m_editor->postPendingLine();
+        m_editor->newBill();
+    });
+}
+
+void StockBillWindow::btnDelClick()
+{
+    if (!m_editor->hasBill()) {
+        prompter().information(QStringLiteral("资料库为空，不可删!"));
+        return;
+    }
+    if (m_editor->header().audited()) {
+        prompter().information(QStringLiteral("单据为执行状态，不能删除!"));
+        return;
+    }
+    if (!prompter().destructiveQuestion(QStringLiteral("要删除该单据吗?")))
+        return;
+    bool deleted = false;
+    if (!step(kFailed, [&] { deleted = m_editor->deleteBill(); }))
+        return;
+    if (!deleted) {
+        prompter().information(QStringLiteral("单据为执行状态，不能删除!"));
+        runQuietly(QStringLiteral("reload stock bill"), [this] { m_editor->refreshCurrent(); });
+        showBill();
+        return;
+    }
+    close();
+}
+
+void StockBillWindow::BtnSaveClick()
+{
+    if (m_editor->header().audited())
+        return;
+    const QString check = m_editor->saveCheck();
+    if (!check.isEmpty()) {
+        prompter().information(check);
+        return;
+    }
+    if (!step(QStringLiteral("保存失败!"), [this] { m_editor->save(); }))
+        return;
+    if (!m_auditRight) {
+        prompter().information(QStringLiteral("保存成功!"));
+        return;
+    }
+    if (!prompter().destructiveQuestion(m_kind.auditQuestion, Prompter::Icon::None, QStringLiteral("警告")))
+        return;
+    if (m_kind.stockCheck) {
+        // Before the transaction, as the storekeeper expects to see the shortages first.
+        QString shortage;
+        if (!step(kFailed, [&] { shortage = m_editor->stockShortage(); }))
+            return;
+        if (!shortage.isEmpty()) {
+            prompter().information(shortage);
+            return;
+        }
+    }
+    auto outcome = StockBillEditor::AuditOutcome::Refused;
+    const bool ran = runScreenAction(prompter(), QStringLiteral("审核失败!"), [&] { outcome = m_editor->audit(); });
+    showBill();
+    if (!ran)
+        return;
+    prompter().information(outcome == StockBillEditor::AuditOutcome::Done ? QStringLiteral("审核成功!")
+                                                                          : QStringLiteral("审核失败!"));
+}
+
+void StockBillWindow::print(const QString &subKind)
+{
+    if (!m_editor->hasBill()) {
+        if (m_kind.lineRule == StockBillKind::LineRule::Adjustment)
+            prompter().information(QStringLiteral("资料为空!"));
+        return;
+    }
+    if (!m_editor->header().audited() && !step(kFailed, [this] { m_editor->sumTotals(); }))
+        return;
+    TFrmRpt_PubReport report(context(), this);
+    report.ReportKind = m_kind.code;
+    report.BillID = m_editor->header().BillID;
+    report.BillType = subKind;
+    report.ShowModal();
+}
+
+void StockBillWindow::btnPrintClick()
+{
+    print({});
+}
+
+void StockBillWindow::btnPrintCpdbClick()
+{
+    print(QStringLiteral("CPDB"));
+}
+
+void StockBillWindow::btnPriceTrackClick()
+{
+    const WindowRegistry::Factory factory = context().windows().find(QStringLiteral("TFrmCK_GoodsPriceAnalyse"));
+    if (!factory) {
+        tellNotYetAvailable(prompter(), QStringLiteral("价格跟踪"));
+        return;
+    }
+    QWidget *w = factory(context(), this);
+    if (auto *form = qobject_cast<TFrmPub_UntLogoForm *>(w))
+        form->ShowModal();
+    delete w;
+}
+
+void StockBillWindow::btnPriorClick()
+{
+    runQuietly(QStringLiteral("prior stock bill"), [this] { m_editor->prior(); });
+    showBill();
+}
+
+void StockBillWindow::btnNextClick()
+{
+    runQuietly(QStringLiteral("next stock bill"), [this] { m_editor->next(); });
+    showBill();
+}
+
+void StockBillWindow::EdtGoodsCodeEnter()
+{
+    const QString typed = EdtGoodsCode->text();
+    if (m_editor->quickText(typed).isEmpty()) {
+        EdtGoodsCode->setFocus();
+        return;
+    }
+    QList<GoodsStockRow> found;
+    step(kFailed, [&] { found = m_editor->quickSearch(typed); });
+    bool added = false;
+    if (found.size() == 1) {
+        added = addGoods(found.first().GoodsID);
+    } else if (found.size() > 1) {
+        TFrmCK_GoodsChoiceByPinYingMa popup(context(), this);
+        popup.GoodsID = m_editor->quickText(typed);
+        popup.ShowModal();
+        if (!popup.GoodsID.isEmpty())
+            added = addGoods(popup.GoodsID);
+    }
+    EdtGoodsCode->clear();
+    QLineEdit *next = EdtRealNumber ? EdtRealNumber : EdtPrice;
+    if (added) {
+        next->setText(QStringLiteral("1"));
+        next->setFocus();
+        next->selectAll();
+    } else {
+        EdtGoodsCode->setFocus();
+    }
+}
+
+void StockBillWindow::EdtRealNumberEnter()
+{
+    if (m_editor->lines().isEmpty() || EdtRealNumber->text().isEmpty())
+        return;
+    const auto value = parseBillNumber(EdtRealNumber->text());
+    if (!value) {
+        prompter().information(kBadNumber);
+        EdtRealNumber->setFocus();
+        EdtRealNumber->selectAll();
+        return;
+    }
+    const int row = currentRow();
+    step(kFailed, [&] { m_editor->setLineQuantity(row, *value); });
+    EdtRealNumber->setText(QStringLiteral("1"));
+    EdtPrice->clear();
+    EdtPrice->setFocus();
+}
+
+void StockBillWindow::EdtPriceEnter()
+{
+    if (m_editor->lines().isEmpty()) {
+        if (m_kind.lineRule == StockBillKind::LineRule::Adjustment)
+            prompter().information(QStringLiteral("货品记录集为空!"));
+        return;
+    }
+    if (EdtPrice->text().isEmpty())
+        return;
+    const auto value = parseBillNumber(EdtPrice->text());
+    if (!value) {
+        prompter().information(kBadNumber);
+        EdtPrice->setFocus();
+        EdtPrice->selectAll();
+        return;
+    }
+    const int row = currentRow();
+    step(kFailed, [&] { m_editor->setLinePrice(row, *value); });
+    EdtPrice->clear();
+    EdtGoodsCode->clear();
+    EdtGoodsCode->setFocus();
+}
+
+bool StockBillWindow::handleKey(int key)
+{
+    auto press = [](QPushButton *b) {
+        if (b && b->isEnabled() && !b->isHidden())
+            b->click();
+        return true;
+    };
+    switch (key) {
+    case Qt::Key_F1:
+        return press(btnAddGoods);
+    case Qt::Key_F2:
+        return press(btnDelGoods);
+    case Qt::Key_F3:
+        return press(btnSum);
+    case Qt::Key_F4:
+        return press(btnNew);
+    case Qt::Key_F5:
+        return press(btnDel);
+    case Qt::Key_F6:
+        return press(BtnSave);
+    case Qt::Key_F7:
+        return press(btnPrint);
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        return true; // named on buttons, acting only as buttons
+    default:
+        return false;
+    }
+}
+
+bool StockBillWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && keyTargetBelongsTo(this, watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == EdtGoodsCode) {
+            EdtGoodsCodeEnter();
+            return true;
+        }
+        if (enter && EdtRealNumber && watched == EdtRealNumber) {
+            EdtRealNumberEnter();
+            return true;
+        }
+        if (enter && watched == EdtPrice) {
+            EdtPriceEnter();
+            return true;
+        }
+        if (key->modifiers() == Qt::NoModifier && handleKey(key->key()))
+            return true;
+    }
+    return TFrmPub_UntDoubleTable::eventFilter(watched, event);
+}
+
+} // namespace lumba::stock

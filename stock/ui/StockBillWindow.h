@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/ui/Pub_UntDoubleTable.h"
+#include "stock/StockBillEditor.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace lumba::stock {
+
+// The lines of the bill on screen as the grid shows and edits them: the
+// kind's columns, figures with four decimals; a typed figure goes through
+// the editor (refused when it is not a number with at most four decimals).
+class BillLinesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    BillLinesModel(StockBillEditor &editor, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void reload();
+    // Told of a value the grid refused, and of a database failure of an edit.
+    std::function<void()> onBadNumber;
+    std::function<void(const std::function<void()> &)> runEdit;
+
+private:
+    StockBillEditor &m_editor;
+};
+
+// The window every house stock bill is edited in: the bill header above
+// with the kind's fields and pickers, the quick entry, and the lines below;
+// the keys F1 to F7 and Esc, and the buttons of the bar. What differs
+// between the kinds comes from their StockBillKind; the steps are the
+// editor's.
+class StockBillWindow : public TFrmPub_UntDoubleTable
+{
+    Q_OBJECT
+    Q_PROPERTY(QString OpenBillID MEMBER OpenBillID)
+public:
+    StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWidget *parent = nullptr);
+    ~StockBillWindow() override;
+
+    // The bill to show first (set by the opener before the window shows).
+    QString OpenBillID;
+
+    StockBillEditor &editor() { return *m_editor; }
+    const StockBillKind &kind() const { return m_kind; }
+
+    QPushButton *btnAddGoods = nullptr;  // F1 加货
+    QPushButton *btnDelGoods = nullptr;  // F2 减货
+    QPushButton *btnSum = nullptr;       // F3 合计
+    QPushButton *btnNew = nullptr;       // F4 新增
+    QPushButton *btnPrint = nullptr;     // F7 打印
+    QPushButton *btnAudit = nullptr;     // F12 审核
+    QPushButton *SpeedButton1 = nullptr; // the hidden 保存
+    QPushButton *btnPriceTrack = nullptr; // F9 价格跟踪
+    QPushButton *btnPrior = nullptr;
+    QPushButton *btnNext = nullptr;
+    QPushButton *btnPrintCpdb = nullptr; // F11 印初盘表 (stock-taking)
+    QLabel *EndFlag = nullptr;
+    QLabel *StartImg = nullptr;
+    QLineEdit *dbBillID = nullptr;
+    QLineEdit *dbCreateDate = nullptr;
+    QLineEdit *dbOperator = nullptr;
+    QLineEdit *dbYsBillID = nullptr;
+    QLineEdit *dbMemo = nullptr;
+    QLineEdit *EdtGoodsCode = nullptr;   // 编码/拼音码/品名
+    QLineEdit *EdtRealNumber = nullptr;  // quantity box (none on the adjustment)
+    QLineEdit *EdtPrice = nullptr;
+    QTableView *grid = nullptr;
+    // The kind's header boxes and picker buttons by their control names.
+    QLineEdit *headerBox(const QString &name) const { return m_boxes.value(name); }
+    QPushButton *headerButton(const QString &name) const { return m_buttons.value(name); }
+
+    void ApplyBillState();
+    void btnAddGoodsClick();
+    void btnDelGoodsClick();
+    void btnSumClick();
+    void btnNewClick();
+    void btnDelClick();
+    void BtnSaveClick();
+    void btnPrintClick();
+    void btnPrintCpdbClick();
+    void btnPriceTrackClick();
+    void btnPriorClick();
+    void btnNextClick();
+    void chooseHeaderField(StockBillKind::Field field);
+    void EdtGoodsCodeEnter();
+    void EdtRealNumberEnter();
+    void EdtPriceEnter();
+    // Adds the goods as a line; false (after the kind's text) when it is not found.
+    bool addGoods(const QString &goodsId);
+
+protected:
+    void firstShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Runs a step of the editor through the one error path; a bill audited
+    // or deleted elsewhere is said so and shown as it now is.
+    // A grid edit does not refresh the grid it comes from (the view is still
+    // committing); a bill gone meanwhile is shown once the edit is over.
+    bool step(const QString &failureText, const std::function<void()> &action, bool refresh = true);
+    void showBill();
+    void showHeader();
+    void buildHeader();
+    int currentRow() const;
+    void print(const QString &subKind);
+    bool handleKey(int key);
+
+    const StockBillKind &m_kind;
+    std::unique_ptr<StockBillEditor> m_editor;
+    BillLinesModel *m_model = nullptr;
+    QLabel *m_title = nullptr;
+    QHash<QString, QLineEdit *> m_boxes;
+    QHash<QString, QPushButton *> m_buttons;
+    bool m_auditRight = false;
+};
+
+} // namespace lumba::stock

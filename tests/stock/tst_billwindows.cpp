@@ -1,0 +1,370 @@
+// The windows of the house's stock bills, driven offscreen with the keys
+// and buttons an operator uses: the one flow over the six kinds, the
+// quick entry and its popup, the audit question, the print of each kind.
+#include "core/ui/reports/ReportDocument.h"
+#include "core/ui/reports/UntRpt_PubReport.h"
+#include "stock/ui/StockBillWindow.h"
+#include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
+#include "stock/ui/UntCK_GoodsDbDetail.h"
+#include "stock/ui/UntCK_GoodsPdDetail.h"
+#include "stock/ui/UntCK_WorkFlow.h"
+#include "tests/fixtures/ScreenLook.h"
+#include "tests/hr/ScreenDriver.h"
+#include "tests/stock/StockFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace lumba;
+using namespace lumba::stock;
+using namespace lumba::test;
+
+namespace {
+
+using Field = StockBillKind::Field;
+
+struct WindowDesk : StockDesk
+{
+    WindowDesk()
+    {
+        QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(t.dir()).filePath(QStringLiteral("ReportFile")));
+        db().exec(QStringLiteral("UPDATE CK_Goods SET ChengBen = 3 WHERE GoodsID = ?"), {s.beer});
+        stock(s.beer, s.mainWarehouse, QStringLiteral("50"), QStringLiteral("3"));
+    }
+    // The cashier "002" with only the given rights, logged in.
+    void cashierWith(const QList<int> &rights)
+    {
+        const QString op = db().scalar(QStringLiteral("SELECT OpLsh FROM Sys_Account WHERE EmployeSN = '002'")).toString();
+        for (int r : rights)
+            db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES (?, ?, ?)"),
+                      {NewGuidKey(), op, r});
+        ws.loginAs(QStringLiteral("002"));
+    }
+    std::unique_ptr<StockBillWindow> window(const QString &code, const QString &openBillId = {})
+    {
+        auto w = std::make_unique<StockBillWindow>(*ws.ctx, *StockBillKind::find(code));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->OpenBillID = openBillId;
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+    void fill(StockBillWindow &w)
+    {
+        StockBillEditor &e = w.editor();
+        for (const StockBillKind::HeaderField &f : e.kind().headerFields) {
+            if (f.field == Field::InWarehouse)
+                e.chooseWarehouse(f.field, s.barWarehouse, QStringLiteral("吧台仓"));
+            else if (f.field == Field::Department)
+                e.chooseDepartment(QStringLiteral("001"), QStringLiteral("水疗部"));
+            else if (f.field == Field::Person)
+                e.choosePerson(QStringLiteral("张三"));
+            else if (e.kind().loadsWarehouseStock)
+                e.chooseCountWarehouse(QStringLiteral("01"), s.mainWarehouse, QStringLiteral("总仓"));
+            else
+                e.chooseWarehouse(f.field, s.mainWarehouse, QStringLiteral("总仓"));
+        }
+    }
+    QString flag(const QString &billId)
+    {
+        return db().scalar(QStringLiteral("SELECT isAudit FROM CK_GoodsChange WHERE BillID = ?"), {billId}).toString();
+    }
+};
+
+void enter(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestBillWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { LUMBA_REQUIRE_DB(); }
+    void flow_data();
+    void flow();
+    void quickEntry();
+    void auditRightAndQuestion();
+    void captionsAndKeys();
+    void badNumbers();
+    void printing_data();
+    void printing();
+    void openedFromThePanel();
+    void lostAuditReloads();
+    void screens();
+};
+
+void TestBillWindows::flow_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const StockBillKind &k : StockBillKind::all())
+        QTest::newRow(qPrintable(k.code)) << k.code;
+}
+
+// Opening with no bill, F4 on an unsaved header, the quick entry adding one
+// goods, F2 with no line, the audit with its question, the arrows.
+void TestBillWindows::flow()
+{
+    QFETCH(QString, kind);
+    WindowDesk d;
+    auto w = d.window(kind);
+    const QString first = QStringLiteral("01") + kind + QStringLiteral("2403050001");
+    QCOMPARE(w->dbBillID->text(), first);
+    QVERIFY(w->StartImg->isVisible());
+    QVERIFY(!w->EndFlag->isVisible());
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F2); // no line: nothing
+    QVERIFY(d.ws.prompter.shown.isEmpty());
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F4);
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
+    d.fill(*w);
+    enter(w->EdtGoodsCode, QStringLiteral("啤酒"));
+    const int lines = kind == QLatin1String("PD") ? 2 : 1;
+    QCOMPARE(w->grid->model()->rowCount(), lines);
+    QLineEdit *next = w->EdtRealNumber ? w->EdtRealNumber : w->EdtPrice;
+    QCOMPARE(next->text(), QStringLiteral("1"));
+    QVERIFY(next->hasFocus());
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
+    // A second bill after F3, then back to the first with the arrow.
+    d.ws.prompter.clear();
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F4);
+    QVERIFY(d.ws.prompter.shown.isEmpty());
+    QCOMPARE(w->dbBillID->text(), QStringLiteral("01") + kind + QStringLiteral("2403050002"));
+    QCOMPARE(w->grid->model()->rowCount(), 0);
+    w->btnPrior->click();
+    QCOMPARE(w->dbBillID->text(), first);
+    // 否 leaves the bill saved and unaudited; 是 audits it.
+    d.ws.prompter.answers = {false};
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+    const auto question = d.ws.prompter.shown.last();
+    QCOMPARE(question.text, StockBillKind::find(kind)->auditQuestion);
+    QCOMPARE(question.title, QStringLiteral("警告"));
+    QVERIFY(question.question && question.defaultNo);
+    QCOMPARE(d.flag(first), QStringLiteral("n"));
+    d.ws.prompter.clear();
+    d.ws.prompter.answers = {true};
+    w->btnAudit->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核成功!"));
+    QCOMPARE(d.flag(first), QStringLiteral("y"));
+    QVERIFY(w->EndFlag->isVisible());
+    QVERIFY(!w->btnAudit->isVisible());
+    QVERIFY(!w->BtnSave->isEnabled());
+    w->btnNext->click();
+    QVERIFY(w->StartImg->isVisible());
+    w->btnPrior->click();
+    QVERIFY(w->EndFlag->isVisible());
+    QCOMPARE(w->dbBillID->text(), first);
+    // Keys of an audited bill do nothing.
+    d.ws.prompter.clear();
+    QTest::keyClick(w->grid, Qt::Key_F5);
+    QTest::keyClick(w->grid, Qt::Key_F1);
+    QVERIFY(d.ws.prompter.shown.isEmpty());
+}
+
+// Several matches open the popup; a stopped goods is never offered; no
+// match clears the box; an unknown code chosen says the kind's text.
+void TestBillWindows::quickEntry()
+{
+    WindowDesk d;
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET isStop = 'y' WHERE GoodsID = ?"), {d.s.oil});
+    auto w = d.window(QStringLiteral("BS"));
+    int offered = -1;
+    whenModal<TFrmCK_GoodsChoiceByPinYingMa>([&](TFrmCK_GoodsChoiceByPinYingMa *p) {
+        offered = int(p->rows().rows().size());
+        p->btnOKClick();
+    });
+    enter(w->EdtGoodsCode, QStringLiteral("G00"));
+    QCOMPARE(offered, 2);
+    QApplication::setActiveWindow(w.get()); // the popup took the activation with it
+    QCOMPARE(w->editor().lines().size(), 1);
+    QCOMPARE(w->editor().lines().first().GoodsID, d.s.beer);
+    enter(w->EdtGoodsCode, QStringLiteral("精油"));
+    QCOMPARE(w->editor().lines().size(), 1);
+    QVERIFY(w->EdtGoodsCode->text().isEmpty());
+    QVERIFY(w->EdtGoodsCode->hasFocus());
+    QVERIFY(!w->addGoods(QStringLiteral("NONE")));
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("该货品不存在!"));
+    auto db = d.window(QStringLiteral("DB"));
+    QVERIFY(!db->addGoods(QStringLiteral("NONE")));
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("货品不存在!"));
+}
+
+// Without the audit right: no F12 and "保存成功!" on F6.
+void TestBillWindows::auditRightAndQuestion()
+{
+    WindowDesk d;
+    d.cashierWith({111});
+    auto w = d.window(QStringLiteral("DB"));
+    QVERIFY(!w->btnAudit->isVisible());
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("请选择调出仓!")});
+    d.fill(*w);
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+    QCOMPARE(d.flag(w->dbBillID->text()), QStringLiteral("n"));
+    // With the right, a shortage stops the audit after the question.
+    d.cashierWith({111, 125});
+    auto a = d.window(QStringLiteral("DB"), w->dbBillID->text());
+    QVERIFY(a->btnAudit->isVisible());
+    a->addGoods(d.s.towel);
+    d.ws.prompter.clear();
+    d.ws.prompter.answers = {true};
+    a->btnAudit->click();
+    QCOMPARE(d.ws.prompter.texts(), (QStringList{StockBillKind::find(QStringLiteral("DB"))->auditQuestion,
+                                                 QStringLiteral("毛巾的实际库存数为:0\n")}));
+    QCOMPARE(d.flag(a->dbBillID->text()), QStringLiteral("n"));
+}
+
+// The captions of every window, and touch-sized buttons.
+void TestBillWindows::captionsAndKeys()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("DB"));
+    QStringList bar;
+    for (QPushButton *b : {w->btnAddGoods, w->btnDelGoods, w->btnSum, w->btnNew, w->btnDel, w->BtnSave, w->btnPrint,
+                           w->btnAudit, w->BtnExit})
+        bar << b->text();
+    QCOMPARE(bar.join(' '), QStringLiteral("F1 加货 F2 减货 F3 合计 F4 新增 F5 删除 F6 暂存 F7 打印 F12 审核 Esc 退出"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("调拨单"));
+    QCOMPARE(w->headerButton(QStringLiteral("btnWarehouseID"))->text(), QStringLiteral("真实仓"));
+    QCOMPARE(w->headerButton(QStringLiteral("SpeedButton7"))->text(), QStringLiteral("真实仓"));
+    QCoreApplication::processEvents();
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisible())
+            QVERIFY2(b->height() >= 32, qPrintable(b->objectName()));
+    auto pd = d.window(QStringLiteral("PD"));
+    QCOMPARE(pd->btnPrintCpdb->text(), QStringLiteral("F11 印初盘表"));
+    QCOMPARE(pd->BtnSave->text(), QStringLiteral("F6 保存"));
+    auto tl = d.window(QStringLiteral("TL"));
+    QCOMPARE(tl->grid->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("原因"));
+    auto tj = d.window(QStringLiteral("TJ"));
+    QVERIFY(!tj->EdtRealNumber);
+    d.ws.prompter.clear();
+    enter(tj->EdtPrice, QStringLiteral("5"));
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("货品记录集为空!"));
+    // Esc closes.
+    QTest::keyClick(tj->EdtGoodsCode, Qt::Key_Escape);
+    QVERIFY(!tj->isVisible());
+}
+
+// Letters and a fifth decimal are refused in the boxes and the grid.
+void TestBillWindows::badNumbers()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("NL"));
+    d.fill(*w);
+    QVERIFY(w->addGoods(d.s.beer));
+    for (const QString &bad : {QStringLiteral("2a"), QStringLiteral("1.23456")}) {
+        d.ws.prompter.clear();
+        enter(w->EdtRealNumber, bad);
+        QCOMPARE(d.ws.prompter.last(), QStringLiteral("请输入正确的数字(最多四位小数)!"));
+        QVERIFY(!w->grid->model()->setData(w->grid->model()->index(0, 3), bad));
+    }
+    QCOMPARE(w->editor().lines().first().RealNumber, num(QStringLiteral("1")));
+    QVERIFY(w->grid->model()->setData(w->grid->model()->index(0, 3), QStringLiteral("2.5")));
+    enter(w->EdtPrice, QStringLiteral("4"));
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
+    QCOMPARE(w->editor().header().SumMoney, num(QStringLiteral("10")));
+}
+
+void TestBillWindows::printing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("subKind");
+    for (const StockBillKind &k : StockBillKind::all())
+        QTest::newRow(qPrintable(k.code)) << k.code << QString();
+    QTest::newRow("CPDB") << QStringLiteral("PD") << QStringLiteral("CPDB");
+}
+
+// Each bill prints its header and its lines in their order, to a PDF file.
+void TestBillWindows::printing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, subKind);
+    WindowDesk d;
+    QTemporaryDir folder;
+    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder.path());
+    auto w = d.window(kind);
+    d.fill(*w);
+    QVERIFY(w->addGoods(d.s.towel));
+    QVERIFY(w->addGoods(d.s.beer));
+    QString text;
+    whenModal<TFrmRpt_PubReport>([&](TFrmRpt_PubReport *r) {
+        text = r->report() ? r->report()->plainText() : QString();
+        r->printReport(false);
+        r->close();
+    });
+    if (subKind.isEmpty())
+        QTest::keyClick(w->EdtGoodsCode, Qt::Key_F7);
+    else
+        w->btnPrintCpdb->click();
+    QVERIFY2(text.contains(w->dbBillID->text()), qPrintable(text));
+    // The count loads the warehouse's beer before the two lines added.
+    const int towel = text.indexOf(QStringLiteral("毛巾"));
+    const int beer = text.lastIndexOf(QStringLiteral("啤酒"));
+    QVERIFY(towel >= 0 && beer > towel);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
+}
+
+// The navigation panel opens each bill window under its right.
+void TestBillWindows::openedFromThePanel()
+{
+    WindowDesk d;
+    TFrmCK_WorkFlow panel(*d.ws.ctx);
+    panel.setAttribute(Qt::WA_DeleteOnClose, false);
+    panel.show();
+    for (const StockBillKind &k : StockBillKind::all()) {
+        QString opened;
+        whenModal<StockBillWindow>([&](StockBillWindow *w) {
+            opened = w->objectName() + w->windowTitle();
+            w->close();
+        });
+        const QString name = QStringLiteral("Goods") + k.code.left(1) + k.code.mid(1).toLower();
+        panel.picture(name)->click();
+        QCOMPARE(opened, k.windowClass + k.caption);
+    }
+}
+
+// A bill audited on another workstation meanwhile: "审核失败!" and the
+// window shows it finished.
+void TestBillWindows::lostAuditReloads()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("BS"));
+    d.fill(*w);
+    QVERIFY(w->addGoods(d.s.beer));
+    d.db().exec(QStringLiteral("UPDATE CK_GoodsChange SET isAudit = 'y' WHERE BillID = ?"), {w->dbBillID->text()});
+    d.ws.prompter.answers = {true};
+    w->btnAudit->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核失败!"));
+    QVERIFY(w->EndFlag->isVisible());
+}
+
+// Every window fits a 1024 x 768 screen docked or not, with a bill of two
+// lines on it (pictures with LUMBA_SCREENSHOT_DIR).
+void TestBillWindows::screens()
+{
+    WindowDesk d;
+    for (const StockBillKind &k : StockBillKind::all()) {
+        auto w = d.window(k.code);
+        d.fill(*w);
+        QVERIFY(w->addGoods(d.s.beer));
+        QVERIFY(w->addGoods(d.s.towel));
+        QVERIFY2(fitsDocked(w.get()), qPrintable(k.code));
+        lookAtScreen(w.get(), QStringLiteral("bill_") + k.code);
+    }
+}
+
+QTEST_MAIN(TestBillWindows)
+#include "tst_billwindows.moc"
