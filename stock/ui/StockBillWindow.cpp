@@ -193,20 +193,22 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
         EdtRealNumber = addBox(kind.quantityCaption, "EdtRealNumber", 80);
     EdtPrice = addBox(kind.priceCaption, "EdtPrice", 90);
     entry->addStretch();
-    auto pageButton = [&](const char *name, const QString &caption) {
+    auto pageButton = [&](QHBoxLayout *row, const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, TabSheet1);
         b->setObjectName(QLatin1String(name));
         b->setMinimumHeight(kBarButtonHeight);
         b->setMinimumWidth(std::max(48, b->sizeHint().width()));
         b->setFocusPolicy(Qt::NoFocus);
-        entry->addWidget(b);
+        row->addWidget(b);
         return b;
     };
-    btnPriceTrack = pageButton("btnPriceTrack", QStringLiteral("F9 价格跟踪"));
+    btnPriceTrack = pageButton(entry, "btnPriceTrack", QStringLiteral("F9 价格跟踪"));
     if (kind.loadsWarehouseStock)
-        btnPrintCpdb = pageButton("btnPrintCpdb", QStringLiteral("F11 印初盘表"));
-    btnPrior = pageButton("btnPrior", QStringLiteral("◀ 上一单"));
-    btnNext = pageButton("btnNext", QStringLiteral("下一单 ▶"));
+        btnPrintCpdb = pageButton(entry, "btnPrintCpdb", QStringLiteral("F11 印初盘表"));
+    // Paging between bills sits on the title row, where there is room: the
+    // entry row of the stock-taking bill would not fit a 1024-wide screen.
+    btnPrior = pageButton(titleRow, "btnPrior", QStringLiteral("◀ 上一单"));
+    btnNext = pageButton(titleRow, "btnNext", QStringLiteral("下一单 ▶"));
     page->addLayout(entry);
 
     grid = new QTableView(TabSheet1);
