@@ -488,6 +488,13 @@ void TFrmMz_CheckOut::FormShow()
         return;
     }
     buildPayButtons();
+    PaymentEntryRules rules;
+    if (!runScreenAction(prompter(), kFailure,
+                         [&] { rules = readPaymentEntryRules(db(), ctx.session.text(QStringLiteral("isKeyAudit"))); })) {
+        QDialog::reject();
+        return;
+    }
+    m_payment = std::make_unique<PaymentEntry>(s, rules, [this] { return btnPkAgioClick(); });
     // 10: the provisional bill.
     const QString yinDan = ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("isYinDanVisible")) : QString();
     btnPrintBill->setEnabled(s.qryCheck.isCheckOut.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0
@@ -630,11 +637,29 @@ void TFrmMz_CheckOut::editEnter(const QString &name)
     focusControl(focus);
 }
 
-void TFrmMz_CheckOut::payButtonClick(int)
+void TFrmMz_CheckOut::payButtonClick(int slot)
 {
-    if (!m_session || m_session->isLoading)
+    if (!m_session || !m_payment || m_session->isLoading)
         return;
-    tellNotYetAvailable(prompter(), QStringLiteral("付款"));
+    // The button shows released again: its look says whether it holds an amount.
+    if (QAbstractButton *b = btnGcheck->button(slot)) {
+        btnGcheck->setExclusive(false);
+        b->setChecked(false);
+        btnGcheck->setExclusive(true);
+    }
+    QString focus;
+    runScreenAction(prompter(), kFailure, [&] { focus = m_payment->btnGcheckChange(slot); });
+    showState();
+    if (!focus.isEmpty())
+        focusControl(focus);
+}
+
+bool TFrmMz_CheckOut::btnPkAgioClick()
+{
+    if (!m_session)
+        return false;
+    tellNotYetAvailable(prompter(), QStringLiteral("凭卡打折"));
+    return true;
 }
 
 void TFrmMz_CheckOut::btnClearClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/CheckoutSession.h"
+#include "checkout/PaymentEntry.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "core/ui/RowTableModel.h"
 
@@ -82,6 +83,9 @@ public:
     void btnClearClick();
     void btnSubToFeeClick();
     void payButtonClick(int slot);
+    // The card step: the card dialog and what the card does to the bill.
+    // False when the dialog could not be shown.
+    bool btnPkAgioClick();
     void editEnter(const QString &name);
 
     // The amounts and buttons as the session holds them.
@@ -108,6 +112,7 @@ private:
 
     std::unique_ptr<CheckoutDialogs> m_dialogs;
     std::unique_ptr<CheckoutSession> m_session;
+    std::unique_ptr<PaymentEntry> m_payment;
     std::unique_ptr<CheckoutPoleDisplay> m_pole;
     std::unique_ptr<RowTableModel<orders::OrderLine>> m_lines;
     std::unique_ptr<RowTableModel<TicketCouponRow>> m_coupons;

@@ -3,6 +3,7 @@
 #include "checkout/ui/UntMz_CheckOut.h"
 #include "core/DataModules.h"
 #include "core/ui/BillWindows.h"
+#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
@@ -111,9 +112,19 @@ private slots:
         QVERIFY(w.btnPrintBill->isEnabled());
         QVERIFY(!w.gbJiCiCard->isVisible());
         QVERIFY(desk().ws.prompter.shown.isEmpty());
-        // A press on a payment button: the payment entry is not part of this installation yet.
+        // A press on a payment button asks the amount on the number pad and
+        // records it: the button shows it, released, and the received amount follows.
+        QTimer::singleShot(0, this, [] {
+            auto *pad = qobject_cast<TFrmPub_NumberKeyboard *>(QApplication::activeModalWidget());
+            QVERIFY(pad);
+            pad->EdtInputNumber->setText(QStringLiteral("50"));
+            pad->btnOkClick();
+        });
         w.payButtons[0]->click();
-        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("“付款”功能暂未开放。"));
+        QCOMPARE(w.payButtons[0]->text(), QStringLiteral("现金 50.00"));
+        QVERIFY(!w.payButtons[0]->isChecked());
+        QCOMPARE(w.edit(QStringLiteral("EdtAcceptMoney"))->text(), QStringLiteral("50.00"));
+        QVERIFY(desk().ws.prompter.shown.isEmpty());
     }
 
     void discountAmountForAnOperatorWhoMayTypeIt()
