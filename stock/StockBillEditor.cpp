@@ -547,6 +547,9 @@ void StockBillEditor::setLineValue(int row, LineColumn column, Money value)
     default:
         return;
     }
+    // The line shows at once what it will be stored as; it is written when
+    // it is posted (another line, F3, save).
+    applyLineRule(m_kind, l);
     m_pendingLine = row;
 }
 
@@ -564,8 +567,6 @@ void StockBillEditor::setLineQuantity(int row, Money value)
 {
     if (m_kind.lineRule == StockBillKind::LineRule::Count) {
         setLineValue(row, LineColumn::OldReturnNumber, value);
-        if (m_pendingLine == row)
-            m_lines[row].RealNumber = value; // until the rule sets the difference
         return;
     }
     setLineValue(row, LineColumn::RealNumber, value);

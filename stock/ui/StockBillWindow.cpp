@@ -181,7 +181,9 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
 
     auto *entry = new QHBoxLayout;
     auto addBox = [&](const QString &label, const char *name, int width) {
-        entry->addWidget(new QLabel(label, TabSheet1));
+        auto *caption = new QLabel(label, TabSheet1);
+        caption->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+        entry->addWidget(caption);
         auto *e = new QLineEdit(TabSheet1);
         e->setObjectName(QLatin1String(name));
         e->setMinimumWidth(width);
@@ -379,6 +381,7 @@ void StockBillWindow::ApplyBillState()
     BtnSave->setEnabled(open);
     SpeedButton1->setEnabled(open);
     EdtGoodsCode->setVisible(open);
+    findChild<QLabel *>(QStringLiteral("EdtGoodsCodeLabel"))->setVisible(open);
     if (EdtRealNumber)
         EdtRealNumber->setEnabled(open);
     EdtPrice->setEnabled(open);

@@ -295,6 +295,9 @@ void TestBillEditor::stockTaking()
     QCOMPARE(e.lines().first().LinkNumber, num(QStringLiteral("5")));
     QCOMPARE(e.lines().first().BillMemo, QStringLiteral("仓库盘点"));
     e.setLineQuantity(0, Money()); // counted 0 on book 5
+    // The edited line shows its difference and amount before it is stored.
+    QCOMPARE(e.lines().first().RealNumber, num(QStringLiteral("-5")));
+    QCOMPARE(e.lines().first().SumMoney, num(QStringLiteral("-15")));
     e.sumTotals();
     QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G001 -5x3=-15; G003 0x40=0"));
     QCOMPARE(e.header().SumMoney, num(QStringLiteral("-15")));
