@@ -121,7 +121,9 @@ QVariant money(Money m)
     return QVariant::fromValue(m);
 }
 
-MemberCard cardFrom(const QSqlRecord &r)
+} // namespace
+
+MemberCard memberCardFrom(const QSqlRecord &r)
 {
     MemberCard c;
     const auto &columns = memberCardColumns();
@@ -137,6 +139,13 @@ MemberCard cardFrom(const QSqlRecord &r)
             columns.at(i).field);
     }
     return c;
+}
+
+namespace {
+
+MemberCard cardFrom(const QSqlRecord &r)
+{
+    return memberCardFrom(r);
 }
 
 QVariant valueOf(const MemberCard &c, const MemberCardColumn &column)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <variant>
 
+class QSqlRecord;
+
 namespace lumba::members {
 
 // One member card: a HY_Member row on the head-office database. Dates are
@@ -102,6 +104,8 @@ struct MemberCardColumn
 const QList<MemberCardColumn> &memberCardColumns();
 // "CardCode, CardFaceID, ..." in the order of memberCardColumns().
 const QString &memberCardSelectList();
+// A card from a row selected with memberCardSelectList().
+MemberCard memberCardFrom(const QSqlRecord &r);
 
 // One row of the card-value log, as the card windows show it.
 struct CardValueLogRow

@@ -1,4 +1,5 @@
 #include "members/ui/AreaModule.h"
+#include "members/ui/CardRecordWindow.h"
 #include "members/CountCardItemsService.h"
 #include "members/MembersSchema.h"
 #include "members/ui/UntHY_CallingCard.h"
@@ -33,6 +34,18 @@ public:
         // The record of an on-account client, opened by the client list.
         r.add(QStringLiteral("TFrmHY_GuazhangDetail"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_GuazhangDetail(ctx, parent); });
+        // The card record forms, opened by the card lists and the
+        // activation of pre-issued cards.
+        r.add(QStringLiteral("TFrmHy_MemberDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHy_MemberDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_AttachCardDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_AttachCardDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_JFAgioCardDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JFAgioCardDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_JiCiCardDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JiCiCardDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_ShiDuanCardDetail"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardDetail(ctx, parent); });
         // Non-member clients (right 2000) and business cards (right 2003),
         // opened from the customer-service menus.
         r.add(QStringLiteral("TFrmHY_ClientService"),

@@ -8,6 +8,7 @@
 #include "core/ui/WindowFrame.h"
 #include "core/ui/devices/Pub_VideoCap.h"
 #include "members/ui/HeadOfficeAccess.h"
+#include "members/ui/RecordWidgets.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -33,48 +34,14 @@ namespace {
 
 const QString kHint = QStringLiteral("提示");
 
-QLineEdit *line(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QDoubleSpinBox *amount(QWidget *parent, const char *name, int decimals)
-{
-    auto *b = new QDoubleSpinBox(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setDecimals(decimals);
-    b->setRange(0, 999999999.0);
-    return b;
-}
-
-QComboBox *choice(QWidget *parent, const char *name, const QStringList &items)
-{
-    auto *b = new QComboBox(parent);
-    b->setObjectName(QLatin1String(name));
-    for (const QString &i : items)
-        b->addItem(i, i);
-    return b;
-}
-
 bool isDate(const QString &text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-// A picture shown in its box; false when the bytes are no picture.
-bool showJpeg(QLabel *box, const QByteArray &bytes)
-{
-    QPixmap p;
-    if (!p.loadFromData(bytes))
-        return false;
-    box->setPixmap(p.scaled(box->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return true;
-}
-
 } // namespace
+
+using namespace record;
 
 TFrmHY_GuazhangDetail::TFrmHY_GuazhangDetail(AppContext &ctx, QWidget *parent)
     : TFrmPub_UntPopWin(ctx, parent), m_ho(headOfficeOf(ctx)), m_fields([this] { edited(); })
@@ -240,98 +207,21 @@ void TFrmHY_GuazhangDetail::buildBasicPage()
 void TFrmHY_GuazhangDetail::buildPicturePage(const QString &caption, Picture &picture, QLabel *&box, QPushButton *&open,
                                              QPushButton *&clear, QPushButton *&capture, const char *prefix)
 {
-    auto *page = new QWidget(pgc);
-    pgc->addTab(page, caption);
-    auto *lay = new QHBoxLayout(page);
-    box = new QLabel(page);
-    box->setObjectName(QStringLiteral("img") + QLatin1String(prefix).left(QLatin1String(prefix).size() - 3));
-    box->setFixedSize(360, 300);
-    box->setFrameShape(QFrame::Box);
-    box->setAlignment(Qt::AlignCenter);
-    lay->addWidget(box);
-    auto *buttons = new QVBoxLayout;
-    open = new QPushButton(QStringLiteral("装入"), page);
-    open->setObjectName(QStringLiteral("btnOpen") + QLatin1String(prefix));
-    capture = new QPushButton(QStringLiteral("拍像"), page);
-    capture->setObjectName(QStringLiteral("btnCap") + QLatin1String(prefix));
-    clear = new QPushButton(QStringLiteral("清除"), page);
-    clear->setObjectName(QStringLiteral("btnClear") + QLatin1String(prefix));
-    for (QPushButton *b : {open, capture, clear}) {
-        b->setMinimumHeight(32);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    lay->addLayout(buttons);
-    lay->addStretch(1);
+    const QString suffix = QLatin1String(prefix);
+    const PicturePage p = addPicturePage(pgc, caption, QStringLiteral("img") + suffix.left(suffix.size() - 3), suffix,
+                                         QStringLiteral("拍像"));
+    box = p.box;
+    open = p.open;
+    clear = p.clear;
+    capture = p.capture;
     picture.box = box;
 }
 
 void TFrmHY_GuazhangDetail::buildRelatedPage()
 {
     using C = OnAccountClientRecord;
-    auto *page = new QWidget(pgc);
-    pgc->addTab(page, QStringLiteral("相关信息"));
-    auto *form = new QGridLayout(page);
-    int row = 0;
-    int col = 0;
-    auto put = [&](const QString &caption, QWidget *w) {
-        auto *l = new QLabel(caption, page);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        form->addWidget(l, row, col);
-        form->addWidget(w, row, col + 1);
-        col += 2;
-        if (col >= 4) {
-            col = 0;
-            ++row;
-        }
-    };
-    auto *xingZuo = choice(page, "EdtXingZuo",
-                           {QString(), QStringLiteral("白羊座(3.21-4.19)"), QStringLiteral("金牛座(4.20-5.20)"),
-                            QStringLiteral("双子座(5.21-6.21)"), QStringLiteral("巨蟹座(6.22-7.22)"),
-                            QStringLiteral("狮子座(7.23-8.22)"), QStringLiteral("处女座(8.23-9.22)"),
-                            QStringLiteral("天秤座(9.23-10.23)"), QStringLiteral("天蝎座(10.24-11.22)"),
-                            QStringLiteral("射手座(11.23-12.21)"), QStringLiteral("摩羯座(12.22-1.19)"),
-                            QStringLiteral("水瓶座(1.20-2.18)"), QStringLiteral("双鱼座(2.19-3.20)")});
-    put(QStringLiteral("星座"), xingZuo);
-    m_fields.choice(xingZuo, &C::XingZuo);
-    auto *shuXiang = choice(page, "EdtShuXiang",
-                            {QString(), QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                             QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                             QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")});
-    put(QStringLiteral("属相"), shuXiang);
-    m_fields.choice(shuXiang, &C::ShuXiang);
-    auto *xuXing = choice(page, "EdtXuXing", {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O")});
-    put(QStringLiteral("血型"), xuXing);
-    m_fields.choice(xuXing, &C::XuXing);
-    auto *paper = choice(page, "EdtPaperTypeName",
-                         {QString(), QStringLiteral("身份证"), QStringLiteral("教师证"), QStringLiteral("军官证"),
-                          QStringLiteral("通行证"), QStringLiteral("渔民证"), QStringLiteral("护照")});
-    put(QStringLiteral("证件类型"), paper);
-    m_fields.choice(paper, &C::PaperTypeName);
-    const QList<QPair<const char *, QPair<QString, QString C::*>>> texts{
-        {"EdtPaperTypeID", {QStringLiteral("证件号码"), &C::PaperTypeID}},
-        {"EdtHeightBMI", {QStringLiteral("身高/体重/身体"), &C::HeightBMI}},
-        {"EdtSanWeiDu", {QStringLiteral("三围"), &C::SanWeiDu}},
-        {"EdtXuYa", {QStringLiteral("血压"), &C::XuYa}},
-        {"EdtMaiBo", {QStringLiteral("脉搏"), &C::MaiBo}},
-        {"EdtQQCode", {QStringLiteral("QQ号码"), &C::QQCode}},
-        {"EdtMSNCode", {QStringLiteral("MSN号码"), &C::MSNCode}},
-        {"EdtZhiYe", {QStringLiteral("职业"), &C::ZhiYe}},
-        {"EdtHomePhone", {QStringLiteral("座机电话"), &C::HomePhone}},
-        {"EdtJiGuan", {QStringLiteral("籍贯"), &C::JiGuan}},
-        {"EdtCarCode", {QStringLiteral("车牌号码"), &C::CarCode}},
-        {"EdtChengHu", {QStringLiteral("喜欢称呼"), &C::ChengHu}},
-        {"EdtXinYang", {QStringLiteral("信仰"), &C::XinYang}},
-        {"EdtJinJi", {QStringLiteral("禁忌"), &C::JinJi}},
-        {"EdtLifeXiGuan", {QStringLiteral("生活习惯"), &C::LifeXiGuan}},
-        {"EdtXingQHH", {QStringLiteral("兴趣爱好"), &C::XingQHH}},
-    };
-    for (const auto &t : texts) {
-        QLineEdit *e = line(page, t.first);
-        put(t.second.first, e);
-        m_fields.text(e, t.second.second);
-    }
-    form->setRowStretch(row + 1, 1);
+    addPersonalPage(pgc, m_fields, &C::PaperTypeName, &C::PaperTypeID,
+                    PersonalColumns{"EdtPaperTypeName", "EdtPaperTypeID", QStringLiteral("生活习惯"), QStringLiteral("兴趣爱好")});
 }
 
 void TFrmHY_GuazhangDetail::setClients(QList<OnAccountClientRecord> rows, int current)
@@ -571,13 +461,6 @@ void TFrmHY_GuazhangDetail::clearPicture(Picture &picture)
     picture.file.clear();
     picture.cleared = true;
     m_dirty = true;
-}
-
-static QString chooseJpeg(QWidget *parent)
-{
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("打开"), QString(),
-                                        QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
 }
 
 void TFrmHY_GuazhangDetail::btnOpenClientImgClick(const QString &file)
