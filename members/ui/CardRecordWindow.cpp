@@ -77,7 +77,8 @@ CardRecordWindow::CardRecordWindow(AppContext &ctx, CardForm form, QWidget *pare
 {
     setObjectName(QStringLiteral("Frm") + m_info.className.mid(4));
     setWindowTitle(m_info.caption);
-    setEnterMovesFocus(true);
+    // The time-period form gives Enter no meaning of its own.
+    setEnterMovesFocus(form != CardForm::TimePeriod);
     setEscapeCloses(true);
     BtnExit->setText(QStringLiteral("Esc 退出"));
     btnAdd = insertBarButton(Panel1, btnDel, QStringLiteral("btnAdd"), QStringLiteral("新增"));
@@ -108,12 +109,12 @@ CardRecordWindow::~CardRecordWindow()
 
 QString CardRecordWindow::setting(const QString &column) const
 {
-    return context().CY_Dm ? context().CY_Dm->qrySys_config.text(column) : QString();
+    return catalogueSetting(context(), column);
 }
 
 QString CardRecordWindow::systemSetting(const QString &column) const
 {
-    return context().Mz_Dm ? context().Mz_Dm->qrySys_system.text(column) : QString();
+    return members::systemSetting(context(), column);
 }
 
 bool CardRecordWindow::iniYes(const QString &key) const
@@ -224,7 +225,7 @@ void CardRecordWindow::buildBasicPage()
                                                 : QStringLiteral("卡中金额"),
                 EdtMoneyOrTimes);
         }
-        EdtAgioRate = amount(page, "EdtAgioRate", 4, 0, 1);
+        EdtAgioRate = amount(page, "EdtAgioRate", 4, 0, 99);
         put(QStringLiteral("折扣率(<=1)"), EdtAgioRate);
         m_fields.money(EdtAgioRate, &M::AgioRate);
         EdtNowJiFen = amount(page, "EdtNowJiFen", 4, -999999999.0, 999999999.0);
@@ -810,6 +811,13 @@ void CardRecordWindow::BtnSaveClick()
             date->setFocus();
             return;
         }
+    }
+    // A rate above 1 is refused when it is typed; one stored before stays.
+    if (EdtAgioRate && c.AgioRate != m_asRead.AgioRate && c.AgioRate > Money::fromYuan(1)) {
+        prompter().information(QStringLiteral("折扣率不能大于1!"), kHint);
+        pgc->setCurrentIndex(0);
+        EdtAgioRate->setFocus();
+        return;
     }
     const bool activate = ActivateMode == QLatin1String("y") && m_info.redatesOnActivation;
     if (activate && m_info.form == CardForm::TimePeriod && !GetBusinessDate())

@@ -21,6 +21,7 @@
 #include "core/ui/reports/ReportTemplate.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
+#include "members/ui/HeadOfficeAccess.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -103,12 +104,12 @@ TFrmHY_CardAddMoney::~TFrmHY_CardAddMoney()
 
 QString TFrmHY_CardAddMoney::setting(const QString &column) const
 {
-    return context().CY_Dm ? context().CY_Dm->qrySys_config.text(column) : QString();
+    return catalogueSetting(context(), column);
 }
 
 QString TFrmHY_CardAddMoney::systemSetting(const QString &column) const
 {
-    return context().Mz_Dm ? context().Mz_Dm->qrySys_system.text(column) : QString();
+    return members::systemSetting(context(), column);
 }
 
 void TFrmHY_CardAddMoney::buildForm()

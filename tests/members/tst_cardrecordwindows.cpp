@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -154,6 +155,9 @@ private slots:
     void subCardMainCard();
     void pointsCardNoPassword();
     void browsingKeepsPendingChange();
+    void icWriteNeedsItsBoxes_data();
+    void icWriteNeedsItsBoxes();
+    void visualIssueAndCardPrint();
     void everyPageFits_data();
     void everyPageFits();
 };
@@ -445,6 +449,71 @@ void tst_CardRecordWindows::browsingKeepsPendingChange()
     QCOMPARE(w->EdtCardCode->text(), d.keys.lost);
     w->btnNextClick();
     QCOMPARE(w->currentIndex(), 1);
+}
+
+void tst_CardRecordWindows::icWriteNeedsItsBoxes_data()
+{
+    QTest::addColumn<CardForm>("form");
+    for (CardForm f : allCardForms())
+        QTest::newRow(qPrintable(cardFormInfo(f).className)) << f;
+}
+
+// The IC write asks for the holder, the face number and the type, in this
+// order, on every form, before any reader is opened.
+void tst_CardRecordWindows::icWriteNeedsItsBoxes()
+{
+    QFETCH(CardForm, form);
+    Desk d;
+    d.db().exec(QStringLiteral("UPDATE sys_system SET IcCardType = '2'"));
+    d.ws.ctx->Mz_Dm->qrySys_system.reload();
+    auto w = std::make_unique<CardRecordWindow>(*d.ws.ctx, form);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QStringList said;
+    w->btnIcWriteClick();
+    said << d.ws.prompter.last();
+    type(w->EdtClientName, QStringLiteral("陈一"));
+    w->btnIcWriteClick();
+    said << d.ws.prompter.last();
+    type(w->EdtCardFaceID, QStringLiteral("F7001"));
+    w->btnIcWriteClick();
+    said << d.ws.prompter.last();
+    QCOMPARE(said, (QStringList{QStringLiteral("请输入客户姓名!"), QStringLiteral("请输入卡面编号!"), QStringLiteral("请选择卡类型!")}));
+    QCOMPARE(w->writtenFlag(), QStringLiteral("n"));
+}
+
+// A visual card issued from the form takes the card number as its face
+// number; the small card print goes to the printer.
+void tst_CardRecordWindows::visualIssueAndCardPrint()
+{
+    Desk d;
+    QTemporaryDir pdfs;
+    QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(d.t.dir()).filePath(QStringLiteral("ReportFile")));
+    const IniFile ini = d.ws.ctx->ini();
+    ini.write(QStringLiteral("Report"), QStringLiteral("VisualCardDevice"), QStringLiteral("sim"));
+    ini.write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), pdfs.path());
+    const CardSimulatorFile sim(QDir(d.t.dir()).filePath(QStringLiteral("CardSim.json")));
+    sim.saveReader(QStringLiteral("visual"), QJsonObject{{QStringLiteral("attached"), true}, {QStringLiteral("port"), 1},
+                                                         {QStringLiteral("present"), true}});
+    d.db().exec(QStringLiteral("UPDATE CY_config SET isVisualCard = 'y', VisualCardCom = 'com1'"));
+    d.ws.ctx->CY_Dm->qrySys_config.reload();
+    auto w = d.open<TFrmHY_JiCiCardDetail>();
+    type(w->EdtCardCode, QStringLiteral("JC7003"));
+    type(w->EdtClientName, QStringLiteral("陈一"));
+    type(w->EdtCardFaceID, QStringLiteral("F7003"));
+    pickType(w.get(), QStringLiteral("03"));
+    w->btnVisualCardClick();
+    QCOMPARE(w->writtenFlag(), QStringLiteral("y"));
+    QCOMPARE(w->EdtCardFaceID->text(), QStringLiteral("JC7003"));
+    d.ws.prompter.clear();
+    w->btnVisualCardClick();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("已发卡,不能重发!"));
+    w->btnWriteCpClick();
+    QCOMPARE(QDir(pdfs.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    w->BtnSave->click();
+    const MemberCard c = *CardStore(d.db()).card(QStringLiteral("JC7003"));
+    QCOMPARE(c.CardFaceID, QStringLiteral("JC7003"));
+    QCOMPARE(c.isAttach, QStringLiteral("y"));
 }
 
 void tst_CardRecordWindows::everyPageFits_data()
