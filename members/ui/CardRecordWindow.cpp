@@ -424,6 +424,10 @@ void CardRecordWindow::buildBasicPage()
     btnSaveItem = new QPushButton(QStringLiteral("保存"), grpItems);
     btnSaveItem->setObjectName(QStringLiteral("btnSaveItem"));
     buttons->addWidget(btnSaveItem);
+    // The given items of a time-period card are added and deleted only.
+    if (f == CardForm::TimePeriod)
+        for (QWidget *w : std::initializer_list<QWidget *>{calLabel, EdtItemCalTimes, btnSaveItem})
+            w->hide();
     buttons->addStretch(1);
     items->addLayout(buttons);
     outer->addWidget(grpItems, 1);

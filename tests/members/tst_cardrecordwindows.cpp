@@ -354,27 +354,22 @@ void tst_CardRecordWindows::fingerprintEnrolment()
 void tst_CardRecordWindows::activationIsWrittenOnlyBySave()
 {
     Desk d;
-    auto open = [&] {
-        auto w = d.open<TFrmHy_MemberDetail>(QStringLiteral("mod"), d.cards({d.keys.preIssued}), 0);
-        return w;
-    };
-    {
+    auto activate = [&] {
         auto w = std::make_unique<TFrmHy_MemberDetail>(*d.ws.ctx);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->OpenMode = QStringLiteral("mod");
         w->ActivateMode = QStringLiteral("y");
         w->setCards(d.cards({d.keys.preIssued}), 0);
         w->show();
+        return w;
+    };
+    {
+        auto w = activate();
         QCOMPARE(w->EdtIsBlankOut->currentText(), QStringLiteral("使用"));
         w->close();
     }
     QCOMPARE(CardStore(d.db()).card(d.keys.preIssued)->isBlankOut, QStringLiteral("d"));
-    auto w = std::make_unique<TFrmHy_MemberDetail>(*d.ws.ctx);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->OpenMode = QStringLiteral("mod");
-    w->ActivateMode = QStringLiteral("y");
-    w->setCards(d.cards({d.keys.preIssued}), 0);
-    w->show();
+    auto w = activate();
     type(w->EdtClientName, QStringLiteral("吴十"));
     pickType(w.get(), QStringLiteral("01"));
     d.ws.prompter.clear();
@@ -382,7 +377,6 @@ void tst_CardRecordWindows::activationIsWrittenOnlyBySave()
     QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("保存成功!")});
     QCOMPARE(CardStore(d.db()).card(d.keys.preIssued)->isBlankOut, QStringLiteral("n"));
     QCOMPARE(w->ActivateMode, QStringLiteral("n"));
-    Q_UNUSED(open);
 }
 
 void tst_CardRecordWindows::subCardMainCard()
