@@ -1,5 +1,8 @@
 #include "checkout/ui/UntMz_CheckOut.h"
 
+#include "checkout/CardStep.h"
+#include "checkout/ui/UntCY_CheckByCard.h"
+
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/devices/PoleDisplay.h"
@@ -378,14 +381,16 @@ void TFrmMz_CheckOut::buildLayout()
     btnClear = touchButton(QStringLiteral("结帐置零"), QStringLiteral("btnClear"), this);
     btnSubToFee = touchButton(QStringLiteral("  F9   余额小费"), QStringLiteral("btnSubToFee"), this);
     btnPrintBill = touchButton(QStringLiteral("印暂结单"), QStringLiteral("btnPrintBill"), this);
+    btnPkAgio = touchButton(QStringLiteral(" PgDn  凭卡打折"), QStringLiteral("btnPkAgio"), this);
     btnExit = touchButton(QStringLiteral(" Esc    退 出 "), QStringLiteral("btnExit"), this);
-    for (QPushButton *b : {btnClear, btnSubToFee, btnPrintBill, btnExit}) {
+    for (QPushButton *b : {btnPkAgio, btnClear, btnSubToFee, btnPrintBill, btnExit}) {
         b->setMinimumWidth(130);
         bar->addWidget(b);
     }
     bar->addStretch(1);
     root->addLayout(bar);
     connect(btnClear, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearClick);
+    connect(btnPkAgio, &QPushButton::clicked, this, [this] { btnPkAgioClick(); });
     connect(btnSubToFee, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnSubToFeeClick);
     connect(btnPrintBill, &QPushButton::clicked, this,
             [this] { tellNotYetAvailable(prompter(), QStringLiteral("印暂结单")); });
@@ -656,9 +661,25 @@ void TFrmMz_CheckOut::payButtonClick(int slot)
 
 bool TFrmMz_CheckOut::btnPkAgioClick()
 {
-    if (!m_session)
+    if (!m_session || m_session->isLoading)
         return false;
-    tellNotYetAvailable(prompter(), QStringLiteral("凭卡打折"));
+    if (!context().PubDM.openHeadOffice(nullptr)) {
+        prompter().information(QStringLiteral("网络问题,不能连接总店数据库!"));
+        return false;
+    }
+    CardChoice choice;
+    {
+        TFrmCY_CheckByCard dlg(context(), this);
+        dlg.CheckoutDate = BuziDate;
+        dlg.ShowModal();
+        choice = dlg.choice();
+    }
+    QString focus = QStringLiteral("EdtAcceptMoney");
+    runScreenAction(prompter(), kFailure, [&] { focus = applyCardChoice(*m_session, choice); });
+    showState();
+    if (!m_session->DbJiCiCardNo.isEmpty())
+        gbJiCiCard->setTitle(QStringLiteral("卡号(") + m_session->DbJiCiCardNo + QLatin1Char(')'));
+    focusControl(focus);
     return true;
 }
 

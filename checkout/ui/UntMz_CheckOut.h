@@ -73,6 +73,7 @@ public:
     QPushButton *btnClear = nullptr;
     QPushButton *btnSubToFee = nullptr;
     QPushButton *btnPrintBill = nullptr;
+    QPushButton *btnPkAgio = nullptr;
     QPushButton *btnExit = nullptr;
     // Every amount, text and count edit by its name (EdtAcceptMoney, ...).
     QLineEdit *edit(const QString &name) const { return m_edits.value(name); }
