@@ -173,10 +173,9 @@ void ServiceItems::carryRename(const QString &oldCode, const ServiceItemRow &row
     m_db.exec(QStringLiteral("UPDATE CY_PushItem SET ItemCode = ?, ItemName = ?, UnitID = ? "
                              "WHERE ItemCode = ? AND ItemTypeFlg = 'NOR'"),
               {code, name, row.UnitID, oldCode});
-    execWhereTableExists(m_db, QStringLiteral("TPQ_BindItem"),
-                         QStringLiteral("UPDATE TPQ_BindItem SET BindItemID = ?, BindItemName = ? "
-                                        "WHERE BindItemID = ? AND BindItemTypeFlag = 'NOR'"),
-                         {code, name, oldCode});
+    m_db.exec(QStringLiteral("UPDATE TPQ_BindItem SET BindItemID = ?, BindItemName = ? "
+                             "WHERE BindItemID = ? AND BindItemTypeFlag = 'NOR'"),
+              {code, name, oldCode});
     execWhereTableExists(m_db, QStringLiteral("CY_ConsumeRule"),
                          QStringLiteral("UPDATE CY_ConsumeRule SET ItemCode = ?, ItemName = ? "
                                         "WHERE ItemCode = ? AND ItemTypeFlag = 'NOR'"),

@@ -1,6 +1,7 @@
 #include "checkout/ui/UntMz_CheckOut.h"
 
 #include "checkout/CardStep.h"
+#include "checkout/TicketsAndCoupons.h"
 #include "checkout/ui/UntCY_CheckByCard.h"
 
 #include "core/DataModules.h"
@@ -292,6 +293,23 @@ QWidget *TFrmMz_CheckOut::buildGroupBar()
     addEdit(codeLine, 0, 0, QStringLiteral("EdtTaoPiaoCode"), QStringLiteral("套票号"), false)->setAlignment(Qt::AlignLeft);
     codeLine->setColumnStretch(2, 1);
     static_cast<QVBoxLayout *>(gbTaoPiao->layout())->insertLayout(0, codeLine);
+    // The coupon group's offsets act on the coupon row chosen in its grid
+    // (by hand: on the line chosen in the line grid); the ticket group's
+    // "删除" on the ticket row chosen.
+    auto *couponButtons = new QHBoxLayout;
+    btnTaoQuanManual = touchButton(QStringLiteral("手工指定抵消操作"), QStringLiteral("btnTaoQuanManual"), gbTaoQuan);
+    btnTaoQuanAuto = touchButton(QStringLiteral("电脑自动抵消操作"), QStringLiteral("btnTaoQuanAuto"), gbTaoQuan);
+    btnClearTq = touchButton(QStringLiteral("清零"), QStringLiteral("btnClearTq"), gbTaoQuan);
+    for (QPushButton *b : {btnTaoQuanManual, btnTaoQuanAuto, btnClearTq})
+        couponButtons->addWidget(b);
+    couponButtons->addStretch(1);
+    static_cast<QVBoxLayout *>(gbTaoQuan->layout())->addLayout(couponButtons);
+    btnClearTp = touchButton(QStringLiteral("删除"), QStringLiteral("btnClearTp"), gbTaoPiao);
+    codeLine->addWidget(btnClearTp, 0, 3);
+    connect(btnTaoQuanManual, &QPushButton::clicked, this, [this] { couponOffset(true); });
+    connect(btnTaoQuanAuto, &QPushButton::clicked, this, [this] { couponOffset(false); });
+    connect(btnClearTq, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearTqClick);
+    connect(btnClearTp, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearTpClick);
     return groupBar;
 }
 
@@ -612,6 +630,10 @@ bool TFrmMz_CheckOut::eventFilter(QObject *watched, QEvent *event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
             auto *w = static_cast<QWidget *>(watched);
             const QString name = w->objectName();
+            if (name == QLatin1String("EdtTaoPiaoCode")) {
+                EdtTaoPiaoCodeKeyDown();
+                return true;
+            }
             if (enterEdits().contains(name)) {
                 editEnter(name);
                 return true;
@@ -657,6 +679,55 @@ void TFrmMz_CheckOut::payButtonClick(int slot)
     showState();
     if (!focus.isEmpty())
         focusControl(focus);
+}
+
+// ---- tickets and coupons ----
+
+void TFrmMz_CheckOut::EdtTaoPiaoCodeKeyDown()
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    QLineEdit *e = edit(QStringLiteral("EdtTaoPiaoCode"));
+    m_session->EdtTaoPiaoCode = e->text();
+    runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).addTicket(e->text()); });
+    showState();
+    e->setFocus();
+}
+
+void TFrmMz_CheckOut::btnClearTpClick()
+{
+    if (!m_session || m_session->qryTaoPiao.isEmpty())
+        return;
+    const int row = DBGridEh2->currentIndex().isValid() ? DBGridEh2->currentIndex().row() : 0;
+    runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).removeTicket(row); });
+    showState();
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::couponOffset(bool byHand)
+{
+    if (!m_session || m_session->qryTaoQuan.isEmpty())
+        return;
+    const int row = TaoQuanGrid->currentIndex().isValid() ? TaoQuanGrid->currentIndex().row() : 0;
+    const int line = ItemGrid->currentIndex().isValid() ? ItemGrid->currentIndex().row() : -1;
+    runScreenAction(prompter(), kFailure, [&] {
+        TicketsAndCoupons t(*m_session);
+        if (byHand)
+            t.manualOffset(row, line);
+        else
+            t.automaticOffset(row);
+    });
+    showState();
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::btnClearTqClick()
+{
+    if (!m_session)
+        return;
+    runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).clearCoupons(); });
+    showState();
+    focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 
 bool TFrmMz_CheckOut::btnPkAgioClick()

@@ -74,6 +74,7 @@ public:
     QPushButton *btnSubToFee = nullptr;
     QPushButton *btnPrintBill = nullptr;
     QPushButton *btnPkAgio = nullptr;
+    QPushButton *btnTaoQuanManual = nullptr, *btnTaoQuanAuto = nullptr, *btnClearTq = nullptr, *btnClearTp = nullptr;
     QPushButton *btnExit = nullptr;
     // Every amount, text and count edit by its name (EdtAcceptMoney, ...).
     QLineEdit *edit(const QString &name) const { return m_edits.value(name); }
@@ -87,6 +88,11 @@ public:
     // The card step: the card dialog and what the card does to the bill.
     // False when the dialog could not be shown.
     bool btnPkAgioClick();
+    // Tickets and coupons.
+    void EdtTaoPiaoCodeKeyDown();
+    void btnClearTpClick();
+    void couponOffset(bool byHand);
+    void btnClearTqClick();
     void editEnter(const QString &name);
 
     // The amounts and buttons as the session holds them.

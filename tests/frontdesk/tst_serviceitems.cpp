@@ -194,9 +194,11 @@ void TestServiceItems::addReferences(Fixture &f)
             {code});
     db.exec(QStringLiteral("INSERT INTO CY_PushItem (ItemCode, ItemName, ItemTypeFlg, UnitID) VALUES (?, '足疗60分钟', 'NOR', '钟')"),
             {code});
-    db.exec(QStringLiteral("INSERT INTO TPQ_BindItem (CheckTypeID, BindItemID, BindItemName, BindItemTypeFlag) "
-                           "VALUES ('TP1', ?, '足疗60分钟', 'NOR')"),
-            {code});
+    // A goods ticket type binding the item, and a goods coupon type binding
+    // a stock goods of the same code (which keeps its binding).
+    db.exec(QStringLiteral("INSERT INTO TPQ_BindItem (CheckTypeID, IsSystem, BindItemID, BindItemName, BindItemTypeFlag) "
+                           "VALUES ('TP1', 'P2', ?, '足疗60分钟', 'NOR'), ('TQ1', 'Q2', ?, '同码商品', 'WAT')"),
+            {code, code});
     db.exec(QStringLiteral("INSERT INTO CY_ConsumeRule (ItemCode, ItemName, ItemTypeFlag) VALUES (?, '足疗60分钟', 'NOR')"),
             {code});
     // Its own bound item, another item binding it, a place binding it.
@@ -241,7 +243,11 @@ void TestServiceItems::renameCarriesCodeAndName()
                                         "AND ItemTypeFlg = 'NOR'"), nn), 1);
     QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM CY_DishDatum WHERE ItemID = ?"), {newCode}), 1);
     QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM CY_PushItem WHERE ItemCode = ? AND ItemName = ?"), nn), 1);
-    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM TPQ_BindItem WHERE BindItemID = ? AND BindItemName = ?"), nn),
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM TPQ_BindItem WHERE BindItemID = ? AND BindItemName = ? "
+                                        "AND IsSystem = 'P2'"), nn),
+             1);
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM TPQ_BindItem WHERE BindItemID = ? AND BindItemTypeFlag = 'WAT'"),
+                     {oldCode}),
              1);
     QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM CY_ConsumeRule WHERE ItemCode = ? AND ItemName = ?"), nn), 1);
     QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM CY_ItemBindDetail WHERE ItemCode = ? AND BindItemID = ?"),

@@ -1,0 +1,16 @@
+#include "customer/CustomerSchema.h"
+
+static void initCustomerResources()
+{
+    Q_INIT_RESOURCE(customer);
+}
+
+namespace lumba {
+
+SchemaModule customerSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer"), QStringLiteral(":/lumba/customer/schema.sql")};
+}
+
+} // namespace lumba
