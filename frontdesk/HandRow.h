@@ -38,6 +38,8 @@ struct Hand
     QString RoomDetailName;
     QString DiningRoomSN;
     QString HandCardCode;
+    QString CabinetCode;      // a member's hired locker
+    QString CabinetLimitDate; // its hire period
     QString OpenDate;  // business date
     QString OpenTime;  // "HH:mm"
     QString OrderTime; // as OpenTime
@@ -87,6 +89,7 @@ struct Hand
     QString PrvRealDate;
     QString CardTypeID;
     QString CardTypeName;
+    QString AdviserName;
     QString HotelID;
     QString MokuanID = QStringLiteral("SN");
     QString isBackup = QStringLiteral("n");

@@ -146,3 +146,8 @@ CREATE TABLE IF NOT EXISTS CY_CabinetDetail (
   isBackup {TEXT} DEFAULT 'n'
 );
 CREATE INDEX IF NOT EXISTS CY_CabinetDetail_Type ON CY_CabinetDetail (CabinetTypeID, CabinetCode);
+
+-- version: 3
+
+-- The note on a locker's current use, emptied when it is freed.
+ALTER TABLE CY_CabinetDetail ADD COLUMN CurrMemo {TEXT};

@@ -513,3 +513,21 @@ CREATE INDEX CY_OpenDisk_Card ON CY_OpenDisk (DishCardSn);
 -- yet announced: only those lines are in this index, so a poll with
 -- nothing to say reads none of the day's lines nor the history.
 CREATE INDEX CY_BuyDish_Call ON CY_BuyDish (ShowOrder) WHERE isNeedWaiter = 'y' AND (isZFAudio = 'n' OR isZFInform = 'n') AND Status = '1' AND isCancel = 'n';
+
+-- version: 10
+
+-- A member's entrance is a hand of its own: it carries the member's hired
+-- locker and coach. Hand tags handed out at the entrance (set up by the
+-- house) are freed again when the member leaves. The entrance and exit
+-- find a card's open entrance bills by its code.
+ALTER TABLE CY_OpenDisk ADD COLUMN CabinetCode {TEXT};
+ALTER TABLE CY_OpenDisk ADD COLUMN CabinetLimitDate {TEXT};
+ALTER TABLE CY_OpenDisk ADD COLUMN AdviserName {TEXT};
+CREATE INDEX CY_OpenDisk_Member ON CY_OpenDisk (MemberCode);
+CREATE TABLE CY_HandDetail (
+  HandCardCode {TEXT} PRIMARY KEY,
+  Status {TEXT} DEFAULT 'KX',
+  CurrMemo {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);

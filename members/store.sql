@@ -129,3 +129,9 @@ ALTER TABLE CY_config ADD COLUMN isGiftsNorm {TEXT} DEFAULT '0';
 ALTER TABLE CY_config ADD COLUMN GiftsNormPercent {DECIMAL} DEFAULT 0;
 ALTER TABLE CY_config ADD COLUMN isGdJiFenNorm {TEXT} DEFAULT '0';
 ALTER TABLE CY_config ADD COLUMN GdJiFenPercent {DECIMAL} DEFAULT 0;
+
+-- version: 3
+
+-- Whether a member's exit frees the member's locker: exactly 'n' frees it.
+-- Edited by no window; the house sets it on the computer's row.
+ALTER TABLE SN_LocalConfig ADD COLUMN isAutoCabinetClear {TEXT};

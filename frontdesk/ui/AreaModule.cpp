@@ -1,4 +1,5 @@
 #include "frontdesk/ui/AreaModule.h"
+#include "frontdesk/EntranceBills.h"
 #include "frontdesk/FrontdeskData.h"
 #include "frontdesk/FrontdeskSchema.h"
 #include "frontdesk/ui/ConsoleWindows.h"
@@ -60,6 +61,7 @@ public:
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<ItemPicker>(std::make_shared<FrontdeskItemPicker>());
+        r.provide<members::EntranceHands>(std::make_shared<EntranceBills>());
         // The console's table of windows; the areas after this one add theirs.
         auto windows = std::make_shared<ConsoleWindows>();
         windows->provide(QStringLiteral("TFrmMz_BuyItem"), [](AppContext &ctx, QWidget *parent, const ConsoleTarget &t) {
