@@ -9,6 +9,9 @@
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
 #include "members/ui/UntHY_Other.h"
+#include "members/ui/UntQT_MemberShuKaEnter.h"
+#include "members/ui/UntQT_MemberShuKaLeave.h"
+#include "members/ui/UntQT_ReduceJiCiCardTimes.h"
 
 namespace lumba::members {
 
@@ -56,6 +59,14 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_CallingCard(ctx, parent); });
         r.add(QStringLiteral("TFrmHY_CallingCardDetail"),
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_CallingCardDetail(ctx, parent); });
+        // The fitness entrance and exit (the main window's buttons, no
+        // right) and the count-card deduction they open (right 44).
+        r.add(QStringLiteral("TFrmQT_MemberShuKaEnter"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_MemberShuKaEnter(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_MemberShuKaLeave"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_MemberShuKaLeave(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"),
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ReduceJiCiCardTimes(ctx, parent); });
     }
     void registerServices(ServiceRegistry &services) const override
     {
