@@ -9,6 +9,7 @@
 #include "members/ui/UntQT_MemberShuKaLeave.h"
 #include "members/ui/UntQT_ReduceJiCiCardTimes.h"
 #include "tests/fixtures/SampleStore.h"
+#include "tests/fixtures/ScreenLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,7 @@ private slots:
     void deductionTyping_data();
     void deductionTyping();
     void deductionWithoutLookup();
+    void screens();
 };
 
 // The count card swiped on the stripe simulator (F3) enters: the hint with
@@ -368,6 +370,23 @@ void TestMemberSwipeWindows::deductionWithoutLookup()
     again->BtnSave->click();
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("请输入卡芯编号后回车!"));
     QCOMPARE(d.value(QStringLiteral("JC0001")), Money::fromYuan(9));
+}
+
+// The three windows fit a 1024 x 768 screen docked beside the menu, after
+// a swipe has filled the entrance list (pictures with LUMBA_SCREENSHOT_DIR).
+void TestMemberSwipeWindows::screens()
+{
+    FitnessDesk d;
+    auto enter = d.open<TFrmQT_MemberShuKaEnter>();
+    d.swipe(*enter, QStringLiteral("JC0001"));
+    QVERIFY2(fitsDocked(enter.get()), qPrintable(QString::number(enter->minimumSizeHint().width())));
+    lookAtScreen(enter.get(), QStringLiteral("swipe_enter"));
+    auto leave = d.open<TFrmQT_MemberShuKaLeave>();
+    QVERIFY2(fitsDocked(leave.get()), qPrintable(QString::number(leave->minimumSizeHint().width())));
+    lookAtScreen(leave.get(), QStringLiteral("swipe_leave"));
+    auto reduce = d.open<TFrmQT_ReduceJiCiCardTimes>();
+    QVERIFY(reduce->minimumSizeHint().width() <= 1024 && reduce->minimumSizeHint().height() <= 768);
+    lookAtScreen(reduce.get(), QStringLiteral("swipe_reduce"));
 }
 
 QTEST_MAIN(TestMemberSwipeWindows)
