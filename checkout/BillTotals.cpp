@@ -101,7 +101,7 @@ RoundedAmount roundBillAmount(Money amount, BillRoundingMode mode)
 }
 
 BillTotalSettings billTotalSettings(const Dataset &snConfig, const Dataset &cyConfig, const Dataset &localConfig,
-                                    const QList<GiftBand> &giftBands)
+                                    const QList<members::GiftBand> &giftBands)
 {
     const auto on = [](const Dataset &row, const char *column) {
         return isKind(row.value(QLatin1String(column)).toString(), "y");
@@ -186,6 +186,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
     t.EdtSumMoney = lines.dbItemMoney + lines.dbWaiterFeeMoney + serviceFee + serverMoney + appendMoney;
     if (t.EdtSumMoney.isNegative())
         return refuse(t, QStringLiteral("总金额不能小于0!"));
+    t.sumFormed = true;
 
     // 4. Cash coupons and cash tickets.
     for (const BillVoucherRow &c : e.coupons) {
@@ -269,6 +270,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
     }
     // 16.
     t.EdtRealMoney = R;
+    t.dueFormed = true;
 
     // 17. Gift vouchers handed out. Without the switch a bill qualifies only
     // when it has no whole-bill discount, neither a rate nor an amount.
@@ -285,13 +287,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
             const int64_t tens = truncated(v, 10 * kYuan);
             t.EdtOutGiveGifts = Money::fromRaw(v - tens >= 5 * kYuan ? tens + 10 * kYuan : tens);
         } else if (norm == QLatin1String("2")) {
-            const GiftBand *band = nullptr;
-            for (const GiftBand &b : settings.giftBands) {
-                if (b.XfDownLimit <= base && base < b.XfUpLimit) {
-                    band = &b;
-                    break;
-                }
-            }
+            const std::optional<members::GiftBand> band = members::giftBandFor(settings.giftBands, base);
             if (!band) {
                 t.EdtOutGiveGifts = Money();
                 return refuse(t, QStringLiteral("会员管理中的赠劵与参与赠券折扣的项目金额基准没有设置完整,"

@@ -2,6 +2,7 @@
 
 #include "checkout/LinePricing.h"
 #include "core/Money.h"
+#include "members/CardRules.h"
 
 #include <QList>
 #include <QString>
@@ -69,14 +70,6 @@ struct BillEdits
     bool billIsCheckedOut = false; // the bill row's isCheckOut is "y" (a re-settlement)
 };
 
-// A gift-voucher band: a base x in XfDownLimit <= x < XfUpLimit gives GiftsMoney.
-struct GiftBand
-{
-    Money XfDownLimit;
-    Money XfUpLimit;
-    Money GiftsMoney;
-};
-
 // The settings the totals read; a flag is on when its row holds "y".
 struct BillTotalSettings
 {
@@ -94,7 +87,7 @@ struct BillTotalSettings
     // the bands; any other value leaves the vouchers as they are.
     QString isGiftsNorm;
     Money GiftsNormPercent;
-    QList<GiftBand> giftBands; // HY_CheckOutGifts, in the order they are tried
+    QList<members::GiftBand> giftBands; // HY_CheckOutGifts (members::loadGiftBands), tried in that order
     bool isAutoWriteGetMoney = false; // SN_LocalConfig
     bool isClientShow = false;        // SN_LocalConfig: the pole display is on
 };
@@ -119,6 +112,11 @@ struct BillTotals
     bool ok = false;
     QString message;
     BillField focus = BillField::None;
+    // How far a refused computation got: the total stands (sumFormed), or
+    // every amount up to the amount due stands (dueFormed); the window keeps
+    // showing its earlier values for what was not formed.
+    bool sumFormed = false;
+    bool dueFormed = false;
 
     BillEdits edits;           // the edits with their blanks filled in
     Money EdtSumMoney;         // total
@@ -139,7 +137,7 @@ struct BillTotals
 // The totals' settings from the open rows SN_config, CY_config and this
 // computer's SN_LocalConfig, with the store's gift-voucher bands.
 BillTotalSettings billTotalSettings(const Dataset &snConfig, const Dataset &cyConfig, const Dataset &localConfig,
-                                    const QList<GiftBand> &giftBands);
+                                    const QList<members::GiftBand> &giftBands);
 
 // Whether the commit forms the totals again before it goes on: when the
 // service rate, service fee, surcharge, cash discount or vouchers taken

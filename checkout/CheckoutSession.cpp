@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Prompter.h"
+#include "members/CardRules.h"
 
 #include <QRegularExpression>
 
@@ -82,20 +83,57 @@ bool CheckoutSession::load()
 {
     LoadPaymentTypes();
     {
+        // Messages wait until the transaction has ended: no line stays
+        // locked while the cashier reads them.
+        HeldMessages held(*this);
         Db::Transaction tx(m_env.store);
         LoadTicketCoupon();
         LoadOpenBill();
         LoadCheckRecord();
         if (!isNo(isReCheckout))
             writeBillRate();
+        bool stays = LoadPayDetail();
+        if (stays) {
+            CalItemMoney();
+            stays = !m_closeRequested;
+        }
+        if (!stays) {
+            tx.rollback();
+            return false;
+        }
         tx.commit();
     }
-    if (!LoadPayDetail())
-        return false;
-    CalItemMoney();
     CalBillMoney();
     ReloadBuyItem();
     return true;
+}
+
+CheckoutSession::HeldMessages::HeldMessages(CheckoutSession &s) : m_s(s)
+{
+    m_s.m_holdMessages = true;
+}
+
+CheckoutSession::HeldMessages::~HeldMessages()
+{
+    m_s.m_holdMessages = false;
+    const QStringList messages = std::exchange(m_s.m_heldMessages, {});
+    for (const QString &m : messages)
+        m_s.m_env.prompter.information(m);
+}
+
+void CheckoutSession::tell(const QString &message)
+{
+    if (m_holdMessages)
+        m_heldMessages << message;
+    else
+        m_env.prompter.information(message);
+}
+
+void CheckoutSession::requestClose(const QString &message)
+{
+    m_closeRequested = true;
+    m_closeMessage = message;
+    tell(message);
 }
 
 void CheckoutSession::ResetCardState()
@@ -363,14 +401,11 @@ void CheckoutSession::writeCardDiscounts()
                            {VipCardTypeID});
 
     if (type && !isNo(type->value(0).toString())) {
-        const auto rates = db.rows(QStringLiteral("SELECT ItemTypeID, ItemTypeFalg, ItemAgio FROM HY_CardTypeAgio "
-                                                  "WHERE CardTypeID = ? ORDER BY ItemTypeID, ItemTypeFalg"),
-                                   {VipCardTypeID});
-        for (const QSqlRecord &r : rates)
+        for (const members::CardTypeAgioRow &r : members::loadCardTypeAgio(db, VipCardTypeID))
             db.exec(QStringLiteral("UPDATE CY_BuyDish SET AgioRate = ? WHERE KTSN = ? AND isAgio = 'y' AND isGive = 'n' "
                                    "AND DishTypeSN = ? AND DishTypeFlag = ?")
                         + lineGuard(),
-                    {r.value(2), KTSN, r.value(0), r.value(1), settledFlag});
+                    {r.ItemAgio.toVariant(), KTSN, r.ItemTypeID, r.ItemTypeFalg, settledFlag});
     } else if (VipAgioRate >= 0 && VipAgioRate <= 1) {
         db.exec(QStringLiteral("UPDATE CY_BuyDish SET AgioRate = ? WHERE KTSN = ? AND COALESCE(VipType, '') = '' "
                                "AND isGive = 'n' AND isAgio = 'y' AND isItemOfSet = 'n'")
@@ -382,26 +417,22 @@ void CheckoutSession::writeCardDiscounts()
 
     if (!type || isNo(type->value(1).toString()))
         return;
-    const auto items = db.rows(QStringLiteral("SELECT ItemCode, UnitID, ItemTypeFlg, OpFlag, ItemPrice FROM HY_CardTypeItem "
-                                              "WHERE CardTypeID = ? ORDER BY ItemCode, UnitID"),
-                               {VipCardTypeID});
     const QString matching = QStringLiteral(" WHERE KTSN = ? AND isGive = 'n' AND isItemOfSet = 'n' AND DishSN = ? "
                                             "AND UnitID = ? AND DishTypeFlag = ?")
                              + lineGuard();
-    for (const QSqlRecord &r : items) {
-        const QString op = r.value(3).toString().trimmed();
-        if (op.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0) {
+    for (const members::CardTypeItemRow &r : members::loadCardTypeItems(db, VipCardTypeID)) {
+        if (sameCode(r.OpFlag, members::CardItemOp::MemberPrice)) {
             db.exec(QStringLiteral("UPDATE CY_BuyDish SET Price = ?, isAgio = 'n', AgioRate = 1, KeyAuditMemo = ?, "
                                    "KeyAuditOperator = ?")
                         + matching + QStringLiteral(" AND COALESCE(NowShift, '') NOT LIKE '%加钟%'"),
-                    {Money::fromVariant(r.value(4)).toVariant(), QStringLiteral("会员卡") + VipCardCode + QStringLiteral("绑定优惠"),
-                     m_settings.EmployeName, KTSN, r.value(0), r.value(1), r.value(2), settledFlag});
-        } else if (op.compare(QLatin1String("ZS"), Qt::CaseInsensitive) == 0) {
+                    {r.ItemPrice.toVariant(), QStringLiteral("会员卡") + VipCardCode + QStringLiteral("绑定优惠"),
+                     m_settings.EmployeName, KTSN, r.ItemCode, r.UnitID, r.ItemTypeFlg, settledFlag});
+        } else if (sameCode(r.OpFlag, members::CardItemOp::Give)) {
             db.exec(QStringLiteral("UPDATE CY_BuyDish SET isGive = 'y', GiveNumber = Number, isAgio = 'n', AgioRate = 1, "
                                    "KeyAuditMemo = ?, KeyAuditOperator = ?")
                         + matching,
                     {QStringLiteral("会员卡") + VipCardCode + QStringLiteral("绑定赠送"), m_settings.EmployeName, KTSN,
-                     r.value(0), r.value(1), r.value(2), settledFlag});
+                     r.ItemCode, r.UnitID, r.ItemTypeFlg, settledFlag});
         }
     }
 }
@@ -497,7 +528,7 @@ bool CheckoutSession::LoadPayDetail()
         if (cardPayment || (countPayment && i < 0)) {
             zd = headOffice();
             if (!zd) {
-                m_env.prompter.information(QStringLiteral("网络问题,不能连接总店数据库!"));
+                tell(QStringLiteral("网络问题,不能连接总店数据库!"));
                 return false;
             }
         }
@@ -692,6 +723,8 @@ QString CheckoutSession::enterIn(AmountEdit edit, const QString &text)
         ApplyCashAgioRate();
         markBillChanged();
         CalItemMoney();
+        if (m_closeRequested)
+            return self;
         CalBillMoney();
         return next;
     }

@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumba {
@@ -187,15 +189,31 @@ public:
     const CheckoutSettings &settings() const { return m_settings; }
     const CheckoutEnvironment &environment() const { return m_env; }
     void setPricing(CheckoutPricing *pricing) { m_pricing = pricing; }
+    void setPricing(std::unique_ptr<CheckoutPricing> pricing)
+    {
+        m_ownedPricing = std::move(pricing);
+        m_pricing = m_ownedPricing.get();
+    }
+
+    // ---- closing on a pricing fault ----
+    // The bill cannot be priced (a timed item's set-up, or a timed line
+    // another workstation settled or cancelled): the message is shown at
+    // once and the window closes as soon as the running action returns,
+    // without the leaving questions; the amounts stay as they were.
+    void requestClose(const QString &message);
+    bool closeRequested() const { return m_closeRequested; }
+    const QString &closeMessage() const { return m_closeMessage; }
 
     // ---- loading ----
     // Steps 6 to 9 of the window's show, after ResetCardState and the
     // business date: the payment buttons, the coupon and ticket rows, the
     // hands and card, the settled-bill row, the stored bill rate of a bill
     // settled again, the earlier payments, the line sums and totals. The
-    // writes are one transaction. False when the window is to close (the
-    // head office could not be reached for an earlier card payment; the
-    // message has been shown). Throws DbError (nothing written).
+    // writes, the timed lines' prices among them, are one transaction.
+    // False when the window is to close, with nothing written: the head
+    // office could not be reached for an earlier card payment (the message
+    // has been shown) or the lines cannot be priced (closeRequested).
+    // Throws DbError (nothing written).
     bool load();
     void ResetCardState();
     void LoadPaymentTypes();
@@ -252,6 +270,19 @@ private:
     void writeBillRate();
     void setPaySlotLook(PaySlot &slot, const QString &amount, bool marked) const;
     bool refuse(const QString &text);
+    // Shows a message, or keeps it for the end of the running transaction.
+    void tell(const QString &message);
+    class HeldMessages
+    {
+    public:
+        explicit HeldMessages(CheckoutSession &s);
+        ~HeldMessages();
+        HeldMessages(const HeldMessages &) = delete;
+        HeldMessages &operator=(const HeldMessages &) = delete;
+
+    private:
+        CheckoutSession &m_s;
+    };
     QString checkMoneyText(const QString &text, Money *out, const QString &negativeMessage);
     bool voucherRefusal();
     QString lineGuard() const;
@@ -259,7 +290,12 @@ private:
     CheckoutEnvironment m_env;
     CheckoutSettings m_settings;
     CheckoutPricing *m_pricing = nullptr;
+    std::unique_ptr<CheckoutPricing> m_ownedPricing;
     bool m_billChanged = false;
+    bool m_closeRequested = false;
+    QString m_closeMessage;
+    bool m_holdMessages = false;
+    QStringList m_heldMessages;
 };
 
 } // namespace lumba::checkout

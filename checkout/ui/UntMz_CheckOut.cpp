@@ -1,6 +1,7 @@
 #include "checkout/ui/UntMz_CheckOut.h"
 
 #include "checkout/CardStep.h"
+#include "checkout/CheckoutSessionPricing.h"
 #include "checkout/TicketsAndCoupons.h"
 #include "checkout/ui/UntCY_CheckByCard.h"
 
@@ -210,6 +211,8 @@ QWidget *TFrmMz_CheckOut::buildAmountPanel()
         if (!m_session || m_session->isLoading)
             return;
         runScreenAction(prompter(), kFailure, [&] { m_session->roundingChanged(item); });
+        if (closeOnPricingFault())
+            return;
         showState();
         CbxLtMoney->setFocus();
     });
@@ -477,6 +480,27 @@ void TFrmMz_CheckOut::FormShow()
                             ctx.curPosName};
     m_session = std::make_unique<CheckoutSession>(std::move(env), settings, KTSN);
     CheckoutSession &s = *m_session;
+    // The line sums and totals by the bill pricing, on the settings rows
+    // the program holds open.
+    CheckoutPricingSettings pricing;
+    if (!runScreenAction(prompter(), kFailure, [&] {
+            if (ctx.Mz_Dm && ctx.CY_Dm) {
+                pricing = readCheckoutPricingSettings(ctx.Mz_Dm->qrySys_config, ctx.CY_Dm->qrySys_config,
+                                                      ctx.Mz_Dm->qrySys_LocalConfig, db());
+                return;
+            }
+            RowDataset sn(db(), QStringLiteral("SN_config"), QStringLiteral("RowID"));
+            sn.open(QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"));
+            RowDataset cy(db(), QStringLiteral("CY_config"), QStringLiteral("RowID"));
+            cy.open(QStringLiteral("SELECT * FROM CY_config ORDER BY RowID LIMIT 1"));
+            RowDataset local(db(), QStringLiteral("SN_LocalConfig"), QStringLiteral("CurPosName"));
+            local.open(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {ctx.curPosName});
+            pricing = readCheckoutPricingSettings(sn, cy, local, db());
+        })) {
+        QDialog::reject();
+        return;
+    }
+    s.setPricing(std::make_unique<CheckoutSessionPricing>(std::move(pricing)));
 
     // 1 and 2: the card state; the business date (a malformed day start
     // ends the program after its message).
@@ -658,6 +682,8 @@ void TFrmMz_CheckOut::editEnter(const QString &name)
     QLineEdit *e = edit(name);
     QString focus = name;
     runScreenAction(prompter(), kFailure, [&] { focus = m_session->enterIn(enterEdits().value(name), e->text()); });
+    if (closeOnPricingFault())
+        return;
     // The edits show what the bill holds now; a refused value leaves the
     // edit's amount as it was, selected for the next try.
     showState();
@@ -772,6 +798,16 @@ void TFrmMz_CheckOut::btnSubToFeeClick()
 }
 
 // ---- leaving ----
+
+bool TFrmMz_CheckOut::closeOnPricingFault()
+{
+    // The message has been shown; totals that could not be formed are not
+    // shown, and the bill is left without the leaving questions.
+    if (!m_session || !m_session->closeRequested())
+        return false;
+    QDialog::reject();
+    return true;
+}
 
 void TFrmMz_CheckOut::btnExitClick()
 {

@@ -116,6 +116,8 @@ private:
     void FormShow();
     void focusControl(const QString &name);
     void setMoney(const QString &name, Money m);
+    // Closes the window when the session could not price the bill.
+    bool closeOnPricingFault();
 
     std::unique_ptr<CheckoutDialogs> m_dialogs;
     std::unique_ptr<CheckoutSession> m_session;

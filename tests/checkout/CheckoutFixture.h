@@ -2,8 +2,12 @@
 
 // A checkout workstation on the sample store with its bills: sessions
 // opened as the window opens them, the dialogs answered from a script.
+#include "checkout/BillLinePricing.h"
 #include "checkout/CheckoutSession.h"
+#include "checkout/CheckoutSessionPricing.h"
+#include "core/Dataset.h"
 #include "core/Db.h"
+#include "orders/OrderLine.h"
 #include "tests/fixtures/SampleCheckout.h"
 #include "tests/fixtures/SampleStore.h"
 
@@ -61,6 +65,7 @@ struct CheckoutDesk
     SampleCheckout bills;
     ScriptedCheckoutDialogs dialogs;
     bool headOfficeUp = true;
+    bool priced = true; // sessions form their totals by the bill pricing
     QHash<QString, QString> memberIni; // section Member of the ini file
 
     Db &db() { return ws.db(); }
@@ -81,9 +86,23 @@ struct CheckoutDesk
         settings.EmployeName = ws.ctx->session.employeName();
         settings.isInputCaseMoney = ws.ctx->session.text(QStringLiteral("isInputCaseMoney"));
         auto s = std::make_unique<checkout::CheckoutSession>(std::move(env), settings, ktsn);
+        if (priced)
+            s->setPricing(std::make_unique<checkout::CheckoutSessionPricing>(pricingSettings()));
         s->BuziDate = QStringLiteral("2024-03-05");
         s->BanCiName = QStringLiteral("早班");
         return s;
+    }
+
+    // The pricing's settings from the settings rows as they stand now.
+    checkout::CheckoutPricingSettings pricingSettings()
+    {
+        RowDataset sn(db(), QStringLiteral("SN_config"), QStringLiteral("RowID"));
+        sn.open(QStringLiteral("SELECT * FROM SN_config ORDER BY RowID LIMIT 1"));
+        RowDataset cy(db(), QStringLiteral("CY_config"), QStringLiteral("RowID"));
+        cy.open(QStringLiteral("SELECT * FROM CY_config ORDER BY RowID LIMIT 1"));
+        RowDataset local(db(), QStringLiteral("SN_LocalConfig"), QStringLiteral("CurPosName"));
+        local.open(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {ws.ctx->curPosName});
+        return checkout::readCheckoutPricingSettings(sn, cy, local, db());
     }
 
     // Opened as the window opens it; false when the window would close.
@@ -95,6 +114,35 @@ struct CheckoutDesk
         if (stays)
             *stays = ok;
         return s;
+    }
+
+    // What the bill pricing gives for a bill as it stands, with the
+    // settings rows as they stand and the given amount edits.
+    checkout::BillTotals pricedTotals(const QString &ktsn, const checkout::BillEdits &edits,
+                                      checkout::LineSums *sums = nullptr)
+    {
+        const checkout::CheckoutPricingSettings settings = pricingSettings();
+        checkout::TimeItemEnd end;
+        const auto lines = checkout::BillLinePricing(db()).price(ktsn, settings.lines, end, ws.clock);
+        if (sums)
+            *sums = lines.sums;
+        return checkout::CalBillMoney(lines.sums, edits, settings.totals);
+    }
+
+    // A timed line on the bill's first hand whose item has no pricing
+    // rules: the pricing cannot price it.
+    void addUnpricedTimedLine(const QString &ktsn, const QString &lsh)
+    {
+        auto lines = orders::orderLinesFromRecords(
+            db().rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN = ? ORDER BY BuyItemLsh LIMIT 1"), {ktsn}));
+        orders::OrderLine l = lines.first();
+        l.BuyItemLsh = lsh;
+        l.DishTypeFlag = QStringLiteral("TIM");
+        l.DishSN = QStringLiteral("T999");
+        l.DishName = QStringLiteral("包厢计时");
+        l.SvrStartTime = QStringLiteral("09:40");
+        l.isMulPrice = QStringLiteral("s");
+        orders::insertOrderLine(db(), l);
     }
 
     double lineRate(const QString &lsh)

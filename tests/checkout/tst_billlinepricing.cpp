@@ -329,7 +329,8 @@ void TestBillLinePricing::settingsFromTheOpenRows()
     RowDataset local(b.db(), QStringLiteral("SN_LocalConfig"), QStringLiteral("CurPosName"));
     local.open(QStringLiteral("SELECT * FROM SN_LocalConfig ORDER BY CurPosName LIMIT 1"));
     QVERIFY(!local.isEmpty());
-    const BillTotalSettings totals = billTotalSettings(sn, cy, local, {{m("0"), m("100"), m("10")}});
+    const BillTotalSettings totals =
+        billTotalSettings(sn, cy, local, {{.XfDownLimit = m("0"), .XfUpLimit = m("100"), .GiftsMoney = m("10")}});
     QVERIFY(totals.isServerMoneyAgio);
     QVERIFY(!totals.isAppendMoneyAgio);
     QVERIFY(totals.isGifts);

@@ -794,7 +794,8 @@ void TestBillPricing::giftVouchers()
     s.isMemberClient = s.isGuaZhangClient = s.isNorClient = true;
     s.isGiftsNorm = norm;
     s.GiftsNormPercent = m("0.1");
-    s.giftBands = {{m("0"), m("200"), m("10")}, {m("200"), m("300"), m("25")}};
+    s.giftBands = {{.XfDownLimit = m("0"), .XfUpLimit = m("200"), .GiftsMoney = m("10")},
+                   {.XfDownLimit = m("200"), .XfUpLimit = m("300"), .GiftsMoney = m("25")}};
     BillEdits e;
     e.VipCardKind = kind;
     e.EdtCashAgioRate = m(rate.toLatin1().constData());

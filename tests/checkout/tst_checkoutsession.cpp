@@ -269,22 +269,30 @@ private slots:
         QCOMPARE(s->EdtTaoPiaoValue, Money::fromYuan(80));
     }
 
+    // The payments' loading sets the default item; where it leaves none,
+    // the totals take item 0.
     void defaultRounding_data()
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("item");
-        QTest::newRow("empty") << "" << -1;
-        QTest::newRow("4") << "4" << 4;
-        QTest::newRow("8") << "8" << -1;
-        QTest::newRow("0") << "0" << 0;
+        QTest::addColumn<int>("afterTotals");
+        QTest::newRow("empty") << "" << -1 << 0;
+        QTest::newRow("4") << "4" << 4 << 4;
+        QTest::newRow("8") << "8" << -1 << 0;
+        QTest::newRow("0") << "0" << 0 << 0;
     }
     void defaultRounding()
     {
         QFETCH(QString, setting);
         QFETCH(int, item);
+        QFETCH(int, afterTotals);
         db().exec(QStringLiteral("UPDATE SN_config SET IsDefaultLtAgio = ?"), {setting});
         auto s = desk().open(bills().threeHands);
+        QCOMPARE(s->CbxLtMoney, afterTotals);
+        QVERIFY(s->LoadPayDetail());
         QCOMPARE(s->CbxLtMoney, item);
+        QVERIFY(s->CalBillMoney());
+        QCOMPARE(s->CbxLtMoney, afterTotals);
     }
 
     // ---- input services ----
@@ -463,6 +471,176 @@ private slots:
         QCOMPARE(s->qryBuyItem.size(), 2);
     }
 
+    // A bill without card joined into the card's bill: the card type's
+    // category rates and bound items go onto every line of the joined bill.
+    void cardCategoryRatesAndBoundItemsAfterAJoin()
+    {
+        setCard(QStringLiteral("IC0001"), 1000, 0.8);
+        db().exec(QStringLiteral("UPDATE HY_CardType SET isBindAgioItem = 'y', isBindGiveItem = 'y' WHERE CardTypeID = '01'"));
+        const QString rate = QStringLiteral("INSERT INTO HY_CardTypeAgio (CardTypeID, ItemTypeID, ItemTypeName, ItemTypeFalg, "
+                                            "ItemAgio, HotelID) VALUES ('01', ?, ?, ?, ?, '01')");
+        db().exec(rate, {QStringLiteral("C01"), QStringLiteral("足疗"), QStringLiteral("NOR"), 0.7});
+        db().exec(rate, {QStringLiteral("C02"), QStringLiteral("洗浴"), QStringLiteral("WAT"), 0.5}); // another kind: no line
+        const QString item = QStringLiteral("INSERT INTO HY_CardTypeItem (CardTypeID, ItemCode, ItemName, UnitID, ItemTypeFlg, "
+                                            "OpFlag, ItemPrice, ItemNumber) VALUES ('01', ?, ?, ?, ?, ?, ?, 1)");
+        db().exec(item, {QStringLiteral("101"), QStringLiteral("足疗60分钟"), QStringLiteral("钟"), QStringLiteral("NOR"),
+                         QStringLiteral("TJ"), 60});
+        db().exec(item, {QStringLiteral("W001"), QStringLiteral("可乐"), QStringLiteral("瓶"), QStringLiteral("WAT"),
+                         QStringLiteral("ZS"), 0});
+        db().exec(item, {QStringLiteral("201"), QStringLiteral("洗浴"), QStringLiteral("次"), QStringLiteral("NOR"),
+                         QStringLiteral("TJ"), 20}); // another unit: no line
+
+        auto s = desk().open(bills().threeHands);
+        // The sub-card's bill, its card taken off, joins; its 足疗 is an added clock.
+        const QString joined = bills().subCardBill;
+        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET MemberCode = '', CardGroupID = '' WHERE KTSN = ?"), {joined});
+        db().exec(QStringLiteral("UPDATE CY_BuyDish SET NowShift = '加钟' WHERE KTSN = ?"), {joined});
+        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET KTSN = ? WHERE KTSN = ?"), {bills().threeHands, joined});
+        db().exec(QStringLiteral("UPDATE CY_BuyDish SET KTSN = ? WHERE KTSN = ?"), {bills().threeHands, joined});
+        reloadAfterJoin(*s);
+        s->CalItemMoney();
+        QVERIFY(s->CalBillMoney());
+
+        QCOMPARE(s->qryOpenHand.size(), 4);
+        QCOMPARE(s->VipCardCode, QStringLiteral("IC0001"));
+        struct Expected
+        {
+            const char *lsh;
+            double price, rate;
+            const char *isAgio, *isGive, *memo;
+        };
+        const QString operatorName = s->settings().EmployeName;
+        for (const Expected &e : {Expected{"L0101", 60, 1, "n", "n", "会员卡IC0001绑定优惠"}, // member price over the rate
+                                  Expected{"L0201", 98, 0.7, "y", "n", ""},                  // added clock: the rate only
+                                  Expected{"L0102", 38, 1, "y", "n", ""},                    // no rate of its category, no card rate
+                                  Expected{"L0103", 10, 1, "n", "y", "会员卡IC0001绑定赠送"}}) {
+            const auto r = db().row(QStringLiteral("SELECT Price, AgioRate, isAgio, isGive, GiveNumber, Number, "
+                                                   "COALESCE(KeyAuditMemo, ''), COALESCE(KeyAuditOperator, '') "
+                                                   "FROM CY_BuyDish WHERE BuyItemLsh = ?"),
+                                    {QString::fromLatin1(e.lsh)});
+            QVERIFY2(r, e.lsh);
+            QCOMPARE(r->value(0).toDouble(), e.price);
+            QCOMPARE(r->value(1).toDouble(), e.rate);
+            QCOMPARE(r->value(2).toString(), QString::fromLatin1(e.isAgio));
+            QCOMPARE(r->value(3).toString(), QString::fromLatin1(e.isGive));
+            QCOMPARE(r->value(4).toDouble(), QString::fromLatin1(e.isGive) == QLatin1String("y") ? r->value(5).toDouble() : 0.0);
+            QCOMPARE(r->value(6).toString(), QString::fromUtf8(e.memo));
+            QCOMPARE(r->value(7).toString(), QString::fromUtf8(e.memo).isEmpty() ? QString() : operatorName);
+        }
+        // The totals of the joined bill: 60 + 98 + 38 + 2 x 10; 98 x 0.3
+        // off and the given 20; the deposits of 70.
+        QCOMPARE(s->dbItemMoney, Money::fromYuan(216));
+        QCOMPARE(s->dbItemGiveMoney, Money::fromRaw(494000));
+        QCOMPARE(s->EdtSumMoney, Money::fromYuan(216));
+        QCOMPARE(s->EdtRealMoney, Money::fromRaw(966000));
+        QCOMPARE(s->qryBuyItem.size(), 4);
+    }
+
+    // The totals the session holds are what the bill pricing gives for
+    // the bill: after the loading and after a bill rate.
+    void totalsAreThoseOfTheBillPricing()
+    {
+        auto s = desk().open(bills().threeHands);
+        BillEdits e;
+        e.EdtItemCheckMoney = Money::fromYuan(70);
+        e.coupons = {{QStringLiteral("Q1"), Money()}};
+        e.VipCardKind = QStringLiteral("IdCard");
+        e.isLoading = true;
+        auto same = [&](const char *step) {
+            LineSums sums;
+            const BillTotals t = desk().pricedTotals(bills().threeHands, e, &sums);
+            QVERIFY2(t.ok, step);
+            QCOMPARE(s->dbItemMoney, sums.dbItemMoney);
+            QCOMPARE(s->dbItemGiveMoney, sums.dbItemGiveMoney);
+            QCOMPARE(s->EdtJionAgioMoney, sums.EdtJionAgioMoney);
+            QCOMPARE(s->dbItemGiftsMoney, sums.dbItemGiftsMoney);
+            QCOMPARE(s->EdtItemServerMoney, sums.EdtItemServerMoney);
+            QCOMPARE(s->JiFenMoney, sums.JiFenMoney);
+            QCOMPARE(s->EdtSumMoney, t.EdtSumMoney);
+            QCOMPARE(s->dbAgioZsMoney, t.dbAgioZsMoney);
+            QCOMPARE(s->EdtRealMoney, t.EdtRealMoney);
+            QCOMPARE(s->LtGiveMoney, t.LtGiveMoney);
+            QCOMPARE(s->EdtReturnMoney, t.EdtReturnMoney);
+            QCOMPARE(s->CbxLtMoney, *t.edits.CbxLtMoney);
+        };
+        same("loaded");
+        // 98 + 38 + 2 x 10 less the deposits of 70.
+        QCOMPARE(s->EdtSumMoney, Money::fromYuan(156));
+        QCOMPARE(s->dbItemGiveMoney, Money());
+        QCOMPARE(s->EdtRealMoney, Money::fromYuan(86));
+
+        QCOMPARE(s->enterIn(AmountEdit::EdtCashAgioRate, QStringLiteral("0.8")), QStringLiteral("EdtAcceptMoney"));
+        e.EdtCashAgioRate = Money::fromRaw(8000);
+        same("bill rate 0.8");
+        QCOMPARE(s->dbItemGiveMoney, Money::fromRaw(312000));
+        QCOMPARE(s->dbAgioZsMoney, Money::fromRaw(312000));
+        QCOMPARE(s->EdtRealMoney, Money::fromRaw(548000));
+
+        // Rounding to the yuan: 54.80 becomes 55, 0.20 added.
+        s->roundingChanged(4);
+        e.CbxLtMoney = 4;
+        same("rounded");
+        QCOMPARE(s->EdtRealMoney, Money::fromYuan(55));
+        QCOMPARE(s->LtGiveMoney, Money::fromRaw(-2000));
+    }
+
+    // A refusal of the totals keeps what the window showed of what was not
+    // formed again.
+    void refusedTotalsKeepTheAmounts()
+    {
+        auto s = desk().open(bills().threeHands);
+        QCOMPARE(s->EdtRealMoney, Money::fromYuan(86));
+        s->EdtCashAgioRate = 1.5; // only the rate edit refuses it; forced here
+        QVERIFY(!s->CalBillMoney());
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("总金额折扣率不能大于1或小于0!"));
+        QCOMPARE(s->EdtSumMoney, Money::fromYuan(156));
+        QCOMPARE(s->EdtRealMoney, Money::fromYuan(86));
+        // Gift vouchers by bands that leave the bill without one: the
+        // amounts stand, no voucher is handed out.
+        s->EdtCashAgioRate = 1;
+        s->EdtOutGiveGifts = Money::fromYuan(5);
+        db().exec(QStringLiteral("UPDATE CY_config SET isGifts = 'y', isSwitchGiveGifts = 'y', isMemberClient = 'y', "
+                                 "isGiftsNorm = '2'"));
+        s->setPricing(std::make_unique<CheckoutSessionPricing>(desk().pricingSettings()));
+        s->EdtItemCheckMoney = Money::fromYuan(6);
+        QVERIFY(!s->CalBillMoney());
+        QCOMPARE(desk().ws.prompter.last(),
+                 QStringLiteral("会员管理中的赠劵与参与赠券折扣的项目金额基准没有设置完整,请重新设置后再结帐!"));
+        QCOMPARE(s->EdtRealMoney, Money::fromYuan(150));
+        QCOMPARE(s->EdtOutGiveGifts, Money());
+    }
+
+    // A timed line the pricing cannot price: its message, and the window
+    // is to close without totals; opening writes nothing then.
+    void timedLineThatCannotBePricedClosesTheWindow()
+    {
+        desk().addUnpricedTimedLine(bills().threeHands, QStringLiteral("L0104"));
+        db().exec(QStringLiteral("INSERT INTO CY_CheckOutTpTq (KTSN, CheckTypeID, IsSystem, VipPage) VALUES (?, ?, 'Q1', 3)"),
+                  {bills().threeHands, bills().cashCoupon});
+        bool stays = true;
+        auto s = desk().open(bills().threeHands, &stays);
+        QVERIFY(!stays);
+        QVERIFY(s->closeRequested());
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{QStringLiteral("计时计价项目中已删除了该项目!")});
+        QCOMPARE(s->EdtSumMoney, Money());
+        // The coupon rows of before stand: the loading was undone whole.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT VipPage FROM CY_CheckOutTpTq WHERE KTSN = ?"), {bills().threeHands}).toDouble(),
+                 3.0);
+    }
+
+    void timedLineThatCannotBePricedOnABillRate()
+    {
+        auto s = desk().open(bills().threeHands);
+        QVERIFY(!s->closeRequested());
+        const Money due = s->EdtRealMoney;
+        desk().addUnpricedTimedLine(bills().threeHands, QStringLiteral("L0104"));
+        QCOMPARE(s->enterIn(AmountEdit::EdtCashAgioRate, QStringLiteral("0.9")), QStringLiteral("EdtCashAgioRate"));
+        QVERIFY(s->closeRequested());
+        QCOMPARE(s->closeMessage(), QStringLiteral("计时计价项目中已删除了该项目!"));
+        QCOMPARE(desk().ws.prompter.last(), s->closeMessage());
+        QCOMPARE(s->EdtRealMoney, due);
+    }
+
     void voucherRule_data()
     {
         QTest::addColumn<QString>("setting");
@@ -475,6 +653,9 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(bool, refused);
         db().exec(QStringLiteral("UPDATE SN_config SET isGiveGifts = ?"), {setting});
+        // Vouchers are handed out, in an amount the totals leave as typed.
+        db().exec(QStringLiteral("UPDATE CY_config SET isGifts = 'y', isSwitchGiveGifts = 'y', isMemberClient = 'y', "
+                                 "isGiftsNorm = '9'"));
         const QString message = QStringLiteral("本单有赠劵折扣,后台不允许再赠送赠劵!");
         // Vouchers handed out first, then vouchers taken back.
         auto s = desk().open(bills().threeHands);

@@ -154,6 +154,57 @@ private slots:
         QCOMPARE(text(QStringLiteral("EdtInvoice")), QStringLiteral("0.00"));
     }
 
+    // The totals shown are the bill's: 98 + 38 + 2 x 10 with deposits of
+    // 70; a bill rate lands on the lines and the totals follow.
+    void totalsShownFollowTheBillRate()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        QCOMPARE(text(QStringLiteral("dbItemMoney")), QStringLiteral("156.00"));
+        QCOMPARE(text(QStringLiteral("EdtSumMoney")), QStringLiteral("156.00"));
+        QCOMPARE(text(QStringLiteral("EdtJionAgioMoney")), QStringLiteral("156.00"));
+        QCOMPARE(text(QStringLiteral("dbItemGiftsMoney")), QStringLiteral("156.00"));
+        QCOMPARE(text(QStringLiteral("dbItemGiveMoney")), QStringLiteral("0.00"));
+        QCOMPARE(text(QStringLiteral("EdtRealMoney")), QStringLiteral("86.00"));
+        QCOMPARE(w.CbxLtMoney->currentIndex(), w.session()->CbxLtMoney);
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.8"));
+        QCOMPARE(text(QStringLiteral("dbItemGiveMoney")), QStringLiteral("31.20"));
+        QCOMPARE(text(QStringLiteral("dbAgioZsMoney")), QStringLiteral("31.20"));
+        QCOMPARE(text(QStringLiteral("EdtSumMoney")), QStringLiteral("156.00"));
+        QCOMPARE(text(QStringLiteral("EdtRealMoney")), QStringLiteral("54.80"));
+        // A service fee typed: the total and the amount due follow.
+        type(QStringLiteral("dbServerMoney"), QStringLiteral("10"));
+        QCOMPARE(text(QStringLiteral("EdtSumMoney")), QStringLiteral("166.00"));
+        QCOMPARE(text(QStringLiteral("EdtRealMoney")), QStringLiteral("64.80"));
+        QVERIFY(desk().ws.prompter.shown.isEmpty());
+    }
+
+    // A timed line the pricing cannot price: its message, the window
+    // closes (no leaving question) and the bill is let go.
+    void timedLineThatCannotBePricedClosesTheWindow()
+    {
+        const QString bill = desk().bills.threeHands;
+        const QString message = QStringLiteral("计时计价项目中已删除了该项目!");
+        desk().addUnpricedTimedLine(bill, QStringLiteral("L0104"));
+        QVERIFY(frontdesk::lockBill(db(), bill));
+        TFrmMz_CheckOut &first = open(bill);
+        QVERIFY(!first.isVisible());
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{message});
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+
+        // Priced when the window opens; a timed line without rules comes meanwhile.
+        db().exec(QStringLiteral("DELETE FROM CY_BuyDish WHERE BuyItemLsh = 'L0104'"));
+        desk().ws.prompter.clear();
+        QVERIFY(frontdesk::lockBill(db(), bill));
+        TFrmMz_CheckOut &w = open(bill);
+        QVERIFY(w.isVisible());
+        desk().addUnpricedTimedLine(bill, QStringLiteral("L0105"));
+        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.9"));
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{message});
+        QVERIFY(!w.isVisible());
+        QCOMPARE(text(QStringLiteral("EdtRealMoney")), QStringLiteral("86.00"));
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+    }
+
     void clearAndChangeAsTipButtons()
     {
         TFrmMz_CheckOut &w = open(desk().bills.threeHands);
