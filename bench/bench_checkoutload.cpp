@@ -1,11 +1,11 @@
 // Opening the checkout of a bill: the checkout session's loading (payment
 // buttons, coupon and ticket rows, hands and member card, the settled-bill
 // row, the stored bill rate onto the lines, the earlier payments with the
-// card's balance, the lines) against the statements it needs written by
-// hand on a bare connection. Bills of 1, 3 and 10 hands with 10, 100 and
-// 1,000 lines, settled before with a member card and cash and opened to be
-// settled again. The statements of one opening must not grow with the
-// hands or the lines.
+// card's balance, the lines priced into the totals, the lines) against the
+// statements it needs written by hand on a bare connection. Bills of 1, 3
+// and 10 hands with 10, 100 and 1,000 lines, settled before with a member
+// card and cash and opened to be settled again. The statements of one
+// opening must not grow with the hands or the lines.
 #include "bench/BenchCommon.h"
 #include "checkout/CheckoutSession.h"
 #include "checkout/SettledBill.h"
@@ -138,9 +138,16 @@ qint64 bareOpening(QSqlDatabase h)
     rate.addBindValue(kBill);
     rate.addBindValue(QStringLiteral("y"));
     rate.exec();
-    h.commit();
     seen += readAllRows(h, QStringLiteral("SELECT * FROM CY_CheckOutDetail WHERE CKSN = ? ORDER BY DetailID"), {kCksn});
     seen += readAllRows(h, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = ?"), {QStringLiteral("IC0001")});
+    seen += readAllRows(h, QStringLiteral("SELECT BuyItemLsh, DishSN, DishTypeFlag, Number, Price, GiveNumber, isGive, isAgio, "
+                                          "AgioRate, AgioMoney, JiCiNumber, VipType, WaiterPayMoney, isJiFen, isGifts, "
+                                          "isServerMoney, FeeMoney, ChengBen, isCheckOut, isMulPrice, BuyDishDate, SvrStartTime, "
+                                          "ParentBuyItemSN, SvrEndTime FROM CY_BuyDish WHERE KTSN = ? "
+                                          "AND COALESCE(isCancel, 'n') <> 'y' AND COALESCE(isItemOfSet, 'n') <> 'y' "
+                                          "ORDER BY ShowOrder, BuyItemLsh"),
+                        {kBill});
+    h.commit();
     seen += readAllRows(h, QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n' AND isItemOfSet = 'n' "
                                           "ORDER BY COALESCE(DishCardSn, ''), COALESCE(RoomDetailSN, ''), ShowOrder"),
                         {kBill});
@@ -152,6 +159,7 @@ struct Desk
     Desk(DbDriver driver, int hands, int lines) : db(freshDb(driver)), desk(*db, true)
     {
         buildBill(desk.db(), hands, lines);
+        desk.heldPricing = desk.pricingSettings();
     }
     std::unique_ptr<CheckoutSession> open() { return desk.open(kBill); }
     qint64 statements()
@@ -170,7 +178,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::printf("Opening the checkout of a bill settled before with a member card and cash (hands, lines, card,\n"
-                "earlier payments, the bill rate onto the lines) against its statements run by hand\n");
+                "earlier payments, the bill rate onto the lines, the lines priced) against its statements run by hand\n");
     for (DbDriver driver : benchDrivers()) {
         QStringList counts;
         QSet<qint64> distinct;

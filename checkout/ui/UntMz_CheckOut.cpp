@@ -198,7 +198,8 @@ QWidget *TFrmMz_CheckOut::buildAmountPanel()
     CbxLtMoney = new QComboBox(this);
     CbxLtMoney->setObjectName(QStringLiteral("CbxLtMoney"));
     CbxLtMoney->setMinimumHeight(32);
-    CbxLtMoney->setMaximumWidth(120);
+    // Wide enough for its longest item, so that a chosen mode reads whole.
+    CbxLtMoney->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CbxLtMoney->addItems({QStringLiteral("不抹零"), QStringLiteral("抹去小于10元的零头"), QStringLiteral("抹去小于5元的零头"),
                           QStringLiteral("抹去小于1元的零头"), QStringLiteral("四舍五入到元"), QStringLiteral("向后取整到元"),
                           QStringLiteral("四舍五入到角"), QStringLiteral("向后取整到角")});

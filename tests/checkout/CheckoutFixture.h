@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace lumba::test {
 
@@ -66,6 +67,9 @@ struct CheckoutDesk
     ScriptedCheckoutDialogs dialogs;
     bool headOfficeUp = true;
     bool priced = true; // sessions form their totals by the bill pricing
+    // The pricing's settings for every session, as a window reads them from
+    // the rows the program holds open; unset: read for each session.
+    std::optional<checkout::CheckoutPricingSettings> heldPricing;
     QHash<QString, QString> memberIni; // section Member of the ini file
 
     Db &db() { return ws.db(); }
@@ -87,7 +91,7 @@ struct CheckoutDesk
         settings.isInputCaseMoney = ws.ctx->session.text(QStringLiteral("isInputCaseMoney"));
         auto s = std::make_unique<checkout::CheckoutSession>(std::move(env), settings, ktsn);
         if (priced)
-            s->setPricing(std::make_unique<checkout::CheckoutSessionPricing>(pricingSettings()));
+            s->setPricing(std::make_unique<checkout::CheckoutSessionPricing>(heldPricing ? *heldPricing : pricingSettings()));
         s->BuziDate = QStringLiteral("2024-03-05");
         s->BanCiName = QStringLiteral("早班");
         return s;

@@ -14,10 +14,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -361,17 +363,45 @@ private slots:
                  0);
     }
 
-    // For a person to look at the window on a real screen: shown for
-    // LUMBA_LOOK_SECONDS seconds at LUMBA_LOOK_SIZE; skipped otherwise.
+    // For a person to look at the window on a real screen: the console
+    // opens it on the bill of three hands, a bill rate is typed and the
+    // longest rounding mode chosen, and it stays LUMBA_LOOK_SECONDS seconds
+    // (then a picture of the screen goes into LUMBA_SCREENSHOT_DIR when that
+    // is set) before Esc leaves it; skipped otherwise.
     void lookAtIt()
     {
         const int seconds = qEnvironmentVariableIntValue("LUMBA_LOOK_SECONDS");
         if (seconds <= 0)
             QSKIP("LUMBA_LOOK_SECONDS is not set");
-        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
-        type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("0.9"));
-        QTest::qWait(seconds * 1000);
-        w.hide();
+        const QString bill = desk().bills.threeHands;
+        auto console = std::make_unique<frontdesk::TFrmMz_Proscenim>(*desk().ws.ctx);
+        console->setAttribute(Qt::WA_DeleteOnClose, false);
+        console->showMaximized();
+        QTest::qWait(300);
+        bool looked = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *w = qobject_cast<TFrmMz_CheckOut *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            QLineEdit *rate = w->edit(QStringLiteral("EdtCashAgioRate"));
+            rate->setFocus();
+            rate->setText(QStringLiteral("0.9"));
+            QTest::keyClick(rate, Qt::Key_Return);
+            // The longest rounding mode, chosen as the cashier chooses it.
+            w->CbxLtMoney->setCurrentIndex(1);
+            emit w->CbxLtMoney->activated(1);
+            QTest::qWait(seconds * 1000);
+            const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                const QSize size = w->screen()->size();
+                w->screen()->grabWindow(0).save(
+                    QDir(dir).filePath(QStringLiteral("checkout_%1x%2.png").arg(size.width()).arg(size.height())));
+            }
+            QTest::keyClick(w->edit(QStringLiteral("EdtAcceptMoney")), Qt::Key_Escape);
+            looked = true;
+        });
+        console->OpenCheckOut(bill);
+        QVERIFY(looked);
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
     }
 };
 
