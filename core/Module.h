@@ -18,20 +18,51 @@ class AppContext;
 class Db;
 struct StoreSetup;
 
-// The windows that buttons and menus open, by class name. A factory creates
-// the window with the given parent; the caller embeds it or shows it
-// modally, and frees it.
+// One window that buttons and menus open: its class name, the caption its
+// menus offer it under, the rights that let an operator open it (any one of
+// them; none: every operator may), how it is made and the area it belongs
+// to. The factory creates the window with the given parent; the caller
+// embeds it or shows it modally, and frees it. A window that a menu offers
+// but no area of this program builds yet has no factory: its opener shows
+// the caption on a "not yet available" page.
+struct WindowDescriptor
+{
+    using Factory = std::function<QWidget *(AppContext &ctx, QWidget *parent)>;
+
+    QString windowClass;
+    QString caption;
+    QList<int> rights;
+    Factory factory;
+    QString area;
+};
+
+// The windows of one program by class name. Each descriptor carries the
+// area that registered it.
 class WindowRegistry
 {
 public:
-    using Factory = std::function<QWidget *(AppContext &ctx, QWidget *parent)>;
+    using Factory = WindowDescriptor::Factory;
 
-    void add(const QString &windowClass, Factory factory) { m_factories.insert(windowClass, std::move(factory)); }
-    bool contains(const QString &windowClass) const { return m_factories.contains(windowClass); }
-    Factory find(const QString &windowClass) const { return m_factories.value(windowClass); }
+    // A window an area builds. It replaces a window that was only offered.
+    void add(const QString &windowClass, const QString &caption, QList<int> rights, Factory factory);
+    // A window a menu offers that no area builds yet: it never replaces a
+    // built one, it only names one that came with no caption.
+    void offer(const QString &windowClass, const QString &caption, QList<int> rights = {});
+    // Another factory for a window, keeping its caption and rights (tests
+    // put stand-ins there); a window not named yet gets a bare descriptor.
+    void add(const QString &windowClass, Factory factory);
+    // The area stamped on the descriptors added from now on.
+    void setArea(const QString &area) { m_area = area; }
+
+    // Whether the window is built in this program.
+    bool contains(const QString &windowClass) const { return static_cast<bool>(find(windowClass)); }
+    Factory find(const QString &windowClass) const;
+    // The descriptor, built or only offered; null for a class nobody named.
+    const WindowDescriptor *descriptor(const QString &windowClass) const;
 
 private:
-    QHash<QString, Factory> m_factories;
+    QHash<QString, WindowDescriptor> m_windows;
+    QString m_area;
 };
 
 // What one area offers the others (pickers, rule screens, look-ups), found

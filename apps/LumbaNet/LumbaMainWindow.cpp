@@ -109,6 +109,7 @@ TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, QWidget *parent)
 TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, WindowRegistry windows, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_windows(std::move(windows))
 {
+    offerMainWindows(m_windows);
     setObjectName(QStringLiteral("FrmLumbaQianTaiNet"));
     setWindowTitle(QStringLiteral("Lumba"));
 
@@ -408,12 +409,12 @@ void TFrmLumbaQianTaiNet::buttonClick(const QString &control)
         switch (b->action) {
         case MainAction::OpenChild:
         case MainAction::HeadOfficeOpen:
-            if (mayUseMainButton(m_ctx, *b))
+            if (mayUseMainButton(m_ctx, m_windows, *b))
                 OpenChildForm(b->windowClass, b->caption);
             break;
         case MainAction::Modal:
         case MainAction::HeadOfficeModal:
-            if (mayUseMainButton(m_ctx, *b))
+            if (mayUseMainButton(m_ctx, m_windows, *b))
                 showModalWindow(b->windowClass, b->caption);
             break;
         case MainAction::CloseAllThenModal:

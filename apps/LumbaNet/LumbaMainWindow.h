@@ -73,6 +73,8 @@ public:
     QAction *buttonAction(const QString &control) const;
     void buttonClick(const QString &control);
     void refreshLabels();
+    // The windows its buttons open, with the buttons' own offers.
+    const WindowRegistry &windows() const { return m_windows; }
 
     // Shows a window modally and frees it; tests put their own runner here.
     std::function<void(QWidget *window)> runModal;

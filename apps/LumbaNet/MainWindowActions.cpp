@@ -2,8 +2,10 @@
 #include "core/DataModules.h"
 #include "core/Environment.h"
 #include "core/IniFile.h"
+#include "core/Module.h"
 #include "core/Prompter.h"
 #include "core/Rights.h"
+#include "core/ui/WindowOpening.h"
 
 #include <QLoggingCategory>
 
@@ -18,9 +20,9 @@ const QList<MainButton> &mainButtons()
     static const QString fitness = QStringLiteral("健身业务");
     static const QList<MainButton> buttons = {
         {"btnClientServiceGL", "客服", {}, A::OpenChild, "TFrmCS_ClientServiceIndex", {}, 1},
-        {"btnInComeGL", "收银", {}, A::OpenChild, "TFrmMz_Proscenim", {3, 4, 5}, 1},
-        {"btnShiftControl", "上钟控制", waiter, A::OpenChild, "TFrmMz_WaiterConsole", {701}, 1},
-        {"btnWaiterPaiZhong", "技师排钟", waiter, A::OpenChild, "TFrmMz_WaiterPaiZhong", {7}, 1},
+        {"btnInComeGL", "收银", {}, A::OpenChild, "TFrmMz_Proscenim", {}, 1},
+        {"btnShiftControl", "上钟控制", waiter, A::OpenChild, "TFrmMz_WaiterConsole", {}, 1},
+        {"btnWaiterPaiZhong", "技师排钟", waiter, A::OpenChild, "TFrmMz_WaiterPaiZhong", {}, 1},
         {"btnZfHlp", "备用功能", waiter, A::OpenChild, "TFrmQT_WaiterIndex", {}, 1},
         {"btnMemberGL", "会员", {}, A::OpenChild, "TFrmHY_MemberIndex", {}, 1},
         {"btnItemGL", "项目", {}, A::OpenChild, "TFrmQT_ProductIndex", {}, 1},
@@ -54,17 +56,21 @@ const MainButton *findMainButton(const QString &control)
     return nullptr;
 }
 
-bool mayUseMainButton(AppContext &ctx, const MainButton &button)
+void offerMainWindows(WindowRegistry &windows)
+{
+    for (const MainButton &b : mainButtons())
+        if (!b.windowClass.isEmpty())
+            windows.offer(b.windowClass, b.caption, b.offerRights);
+}
+
+bool mayUseMainButton(AppContext &ctx, const WindowRegistry &windows, const MainButton &button)
 {
     if (button.action == MainAction::HeadOfficeModal || button.action == MainAction::HeadOfficeOpen) {
         if (!ctx.PubDM.ZdAdoConn().isOpen() && !ctx.PubDM.openHeadOffice(&ctx.prompter))
             return false;
     }
-    if (button.rights.isEmpty())
+    if (holdsWindowRight(ctx, windows, button.windowClass))
         return true;
-    for (int right : button.rights)
-        if (HasRight(ctx, right))
-            return true;
     ShowNoRight(ctx);
     return false;
 }

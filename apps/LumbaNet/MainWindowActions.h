@@ -8,6 +8,7 @@ namespace lumba {
 
 class AppContext;
 class Db;
+class WindowRegistry;
 
 // What a button of the main window does.
 enum class MainAction {
@@ -29,7 +30,9 @@ struct MainButton
     QString menu;         // caption of the tool-bar button whose menu holds it; empty on the bar itself
     MainAction action;
     QString windowClass;  // the window it opens
-    QList<int> rights;    // any one of them is enough; empty: no right needed
+    // The rights the window is offered with while no area of the program
+    // builds it (any one is enough); a built window's own descriptor says.
+    QList<int> offerRights;
     int toolBar;          // 1 the top tool bar, 2 the second
 };
 
@@ -37,12 +40,17 @@ struct MainButton
 const QList<MainButton> &mainButtons();
 const MainButton *findMainButton(const QString &control);
 
+// Offers the windows of the buttons under their captions, for those that
+// no area of the program builds.
+void offerMainWindows(WindowRegistry &windows);
+
 // May the logged-in operator use the button now? For the head-office
 // buttons the head-office connection is opened first (its failure shows
-// "网络问题,不能连接总店数据库!" and the right is then not checked); a
-// missing right shows "没有权限,请与系统管理员联系!". Database errors of
-// the rights check reach the caller.
-bool mayUseMainButton(AppContext &ctx, const MainButton &button);
+// "网络问题,不能连接总店数据库!" and the right is then not checked); then
+// the rights of the window's descriptor: without one of them it shows
+// "没有权限,请与系统管理员联系!". Database errors of the rights check
+// reach the caller.
+bool mayUseMainButton(AppContext &ctx, const WindowRegistry &windows, const MainButton &button);
 
 // " ★ " + the store name of the global settings row + " ★ ".
 QString mainHotelCaption(AppContext &ctx);

@@ -13,9 +13,9 @@ public:
     QList<SchemaModule> storeSchemas() const override { return {coreSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
-        r.add(QStringLiteral("TFrmSys_MulAudioPicShow"),
+        r.add(QStringLiteral("TFrmSys_MulAudioPicShow"), QStringLiteral("锁屏"), {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmSys_MulAudioPicShow(ctx, parent); });
-        r.add(QStringLiteral("TFrmQT_SysTemIndex"),
+        r.add(QStringLiteral("TFrmQT_SysTemIndex"), QStringLiteral("系统"), {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_SysTemIndex(ctx, parent); });
     }
 };

@@ -20,21 +20,21 @@ namespace lumba::dispatch {
 
 void registerPlateWindows(WindowRegistry &w)
 {
-    registerWindow<TFrmMz_WaterGroupBanCi>(w, "TFrmMz_WaterGroupBanCi");
-    registerWindow<TFrmMz_BanCiGuaPai>(w, "TFrmMz_BanCiGuaPai");
-    registerWindow<TFrmMz_BanCiLuoPai>(w, "TFrmMz_BanCiLuoPai");
-    registerWindow<TFrmMz_WaiterDiaoPai>(w, "TFrmMz_WaiterDiaoPai");
-    registerWindow<TFrmMz_WaiterTiaoPai>(w, "TFrmMz_WaiterTiaoPai");
-    registerWindow<TFrmMz_HandPaiZhong>(w, "TFrmMz_HandPaiZhong");
-    registerWindow<TFrmMz_HandStopPai>(w, "TFrmMz_HandStopPai");
-    registerWindow<TFrmMz_WaiterQuanPai>(w, "TFrmMz_WaiterQuanPai");
-    registerWindow<TFrmMz_WaiterFanQuanPai>(w, "TFrmMz_WaiterFanQuanPai");
-    registerWindow<TFrmMz_ChangeBanCiShift>(w, "TFrmMz_ChangeBanCiShift");
-    registerWindow<TFrmMz_ChangeWaiterBanCiShift>(w, "TFrmMz_ChangeWaiterBanCiShift");
-    registerWindow<TFrmHR_WaiterBzBdDetail>(w, "TFrmHR_WaiterBzBdDetail");
-    registerWindow<TFrmHR_WaiterOverTimeDetail>(w, "TFrmHR_WaiterOverTimeDetail");
-    registerWindow<TFrmHR_WaiterBreak>(w, "TFrmHR_WaiterBreak");
-    registerWindow<TFrmHR_WaierBreakHistory>(w, "TFrmHR_WaierBreakHistory");
+    registerWindow<TFrmMz_WaterGroupBanCi>(w, "TFrmMz_WaterGroupBanCi", "分组分班", {602});
+    registerWindow<TFrmMz_BanCiGuaPai>(w, "TFrmMz_BanCiGuaPai", "技师挂牌", {});
+    registerWindow<TFrmMz_BanCiLuoPai>(w, "TFrmMz_BanCiLuoPai", "技师落牌", {});
+    registerWindow<TFrmMz_WaiterDiaoPai>(w, "TFrmMz_WaiterDiaoPai", "技师调牌", {});
+    registerWindow<TFrmMz_WaiterTiaoPai>(w, "TFrmMz_WaiterTiaoPai", "技师跳牌", {});
+    registerWindow<TFrmMz_HandPaiZhong>(w, "TFrmMz_HandPaiZhong", "技师奖头牌", {});
+    registerWindow<TFrmMz_HandStopPai>(w, "TFrmMz_HandStopPai", "技师停牌", {});
+    registerWindow<TFrmMz_WaiterQuanPai>(w, "TFrmMz_WaiterQuanPai", "技师圈牌", {});
+    registerWindow<TFrmMz_WaiterFanQuanPai>(w, "TFrmMz_WaiterFanQuanPai", "技师圈牌取消", {});
+    registerWindow<TFrmMz_ChangeBanCiShift>(w, "TFrmMz_ChangeBanCiShift", "全体调班", {});
+    registerWindow<TFrmMz_ChangeWaiterBanCiShift>(w, "TFrmMz_ChangeWaiterBanCiShift", "技师转班", {});
+    registerWindow<TFrmHR_WaiterBzBdDetail>(w, "TFrmHR_WaiterBzBdDetail", "技师休假报走", {});
+    registerWindow<TFrmHR_WaiterOverTimeDetail>(w, "TFrmHR_WaiterOverTimeDetail", "技师加班挂牌", {});
+    registerWindow<TFrmHR_WaiterBreak>(w, "TFrmHR_WaiterBreak", "休假销假", {10});
+    registerWindow<TFrmHR_WaierBreakHistory>(w, "TFrmHR_WaierBreakHistory", "休假清单", {});
 }
 
 } // namespace lumba::dispatch

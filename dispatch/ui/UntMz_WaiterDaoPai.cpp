@@ -4,6 +4,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/Rights.h"
+#include "core/ui/WindowOpening.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/RowTableModel.h"
@@ -381,7 +382,7 @@ void TFrmMz_WaiterDaoPai::openDialog(const QString &mode, qint64 key, Tab tab)
                                                  : QStringLiteral("TFrmCs_TeacherOrderDetail");
         const auto factory = context().windows().find(windowClass);
         if (!factory) {
-            tellNotYetAvailable(prompter(), tab == CdTab ? QStringLiteral("预约位置") : QStringLiteral("预约教练"));
+            tellNotYetAvailable(prompter(), windowCaption(context().windows(), windowClass));
             return;
         }
         std::unique_ptr<QWidget> form(factory(context(), this));

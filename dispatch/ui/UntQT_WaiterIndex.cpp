@@ -2,8 +2,8 @@
 #include "core/DataModules.h"
 #include "core/Module.h"
 #include "core/Prompter.h"
-#include "core/ui/NotYetAvailable.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/WindowOpening.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -59,21 +59,22 @@ TFrmQT_WaiterIndex::TFrmQT_WaiterIndex(AppContext &ctx, QWidget *parent) : TFrmP
 
     const QString noRight = QStringLiteral("没有权限,请与系统管理员联系!");
     const QList<Entry> entries = {
-        {QStringLiteral("队列班次"), QStringLiteral("TFrmMz_ZhongFangOther"), 602, noRight},
-        {QStringLiteral("休闲室生活照"), QStringLiteral("TFrmMz_WaiterRoom"), 602, noRight},
-        {QStringLiteral("技师绑定项目"), QStringLiteral("TFrmMz_WaiterBindItem"), 602, QStringLiteral("没有权限!请与系统管理员联系!")},
-        {QStringLiteral("分组分班"), QStringLiteral("TFrmMz_WaterGroupBanCi"), 602, noRight},
-        {QStringLiteral("请假销假"), QStringLiteral("TFrmHR_CancelHoliday"), 677, noRight},
-        {QStringLiteral("休假销假"), QStringLiteral("TFrmHR_WaiterBreak"), 10, noRight},
+        {QStringLiteral("TFrmMz_ZhongFangOther"), noRight},
+        {QStringLiteral("TFrmMz_WaiterRoom"), noRight},
+        {QStringLiteral("TFrmMz_WaiterBindItem"), QStringLiteral("没有权限!请与系统管理员联系!")},
+        {QStringLiteral("TFrmMz_WaterGroupBanCi"), noRight},
+        {QStringLiteral("TFrmHR_CancelHoliday"), noRight},
+        {QStringLiteral("TFrmHR_WaiterBreak"), noRight},
     };
     left->addWidget(header(QStringLiteral("辅助管理"), QStringLiteral("groupAssist"), LeftPanel));
     for (const Entry &e : entries) {
-        auto *b = new QPushButton(e.caption, LeftPanel);
+        const QString caption = windowCaption(context().windows(), e.windowClass);
+        auto *b = new QPushButton(caption, LeftPanel);
         b->setObjectName(QStringLiteral("btn_") + e.windowClass);
         b->setMinimumHeight(36);
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
         left->addWidget(b);
-        m_buttons.insert(e.caption, b);
+        m_buttons.insert(caption, b);
         connect(b, &QPushButton::clicked, this, [this, e] { openEntry(e); });
     }
     left->addStretch(1);
@@ -82,24 +83,22 @@ TFrmQT_WaiterIndex::TFrmQT_WaiterIndex(AppContext &ctx, QWidget *parent) : TFrmP
     left->addWidget(close);
 }
 
-QWidget *TFrmQT_WaiterIndex::createWindow(const Entry &e, QWidget *parent)
+void TFrmQT_WaiterIndex::offerWindows(WindowRegistry &windows)
 {
-    if (const auto factory = context().windows().find(e.windowClass))
-        return factory(context(), parent);
-    // A screen of an area this installation does not hold.
-    return notYetAvailablePage(e.caption, parent);
+    windows.offer(QStringLiteral("TFrmHR_CancelHoliday"), QStringLiteral("请假销假"), {677});
 }
 
 void TFrmQT_WaiterIndex::openEntry(const Entry &e)
 {
-    const auto held = screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return HasRight(e.right); });
+    const auto held = screenResult(prompter(), QStringLiteral("操作失败!"),
+                                   [&] { return holdsWindowRight(context(), context().windows(), e.windowClass); });
     if (!held)
         return;
     if (!*held) {
         prompter().warning(e.refusal);
         return;
     }
-    OpenDockedForm([this, e](QWidget *parent) { return createWindow(e, parent); });
+    OpenDockedForm([this, e](QWidget *parent) { return makeWindowOrPage(context(), context().windows(), e.windowClass, parent); });
 }
 
 } // namespace lumba

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Module.h"
 #include "core/ui/Pub_BaseWindows.h"
 
 #include <QHash>
@@ -16,19 +17,20 @@ class TFrmQT_WaiterIndex : public TFrmPub_MdiMain
 public:
     explicit TFrmQT_WaiterIndex(AppContext &ctx, QWidget *parent = nullptr);
 
+    // One entry: the window it docks (its caption and right are the
+    // window's descriptor's) and the warning without the right.
     struct Entry
     {
-        QString caption;
         QString windowClass;
-        int right = 0;
-        QString refusal; // the warning without the right
+        QString refusal;
     };
+    // The windows its entries open that no area of the program builds yet.
+    static void offerWindows(WindowRegistry &windows);
     QPushButton *entry(const QString &caption) const { return m_buttons.value(caption); }
     // Checks the entry's right, then docks its window.
     void openEntry(const Entry &e);
 
 private:
-    QWidget *createWindow(const Entry &e, QWidget *parent);
     QHash<QString, QPushButton *> m_buttons;
 };
 

@@ -40,20 +40,23 @@ public:
     QList<SchemaModule> storeSchemas() const override { return {frontdeskSchema(), clientRecordsSchema(), catalogueSetupSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
-        r.add(QStringLiteral("TFrmQT_ProductIndex"), screen<TFrmQT_ProductIndex>());
-        r.add(QStringLiteral("TFrmCY_Other"), screen<TFrmCY_Other>());
-        r.add(QStringLiteral("TFrmMz_XiaoFeiItem"), screen<TFrmMz_XiaoFeiItem>());
-        r.add(QStringLiteral("TFrmMz_WaterItem"), screen<TFrmMz_WaterItem>());
-        r.add(QStringLiteral("TFrmMz_RoomSet"), screen<TFrmMz_RoomSet>());
-        r.add(QStringLiteral("TFrmMz_ZhongFangOther"), screen<TFrmMz_ZhongFangOther>());
-        r.add(QStringLiteral("TFrmCY_DishChoice"), screen<TFrmCY_DishChoice>());
-        r.add(QStringLiteral("TFrmMz_Proscenim"), screen<TFrmMz_Proscenim>());
-        r.add(QStringLiteral("TFrmQp_ItemDetail"), screen<TFrmQp_ItemDetail>());
-        r.add(QStringLiteral("TFrmMz_PushItemGl"), screen<TFrmMz_PushItemGl>());
-        r.add(QStringLiteral("TFrmPub_TaoCaiItem"), screen<TFrmPub_TaoCaiItem>());
-        r.add(QStringLiteral("TFrmCY_DishNum"), screen<TFrmCY_DishNum>());
-        r.add(QStringLiteral("TFrmQT_CabinetConfig"), screen<TFrmQT_CabinetConfig>());
-        r.add(QStringLiteral("TFrmMz_ReportIndex"), screen<TFrmMz_ReportIndex>());
+        r.add(QStringLiteral("TFrmQT_ProductIndex"), QStringLiteral("项目"), {}, screen<TFrmQT_ProductIndex>());
+        r.add(QStringLiteral("TFrmCY_Other"), QStringLiteral("项目基础资料"), {25}, screen<TFrmCY_Other>());
+        r.add(QStringLiteral("TFrmMz_XiaoFeiItem"), QStringLiteral("普通项目设置"), {21}, screen<TFrmMz_XiaoFeiItem>());
+        r.add(QStringLiteral("TFrmMz_WaterItem"), QStringLiteral("库存项目设置"), {21}, screen<TFrmMz_WaterItem>());
+        r.add(QStringLiteral("TFrmMz_RoomSet"), QStringLiteral("房床卡座手牌"), {24}, screen<TFrmMz_RoomSet>());
+        r.add(QStringLiteral("TFrmMz_ZhongFangOther"), QStringLiteral("队列班次"), {602}, screen<TFrmMz_ZhongFangOther>());
+        r.add(QStringLiteral("TFrmCY_DishChoice"), QStringLiteral("项目选择"), {}, screen<TFrmCY_DishChoice>());
+        r.add(QStringLiteral("TFrmMz_Proscenim"), QStringLiteral("收银"), {3, 4, 5}, screen<TFrmMz_Proscenim>());
+        r.add(QStringLiteral("TFrmQp_ItemDetail"), QStringLiteral("计时计价项目"), {26}, screen<TFrmQp_ItemDetail>());
+        r.add(QStringLiteral("TFrmMz_PushItemGl"), QStringLiteral("时段特价项目"), {22}, screen<TFrmMz_PushItemGl>());
+        r.add(QStringLiteral("TFrmPub_TaoCaiItem"), QStringLiteral("套餐项目设置"), {21}, screen<TFrmPub_TaoCaiItem>());
+        r.add(QStringLiteral("TFrmCY_DishNum"), QStringLiteral("项目材料成分"), {9}, screen<TFrmCY_DishNum>());
+        r.add(QStringLiteral("TFrmQT_CabinetConfig"), QStringLiteral("储物柜设置"), {1888}, screen<TFrmQT_CabinetConfig>());
+        r.add(QStringLiteral("TFrmMz_ReportIndex"), QStringLiteral("报表"), {}, screen<TFrmMz_ReportIndex>());
+        // What the menu pages offer that no area builds yet.
+        TFrmQT_ProductIndex::offerWindows(r);
+        TFrmMz_ReportIndex::offerWindows(r);
     }
     // The working lists the set-up windows share (the item, place and bar
     // goods lists).

@@ -2,6 +2,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/NotYetAvailable.h"
+#include "core/ui/WindowOpening.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +48,7 @@ void TFrmMenuIndex::addGroup(const QString &title, const QList<MenuEntry> &list)
     m_groups.insert(title, header);
     QList<QPushButton *> buttons;
     for (const MenuEntry &e : list) {
-        auto *b = new QPushButton(e.caption, LeftPanel);
+        auto *b = new QPushButton(QStringLiteral("* ") + windowCaption(context().windows(), e.windowClass), LeftPanel);
         b->setObjectName(e.name);
         b->setMinimumHeight(34);
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
@@ -67,14 +68,15 @@ void TFrmMenuIndex::addGroup(const QString &title, const QList<MenuEntry> &list)
 
 void TFrmMenuIndex::open(const MenuEntry &entry)
 {
-    if (entry.right != 0 && !HasRight(entry.right)) {
+    const WindowRegistry &windows = context().windows();
+    if (!holdsWindowRight(context(), windows, entry.windowClass)) {
         prompter().warning(m_noRightText);
         return;
     }
-    const WindowRegistry::Factory factory = context().windows().find(entry.windowClass);
     if (entry.modal) {
+        const WindowRegistry::Factory factory = windows.find(entry.windowClass);
         if (!factory) {
-            tellNotYetAvailable(prompter(), entry.caption);
+            tellNotYetAvailable(prompter(), windowCaption(windows, entry.windowClass));
             return;
         }
         QWidget *w = factory(context(), this);
@@ -83,8 +85,8 @@ void TFrmMenuIndex::open(const MenuEntry &entry)
         delete w;
         return;
     }
-    OpenDockedForm([this, factory, caption = entry.caption](QWidget *parent) {
-        return factory ? factory(context(), parent) : notYetAvailablePage(caption, parent);
+    OpenDockedForm([this, windowClass = entry.windowClass](QWidget *parent) {
+        return makeWindowOrPage(context(), context().windows(), windowClass, parent);
     });
 }
 

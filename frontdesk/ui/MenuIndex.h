@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Module.h"
 #include "core/ui/Pub_BaseWindows.h"
 
 #include <QHash>
@@ -10,14 +11,13 @@ class QToolButton;
 
 namespace lumba::frontdesk {
 
-// One entry of a menu page: the control's name, its caption, the right it
-// needs (0: none), the window class it opens and whether it is shown
-// modally rather than docked.
+// One entry of a menu page: the control's name, the window class it opens
+// and whether it is shown modally rather than docked. The caption ("* "
+// and the window's caption) and the right check come from the window's
+// descriptor.
 struct MenuEntry
 {
     QString name;
-    QString caption;
-    int right;
     QString windowClass;
     bool modal;
 };

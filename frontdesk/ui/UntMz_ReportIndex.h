@@ -14,6 +14,8 @@ public:
     explicit TFrmMz_ReportIndex(AppContext &ctx, QWidget *parent = nullptr);
 
     static const QList<MenuEntry> &entries();
+    // The windows its entries open that no area of the program builds yet.
+    static void offerWindows(WindowRegistry &windows);
 };
 
 } // namespace lumba::frontdesk

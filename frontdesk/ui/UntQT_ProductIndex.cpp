@@ -5,19 +5,25 @@ namespace lumba::frontdesk {
 const QList<TFrmQT_ProductIndex::Entry> &TFrmQT_ProductIndex::entries()
 {
     static const QList<Entry> list = {
-        {QStringLiteral("RCGroupItems0"), QStringLiteral("* 项目基础资料"), 25, QStringLiteral("TFrmCY_Other"), false},
-        {QStringLiteral("RCGroupItems1"), QStringLiteral("* 普通项目设置"), 21, QStringLiteral("TFrmMz_XiaoFeiItem"), false},
-        {QStringLiteral("RCGroupItems2"), QStringLiteral("* 库存项目设置"), 21, QStringLiteral("TFrmMz_WaterItem"), false},
-        {QStringLiteral("RCGroupItems3"), QStringLiteral("* 套餐项目设置"), 21, QStringLiteral("TFrmPub_TaoCaiItem"), false},
-        {QStringLiteral("RCGroupItems4"), QStringLiteral("* 计时计价项目"), 26, QStringLiteral("TFrmQp_ItemDetail"), false},
-        {QStringLiteral("RCGroupItems5"), QStringLiteral("* 时段特价项目"), 22, QStringLiteral("TFrmMz_PushItemGl"), false},
-        {QStringLiteral("RCGroupItems6"), QStringLiteral("* 房床卡座手牌"), 24, QStringLiteral("TFrmMz_RoomSet"), false},
-        {QStringLiteral("RCGroupItems7"), QStringLiteral("* 项目材料成分"), 9, QStringLiteral("TFrmCY_DishNum"), true},
-        {QStringLiteral("RzGroup1Items0"), QStringLiteral("* 仓库定义"), 118, QStringLiteral("TFrmCK_Other"), false},
-        {QStringLiteral("RzGroup1Items1"), QStringLiteral("* 库存管理"), 0, QStringLiteral("TFrmCK_WorkFlow"), false},
-        {QStringLiteral("RzGroup2Items0"), QStringLiteral("* 储物柜设置"), 1888, QStringLiteral("TFrmQT_CabinetConfig"), false},
+        {QStringLiteral("RCGroupItems0"), QStringLiteral("TFrmCY_Other"), false},
+        {QStringLiteral("RCGroupItems1"), QStringLiteral("TFrmMz_XiaoFeiItem"), false},
+        {QStringLiteral("RCGroupItems2"), QStringLiteral("TFrmMz_WaterItem"), false},
+        {QStringLiteral("RCGroupItems3"), QStringLiteral("TFrmPub_TaoCaiItem"), false},
+        {QStringLiteral("RCGroupItems4"), QStringLiteral("TFrmQp_ItemDetail"), false},
+        {QStringLiteral("RCGroupItems5"), QStringLiteral("TFrmMz_PushItemGl"), false},
+        {QStringLiteral("RCGroupItems6"), QStringLiteral("TFrmMz_RoomSet"), false},
+        {QStringLiteral("RCGroupItems7"), QStringLiteral("TFrmCY_DishNum"), true},
+        {QStringLiteral("RzGroup1Items0"), QStringLiteral("TFrmCK_Other"), false},
+        {QStringLiteral("RzGroup1Items1"), QStringLiteral("TFrmCK_WorkFlow"), false},
+        {QStringLiteral("RzGroup2Items0"), QStringLiteral("TFrmQT_CabinetConfig"), false},
     };
     return list;
+}
+
+void TFrmQT_ProductIndex::offerWindows(WindowRegistry &windows)
+{
+    windows.offer(QStringLiteral("TFrmCK_Other"), QStringLiteral("仓库定义"), {118});
+    windows.offer(QStringLiteral("TFrmCK_WorkFlow"), QStringLiteral("库存管理"));
 }
 
 TFrmQT_ProductIndex::TFrmQT_ProductIndex(AppContext &ctx, QWidget *parent)

@@ -27,13 +27,15 @@ public:
     QList<SchemaModule> storeSchemas() const override { return {hrSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
-        r.add(QStringLiteral("TFrmQT_HrKqGzCnIndex"), window<TFrmQT_HrKqGzCnIndex>());
-        r.add(QStringLiteral("TFrmHR_Employe"), window<TFrmHR_Employe>());
-        r.add(QStringLiteral("TFrmHR_Other"), window<TFrmHR_Other>());
-        r.add(QStringLiteral("TFrmHR_Structure"), window<TFrmHR_Structure>());
-        r.add(QStringLiteral("TFrmGZ_ItemExpression"), window<TFrmGZ_ItemExpression>());
+        r.add(QStringLiteral("TFrmQT_HrKqGzCnIndex"), QStringLiteral("行政"), {}, window<TFrmQT_HrKqGzCnIndex>());
+        r.add(QStringLiteral("TFrmHR_Employe"), QStringLiteral("员工档案"), {401}, window<TFrmHR_Employe>());
+        r.add(QStringLiteral("TFrmHR_Other"), QStringLiteral("基础资料"), {406}, window<TFrmHR_Other>());
+        r.add(QStringLiteral("TFrmHR_Structure"), QStringLiteral("人事结构分析"), {99}, window<TFrmHR_Structure>());
+        r.add(QStringLiteral("TFrmGZ_ItemExpression"), QStringLiteral("基础资料"), {681}, window<TFrmGZ_ItemExpression>());
         // The technicians' monthly wage sheet (report menu).
-        r.add(QStringLiteral("TFrmJs_WaiterGzHzFx"), window<TFrmJs_WaiterGzHzFx>());
+        r.add(QStringLiteral("TFrmJs_WaiterGzHzFx"), QStringLiteral("员工工资发放"), {50}, window<TFrmJs_WaiterGzHzFx>());
+        // What the administration menu offers that no area builds yet.
+        TFrmQT_HrKqGzCnIndex::offerWindows(r);
     }
     void registerServices(ServiceRegistry &r) const override
     {

@@ -1,7 +1,7 @@
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
+#include "core/ui/WindowOpening.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/ui/NotYetAvailable.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QCursor>
@@ -48,6 +48,33 @@ public:
 
 } // namespace
 
+void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
+{
+    windows.offer(QStringLiteral("TFrmHR_Leave"), QStringLiteral("员工请假"), {787});
+    windows.offer(QStringLiteral("TFrmHR_AwardPunish"), QStringLiteral("员工奖惩"), {402});
+    windows.offer(QStringLiteral("TFrmHR_DepartmentMove"), QStringLiteral("员工变动"), {403});
+    windows.offer(QStringLiteral("TFrmHR_Dimission"), QStringLiteral("员工离职"), {404});
+    windows.offer(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201});
+    windows.offer(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203});
+    windows.offer(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204});
+    windows.offer(QStringLiteral("TFrmCW_EmpInOutRec"), QStringLiteral("员工借款"), {202});
+    windows.offer(QStringLiteral("TFrmCW_InOutRec"), QStringLiteral("收支管理"), {202});
+    windows.offer(QStringLiteral("TFrmCW_BookOfAccount"), QStringLiteral("日记帐薄"), {205});
+    windows.offer(QStringLiteral("TFrmCW_Other"), QStringLiteral("基础资料"), {206});
+    windows.offer(QStringLiteral("TFrmGZ_BaseStandard"), QStringLiteral("基本工资"), {682});
+    windows.offer(QStringLiteral("TFrmGZ_PutoutByMonth"), QStringLiteral("工资发放"), {683});
+    windows.offer(QStringLiteral("TFrmGZ_BankPutoutByMonth"), QStringLiteral("银行代发"), {684});
+    windows.offer(QStringLiteral("TfrmKQ_Config"), QStringLiteral("考勤制度"), {781});
+    windows.offer(QStringLiteral("TFrmKQ_BanCi"), QStringLiteral("班制类型"), {786});
+    windows.offer(QStringLiteral("TFrmKQ_PaiBan"), QStringLiteral("排班管理"));
+    windows.offer(QStringLiteral("TFrmKQ_OverTime"), QStringLiteral("员工加班"), {782});
+    windows.offer(QStringLiteral("TFrmKQ_HandWrite"), QStringLiteral("手工签卡"), {784});
+    windows.offer(QStringLiteral("TFrmKQ_ZwjConfig"), QStringLiteral("指纹机设置"), {783});
+    windows.offer(QStringLiteral("TFrmKQ_ReadZwjData"), QStringLiteral("指纹机数据采集"), {785});
+    windows.offer(QStringLiteral("TFrmKQ_EmployeWriteCard"), QStringLiteral("考勤ID卡向考勤机写卡"), {785});
+    windows.offer(kHub, QStringLiteral("待审核单据"));
+}
+
 TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : TFrmPub_MdiMain(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmQT_HrKqGzCnIndex"));
@@ -74,37 +101,38 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
         return dlg ? dlg->exec() : 0;
     };
 
-    addGroup(QStringLiteral("人事管理"), {{QStringLiteral("* 员工档案"), QStringLiteral("TFrmHR_Employe"), 401},
-                                          {QStringLiteral("* 员工请假"), QStringLiteral("TFrmHR_Leave"), 787},
-                                          {QStringLiteral("* 员工奖惩"), QStringLiteral("TFrmHR_AwardPunish"), 402},
-                                          {QStringLiteral("* 员工变动"), QStringLiteral("TFrmHR_DepartmentMove"), 403},
-                                          {QStringLiteral("* 员工离职"), QStringLiteral("TFrmHR_Dimission"), 404},
-                                          {QStringLiteral("* 基础资料"), QStringLiteral("TFrmHR_Other"), 406}});
-    addGroup(QStringLiteral("出纳管理"), {{QStringLiteral("* 出纳帐户"), QStringLiteral("TFrmCW_Account"), 201},
-                                          {QStringLiteral("* 应 收 款"), QStringLiteral("TFrmCW_Gathering"), 203},
-                                          {QStringLiteral("* 应 付 款"), QStringLiteral("TFrmCW_Playment"), 204},
-                                          {QStringLiteral("* 员工借款"), QStringLiteral("TFrmCW_EmpInOutRec"), 202},
-                                          {QStringLiteral("* 收支管理"), QStringLiteral("TFrmCW_InOutRec"), 202},
-                                          {QStringLiteral("* 日记帐薄"), QStringLiteral("TFrmCW_BookOfAccount"), 205},
-                                          {QStringLiteral("* 基础资料"), QStringLiteral("TFrmCW_Other"), 206}});
-    addGroup(QStringLiteral("工资管理"), {{QStringLiteral("* 基本工资"), QStringLiteral("TFrmGZ_BaseStandard"), 682},
-                                          {QStringLiteral("* 工资发放"), QStringLiteral("TFrmGZ_PutoutByMonth"), 683},
-                                          {QStringLiteral("* 银行代发"), QStringLiteral("TFrmGZ_BankPutoutByMonth"), 684},
-                                          {QStringLiteral("* 基础资料"), QStringLiteral("TFrmGZ_ItemExpression"), 681}});
-    addGroup(QStringLiteral("考勤管理"), {{QStringLiteral("* 考勤制度"), QStringLiteral("TfrmKQ_Config"), 781, true},
-                                          {QStringLiteral("* 卡钟管理"), QString(), 0},
-                                          {QStringLiteral("* 班制类型"), QStringLiteral("TFrmKQ_BanCi"), 786},
-                                          {QStringLiteral("* 排班管理"), QStringLiteral("TFrmKQ_PaiBan"), 0},
-                                          {QStringLiteral("* 员工加班"), QStringLiteral("TFrmKQ_OverTime"), 782},
-                                          {QStringLiteral("* 手工签卡"), QStringLiteral("TFrmKQ_HandWrite"), 784}});
+    addGroup(QStringLiteral("人事管理"), {{QStringLiteral("TFrmHR_Employe")},
+                                          {QStringLiteral("TFrmHR_Leave")},
+                                          {QStringLiteral("TFrmHR_AwardPunish")},
+                                          {QStringLiteral("TFrmHR_DepartmentMove")},
+                                          {QStringLiteral("TFrmHR_Dimission")},
+                                          {QStringLiteral("TFrmHR_Other")}});
+    addGroup(QStringLiteral("出纳管理"), {{QStringLiteral("TFrmCW_Account")},
+                                          {QStringLiteral("TFrmCW_Gathering")},
+                                          {QStringLiteral("TFrmCW_Playment")},
+                                          {QStringLiteral("TFrmCW_EmpInOutRec")},
+                                          {QStringLiteral("TFrmCW_InOutRec")},
+                                          {QStringLiteral("TFrmCW_BookOfAccount")},
+                                          {QStringLiteral("TFrmCW_Other")}});
+    addGroup(QStringLiteral("工资管理"), {{QStringLiteral("TFrmGZ_BaseStandard")},
+                                          {QStringLiteral("TFrmGZ_PutoutByMonth")},
+                                          {QStringLiteral("TFrmGZ_BankPutoutByMonth")},
+                                          {QStringLiteral("TFrmGZ_ItemExpression")}});
+    addGroup(QStringLiteral("考勤管理"), {{QStringLiteral("TfrmKQ_Config"), true},
+                                          {QString(), false, QStringLiteral("* 卡钟管理")},
+                                          {QStringLiteral("TFrmKQ_BanCi")},
+                                          {QStringLiteral("TFrmKQ_PaiBan")},
+                                          {QStringLiteral("TFrmKQ_OverTime")},
+                                          {QStringLiteral("TFrmKQ_HandWrite")}});
 
     KqPopMenu = new QMenu(this);
     KqPopMenu->setObjectName(QStringLiteral("KqPopMenu"));
-    const QList<Entry> clockEntries = {{QStringLiteral("指纹机设置"), QStringLiteral("TFrmKQ_ZwjConfig"), 783, true},
-                                       {QStringLiteral("指纹机数据采集"), QStringLiteral("TFrmKQ_ReadZwjData"), 785, true},
-                                       {QStringLiteral("考勤ID卡向考勤机写卡"), QStringLiteral("TFrmKQ_EmployeWriteCard"), 785}};
+    const QList<Entry> clockEntries = {{QStringLiteral("TFrmKQ_ZwjConfig"), true},
+                                       {QStringLiteral("TFrmKQ_ReadZwjData"), true},
+                                       {QStringLiteral("TFrmKQ_EmployeWriteCard")}};
     for (const Entry &e : clockEntries)
-        connect(KqPopMenu->addAction(e.caption), &QAction::triggered, this, [this, e] { openEntry(e); });
+        connect(KqPopMenu->addAction(windowCaption(context().windows(), e.windowClass)), &QAction::triggered, this,
+                [this, e] { openEntry(e); });
     connect(entry(QStringLiteral("考勤管理/* 卡钟管理")), &QPushButton::clicked, this,
             [this] { KqPopMenu->popup(QCursor::pos()); });
 
@@ -121,42 +149,37 @@ void TFrmQT_HrKqGzCnIndex::addGroup(const QString &title, const QList<Entry> &en
     auto *menu = static_cast<QVBoxLayout *>(m_menu->layout());
     menu->insertWidget(menu->count() - 1, groupHeader(title, m_menu));
     for (const Entry &e : entries) {
-        auto *b = new QPushButton(e.caption, m_menu);
+        const QString caption =
+            e.windowClass.isEmpty() ? e.caption : QStringLiteral("* ") + windowCaption(context().windows(), e.windowClass);
+        auto *b = new QPushButton(caption, m_menu);
         b->setMinimumHeight(34);
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
         menu->insertWidget(menu->count() - 1, b);
-        m_buttons.insert(title + QLatin1Char('/') + e.caption, b);
+        m_buttons.insert(title + QLatin1Char('/') + caption, b);
         if (!e.windowClass.isEmpty())
             connect(b, &QPushButton::clicked, this, [this, e] { openEntry(e); });
     }
 }
 
-QWidget *TFrmQT_HrKqGzCnIndex::createWindow(const QString &windowClass, const QString &caption, QWidget *parent)
-{
-    if (const auto factory = context().windows().find(windowClass))
-        return factory(context(), parent);
-    return notYetAvailablePage(caption, parent);
-}
-
 void TFrmQT_HrKqGzCnIndex::openEntry(const Entry &e)
 {
-    if (e.right != 0) {
-        const auto held = screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return HasRight(e.right); });
-        if (!held)
-            return;
-        if (!*held) {
-            prompter().warning(QStringLiteral("没有权限!请与系统管理员联系!"));
-            return;
-        }
+    const WindowRegistry &windows = context().windows();
+    const auto held = screenResult(prompter(), QStringLiteral("操作失败!"),
+                                   [&] { return holdsWindowRight(context(), windows, e.windowClass); });
+    if (!held)
+        return;
+    if (!*held) {
+        prompter().warning(QStringLiteral("没有权限!请与系统管理员联系!"));
+        return;
     }
-    if (e.modal && context().windows().contains(e.windowClass)) {
-        QWidget *w = createWindow(e.windowClass, e.caption, this);
+    if (e.modal && windows.contains(e.windowClass)) {
+        QWidget *w = makeWindowOrPage(context(), windows, e.windowClass, this);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         runModal(w);
         delete w;
         return;
     }
-    OpenDockedForm([this, e](QWidget *parent) { return createWindow(e.windowClass, e.caption, parent); });
+    OpenDockedForm([this, e](QWidget *parent) { return makeWindowOrPage(context(), context().windows(), e.windowClass, parent); });
 }
 
 void TFrmQT_HrKqGzCnIndex::showEvent(QShowEvent *e)
@@ -165,7 +188,7 @@ void TFrmQT_HrKqGzCnIndex::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    OpenDockedForm([this](QWidget *parent) { return createWindow(kHub, QStringLiteral("待审核单据"), parent); });
+    OpenDockedForm([this](QWidget *parent) { return makeWindowOrPage(context(), context().windows(), kHub, parent); });
 }
 
 } // namespace lumba::hr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Module.h"
 #include "core/ui/Pub_BaseWindows.h"
 
 #include <QHash>
@@ -22,15 +23,17 @@ public:
     // How a modal screen is run (tests replace it so that nothing blocks).
     std::function<int(QWidget *)> runModal;
 
-    // One menu entry: the window class it opens, its right (0 for none) and
-    // whether it is docked or modal.
+    // One menu entry: the window class it opens and whether it is docked or
+    // modal; its caption and right are the window's descriptor's. An entry
+    // that opens no window has a caption of its own.
     struct Entry
     {
-        QString caption;
         QString windowClass;
-        int right = 0;
         bool modal = false;
+        QString caption;
     };
+    // The windows its entries open that no area of the program builds yet.
+    static void offerWindows(WindowRegistry &windows);
     // The entry buttons by caption within their group ("人事管理/* 基础资料").
     QPushButton *entry(const QString &groupAndCaption) const { return m_buttons.value(groupAndCaption); }
     QMenu *KqPopMenu = nullptr;
@@ -43,7 +46,6 @@ protected:
 
 private:
     void addGroup(const QString &title, const QList<Entry> &entries);
-    QWidget *createWindow(const QString &windowClass, const QString &caption, QWidget *parent);
 
     QWidget *m_menu = nullptr; // the scrolling groups
     QHash<QString, QPushButton *> m_buttons;

@@ -287,9 +287,10 @@ void TestCatalogueScreens::menuRights_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("right");
+    const ModuleRegistry modules = testModules();
     for (const TFrmQT_ProductIndex::Entry &e : TFrmQT_ProductIndex::entries())
-        if (e.right != 0)
-            QTest::newRow(qPrintable(e.caption)) << e.name << e.right;
+        if (const WindowDescriptor *d = modules.windows().descriptor(e.windowClass); d && !d->rights.isEmpty())
+            QTest::newRow(qPrintable(d->caption)) << e.name << d->rights.first();
 }
 
 void TestCatalogueScreens::menuRights()

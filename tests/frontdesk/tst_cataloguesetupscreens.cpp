@@ -391,9 +391,10 @@ void TestCatalogueSetupScreens::reportMenuRights_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("right");
+    const ModuleRegistry modules = testModules();
     for (const MenuEntry &e : TFrmMz_ReportIndex::entries())
-        if (e.right != 0)
-            QTest::newRow(qPrintable(e.name)) << e.name << e.right;
+        if (const WindowDescriptor *d = modules.windows().descriptor(e.windowClass); d && !d->rights.isEmpty())
+            QTest::newRow(qPrintable(e.name)) << e.name << d->rights.first();
 }
 
 void TestCatalogueSetupScreens::reportMenuRights()

@@ -215,7 +215,8 @@ void TestMainWindow::rightsOnButtons()
     m_ws->loginAs(QStringLiteral("301"));
     const MainButton *b = findMainButton(control);
     QVERIFY(b);
-    WindowRegistry reg;
+    // The program's windows with stand-ins: their rights stay the descriptors'.
+    WindowRegistry reg = testModules().windows();
     reg.add(QStringLiteral("TFrmHY_MemberIndex"), [this](AppContext &ctx, QWidget *parent) -> QWidget * {
         return new TestChild(ctx, QStringLiteral("member"), m_log, parent);
     });
@@ -323,7 +324,8 @@ void TestMainWindow::areasNotYetInTheProgram()
     auto w = makeWindow(empty);
     w->show();
     for (const MainButton &b : mainButtons()) {
-        if (b.action != MainAction::OpenChild || !b.rights.isEmpty())
+        const WindowDescriptor *d = w->windows().descriptor(b.windowClass);
+        if (b.action != MainAction::OpenChild || (d && !d->rights.isEmpty()))
             continue;
         w->buttonClick(b.control);
         auto *page = qobject_cast<TFrmPub_AreaPlaceholder *>(w->currentChild());

@@ -1,7 +1,7 @@
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/ui/NotYetAvailable.h"
+#include "core/ui/WindowOpening.h"
 #include "core/ui/admin/UntSys_ClearData.h"
 #include "core/ui/admin/UntSys_DataBase.h"
 #include "core/ui/admin/UntSys_LocalConfig.h"
@@ -11,6 +11,7 @@
 #include "core/ui/admin/UntSys_WaiterOrderRule.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -30,11 +31,17 @@ TFrmQT_SysTemIndex::WindowFactory makeScreen()
 
 } // namespace
 
-TFrmQT_SysTemIndex::WindowFactory TFrmQT_SysTemIndex::areaScreen(const QString &windowClass, const QString &caption) const
+void TFrmQT_SysTemIndex::addWindowEntry(const QString &name, const QString &windowClass)
 {
-    if (WindowFactory f = context().windows().find(windowClass))
-        return f;
-    return [caption](AppContext &, QWidget *p) { return notYetAvailablePage(caption, p); };
+    const WindowRegistry &windows = context().windows();
+    const WindowDescriptor *d = windows.descriptor(windowClass);
+    const QList<int> rights = d ? d->rights : QList<int>();
+    addEntry(name, QStringLiteral("* ") + windowCaption(windows, windowClass), rights.value(0, kNoRight),
+             [this, rights, windowClass] {
+                 dock(rights, [windowClass](AppContext &ctx, QWidget *parent) {
+                     return makeWindowOrPage(ctx, ctx.windows(), windowClass, parent);
+                 });
+             });
 }
 
 TFrmQT_SysTemIndex::TFrmQT_SysTemIndex(AppContext &ctx, QWidget *parent) : TFrmPub_MdiMain(ctx, parent)
@@ -45,23 +52,19 @@ TFrmQT_SysTemIndex::TFrmQT_SysTemIndex(AppContext &ctx, QWidget *parent) : TFrmP
 
     addGroup(QStringLiteral("营业规则"));
     addEntry(QStringLiteral("btnWaiterOrderRule"), QStringLiteral("* 技师排钟规则"), 518,
-             [this] { dock(518, makeScreen<TFrmSys_WaiterOrderRule>()); });
-    addEntry(QStringLiteral("btnWaiterlevelRule"), QStringLiteral("* 技师级别提成"), 518, [this] {
-        dock(518, areaScreen(QStringLiteral("TFrmMz_WaiterlevelRule"), QStringLiteral("技师级别提成")));
-    });
-    addEntry(QStringLiteral("btnWaiterTcRule"), QStringLiteral("* 销售业绩提成"), 518, [this] {
-        dock(518, areaScreen(QStringLiteral("TFrmMz_WaiterTcRule"), QStringLiteral("销售业绩提成")));
-    });
+             [this] { dock({518}, makeScreen<TFrmSys_WaiterOrderRule>()); });
+    addWindowEntry(QStringLiteral("btnWaiterlevelRule"), QStringLiteral("TFrmMz_WaiterlevelRule"));
+    addWindowEntry(QStringLiteral("btnWaiterTcRule"), QStringLiteral("TFrmMz_WaiterTcRule"));
 
     addGroup(QStringLiteral("系统设置"));
     addEntry(QStringLiteral("btnClearData"), QStringLiteral("* 清机管理"), kNoRight,
-             [this] { dock(kNoRight, makeScreen<TFrmSys_ClearData>()); });
+             [this] { dock({}, makeScreen<TFrmSys_ClearData>()); });
     addEntry(QStringLiteral("btnModPersonInfo"), QStringLiteral("* 个性设置"), kNoRight, [this] { openModPersonInfo(); });
-    addEntry(QStringLiteral("btnSystem"), QStringLiteral("* 全局参数"), 71, [this] { dock(71, makeScreen<TFrmSys_System>()); });
+    addEntry(QStringLiteral("btnSystem"), QStringLiteral("* 全局参数"), 71, [this] { dock({71}, makeScreen<TFrmSys_System>()); });
     addEntry(QStringLiteral("btnLocalConfig"), QStringLiteral("* 本机参数"), 14,
-             [this] { dock(14, makeScreen<TFrmSys_LocalConfig>()); });
-    addEntry(QStringLiteral("btnPopedom"), QStringLiteral("* 权限设置"), 2, [this] { dock(2, makeScreen<TFrmSys_Popedom>()); });
-    addEntry(QStringLiteral("btnDataBase"), QStringLiteral("* 数据备份"), 72, [this] { dock(72, makeScreen<TFrmSys_DataBase>()); });
+             [this] { dock({14}, makeScreen<TFrmSys_LocalConfig>()); });
+    addEntry(QStringLiteral("btnPopedom"), QStringLiteral("* 权限设置"), 2, [this] { dock({2}, makeScreen<TFrmSys_Popedom>()); });
+    addEntry(QStringLiteral("btnDataBase"), QStringLiteral("* 数据备份"), 72, [this] { dock({72}, makeScreen<TFrmSys_DataBase>()); });
 
     // The last group closes the menu; it cannot be collapsed.
     auto *menu = static_cast<QVBoxLayout *>(LeftPanel->layout());
@@ -102,10 +105,10 @@ QPushButton *TFrmQT_SysTemIndex::addEntry(const QString &name, const QString &ca
     return b;
 }
 
-void TFrmQT_SysTemIndex::dock(int right, const WindowFactory &factory)
+void TFrmQT_SysTemIndex::dock(const QList<int> &rights, const WindowFactory &factory)
 {
     try {
-        if (right != kNoRight && !HasRight(right)) {
+        if (!rights.isEmpty() && std::none_of(rights.cbegin(), rights.cend(), [this](int r) { return HasRight(r); })) {
             prompter().warning(QStringLiteral("没有权限!请与系统管理员联系!"));
             return;
         }

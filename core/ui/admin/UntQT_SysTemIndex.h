@@ -28,12 +28,14 @@ public:
 private:
     void addGroup(const QString &title);
     QPushButton *addEntry(const QString &name, const QString &caption, int right, std::function<void()> action);
-    void dock(int right, const WindowFactory &factory);
+    // Docks the screen when the operator holds one of the rights (none: all may).
+    void dock(const QList<int> &rights, const WindowFactory &factory);
     void openModPersonInfo();
-    // A screen another area registers by class name (the technician levels
-    // TFrmMz_WaiterlevelRule, the sales-commission rules TFrmMz_WaiterTcRule);
-    // while no area has it, a page that says it is not available.
-    WindowFactory areaScreen(const QString &windowClass, const QString &caption) const;
+    // An entry for a window another area registers (the technician levels
+    // TFrmMz_WaiterlevelRule, the sales-commission rules TFrmMz_WaiterTcRule),
+    // under its descriptor's caption and behind its rights; while no area
+    // has it, a page that says it is not available.
+    void addWindowEntry(const QString &name, const QString &windowClass);
 
     QHash<QString, QPushButton *> m_entries;
 };

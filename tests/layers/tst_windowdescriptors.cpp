@@ -1,0 +1,120 @@
+// The window registry: descriptors with caption, rights, area and factory,
+// what replaces what, and every window the program's menus and buttons
+// open is named by one.
+#include "apps/LumbaNet/MainWindowActions.h"
+#include "core/Module.h"
+#include "frontdesk/ui/UntMz_ReportIndex.h"
+#include "frontdesk/ui/UntQT_ProductIndex.h"
+#include "tests/fixtures/TestDb.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace lumba;
+using namespace lumba::test;
+
+class TestWindowDescriptors : public QObject
+{
+    Q_OBJECT
+private slots:
+    void builtAndOffered();
+    void areasStampTheirWindows();
+    void menusNameEveryWindow();
+};
+
+namespace {
+
+QWidget *none(AppContext &, QWidget *)
+{
+    return nullptr;
+}
+
+} // namespace
+
+void TestWindowDescriptors::builtAndOffered()
+{
+    WindowRegistry r;
+    // Offered only: named, not built.
+    r.offer(QStringLiteral("A"), QStringLiteral("甲"), {5});
+    QVERIFY(!r.contains(QStringLiteral("A")));
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->caption, QStringLiteral("甲"));
+    // An area that builds it takes its place, with its own caption and rights.
+    r.add(QStringLiteral("A"), QStringLiteral("甲表"), {6, 7}, none);
+    QVERIFY(r.contains(QStringLiteral("A")));
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->caption, QStringLiteral("甲表"));
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->rights, (QList<int>{6, 7}));
+    // A later offer changes nothing of a built window.
+    r.offer(QStringLiteral("A"), QStringLiteral("乙"), {});
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->caption, QStringLiteral("甲表"));
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->rights, (QList<int>{6, 7}));
+    QVERIFY(r.contains(QStringLiteral("A")));
+    // Another factory keeps the caption and the rights.
+    r.add(QStringLiteral("A"), [](AppContext &, QWidget *parent) { return new QWidget(parent); });
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->caption, QStringLiteral("甲表"));
+    QCOMPARE(r.descriptor(QStringLiteral("A"))->rights, (QList<int>{6, 7}));
+    // A bare factory is named by a later offer, and stays built.
+    r.add(QStringLiteral("B"), none);
+    QVERIFY(r.descriptor(QStringLiteral("B"))->caption.isEmpty());
+    r.offer(QStringLiteral("B"), QStringLiteral("丙"), {9});
+    QCOMPARE(r.descriptor(QStringLiteral("B"))->caption, QStringLiteral("丙"));
+    QCOMPARE(r.descriptor(QStringLiteral("B"))->rights, QList<int>{9});
+    QVERIFY(r.contains(QStringLiteral("B")));
+    QVERIFY(!r.descriptor(QStringLiteral("C")));
+    QVERIFY(!r.find(QStringLiteral("C")));
+}
+
+void TestWindowDescriptors::areasStampTheirWindows()
+{
+    const ModuleRegistry modules = testModules();
+    const WindowRegistry &w = modules.windows();
+    const WindowDescriptor *console = w.descriptor(QStringLiteral("TFrmMz_WaiterConsole"));
+    QVERIFY(console);
+    QCOMPARE(console->area, QStringLiteral("dispatch"));
+    QCOMPARE(console->caption, QStringLiteral("上钟控制"));
+    QCOMPARE(console->rights, QList<int>{701});
+    QVERIFY(console->factory);
+    const WindowDescriptor *cashier = w.descriptor(QStringLiteral("TFrmMz_Proscenim"));
+    QVERIFY(cashier);
+    QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
+    QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
+    // Offered by the administration menu of hr, not built yet.
+    const WindowDescriptor *leave = w.descriptor(QStringLiteral("TFrmHR_Leave"));
+    QVERIFY(leave);
+    QCOMPARE(leave->area, QStringLiteral("hr"));
+    QCOMPARE(leave->caption, QStringLiteral("员工请假"));
+    QCOMPARE(leave->rights, QList<int>{787});
+    QVERIFY(!leave->factory);
+    QVERIFY(!w.contains(QStringLiteral("TFrmHR_Leave")));
+}
+
+void TestWindowDescriptors::menusNameEveryWindow()
+{
+    ModuleRegistry modules = testModules();
+    WindowRegistry &w = modules.windows();
+    offerMainWindows(w);
+    QStringList unnamed;
+    auto check = [&](const QString &windowClass) {
+        const WindowDescriptor *d = w.descriptor(windowClass);
+        if (!d || d->caption.isEmpty())
+            unnamed << windowClass;
+    };
+    for (const MainButton &b : mainButtons())
+        if (!b.windowClass.isEmpty())
+            check(b.windowClass);
+    for (const frontdesk::MenuEntry &e : frontdesk::TFrmQT_ProductIndex::entries())
+        check(e.windowClass);
+    for (const frontdesk::MenuEntry &e : frontdesk::TFrmMz_ReportIndex::entries())
+        check(e.windowClass);
+    for (const char *c : {"TFrmMz_WaiterlevelRule", "TFrmMz_WaiterTcRule", "TFrmHR_CancelHoliday", "TFrmKQ_ZwjConfig",
+                          "TFrmHC_BzNotAuitBill", "TFrmCs_RoomOrderDetail", "TFrmCs_TeacherOrderDetail"})
+        check(QString::fromLatin1(c));
+    QCOMPARE(unnamed, QStringList());
+    // The buttons' offers keep the rights of the windows no area builds yet.
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_CabinetHire"))->rights, QList<int>{53});
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_JiFenProductLog"))->rights, QList<int>{1999});
+    // A report offered by its menu keeps the menu's caption over the button's.
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmQT_KeyOperateLog"))->caption, QStringLiteral("关键操作监控"));
+}
+
+QTEST_MAIN(TestWindowDescriptors)
+#include "tst_windowdescriptors.moc"
