@@ -54,8 +54,8 @@ public:
         r.add(QStringLiteral("TFrmCY_DishNum"), QStringLiteral("项目材料成分"), {9}, screen<TFrmCY_DishNum>());
         r.add(QStringLiteral("TFrmQT_CabinetConfig"), QStringLiteral("储物柜设置"), {1888}, screen<TFrmQT_CabinetConfig>());
         r.add(QStringLiteral("TFrmMz_ReportIndex"), QStringLiteral("报表"), {}, screen<TFrmMz_ReportIndex>());
-        // What the menu pages offer that no area builds yet.
-        TFrmQT_ProductIndex::offerWindows(r);
+        // What the report menu offers that no area builds yet (the stock
+        // windows of the item menu are the stock area's).
         TFrmMz_ReportIndex::offerWindows(r);
     }
     // The working lists the set-up windows share (the item, place and bar

@@ -20,12 +20,6 @@ const QList<TFrmQT_ProductIndex::Entry> &TFrmQT_ProductIndex::entries()
     return list;
 }
 
-void TFrmQT_ProductIndex::offerWindows(WindowRegistry &windows)
-{
-    windows.offer(QStringLiteral("TFrmCK_Other"), QStringLiteral("仓库定义"), {118});
-    windows.offer(QStringLiteral("TFrmCK_WorkFlow"), QStringLiteral("库存管理"));
-}
-
 TFrmQT_ProductIndex::TFrmQT_ProductIndex(AppContext &ctx, QWidget *parent)
     : TFrmMenuIndex(ctx, parent,
                     {{QStringLiteral("项目设置"), 8}, {QStringLiteral("产品管理"), 2}, {QStringLiteral("其它设置"), 1}},

@@ -15,8 +15,6 @@ public:
 
     using Entry = MenuEntry;
     static const QList<Entry> &entries();
-    // The windows its entries open that no area of the program builds yet.
-    static void offerWindows(WindowRegistry &windows);
 };
 
 } // namespace lumba::frontdesk

@@ -34,18 +34,24 @@ public:
     QList<SchemaModule> storeSchemas() const override { return {stockSchema(), financeSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
-        r.add(QStringLiteral("TFrmCK_WorkFlow"), window<TFrmCK_WorkFlow>());
-        r.add(QStringLiteral("TFrmCK_ReportIndex"), window<TFrmCK_ReportIndex>());
-        r.add(QStringLiteral("TFrmCK_Other"), window<TFrmCK_Other>());
-        r.add(QStringLiteral("TFrmCK_GoodsDefine"), window<TFrmCK_GoodsDefine>());
-        r.add(QStringLiteral("TFrmCK_GoodsType"), window<TFrmCK_GoodsType>());
-        r.add(QStringLiteral("TFrmCK_Provider"), window<TFrmCK_Provider>());
-        r.add(QStringLiteral("TFrmCK_GoodsDbDetail"), window<TFrmCK_GoodsDbDetail>());
-        r.add(QStringLiteral("TFrmCK_GoodsPdDetail"), window<TFrmCK_GoodsPdDetail>());
-        r.add(QStringLiteral("TFrmCK_GoodsBsDetail"), window<TFrmCK_GoodsBsDetail>());
-        r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), window<TFrmCK_GoodsNlDetail>());
-        r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), window<TFrmCK_GoodsTlDetail>());
-        r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), window<TFrmCK_GoodsTjDetail>());
+        r.add(QStringLiteral("TFrmCK_WorkFlow"), QStringLiteral("库存管理"), {}, window<TFrmCK_WorkFlow>());
+        r.add(QStringLiteral("TFrmCK_ReportIndex"), QStringLiteral("仓库综合分析"), {}, window<TFrmCK_ReportIndex>());
+        r.add(QStringLiteral("TFrmCK_Other"), QStringLiteral("仓库定义"), {118}, window<TFrmCK_Other>());
+        r.add(QStringLiteral("TFrmCK_GoodsDefine"), QStringLiteral("货品信息"), {118}, window<TFrmCK_GoodsDefine>());
+        r.add(QStringLiteral("TFrmCK_GoodsType"), QStringLiteral("货品类别"), {118}, window<TFrmCK_GoodsType>());
+        r.add(QStringLiteral("TFrmCK_Provider"), QStringLiteral("供应商"), {118}, window<TFrmCK_Provider>());
+        // The house's own bills, opened by the navigation panel.
+        r.add(QStringLiteral("TFrmCK_GoodsDbDetail"), QStringLiteral("仓库调拨"), {111}, window<TFrmCK_GoodsDbDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsPdDetail"), QStringLiteral("库存盘点"), {112}, window<TFrmCK_GoodsPdDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsBsDetail"), QStringLiteral("仓库报损"), {105}, window<TFrmCK_GoodsBsDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), QStringLiteral("领料出库"), {105}, window<TFrmCK_GoodsNlDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), QStringLiteral("退料入库"), {105}, window<TFrmCK_GoodsTlDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), QStringLiteral("库存调价"), {113}, window<TFrmCK_GoodsTjDetail>());
+        // The windows of the navigation panel and the report index that no
+        // area builds yet, under their first caption and with their right.
+        for (const QList<StockEntry> *entries : {&TFrmCK_WorkFlow::entries(), &TFrmCK_ReportIndex::entries()})
+            for (const StockEntry &e : *entries)
+                r.offer(e.windowClass, e.caption.trimmed(), {e.right});
     }
     void registerServices(ServiceRegistry &r) const override
     {

@@ -2,6 +2,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/NotYetAvailable.h"
+#include "core/ui/WindowOpening.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -76,12 +77,24 @@ const QList<StockEntry> &TFrmCK_WorkFlow::entries()
     return list;
 }
 
+namespace {
+
+// Whether the operator may open the entry's window, by the rights of its
+// descriptor; says so when not.
+bool mayOpen(TFrmPub_UntLogoForm &owner, const StockEntry &entry)
+{
+    if (holdsWindowRight(owner.context(), owner.context().windows(), entry.windowClass))
+        return true;
+    owner.prompter().warning(kNoRight);
+    return false;
+}
+
+} // namespace
+
 void openStockWindowModal(TFrmPub_UntLogoForm &owner, const StockEntry &entry)
 {
-    if (!owner.HasRight(entry.right)) {
-        owner.prompter().warning(kNoRight);
+    if (!mayOpen(owner, entry))
         return;
-    }
     const WindowRegistry::Factory factory = owner.context().windows().find(entry.windowClass);
     if (!factory) {
         tellNotYetAvailable(owner.prompter(), entry.caption.trimmed());
@@ -141,10 +154,8 @@ void TFrmCK_WorkFlow::open(const StockEntry &entry)
         openStockWindowModal(*this, entry);
         return;
     }
-    if (!HasRight(entry.right)) {
-        prompter().warning(kNoRight);
+    if (!mayOpen(*this, entry))
         return;
-    }
     DockForm(entry.windowClass, entry.caption);
 }
 

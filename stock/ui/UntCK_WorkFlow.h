@@ -10,7 +10,8 @@ class QToolButton;
 namespace lumba::stock {
 
 // One picture of the stock navigation panel or one button of the report
-// index: its caption, the right it needs and the window it opens.
+// index: its caption, the window it opens and the right that window is
+// offered with while no area builds it (a built window's descriptor says).
 struct StockEntry
 {
     const char *name;

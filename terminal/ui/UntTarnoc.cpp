@@ -2,6 +2,7 @@
 #include "core/DataModules.h"
 #include "core/ErrorLog.h"
 #include "core/ui/NotYetAvailable.h"
+#include "core/ui/WindowOpening.h"
 #include "core/ui/dialogs/StorePictures.h"
 #include "core/ui/dialogs/UntSys_CardAuditLogin.h"
 
@@ -68,9 +69,12 @@ void KioskCoverPanel::paintEvent(QPaintEvent *)
 
 namespace {
 
+// A button of the bar: the window it opens gives its caption; the exit
+// button opens none and has its own.
 struct NavButton
 {
     const char *objectName;
+    const char *windowClass;
     const char *caption;
     void (TFrmTarnoc::*handler)();
 };
@@ -115,20 +119,23 @@ TFrmTarnoc::TFrmTarnoc(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ct
     m_nav = new QButtonGroup(this);
     m_nav->setExclusive(false);
     const NavButton buttons[] = {
-        {"btnShiftTime", "上下钟刷卡", &TFrmTarnoc::btnShiftTimeClick},
-        {"btnWaiterKQ", "刷卡挂落牌", &TFrmTarnoc::btnWaiterKQClick},
-        {"btnWaiterModPwd", "技师改密码", &TFrmTarnoc::btnWaiterModPwdClick},
-        {"btnWaiterAlert", "技师业绩", &TFrmTarnoc::btnWaiterAlertClick},
-        {"btnWaiterImage", "技师剪彩", &TFrmTarnoc::btnWaiterImageClick},
-        {"btnPaiZhong", "技师状态", &TFrmTarnoc::btnPaiZhongClick},
-        {"btnItemNav", "营业项目", &TFrmTarnoc::btnItemNavClick},
-        {"btnGuangGao", "公司广告", &TFrmTarnoc::btnGuangGaoClick},
-        {"btnExit", "退出系统", &TFrmTarnoc::btnExitClick},
+        {"btnShiftTime", "TFrmMz_ShuKaShiftControl", nullptr, &TFrmTarnoc::btnShiftTimeClick},
+        {"btnWaiterKQ", "TFrmKQ_WaiterGpLpLog", nullptr, &TFrmTarnoc::btnWaiterKQClick},
+        {"btnWaiterModPwd", "TFrmCs_WaiterModPwd", nullptr, &TFrmTarnoc::btnWaiterModPwdClick},
+        {"btnWaiterAlert", "TFrmMz_WaiterGrade", nullptr, &TFrmTarnoc::btnWaiterAlertClick},
+        {"btnWaiterImage", "TFrmCs_WaiterLife", nullptr, &TFrmTarnoc::btnWaiterImageClick},
+        {"btnPaiZhong", "TFrmCs_WaiterStatus", nullptr, &TFrmTarnoc::btnPaiZhongClick},
+        {"btnItemNav", "TFrmCs_ItemDetail", nullptr, &TFrmTarnoc::btnItemNavClick},
+        {"btnGuangGao", "TFrmCs_CropAD", nullptr, &TFrmTarnoc::btnGuangGaoClick},
+        {"btnExit", nullptr, "退出系统", &TFrmTarnoc::btnExitClick},
     };
     QPushButton **fields[] = {&btnShiftTime, &btnWaiterKQ, &btnWaiterModPwd, &btnWaiterAlert, &btnWaiterImage,
                               &btnPaiZhong, &btnItemNav, &btnGuangGao, &btnExit};
     for (int i = 0; i < 9; ++i) {
-        auto *b = new QPushButton(QString::fromUtf8(buttons[i].caption), frLeftNav);
+        const QString caption = buttons[i].windowClass
+                                    ? windowCaption(m_ctx.windows(), QString::fromLatin1(buttons[i].windowClass))
+                                    : QString::fromUtf8(buttons[i].caption);
+        auto *b = new QPushButton(caption, frLeftNav);
         b->setObjectName(QString::fromLatin1(buttons[i].objectName));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
@@ -222,19 +229,16 @@ void TFrmTarnoc::closeDockedPage()
     }
 }
 
-void TFrmTarnoc::openDocked(const QString &windowClass, const QString &caption)
+void TFrmTarnoc::openDocked(const QString &windowClass)
 {
     closeDockedPage();
-    QWidget *page = nullptr;
-    if (const auto factory = m_ctx.windows().find(windowClass))
-        page = factory(m_ctx, mainPanel);
+    QWidget *page = makeWindowOrPage(m_ctx, m_ctx.windows(), windowClass, mainPanel);
     if (!page)
-        page = notYetAvailablePage(caption, mainPanel);
+        page = notYetAvailablePage(windowCaption(m_ctx.windows(), windowClass), mainPanel);
     mainPanel->dock(page);
 }
 
-void TFrmTarnoc::openModal(const QString &windowClass, const QString &caption,
-                           const std::function<void(QWidget *)> &input)
+void TFrmTarnoc::openModal(const QString &windowClass, const std::function<void(QWidget *)> &input)
 {
     closeDockedPage();
     const auto factory = m_ctx.windows().find(windowClass);
@@ -242,7 +246,7 @@ void TFrmTarnoc::openModal(const QString &windowClass, const QString &caption,
     auto *dialog = qobject_cast<QDialog *>(made);
     if (!dialog) {
         delete made;
-        tellNotYetAvailable(m_ctx.prompter, caption);
+        tellNotYetAvailable(m_ctx.prompter, windowCaption(m_ctx.windows(), windowClass));
         return;
     }
     QPointer<QDialog> window(dialog);
@@ -255,43 +259,43 @@ void TFrmTarnoc::openModal(const QString &windowClass, const QString &caption,
 
 void TFrmTarnoc::btnShiftTimeClick()
 {
-    openModal(QStringLiteral("TFrmMz_ShuKaShiftControl"), btnShiftTime->text());
+    openModal(QStringLiteral("TFrmMz_ShuKaShiftControl"));
 }
 
 void TFrmTarnoc::btnWaiterKQClick()
 {
-    openModal(QStringLiteral("TFrmKQ_WaiterGpLpLog"), btnWaiterKQ->text());
+    openModal(QStringLiteral("TFrmKQ_WaiterGpLpLog"));
 }
 
 void TFrmTarnoc::btnWaiterModPwdClick()
 {
-    openModal(QStringLiteral("TFrmCs_WaiterModPwd"), btnWaiterModPwd->text());
+    openModal(QStringLiteral("TFrmCs_WaiterModPwd"));
 }
 
 void TFrmTarnoc::btnWaiterAlertClick()
 {
-    openModal(QStringLiteral("TFrmMz_WaiterGrade"), btnWaiterAlert->text());
+    openModal(QStringLiteral("TFrmMz_WaiterGrade"));
 }
 
 void TFrmTarnoc::btnWaiterImageClick()
 {
-    openDocked(QStringLiteral("TFrmCs_WaiterLife"), btnWaiterImage->text());
+    openDocked(QStringLiteral("TFrmCs_WaiterLife"));
 }
 
 void TFrmTarnoc::btnPaiZhongClick()
 {
-    openModal(QStringLiteral("TFrmCs_WaiterStatus"), btnPaiZhong->text(),
+    openModal(QStringLiteral("TFrmCs_WaiterStatus"),
               [](QWidget *w) { w->setProperty("ButtonMode", QStringLiteral("HideShiftButton")); });
 }
 
 void TFrmTarnoc::btnItemNavClick()
 {
-    openDocked(QStringLiteral("TFrmCs_ItemDetail"), btnItemNav->text());
+    openDocked(QStringLiteral("TFrmCs_ItemDetail"));
 }
 
 void TFrmTarnoc::btnGuangGaoClick()
 {
-    openDocked(QStringLiteral("TFrmCs_CropAD"), btnGuangGao->text());
+    openDocked(QStringLiteral("TFrmCs_CropAD"));
 }
 
 void TFrmTarnoc::btnExitClick()

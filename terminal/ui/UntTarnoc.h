@@ -91,9 +91,10 @@ private:
     void frLeftNavChange(QAbstractButton *button);
     // Closes the docked page; a failure there is logged and the button goes on.
     void closeDockedPage();
-    void openDocked(const QString &windowClass, const QString &caption);
-    void openModal(const QString &windowClass, const QString &caption,
-                   const std::function<void(QWidget *)> &input = {});
+    // The window of the class, docked or modal; one that no area builds
+    // says so under its descriptor's caption.
+    void openDocked(const QString &windowClass);
+    void openModal(const QString &windowClass, const std::function<void(QWidget *)> &input = {});
     void scaleToScreen();
 
     AppContext &m_ctx;

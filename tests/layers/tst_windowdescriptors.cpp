@@ -5,6 +5,8 @@
 #include "core/Module.h"
 #include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "frontdesk/ui/UntQT_ProductIndex.h"
+#include "stock/ui/UntCK_ReportIndex.h"
+#include "stock/ui/UntCK_WorkFlow.h"
 #include "tests/fixtures/TestDb.h"
 
 #include <QTest>
@@ -85,6 +87,21 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(leave->rights, QList<int>{787});
     QVERIFY(!leave->factory);
     QVERIFY(!w.contains(QStringLiteral("TFrmHR_Leave")));
+    // The stock area names its built windows and offers the bills of its
+    // panel that it does not build yet, with the panel's right.
+    const WindowDescriptor *goods = w.descriptor(QStringLiteral("TFrmCK_GoodsDefine"));
+    QVERIFY(goods && goods->factory);
+    QCOMPARE(goods->area, QStringLiteral("stock"));
+    QCOMPARE(goods->caption, QStringLiteral("货品信息"));
+    QCOMPARE(goods->rights, QList<int>{118});
+    const WindowDescriptor *stockMenu = w.descriptor(QStringLiteral("TFrmCK_WorkFlow"));
+    QVERIFY(stockMenu && stockMenu->factory);
+    QCOMPARE(stockMenu->area, QStringLiteral("stock"));
+    QCOMPARE(stockMenu->caption, QStringLiteral("库存管理"));
+    const WindowDescriptor *purchase = w.descriptor(QStringLiteral("TFrmCK_GoodsCgDetail"));
+    QVERIFY(purchase && !purchase->factory);
+    QCOMPARE(purchase->caption, QStringLiteral("采购管理"));
+    QCOMPARE(purchase->rights, QList<int>{103});
 }
 
 void TestWindowDescriptors::menusNameEveryWindow()
@@ -105,6 +122,9 @@ void TestWindowDescriptors::menusNameEveryWindow()
         check(e.windowClass);
     for (const frontdesk::MenuEntry &e : frontdesk::TFrmMz_ReportIndex::entries())
         check(e.windowClass);
+    for (const QList<stock::StockEntry> *entries : {&stock::TFrmCK_WorkFlow::entries(), &stock::TFrmCK_ReportIndex::entries()})
+        for (const stock::StockEntry &e : *entries)
+            check(e.windowClass);
     for (const char *c : {"TFrmMz_WaiterlevelRule", "TFrmMz_WaiterTcRule", "TFrmHR_CancelHoliday", "TFrmKQ_ZwjConfig",
                           "TFrmHC_BzNotAuitBill", "TFrmCs_RoomOrderDetail", "TFrmCs_TeacherOrderDetail"})
         check(QString::fromLatin1(c));
