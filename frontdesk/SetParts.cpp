@@ -79,6 +79,21 @@ QString setPartTip(AppContext &ctx, OrderLine &part, double amount)
     return {};
 }
 
+bool setPartCommissionEmployee(Db &db, const OrderLine &shown, const QString &code, const QString &name)
+{
+    Db::Transaction tx(db);
+    const int written = db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET WaiterCode = ?, WaiterName = ? "
+                                                       "WHERE BuyItemLsh = ? AND COALESCE(isCheckOut, 'n') <> 'y' "
+                                                       "AND COALESCE(isNeedWaiter, 'n') <> 'y' AND COALESCE(WaiterCode, '') = ?"),
+                                        {code, name, shown.BuyItemLsh,
+                                         // '' rather than a null text, which would be bound as NULL
+                                         shown.WaiterCode.isEmpty() ? QStringLiteral("") : shown.WaiterCode});
+    if (written == 0)
+        return false;
+    tx.commit();
+    return true;
+}
+
 SetTotals writeSetTotals(Db &db, const QString &setLineKey)
 {
     SetTotals t;

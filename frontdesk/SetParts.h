@@ -57,6 +57,14 @@ PartRefusal setPartStopRefusal(const orders::OrderLine &part);
 // "改小费"), a first tip is not. The part's FeeMoney is written.
 QString setPartTip(AppContext &ctx, orders::OrderLine &part, double amount);
 
+// The employee who earns the commission of a part that needs no
+// technician of a queue (F2 of the window), chosen before: one
+// transaction writing only the part's WaiterCode and WaiterName, and only
+// while the part is not settled and still names the employee the window
+// showed. Returns false when nothing was written: another workstation
+// settled the part, chose another employee or removed it first.
+bool setPartCommissionEmployee(Db &db, const orders::OrderLine &shown, const QString &code, const QString &name);
+
 // The sums the set line carries: the parts' tips and commissions.
 struct SetTotals
 {

@@ -2,6 +2,8 @@
 #include "core/ui/ScreenAction.h"
 #include "core/CardValueLog.h"
 #include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
 #include "apps/LumbaNet/MainWindowActions.h"
 #include "core/Prompter.h"
 #include "core/ui/dialogs/StorePictures.h"
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,8 +23,6 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcFrame, "lumba.mainwindow.frame")
 
 namespace lumba {
 
@@ -337,8 +336,12 @@ void TFrmLumbaQianTaiNet::OpenChildForm(const QString &windowClass, const QStrin
             }
             m_children.append(w);
         }
+    } catch (const DbError &e) {
+        // The window's own reads failed: logged, and the fixed text shown.
+        logDbError(QStringLiteral("opening %1").arg(windowClass), e);
+        m_ctx.prompter.error(QStringLiteral("操作失败!"));
     } catch (const std::exception &e) {
-        qCWarning(lcFrame) << "window" << windowClass << "could not be opened:" << e.what();
+        logError(QStringLiteral("opening %1").arg(windowClass), QString::fromUtf8(e.what()));
     }
     setUpdatesEnabled(true);
     CanOpen = true;
@@ -360,7 +363,7 @@ void TFrmLumbaQianTaiNet::CloseAllChildren()
         try {
             child->close();
         } catch (const std::exception &e) {
-            qCWarning(lcFrame) << "child window did not close cleanly:" << e.what();
+            logError(QStringLiteral("closing a child window"), QString::fromUtf8(e.what()));
         }
         delete child.data(); // a window that freed itself on close is already gone
         delete dock.data();
@@ -393,8 +396,11 @@ void TFrmLumbaQianTaiNet::showModalWindow(const QString &windowClass, const QStr
             runModal(w);
         else
             delete w;
+    } catch (const DbError &e) {
+        logDbError(QStringLiteral("showing %1").arg(windowClass), e);
+        m_ctx.prompter.error(QStringLiteral("操作失败!"));
     } catch (const std::exception &e) {
-        qCWarning(lcFrame) << "window" << windowClass << "could not be shown:" << e.what();
+        logError(QStringLiteral("showing %1").arg(windowClass), QString::fromUtf8(e.what()));
     }
     --m_modalDepth;
     m_skipActivation = true;

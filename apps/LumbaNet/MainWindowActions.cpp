@@ -1,6 +1,8 @@
 #include "apps/LumbaNet/MainWindowActions.h"
 #include "core/DataModules.h"
+#include "core/Db.h"
 #include "core/Environment.h"
+#include "core/ErrorLog.h"
 #include "core/IniFile.h"
 #include "core/Module.h"
 #include "core/Prompter.h"
@@ -103,10 +105,13 @@ bool runFirstShowWork(AppContext &ctx, const std::function<void(AppContext &)> &
         qCWarning(lcMain) << "the ini asks for the card balance rebuild, but none is in this program";
         return false;
     }
+    // A failure is only logged: the program starts with the balances it has.
     try {
         rebuildCardBalances(ctx);
+    } catch (const DbError &e) {
+        logDbError(QStringLiteral("card balance rebuild"), e);
     } catch (const std::exception &e) {
-        qCWarning(lcMain) << "card balance rebuild failed:" << e.what();
+        logError(QStringLiteral("card balance rebuild"), QString::fromUtf8(e.what()));
     }
     return true;
 }

@@ -5,14 +5,14 @@
 namespace lumba {
 
 bool runScreenAction(Prompter &prompter, const QString &failureText, const std::function<void()> &action,
-                     Prompter::Icon icon)
+                     Prompter::Icon icon, const QString &title)
 {
     try {
         action();
         return true;
     } catch (const DbError &e) {
         logDbError(failureText, e);
-        prompter.message(failureText, icon, QStringLiteral("提示"));
+        prompter.message(failureText, icon, title);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "frontdesk/ui/CatalogueEditor.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/ScreenAction.h"
 #include "frontdesk/ui/CatalogueWidgets.h"
 #include "frontdesk/ui/BindPage.h"
 #include "frontdesk/ui/ItemChoice.h"
@@ -80,7 +81,7 @@ bool TFrmCatalogueEditor::saveWithBindings(BindPage &bind, const QString &title,
 {
     const QString failure = QStringLiteral("保存失败,可能项目编码重复!");
     CatalogueSaveResult result;
-    if (!storeOrSay(prompter(), failure, title, [&] { result = save(); }))
+    if (!runScreenAction(prompter(), failure, [&] { result = save(); }, Prompter::Icon::Information, title))
         return false;
     if (!result.saved) {
         bind.dropRefused(result.refusedBind);

@@ -1,7 +1,5 @@
 #include "frontdesk/ui/CatalogueWidgets.h"
 #include "core/DataModules.h"
-#include "core/Db.h"
-#include "core/ErrorLog.h"
 #include "core/Prompter.h"
 
 #include <QCheckBox>
@@ -239,20 +237,6 @@ QPair<QString, QString> fillCategoryTree(QTreeWidget *tree, const QList<QPair<QS
         }
     }
     return first;
-}
-
-
-bool storeOrSay(Prompter &prompter, const QString &failureText, const QString &title,
-                const std::function<void()> &store)
-{
-    try {
-        store();
-        return true;
-    } catch (const DbError &e) {
-        logDbError(failureText, e);
-        prompter.information(failureText, title);
-        return false;
-    }
 }
 
 QString catalogueSetting(AppContext &ctx, const char *column)

@@ -65,12 +65,6 @@ QLabel *addNote(QWidget *panel, const QString &text);
 // with the tree's signals held. Returns that first category, or empty ones.
 QPair<QString, QString> fillCategoryTree(QTreeWidget *tree, const QList<QPair<QString, QString>> &codesAndNames);
 
-// Runs a save as runScreenAction does (the failure to the program's log,
-// the fixed text to the operator), for saves whose message box has a title
-// of its own. Returns whether it stored; the success text is the caller's.
-bool storeOrSay(Prompter &prompter, const QString &failureText, const QString &title,
-                const std::function<void()> &store);
-
 // "资料库为空，不可删!" for an empty list, else "要删除该记录吗?" (Yes/No).
 bool askDeleteRecord(Prompter &prompter, bool listEmpty);
 

@@ -123,8 +123,8 @@ public:
         }
         const bool inserting = m_state == State::Insert;
         const QString keyAsRead = m_keys.at(m_current);
-        if (!storeOrSay(m_prompter, m_actions.failureText, QStringLiteral("提示"),
-                        [&] { m_actions.store(row, inserting, keyAsRead); }))
+        if (!runScreenAction(m_prompter, m_actions.failureText,
+                             [&] { m_actions.store(row, inserting, keyAsRead); }))
             return false;
         m_model->setRow(m_current, row);
         m_keys[m_current] = m_actions.key(row);

@@ -327,8 +327,8 @@ bool TFrmCY_DishNum::postPending(bool withMessage)
         return false;
     }
     const bool inserting = m_pending.isNew(r);
-    if (!storeOrSay(prompter(), QStringLiteral("保存失败!"), QStringLiteral("提示"),
-                    [&] { ingredients().save(row, inserting); }))
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
+                         [&] { ingredients().save(row, inserting); }))
         return false;
     m_datum->setRow(r, row);
     m_pending.stored(r);

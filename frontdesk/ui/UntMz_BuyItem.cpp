@@ -432,8 +432,9 @@ void TFrmMz_BuyItem::chooseHand(int index)
 {
     if (index < 0 || index >= m_hands.size())
         return;
-    // A hand that is gone changes nothing; errors are not shown here.
-    try {
+    // A hand that is gone changes nothing; a database failure here is
+    // logged, not shown (a click on the tree, the next refresh reads again).
+    runQuietly(QStringLiteral("选择手牌"), [&] {
         const auto fresh = billHands(db(), OpenKTSN);
         const QString yksn = m_hands.at(index).YKSN;
         for (const OrderHand &h : fresh) {
@@ -452,8 +453,7 @@ void TFrmMz_BuyItem::chooseHand(int index)
             ShowCardItems();
             return;
         }
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 void TFrmMz_BuyItem::LoadLines()

@@ -147,8 +147,8 @@ bool TFrmMz_PushItemGl::postPending(bool quiet)
             prompter().information(refusal.text, refusal.title);
             return false;
         }
-        if (!storeOrSay(prompter(), QStringLiteral("保存失败!"), QStringLiteral("提示"),
-                        [&] { prices.save(row, inserting); })) {
+        if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
+                             [&] { prices.save(row, inserting); })) {
             gridItem->selectRow(i);
             return false;
         }

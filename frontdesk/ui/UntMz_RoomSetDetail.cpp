@@ -140,8 +140,8 @@ void TFrmMz_RoomSetDetail::BtnSaveClick()
     }
     const bool inserting = isInserting();
     const QString title = QStringLiteral("保存");
-    if (!storeOrSay(prompter(), QStringLiteral("保存失败,房间号重复!"), title,
-                    [&] { m_rooms.save(row, inserting, m_oldNumber); }))
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败,房间号重复!"),
+                         [&] { m_rooms.save(row, inserting, m_oldNumber); }, Prompter::Icon::Information, title))
         return;
     storeInList(m_data.qrySN_Room, row, inserting);
     setState(State::Browse);

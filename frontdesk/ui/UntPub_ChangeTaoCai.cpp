@@ -10,6 +10,7 @@
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "dispatch/DispatchSlip.h"
 #include "dispatch/ServiceClock.h"
+#include "dispatch/TechnicianChoice.h"
 #include "dispatch/ui/DispatchPrinting.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "frontdesk/SetParts.h"
@@ -211,12 +212,11 @@ void TFrmPub_ChangeTaoCai::btnChangeWaiterClick()
             ChooseEmployee(QStringLiteral("技师提成:选择技师"));
             if (DialogResult.isEmpty() || DialogResult == kNo)
                 return;
-            part.WaiterCode = DialogResult;
-            part.WaiterName = DialogPersonName;
-            runScreenAction(prompter(), kFailure, [&] {
-                db().exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterCode = ?, WaiterName = ? WHERE BuyItemLsh = ?"),
-                          {part.WaiterCode, part.WaiterName, part.BuyItemLsh});
+            const auto written = screenResult(prompter(), kFailure, [&] {
+                return setPartCommissionEmployee(db(), part, DialogResult, DialogPersonName);
             });
+            if (written && !*written)
+                prompter().information(dispatch::kLineChangedMeanwhile);
             return;
         }
         auto *dialogs = dispatch::providedLineDialogs(context(), prompter(), QStringLiteral("选择技师"));

@@ -309,8 +309,8 @@ bool TFrmPub_TaoCaiItemDetail::save(bool quiet)
     }
     const bool inserting = m_state == State::Insert;
     QList<SetPartRow> parts = m_parts->rows();
-    if (!storeOrSay(prompter(), QStringLiteral("保存失败!"), QStringLiteral("提示"),
-                    [&] { setItems().save(row, inserting, OldCode, OldName, parts); }))
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
+                         [&] { setItems().save(row, inserting, OldCode, OldName, parts); }))
         return false;
     m_set = row;
     m_parts->setRows(parts);

@@ -188,8 +188,8 @@ bool TFrmQT_CabinetConfig::postTypes()
             return false;
         }
         const bool inserting = m_pendingTypes.isNew(i);
-        if (!storeOrSay(prompter(), QStringLiteral("保存失败!"), QStringLiteral("提示"),
-                        [&] { lockers.saveType(row, inserting); }))
+        if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
+                             [&] { lockers.saveType(row, inserting); }))
             return false;
         m_pendingTypes.stored(i);
         if (i == m_shownType)
@@ -255,8 +255,8 @@ bool TFrmQT_CabinetConfig::postLockers()
             return false;
         }
         const bool inserting = m_pendingLockers.isNew(i);
-        if (!storeOrSay(prompter(), QStringLiteral("保存失败!"), QStringLiteral("提示"),
-                        [&] { lockers.saveLocker(row.locker, inserting, row.storedCode); })) {
+        if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
+                             [&] { lockers.saveLocker(row.locker, inserting, row.storedCode); })) {
             gridItem->selectRow(i);
             return false;
         }

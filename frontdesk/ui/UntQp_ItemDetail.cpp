@@ -447,8 +447,8 @@ bool TFrmQp_ItemDetail::save(bool quiet)
         return false;
     }
     const bool inserting = m_state == State::Insert;
-    if (!storeOrSay(prompter(), QStringLiteral("保存失败!"), QStringLiteral("提示"),
-                    [&] { timedItems().save(m_setup, inserting, m_oldCode); }))
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
+                         [&] { timedItems().save(m_setup, inserting, m_oldCode); }))
         return false;
     reloadList(m_setup.item.DishSN);
     if (!quiet)
@@ -492,12 +492,8 @@ void TFrmQp_ItemDetail::btnDelClick()
         return;
     }
     const QString code = m_oldCode;
-    try {
-        timedItems().remove(code);
-    } catch (const DbError &) {
-        prompter().information(QStringLiteral("删除失败!"));
+    if (!runScreenAction(prompter(), QStringLiteral("删除失败!"), [&] { timedItems().remove(code); }))
         return;
-    }
     prompter().information(QStringLiteral("删除成功!"));
     reloadList({});
 }

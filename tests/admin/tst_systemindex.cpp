@@ -1,5 +1,6 @@
 // The system menu: each entry behind its right, the refusal, the screens
 // it docks or shows modally, and the placeholder of areas not yet here.
+#include "tests/fixtures/ErrorLogText.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/ui/admin/UntSys_ModPersonInfo.h"
@@ -21,6 +22,7 @@ private slots:
     void entriesOpenTheirScreens();
     void refusedWithoutTheRight_data();
     void refusedWithoutTheRight();
+    void failureShowsTheFixedText();
     void personalSettingsShownModally();
     void dispatchEntriesUseTheirFactories();
     void closeEntry();
@@ -111,6 +113,28 @@ void TestSystemIndex::refusedWithoutTheRight()
     menu->entry(entry)->click();
     QVERIFY(ws.prompter.shown.isEmpty());
     QVERIFY(menu->dockedForm() != docked);
+    delete menu;
+}
+
+// The rights cannot be read: the operator sees the fixed text, never the
+// driver's; the statement is logged without its values; nothing is docked.
+void TestSystemIndex::failureShowsTheFixedText()
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("002"));
+    auto *menu = new TFrmQT_SysTemIndex(*ws.ctx);
+    menu->show();
+    const qint64 logged = errorLogSize();
+    ws.db().exec(QStringLiteral("ALTER TABLE Sys_popedom RENAME TO Sys_popedom_Away"));
+    menu->entry(QStringLiteral("btnSystem"))->click();
+    ws.db().exec(QStringLiteral("ALTER TABLE Sys_popedom_Away RENAME TO Sys_popedom"));
+    QCOMPARE(ws.prompter.texts(), QStringList{QStringLiteral("操作失败!")});
+    QVERIFY(!menu->dockedForm());
+    const QString log = errorLogText(logged);
+    QVERIFY2(log.contains(QStringLiteral("操作失败!: database error")) && log.contains(QStringLiteral("Sys_popedom")),
+             qPrintable(log));
+    QVERIFY(!log.contains(ws.ctx->session.opLsh()));
     delete menu;
 }
 

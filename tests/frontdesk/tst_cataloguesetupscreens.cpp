@@ -13,6 +13,7 @@
 #include "frontdesk/ui/UntQT_CabinetConfig.h"
 #include "frontdesk/ui/UntQp_ItemDetail.h"
 #include "stock/ui/UntCK_GoodsChoice.h"
+#include "tests/fixtures/ErrorLogText.h"
 #include "tests/fixtures/SampleCatalogue.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/frontdesk/CatalogueTestSupport.h"
@@ -205,6 +206,19 @@ void TestCatalogueSetupScreens::timedItemDelete()
     QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("警告"));
     QVERIFY(ws.prompter.shown.last().defaultNo);
     QCOMPARE(w->items().size(), 1);
+    // The database refuses the last delete: the statement is logged without
+    // its values, the operator sees the fixed text and the bands stay.
+    refuseDelete(ws.db(), QStringLiteral("CY_DishDetail"));
+    const qint64 logged = errorLogSize();
+    ws.prompter.answers = {true};
+    w->btnDelClick();
+    QCOMPARE(ws.prompter.last(), QStringLiteral("删除失败!"));
+    const QString log = errorLogText(logged);
+    QVERIFY2(log.contains(QStringLiteral("DELETE FROM CY_DishDetail WHERE DishSN = ?")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("T1")));
+    QCOMPARE(w->items().size(), 1);
+    QCOMPARE(countOf(ws.db(), QStringLiteral("SELECT COUNT(*) FROM Qp_ItemLastTime")), 1);
+    allowDelete(ws.db(), QStringLiteral("CY_DishDetail"));
     ws.prompter.answers = {true};
     w->btnDelClick();
     QCOMPARE(ws.prompter.last(), QStringLiteral("删除成功!"));

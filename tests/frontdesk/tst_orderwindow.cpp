@@ -5,6 +5,7 @@
 #include "dispatch/ui/ServiceLineDialogs.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "tests/fixtures/ErrorLogText.h"
 #include "tests/frontdesk/OrderFixture.h"
 #include "tests/frontdesk/OrderWindowFixture.h"
 
@@ -54,6 +55,7 @@ private slots:
 
     void currentHand_data();
     void currentHand();
+    void handChoiceFailureIsLogged();
     void escapeReleasesTheLock();
     void plusStartsCheckout();
     void checkoutNeedsItsRight();
@@ -112,6 +114,28 @@ void TestOrderWindow::currentHand()
     w.Tv->setCurrentItem(w.Tv->topLevelItem(0));
     QCOMPARE(w.CurYKSN, QStringLiteral("H1"));
     QCOMPARE(w.CurRoomDetailSN, QStringLiteral("A01"));
+}
+
+// The hands cannot be read when another is chosen: the failure is logged
+// with its statement, without its values, and not shown; the hand stays.
+void TestOrderWindow::handChoiceFailureIsLogged()
+{
+    Db &db = m_desk->db();
+    for (const char *yksn : {"H1", "H2"})
+        insertHand(db, handAt(QStringLiteral("KP9"), QLatin1String(yksn), QStringLiteral("A01"), QStringLiteral("01")));
+    TFrmMz_BuyItem &w = open(QStringLiteral("KP9"));
+    QCOMPARE(w.CurYKSN, QStringLiteral("H1"));
+    m_desk->ws.prompter.clear();
+    const qint64 logged = errorLogSize();
+    db.exec(QStringLiteral("ALTER TABLE CY_OpenDisk RENAME TO CY_OpenDisk_Away"));
+    w.Tv->setCurrentItem(w.Tv->topLevelItem(1));
+    db.exec(QStringLiteral("ALTER TABLE CY_OpenDisk_Away RENAME TO CY_OpenDisk"));
+    QCOMPARE(w.CurYKSN, QStringLiteral("H1"));
+    QVERIFY(texts().isEmpty());
+    const QString log = errorLogText(logged);
+    QVERIFY2(log.contains(QStringLiteral("选择手牌: database error")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("FROM CY_OpenDisk WHERE KTSN = ?")));
+    QVERIFY(!log.contains(QStringLiteral("KP9")));
 }
 
 void TestOrderWindow::escapeReleasesTheLock()

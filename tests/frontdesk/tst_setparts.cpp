@@ -7,7 +7,11 @@
 #include "frontdesk/SetParts.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntPub_ChangeTaoCai.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
+#include "dispatch/TechnicianChoice.h"
+#include "tests/fixtures/ErrorLogText.h"
+#include "tests/frontdesk/CatalogueTestSupport.h"
 #include "tests/frontdesk/OrderFixture.h"
 
 #include <QApplication>
@@ -25,6 +29,18 @@ using orders::OrderLine;
 namespace {
 const QString y = QStringLiteral("y");
 const QString n = QStringLiteral("n");
+
+// The employee picker answering with the employee it is given.
+struct PickOne : EmployeePicker
+{
+    EmployeeChoice choice;
+    void choose(const QString &code, const QString &name)
+    {
+        choice.EmployeSN = code;
+        choice.EmployeName = name;
+    }
+    EmployeeChoice pickEmployee(AppContext &, QWidget *) override { return choice; }
+};
 } // namespace
 
 class TestSetParts : public QObject
@@ -60,6 +76,7 @@ private slots:
     void stoppedPartNotStoppedAgain();
     void tipLoggedWhenChanged();
     void commandRefusals();
+    void commissionEmployee();
     void sumsOntoTheSetLine();
     void f11OfTheOrderWindow();
 
@@ -323,6 +340,56 @@ void TestSetParts::commandRefusals()
     w.selectPart(part.BuyItemLsh);
     QTest::keyClick(&w, Qt::Key_F8);
     QCOMPARE(texts().last(), QStringLiteral("所选项目未指定技师,不能操作!"));
+}
+
+// F2 on a part whose commission goes to an employee without a queue:
+// written while the part still names whom the window showed; another
+// workstation's choice first, or a failing write, leaves the row alone.
+void TestSetParts::commissionEmployee()
+{
+    OrderLine plain = m_parts.last();
+    plain.isNeedWaiter = n;
+    plain.isWaiterPay = y;
+    orders::updateOrderLine(m_desk->db(), plain);
+    auto picker = std::make_shared<PickOne>();
+    m_desk->ws.ctx->modules.services().provide<EmployeePicker>(picker);
+    picker->choose(QStringLiteral("102"), QStringLiteral("王芳"));
+    TFrmPub_ChangeTaoCai &w = open();
+    w.selectPart(plain.BuyItemLsh);
+    m_desk->ws.prompter.clear();
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(stored(plain).WaiterCode, QStringLiteral("102"));
+    QCOMPARE(stored(plain).WaiterName, QStringLiteral("王芳"));
+    QCOMPARE(w.selectedPart()->WaiterCode, QStringLiteral("102"));
+    QVERIFY(texts().isEmpty());
+
+    // Another workstation chose 103 meanwhile: the window, showing 102, is refused.
+    m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterCode = '103', WaiterName = '赵敏' WHERE BuyItemLsh = ?"),
+                      {plain.BuyItemLsh});
+    picker->choose(QStringLiteral("104"), QStringLiteral("孙丽"));
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(texts().last(), dispatch::kLineChangedMeanwhile);
+    QCOMPARE(stored(plain).WaiterCode, QStringLiteral("103"));
+    QCOMPARE(w.selectedPart()->WaiterCode, QStringLiteral("103")); // reloaded
+
+    // A settled part is not written either.
+    m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'y' WHERE BuyItemLsh = ?"), {plain.BuyItemLsh});
+    OrderLine settled = stored(plain);
+    QVERIFY(!setPartCommissionEmployee(m_desk->db(), settled, QStringLiteral("104"), QStringLiteral("孙丽")));
+    QCOMPARE(stored(plain).WaiterCode, QStringLiteral("103"));
+    m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'n' WHERE BuyItemLsh = ?"), {plain.BuyItemLsh});
+
+    // The write fails: its statement is logged without the values, the
+    // operator sees the fixed text, nothing is written.
+    refuseUpdate(m_desk->db(), QStringLiteral("CY_BuyDish"), QStringLiteral("WaiterCode"), QStringLiteral("105"));
+    picker->choose(QStringLiteral("105"), QStringLiteral("周婷"));
+    const qint64 logged = errorLogSize();
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(texts().last(), QStringLiteral("操作失败!"));
+    const QString log = errorLogText(logged);
+    QVERIFY2(log.contains(QStringLiteral("UPDATE CY_BuyDish SET WaiterCode = ?, WaiterName = ?")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("周婷")));
+    QCOMPARE(stored(plain).WaiterCode, QStringLiteral("103"));
 }
 
 void TestSetParts::sumsOntoTheSetLine()

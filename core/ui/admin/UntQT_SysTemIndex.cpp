@@ -1,6 +1,7 @@
 #include "core/ui/admin/UntQT_SysTemIndex.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/WindowOpening.h"
 #include "core/ui/admin/UntSys_ClearData.h"
 #include "core/ui/admin/UntSys_DataBase.h"
@@ -11,10 +12,10 @@
 #include "core/ui/admin/UntSys_WaiterOrderRule.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumba {
 
@@ -107,15 +108,14 @@ QPushButton *TFrmQT_SysTemIndex::addEntry(const QString &name, const QString &ca
 
 void TFrmQT_SysTemIndex::dock(const QList<int> &rights, const WindowFactory &factory)
 {
-    try {
+    // A failing rights check or window is logged; the operator sees the fixed text.
+    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         if (!rights.isEmpty() && std::none_of(rights.cbegin(), rights.cend(), [this](int r) { return HasRight(r); })) {
             prompter().warning(QStringLiteral("没有权限!请与系统管理员联系!"));
             return;
         }
         OpenDockedForm([this, factory](QWidget *parent) { return factory(context(), parent); });
-    } catch (const std::exception &e) {
-        prompter().error(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TFrmQT_SysTemIndex::openModPersonInfo()
