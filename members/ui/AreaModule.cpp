@@ -17,6 +17,12 @@ namespace lumba::members {
 
 namespace {
 
+template <typename T>
+WindowRegistry::Factory window()
+{
+    return [](AppContext &ctx, QWidget *parent) -> QWidget * { return new T(ctx, parent); };
+}
+
 class MembersModule final : public Module
 {
 public:
@@ -25,48 +31,43 @@ public:
     QList<SchemaModule> headOfficeSchemas() const override { return {membersSchema(), cardTypesSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
-        r.add(QStringLiteral("TFrmHY_MemberAddMoney"),
+        // The recharge dialogs of the three card kinds, opened by the
+        // recharge list under their own captions.
+        r.add(QStringLiteral("TFrmHY_MemberAddMoney"), rechargeKindInfo(RechargeKind::StoredValue).caption, {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_MemberAddMoney(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_JiCiCardAddMoney"),
+        r.add(QStringLiteral("TFrmHY_JiCiCardAddMoney"), rechargeKindInfo(RechargeKind::Count).caption, {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JiCiCardAddMoney(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_ShiDuanCardAddMoney"),
+        r.add(QStringLiteral("TFrmHY_ShiDuanCardAddMoney"), rechargeKindInfo(RechargeKind::TimePeriod).caption, {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardAddMoney(ctx, parent); });
-        // The card base data, docked by the members menu (right 803).
-        r.add(QStringLiteral("TFrmHY_Other"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_Other(ctx, parent); });
+        // The card base data, docked by the members menu.
+        r.add(QStringLiteral("TFrmHY_Other"), QStringLiteral("基础资料"), {803}, window<TFrmHY_Other>());
         // The record of an on-account client, opened by the client list.
-        r.add(QStringLiteral("TFrmHY_GuazhangDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_GuazhangDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_GuazhangDetail"), QStringLiteral("签约挂帐管理"), {}, window<TFrmHY_GuazhangDetail>());
         // The card record forms, opened by the card lists and the
-        // activation of pre-issued cards.
-        r.add(QStringLiteral("TFrmHy_MemberDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHy_MemberDetail(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_AttachCardDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_AttachCardDetail(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_JFAgioCardDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JFAgioCardDetail(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_JiCiCardDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JiCiCardDetail(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_ShiDuanCardDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardDetail(ctx, parent); });
-        // Non-member clients (right 2000) and business cards (right 2003),
-        // opened from the customer-service menus.
-        r.add(QStringLiteral("TFrmHY_ClientService"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ClientService(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_ClientServiceDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ClientServiceDetail(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_CallingCard"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_CallingCard(ctx, parent); });
-        r.add(QStringLiteral("TFrmHY_CallingCardDetail"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_CallingCardDetail(ctx, parent); });
+        // activation of pre-issued cards, under their own captions.
+        r.add(QStringLiteral("TFrmHy_MemberDetail"), cardFormInfo(CardForm::StoredValue).caption, {},
+              window<TFrmHy_MemberDetail>());
+        r.add(QStringLiteral("TFrmHY_AttachCardDetail"), cardFormInfo(CardForm::SubCard).caption, {},
+              window<TFrmHY_AttachCardDetail>());
+        r.add(QStringLiteral("TFrmHY_JFAgioCardDetail"), cardFormInfo(CardForm::Points).caption, {},
+              window<TFrmHY_JFAgioCardDetail>());
+        r.add(QStringLiteral("TFrmHY_JiCiCardDetail"), cardFormInfo(CardForm::Count).caption, {},
+              window<TFrmHY_JiCiCardDetail>());
+        r.add(QStringLiteral("TFrmHY_ShiDuanCardDetail"), cardFormInfo(CardForm::TimePeriod).caption, {},
+              window<TFrmHY_ShiDuanCardDetail>());
+        // Non-member clients and business cards, docked by the skin-check
+        // and customer-service menus, with their record windows.
+        r.add(QStringLiteral("TFrmHY_ClientService"), QStringLiteral("顾客资料"), {2000}, window<TFrmHY_ClientService>());
+        r.add(QStringLiteral("TFrmHY_ClientServiceDetail"), QStringLiteral("非会员客户管理"), {},
+              window<TFrmHY_ClientServiceDetail>());
+        r.add(QStringLiteral("TFrmHY_CallingCard"), QStringLiteral("名片管理"), {2003}, window<TFrmHY_CallingCard>());
+        r.add(QStringLiteral("TFrmHY_CallingCardDetail"), QStringLiteral("名片夹管理"), {}, window<TFrmHY_CallingCardDetail>());
         // The fitness entrance and exit (the main window's buttons, no
         // right) and the count-card deduction they open (right 44).
-        r.add(QStringLiteral("TFrmQT_MemberShuKaEnter"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_MemberShuKaEnter(ctx, parent); });
-        r.add(QStringLiteral("TFrmQT_MemberShuKaLeave"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_MemberShuKaLeave(ctx, parent); });
-        r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"),
-              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ReduceJiCiCardTimes(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_MemberShuKaEnter"), QStringLiteral("会员刷卡进场"), {}, window<TFrmQT_MemberShuKaEnter>());
+        r.add(QStringLiteral("TFrmQT_MemberShuKaLeave"), QStringLiteral("会员刷卡离场"), {}, window<TFrmQT_MemberShuKaLeave>());
+        r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
+              window<TFrmQT_ReduceJiCiCardTimes>());
     }
     void registerServices(ServiceRegistry &services) const override
     {

@@ -5,6 +5,7 @@
 #include "core/Ids.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ScreenAction.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QButtonGroup>
@@ -839,7 +840,7 @@ void TFrmHY_Other::btnDelClick()
 
 bool TFrmHY_Other::writeSettingsOnly()
 {
-    return frontdesk::storeOrSay(prompter(), kSaveFailed, kHint, [&] {
+    return runScreenAction(prompter(), kSaveFailed, [&] {
         if (m_data.save({}, RuleSettingsWrite{m_settingsRowId, m_rules}) != BaseDataStatus::Done)
             throw DbError(QStringLiteral("the settings row is missing"));
     });

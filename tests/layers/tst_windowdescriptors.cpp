@@ -102,6 +102,24 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QVERIFY(purchase && !purchase->factory);
     QCOMPARE(purchase->caption, QStringLiteral("采购管理"));
     QCOMPARE(purchase->rights, QList<int>{103});
+    // The members area names its windows and their rights as well.
+    const WindowDescriptor *cardBase = w.descriptor(QStringLiteral("TFrmHY_Other"));
+    QVERIFY(cardBase && cardBase->factory);
+    QCOMPARE(cardBase->area, QStringLiteral("members"));
+    QCOMPARE(cardBase->caption, QStringLiteral("基础资料"));
+    QCOMPARE(cardBase->rights, QList<int>{803});
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmHY_CallingCard"))->rights, QList<int>{2003});
+    // Every window the members area builds is named.
+    QStringList bare;
+    for (const char *c : {"TFrmHY_MemberAddMoney", "TFrmHY_JiCiCardAddMoney", "TFrmHY_ShiDuanCardAddMoney",
+                          "TFrmHY_GuazhangDetail", "TFrmHY_ClientService", "TFrmHY_ClientServiceDetail",
+                          "TFrmHY_CallingCardDetail", "TFrmHy_MemberDetail", "TFrmHY_AttachCardDetail",
+                          "TFrmHY_JFAgioCardDetail", "TFrmHY_JiCiCardDetail", "TFrmHY_ShiDuanCardDetail"}) {
+        const WindowDescriptor *d = w.descriptor(QString::fromLatin1(c));
+        if (!d || !d->factory || d->caption.isEmpty() || d->area != QStringLiteral("members"))
+            bare << QString::fromLatin1(c);
+    }
+    QCOMPARE(bare, QStringList());
 }
 
 void TestWindowDescriptors::menusNameEveryWindow()
