@@ -3,6 +3,7 @@
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Rights.h"
+#include "dispatch/TechnicianChoice.h"
 
 namespace lumba::frontdesk {
 
@@ -73,7 +74,15 @@ QString setPartTip(AppContext &ctx, OrderLine &part, double amount)
                         part.RoomDetailName + QStringLiteral("的") + part.DishName + QStringLiteral("项目,") + part.WaiterCode
                             + QStringLiteral("小费") + part.FeeMoney.toString() + QStringLiteral("->") + tip.toString(),
                         QStringLiteral("改小费"));
-    db.exec(QStringLiteral("UPDATE CY_BuyDish SET FeeMoney = ? WHERE BuyItemLsh = ?"), {tip.toVariant(), part.BuyItemLsh});
+    // Only while the part is not settled and still served by the
+    // technician the window showed; otherwise another workstation was
+    // first and the log line goes with the rollback.
+    const int written = db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET FeeMoney = ? WHERE BuyItemLsh = ? "
+                                                       "AND COALESCE(isCheckOut, 'n') <> 'y' AND COALESCE(WaiterCode, '') = ?"),
+                                        {tip.toVariant(), part.BuyItemLsh,
+                                         part.WaiterCode.isEmpty() ? QStringLiteral("") : part.WaiterCode});
+    if (written == 0)
+        return dispatch::kLineChangedMeanwhile;
     tx.commit();
     part.FeeMoney = tip;
     return {};

@@ -54,7 +54,9 @@ PartRefusal setPartStopRefusal(const orders::OrderLine &part);
 
 // The technician's tip on a part: a negative amount is refused (the
 // refusal is returned, nothing written); a changed tip is logged ("XF",
-// "改小费"), a first tip is not. The part's FeeMoney is written.
+// "改小费"), a first tip is not. The part's FeeMoney is written, only while
+// the part is not settled and names the technician shown; otherwise nothing
+// is written and the "changed meanwhile" text is returned.
 QString setPartTip(AppContext &ctx, orders::OrderLine &part, double amount);
 
 // The employee who earns the commission of a part that needs no

@@ -297,6 +297,18 @@ void TestSetParts::tipLoggedWhenChanged()
                                            .arg(Money::fromYuan(20).toString(), Money::fromYuan(30).toString()));
     QCOMPARE(log->value(2).toString(), QStringLiteral("改小费"));
 
+    // Settled, or given to another technician, at another workstation
+    // meanwhile: nothing is written and nothing logged.
+    const int logRows = m_desk->count(QStringLiteral("Sys_OperateLog"));
+    m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'y' WHERE BuyItemLsh = ?"), {part.BuyItemLsh});
+    QCOMPARE(setPartTip(ctx, part, 40), dispatch::kLineChangedMeanwhile);
+    m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'n', WaiterCode = '102' WHERE BuyItemLsh = ?"),
+                      {part.BuyItemLsh});
+    QCOMPARE(setPartTip(ctx, part, 40), dispatch::kLineChangedMeanwhile);
+    QCOMPARE(stored(part).FeeMoney, Money::fromYuan(30));
+    QCOMPARE(part.FeeMoney, Money::fromYuan(30));
+    QCOMPARE(m_desk->count(QStringLiteral("Sys_OperateLog")), logRows);
+
     // Through F8 and the keypad.
     TFrmPub_ChangeTaoCai &w = open();
     w.selectPart(part.BuyItemLsh);
