@@ -1,5 +1,6 @@
 #include "members/CardMedia.h"
 
+#include "core/ErrorLog.h"
 #include "core/Prompter.h"
 #include "members/MemberCardReads.h"
 
@@ -114,8 +115,9 @@ bool writeIcCard(CardReaders &readers, Prompter &prompter, QString &writtenFlag,
         }
         if (written)
             prompter.information(QStringLiteral("发卡成功!"));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         written = false;
+        logError(QStringLiteral("writeIcCard"), QString::fromUtf8(e.what()));
         prompter.information(QStringLiteral("发卡失败!"));
     }
     readers.CloseIcReader(kind);
@@ -182,7 +184,9 @@ void issueVisualCardFor(VisualCardControl &card, const VisualCardSettings &setti
     try {
         issueVisualCard(card, settings.port, cardNumber, faceText ? faceText(faceNumberBox) : QString(), wait);
         writtenFlag = QStringLiteral("y");
-    } catch (const VisualCardError &) {
+    } catch (const VisualCardError &e) {
+        // The card is issued without its printed face; the record says so.
+        logError(QStringLiteral("issueVisualCardFor"), QString::fromUtf8(e.what()));
         writtenFlag = QStringLiteral("n");
     }
 }
@@ -195,7 +199,8 @@ bool rewriteVisualCardFor(VisualCardControl &card, const VisualCardSettings &set
     try {
         rewriteVisualCardFace(card, settings.port, faceText, wait);
         return true;
-    } catch (const VisualCardError &) {
+    } catch (const VisualCardError &e) {
+        logError(QStringLiteral("rewriteVisualCardFor"), QString::fromUtf8(e.what()));
         return false;
     }
 }

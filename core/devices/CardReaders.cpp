@@ -1,5 +1,6 @@
 #include "core/devices/CardReaders.h"
 #include "core/devices/CardSimulator.h"
+#include "core/ErrorLog.h"
 #include "core/Prompter.h"
 
 #include <QDir>
@@ -11,6 +12,13 @@ namespace lumba {
 namespace {
 
 const QString kSection = QStringLiteral("Report");
+
+// A reader that throws is answered as one that failed, and the reason goes
+// to the program's log.
+void logReaderError(const char *where, const std::exception &e)
+{
+    logError(QLatin1String(where), QString::fromUtf8(e.what()));
+}
 
 struct Area
 {
@@ -200,7 +208,8 @@ bool CardReaders::JinCardInit()
     bool ok = false;
     try {
         ok = m_dev.magnetic->initCom(settings);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::JinCardInit", e);
         ok = false;
     }
     if (!ok)
@@ -212,7 +221,8 @@ void CardReaders::JinCardClose()
 {
     try {
         m_dev.magnetic->closeCom();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::JinCardClose", e);
     }
 }
 
@@ -221,7 +231,8 @@ bool CardReaders::JinCardWrite(const QString &text)
     bool ok = false;
     try {
         ok = m_dev.magnetic->writeCard(text.toUtf8(), CardReaderSettings::read(m_ini).track);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::JinCardWrite", e);
         ok = false;
     }
     if (!ok)
@@ -236,7 +247,8 @@ MagReadResult CardReaders::JinCardRead()
     QByteArray data;
     try {
         r.ok = m_dev.magnetic->readCard(CardReaderSettings::read(m_ini).track, &data);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::JinCardRead", e);
         r.ok = false;
     }
     if (!r.ok) {
@@ -254,7 +266,8 @@ bool CardReaders::IcReaderInit()
     const int port = icReaderPortIndex(CardReaderSettings::read(m_ini).com);
     try {
         m_icHandle = m_dev.contact->autoInit(port, 9600);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcReaderInit", e);
         m_icHandle = 0;
     }
     return m_icHandle > 0;
@@ -264,7 +277,8 @@ bool CardReaders::IcReaderStatus()
 {
     try {
         m_icStatus = m_dev.contact->getStatus(m_icHandle);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcReaderStatus", e);
         m_icStatus = -1;
     }
     return m_icStatus == 0;
@@ -275,7 +289,8 @@ bool CardReaders::IcReaderExit()
     int st = -1;
     try {
         st = m_dev.contact->exit(m_icHandle);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcReaderExit", e);
         st = -1;
     }
     m_icHandle = 0;
@@ -297,7 +312,8 @@ bool CardReaders::IcCheckCard()
             return false;
         m_icStatus = m_dev.contact->verifyCode(m_icHandle, QByteArray::fromHex(code6.toLatin1()));
         return m_icStatus == 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcCheckCard", e);
         return false;
     }
 }
@@ -315,7 +331,8 @@ IcFieldResult CardReaders::IcReadField(const QString &area)
     QByteArray bytes;
     try {
         m_icStatus = m_dev.contact->read(m_icHandle, a.offset, a.length, &bytes);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcReadField", e);
         m_icStatus = -1;
     }
     if (m_icStatus != 0) {
@@ -324,7 +341,8 @@ IcFieldResult CardReaders::IcReadField(const QString &area)
     }
     try {
         m_dev.contact->beep(m_icHandle, 10);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcReadField", e);
     }
     r.status = IcFieldStatus::Ok;
     r.text = textUpToZero(bytes.left(a.length));
@@ -341,7 +359,8 @@ bool CardReaders::IcWriteField(const QString &area, const QString &text)
         if (m_icStatus != 0)
             return false;
         m_dev.contact->beep(m_icHandle, 10);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::IcWriteField", e);
         return false;
     }
     return true;
@@ -356,7 +375,8 @@ bool CardReaders::RfReaderInit()
     const int port = icReaderPortIndex(CardReaderSettings::read(m_ini).com);
     try {
         m_rfHandle = m_dev.rf->init(port, 115200);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::RfReaderInit", e);
         m_rfHandle = 0;
         m_prompter.information(QStringLiteral("IC卡读写器初始化失败!"));
         m_rfInitMessageShown = true;
@@ -384,7 +404,8 @@ RfSerialResult CardReaders::RfReadCardSerial()
         m_dev.rf->beep(m_rfHandle, 10);
         r.status = RfSerialStatus::Ok;
         r.serial = static_cast<qint32>(serial);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::RfReadCardSerial", e);
         r.status = RfSerialStatus::NoCard;
     }
     return r;
@@ -398,7 +419,8 @@ void CardReaders::RfReaderClose()
         m_dev.rf->halt(m_rfHandle);
         m_dev.rf->reset(m_rfHandle, 10);
         m_dev.rf->exit(m_rfHandle);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logReaderError("CardReaders::RfReaderClose", e);
     }
     m_rfHandle = 0;
 }

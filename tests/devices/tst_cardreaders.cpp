@@ -3,8 +3,10 @@
 #include "core/IniFile.h"
 #include "core/devices/KeyboardWedgeReader.h"
 #include "core/Prompter.h"
+#include "tests/fixtures/ErrorLogText.h"
 
 #include <QJsonArray>
+#include <stdexcept>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -20,6 +22,29 @@ const QString kPutRfCard = QStringLiteral("请把M1感应IC卡放在感应机上
 const QString kKeyLoad = QStringLiteral("装载M1感应IC卡密码出错!");
 const QString kKeyCheck = QStringLiteral("效验M1感应IC卡密码出错!");
 const QString kInsertContact = QStringLiteral("请插入SLE4442接触式IC卡!");
+
+// Readers whose driver throws on every call.
+class ThrowingSwiper final : public MagStripeDevice
+{
+public:
+    bool initCom(const QString &) override { throw std::runtime_error("swiper port gone"); }
+    void closeCom() override { throw std::runtime_error("swiper port gone"); }
+    bool readCard(int, QByteArray *) override { throw std::runtime_error("swiper port gone"); }
+    bool writeCard(const QByteArray &, int) override { throw std::runtime_error("swiper port gone"); }
+};
+
+class ThrowingContactReader final : public Sle4442Device
+{
+public:
+    int autoInit(int, int) override { throw std::runtime_error("contact reader gone"); }
+    int getStatus(int) override { throw std::runtime_error("contact reader gone"); }
+    int exit(int) override { throw std::runtime_error("contact reader gone"); }
+    int checkCard(int) override { throw std::runtime_error("contact reader gone"); }
+    int verifyCode(int, const QByteArray &) override { throw std::runtime_error("contact reader gone"); }
+    int read(int, int, int, QByteArray *) override { throw std::runtime_error("contact reader gone"); }
+    int write(int, int, const QByteArray &) override { throw std::runtime_error("contact reader gone"); }
+    void beep(int, int) override { throw std::runtime_error("contact reader gone"); }
+};
 
 QJsonObject parse(const QString &json)
 {
@@ -458,6 +483,27 @@ private slots:
         p.clear();
         QVERIFY(!readers(p, source)->JinCardWrite(QStringLiteral("1")));
         QCOMPARE(p.texts(), QStringList{QStringLiteral("写卡失败!")});
+    }
+
+    // A driver that throws is a failed operation with its message, and the
+    // reason is in the program's log.
+    void throwingDriverLogged()
+    {
+        writeIni({});
+        ScriptedPrompter p;
+        CardDeviceSet devices;
+        devices.magnetic = std::make_unique<ThrowingSwiper>();
+        devices.contact = std::make_unique<ThrowingContactReader>();
+        CardReaders r(ini(), p, std::move(devices));
+        const qint64 from = test::errorLogSize();
+        QVERIFY(!r.JinCardInit());
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("刷卡器初始化失败!")});
+        QVERIFY(!r.IcReaderInit());
+        const QString log = test::errorLogText(from);
+        QVERIFY2(log.contains(QStringLiteral("CardReaders::JinCardInit")) && log.contains(QStringLiteral("swiper port gone")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("CardReaders::IcReaderInit")) && log.contains(QStringLiteral("contact reader gone")),
+                 qPrintable(log));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/devices/Fingerprint.h"
 #include "members/CardMedia.h"
 #include "members/MemberCardReads.h"
+#include "tests/fixtures/ErrorLogText.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -295,9 +296,14 @@ private slots:
         QString flag = QStringLiteral("n");
         QString face;
         fakeMs = 0;
+        const qint64 from = test::errorLogSize();
         issueVisualCardFor(printer, visualCardSettings(QStringLiteral("y"), QStringLiteral("com1")), flag, face,
                            QStringLiteral("8805"), {}, wait);
         QCOMPARE(flag, QStringLiteral("n"));
+        // The card goes out without its face, and the log says why.
+        const QString log = test::errorLogText(from);
+        QVERIFY2(log.contains(QStringLiteral("issueVisualCardFor")) && log.contains(QStringLiteral("the printer stayed busy")),
+                 qPrintable(log));
     }
 
     void faceTexts_data()
