@@ -255,7 +255,12 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
     connect(dbMemo, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor->setMemo(t); });
 }
 
-StockBillWindow::~StockBillWindow() = default;
+// The editor goes before the dialog hides its children, and a hidden header
+// still asks its model for captions: the grid lets go of the model first.
+StockBillWindow::~StockBillWindow()
+{
+    grid->setModel(nullptr);
+}
 
 void StockBillWindow::buildHeader()
 {
