@@ -261,6 +261,11 @@ public:
     // The amount a card or coupon edit of the window shows ("0.00").
     static QString moneyText(Money m) { return m.toString(2); }
 
+    // An amount typed into an edit or a grid cell: empty is 0; anything but a
+    // plain number of at most two decimals, or a negative amount, is refused
+    // with the text returned (empty when accepted, the amount in *out).
+    QString checkMoneyText(const QString &text, Money *out, const QString &negativeMessage);
+
 private:
     struct CardRow;
     std::optional<CardRow> readCard(Db &zd, const QString &cardCode) const;
@@ -283,7 +288,6 @@ private:
     private:
         CheckoutSession &m_s;
     };
-    QString checkMoneyText(const QString &text, Money *out, const QString &negativeMessage);
     bool voucherRefusal();
     QString lineGuard() const;
 

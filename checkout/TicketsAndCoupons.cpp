@@ -499,4 +499,30 @@ void TicketsAndCoupons::clearCoupons()
     recompute(true);
 }
 
+bool TicketsAndCoupons::setCouponDiscount(int index, const QString &typed)
+{
+    if (index < 0 || index >= m_s.qryTaoQuan.size())
+        return false;
+    Money value;
+    const QString bad = m_s.checkMoneyText(typed, &value, QStringLiteral("金额折扣不能小于0!"));
+    if (!bad.isEmpty())
+        return refuse(bad);
+    const TicketCouponRow row = m_s.qryTaoQuan[index];
+    Db &db = m_s.environment().store;
+    bool changed = false;
+    {
+        Db::Transaction tx(db);
+        // Written while the row still grants what the grid showed.
+        changed = db.execAffected(QStringLiteral("UPDATE CY_CheckOutTpTq SET SumAgioValue = ? "
+                                                 "WHERE TpTqID = ? AND KTSN = ? AND SumAgioValue = ?"),
+                                  {value.toVariant(), row.TpTqID, m_s.KTSN, row.SumAgioValue.toVariant()})
+                  == 1;
+        if (changed)
+            tx.commit();
+    }
+    reloadRows();
+    recompute(false);
+    return changed || refuse(kConflict);
+}
+
 } // namespace lumba::checkout

@@ -34,6 +34,9 @@ public:
     bool automaticOffset(int row);
     // "清零".
     void clearCoupons();
+    // "折扣金额" of coupon row `row` typed over in the coupon grid. False
+    // after a refusal.
+    bool setCouponDiscount(int row, const QString &typed);
 
 private:
     bool refuse(const QString &text);

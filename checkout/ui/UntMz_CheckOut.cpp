@@ -43,6 +43,39 @@ namespace {
 
 const QString kFailure = QStringLiteral("操作失败!");
 
+} // namespace
+
+// The coupon grid: "折扣金额" is the one column typed over; what is typed
+// goes to the window, which writes it and shows the rows again.
+class CouponGridModel final : public RowTableModel<TicketCouponRow>
+{
+public:
+    CouponGridModel(QList<Column> columns, std::function<QString(const TicketCouponRow &)> id,
+                    std::function<void(int, const QString &)> typed)
+        : RowTableModel<TicketCouponRow>(std::move(columns), std::move(id)), m_typed(std::move(typed))
+    {
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = RowTableModel<TicketCouponRow>::flags(index);
+        if (index.column() == TFrmMz_CheckOut::kCouponDiscountColumn)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || index.column() != TFrmMz_CheckOut::kCouponDiscountColumn)
+            return false;
+        m_typed(index.row(), value.toString());
+        return true;
+    }
+
+private:
+    std::function<void(int, const QString &)> m_typed;
+};
+
+namespace {
+
 // The number pad and the supervisor authorisation as real dialogs over the window.
 class WindowDialogs final : public CheckoutDialogs
 {
@@ -249,22 +282,34 @@ QWidget *TFrmMz_CheckOut::buildGroupBar()
     auto *v = new QVBoxLayout(groupBar);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
+    // The kind column shows the coupon or ticket kind by its name; the
+    // coupon grid's last two columns hold the offset buttons of each row.
+    auto kindName = [](const char *cash, const char *goods, const char *discount) {
+        return [=](const TicketCouponRow &r) {
+            const QString k = r.IsSystem.trimmed().toUpper();
+            return Cell(QString::fromUtf8(k.endsWith(QLatin1Char('1')) ? cash
+                                          : k.endsWith(QLatin1Char('2')) ? goods
+                                          : k.endsWith(QLatin1Char('3')) ? discount : ""));
+        };
+    };
+    auto noCell = [](const TicketCouponRow &) { return Cell(QString()); };
     const auto couponColumns = QList<RowTableModel<TicketCouponRow>::Column>{
-        {QStringLiteral("券类型"), [](const TicketCouponRow &r) { return Cell(r.CheckTypeName); }},
-        {QStringLiteral("面值"), [](const TicketCouponRow &r) { return Cell(r.AgioValue); }},
-        {QStringLiteral("结算价"), [](const TicketCouponRow &r) { return Cell(r.CheckValue); }},
+        {QStringLiteral("类型"), kindName("現金套券", "商品套券", "商品折扣套券")},
+        {QStringLiteral("类别名称"), [](const TicketCouponRow &r) { return Cell(r.CheckTypeName); }},
         {QStringLiteral("张数"), [](const TicketCouponRow &r) { return Cell(r.VipPage); }},
-        {QStringLiteral("抵用金额"), [](const TicketCouponRow &r) { return Cell(r.SumCheckValue); }},
-        {QStringLiteral("折扣金额"), [](const TicketCouponRow &r) { return Cell(r.SumAgioValue); }}};
-    const auto ticketColumns = QList<RowTableModel<TicketCouponRow>::Column>{
-        {QStringLiteral("套票号"), [](const TicketCouponRow &r) { return Cell(r.VipID); }},
-        {QStringLiteral("套票类型"), [](const TicketCouponRow &r) { return Cell(r.CheckTypeName); }},
-        {QStringLiteral("结算价"), [](const TicketCouponRow &r) { return Cell(r.CheckValue); }},
-        {QStringLiteral("抵用金额"), [](const TicketCouponRow &r) { return Cell(r.SumCheckValue); }},
+        {QStringLiteral("结算金额"), [](const TicketCouponRow &r) { return Cell(r.SumCheckValue); }},
         {QStringLiteral("折扣金额"), [](const TicketCouponRow &r) { return Cell(r.SumAgioValue); }},
-        {QStringLiteral("对应项目"), [](const TicketCouponRow &r) { return Cell(r.BindItemName); }}};
+        {QStringLiteral("手工指定抵消操作"), noCell},
+        {QStringLiteral("电脑自动抵消操作"), noCell}};
+    const auto ticketColumns = QList<RowTableModel<TicketCouponRow>::Column>{
+        {QStringLiteral("套票编号"), [](const TicketCouponRow &r) { return Cell(r.VipID); }},
+        {QStringLiteral("类型"), kindName("現金套票", "商品套票", "商品折扣套票")},
+        {QStringLiteral("类别名称"), [](const TicketCouponRow &r) { return Cell(r.CheckTypeName); }},
+        {QStringLiteral("结算金额"), [](const TicketCouponRow &r) { return Cell(r.CheckValue); }},
+        {QStringLiteral("折扣金额"), [](const TicketCouponRow &r) { return Cell(r.AgioValue); }}};
     auto rowId = [](const TicketCouponRow &r) { return QString::number(r.TpTqID); };
-    m_coupons = std::make_unique<RowTableModel<TicketCouponRow>>(couponColumns, rowId);
+    m_coupons = std::make_unique<CouponGridModel>(
+        couponColumns, rowId, [this](int row, const QString &typed) { couponDiscountTyped(row, typed); });
     m_tickets = std::make_unique<RowTableModel<TicketCouponRow>>(ticketColumns, rowId);
 
     auto makeGroup = [&](QGroupBox *&box, QPushButton *&header, const QString &caption, const QString &name,
@@ -300,18 +345,15 @@ QWidget *TFrmMz_CheckOut::buildGroupBar()
     // The coupon group's offsets act on the coupon row chosen in its grid
     // (by hand: on the line chosen in the line grid); the ticket group's
     // "删除" on the ticket row chosen.
+    TaoQuanGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
     auto *couponButtons = new QHBoxLayout;
-    btnTaoQuanManual = touchButton(QStringLiteral("手工指定抵消操作"), QStringLiteral("btnTaoQuanManual"), gbTaoQuan);
-    btnTaoQuanAuto = touchButton(QStringLiteral("电脑自动抵消操作"), QStringLiteral("btnTaoQuanAuto"), gbTaoQuan);
     btnClearTq = touchButton(QStringLiteral("清零"), QStringLiteral("btnClearTq"), gbTaoQuan);
-    for (QPushButton *b : {btnTaoQuanManual, btnTaoQuanAuto, btnClearTq})
-        couponButtons->addWidget(b);
+    couponButtons->addWidget(btnClearTq);
     couponButtons->addStretch(1);
     static_cast<QVBoxLayout *>(gbTaoQuan->layout())->addLayout(couponButtons);
     btnClearTp = touchButton(QStringLiteral("删除"), QStringLiteral("btnClearTp"), gbTaoPiao);
     codeLine->addWidget(btnClearTp, 0, 3);
-    connect(btnTaoQuanManual, &QPushButton::clicked, this, [this] { couponOffset(true); });
-    connect(btnTaoQuanAuto, &QPushButton::clicked, this, [this] { couponOffset(false); });
     connect(btnClearTq, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearTqClick);
     connect(btnClearTp, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearTpClick);
     return groupBar;
@@ -613,6 +655,16 @@ void TFrmMz_CheckOut::showState()
     m_lines->setRows(s.qryBuyItem);
     m_coupons->setRows(s.qryTaoQuan);
     m_tickets->setRows(s.qryTaoPiao);
+    for (int row = 0; row < s.qryTaoQuan.size(); ++row) {
+        for (const bool byHand : {true, false}) {
+            const int column = byHand ? kCouponManualColumn : kCouponAutoColumn;
+            auto *b = new QPushButton(byHand ? QStringLiteral("手工抵消") : QStringLiteral("自动抵消"));
+            b->setObjectName((byHand ? QStringLiteral("btnTaoQuanManual") : QStringLiteral("btnTaoQuanAuto"))
+                             + QString::number(row));
+            connect(b, &QPushButton::clicked, this, [this, row, byHand] { couponOffset(row, byHand); });
+            TaoQuanGrid->setIndexWidget(m_coupons->index(row, column), b);
+        }
+    }
     for (QTableView *grid : {ItemGrid, TaoQuanGrid, DBGridEh2})
         grid->resizeColumnsToContents();
     gbJiCiCard->setVisible(!s.DbJiCiCardNo.isEmpty());
@@ -731,11 +783,11 @@ void TFrmMz_CheckOut::btnClearTpClick()
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 
-void TFrmMz_CheckOut::couponOffset(bool byHand)
+void TFrmMz_CheckOut::couponOffset(int row, bool byHand)
 {
-    if (!m_session || m_session->qryTaoQuan.isEmpty())
+    if (!m_session || row < 0 || row >= m_session->qryTaoQuan.size())
         return;
-    const int row = TaoQuanGrid->currentIndex().isValid() ? TaoQuanGrid->currentIndex().row() : 0;
+    TaoQuanGrid->setCurrentIndex(m_coupons->index(row, byHand ? kCouponManualColumn : kCouponAutoColumn));
     const int line = ItemGrid->currentIndex().isValid() ? ItemGrid->currentIndex().row() : -1;
     runScreenAction(prompter(), kFailure, [&] {
         TicketsAndCoupons t(*m_session);
@@ -746,6 +798,15 @@ void TFrmMz_CheckOut::couponOffset(bool byHand)
     });
     showState();
     focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::couponDiscountTyped(int row, const QString &typed)
+{
+    if (!m_session)
+        return;
+    runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).setCouponDiscount(row, typed); });
+    // Shown after the edit has closed: the grid rows are built anew.
+    QMetaObject::invokeMethod(this, [this] { showState(); }, Qt::QueuedConnection);
 }
 
 void TFrmMz_CheckOut::btnClearTqClick()

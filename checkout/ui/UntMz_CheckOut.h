@@ -74,7 +74,9 @@ public:
     QPushButton *btnSubToFee = nullptr;
     QPushButton *btnPrintBill = nullptr;
     QPushButton *btnPkAgio = nullptr;
-    QPushButton *btnTaoQuanManual = nullptr, *btnTaoQuanAuto = nullptr, *btnClearTq = nullptr, *btnClearTp = nullptr;
+    QPushButton *btnClearTq = nullptr, *btnClearTp = nullptr;
+    // The coupon grid's columns typed over and holding the offset buttons.
+    static constexpr int kCouponDiscountColumn = 4, kCouponManualColumn = 5, kCouponAutoColumn = 6;
     QPushButton *btnExit = nullptr;
     // Every amount, text and count edit by its name (EdtAcceptMoney, ...).
     QLineEdit *edit(const QString &name) const { return m_edits.value(name); }
@@ -91,7 +93,9 @@ public:
     // Tickets and coupons.
     void EdtTaoPiaoCodeKeyDown();
     void btnClearTpClick();
-    void couponOffset(bool byHand);
+    // The offset buttons of coupon row `row` (by hand: onto the current line).
+    void couponOffset(int row, bool byHand);
+    void couponDiscountTyped(int row, const QString &typed);
     void btnClearTqClick();
     void editEnter(const QString &name);
 

@@ -83,6 +83,63 @@ private slots:
         m_testDb.reset();
     }
 
+    // The coupon grid names the kind, holds each row's two offset buttons
+    // and takes a typed discount; the ticket grid shows its five columns.
+    void couponAndTicketGrids()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        auto captions = [](QTableView *grid) {
+            QStringList c;
+            for (int i = 0; i < grid->model()->columnCount(); ++i)
+                c << grid->model()->headerData(i, Qt::Horizontal).toString();
+            return c;
+        };
+        QCOMPARE(captions(w.TaoQuanGrid), (QStringList{QStringLiteral("类型"), QStringLiteral("类别名称"),
+                                                      QStringLiteral("张数"), QStringLiteral("结算金额"),
+                                                      QStringLiteral("折扣金额"), QStringLiteral("手工指定抵消操作"),
+                                                      QStringLiteral("电脑自动抵消操作")}));
+        QCOMPARE(captions(w.DBGridEh2), (QStringList{QStringLiteral("套票编号"), QStringLiteral("类型"),
+                                                    QStringLiteral("类别名称"), QStringLiteral("结算金额"),
+                                                    QStringLiteral("折扣金额")}));
+        QAbstractItemModel *coupons = w.TaoQuanGrid->model();
+        QCOMPARE(coupons->index(0, 0).data().toString(), QStringLiteral("現金套券"));
+        QCOMPARE(coupons->index(0, 1).data().toString(), QStringLiteral("五十元代金券"));
+        QVERIFY(!(coupons->flags(coupons->index(0, 2)) & Qt::ItemIsEditable));
+        QVERIFY(coupons->flags(coupons->index(0, 4)) & Qt::ItemIsEditable);
+
+        // The row's manual offset button: two cash coupons of 40 worth 50.
+        auto *manual = qobject_cast<QPushButton *>(w.TaoQuanGrid->indexWidget(coupons->index(0, 5)));
+        QVERIFY(manual);
+        QVERIFY(w.TaoQuanGrid->indexWidget(coupons->index(0, 6)));
+        QTimer::singleShot(0, this, [] {
+            auto *pad = qobject_cast<TFrmPub_NumberKeyboard *>(QApplication::activeModalWidget());
+            QVERIFY(pad);
+            pad->EdtInputNumber->setText(QStringLiteral("2"));
+            pad->btnOkClick();
+        });
+        manual->click();
+        const QString ktsn = desk().bills.threeHands;
+        auto stored = [&](const QString &column) {
+            return Money::fromVariant(db().scalar(
+                QStringLiteral("SELECT %1 FROM CY_CheckOutTpTq WHERE KTSN = ? AND IsSystem = 'Q1'").arg(column), {ktsn}));
+        };
+        QCOMPARE(stored(QStringLiteral("SumCheckValue")), Money::fromYuan(80));
+        QCOMPARE(stored(QStringLiteral("SumAgioValue")), Money::fromYuan(20));
+        QCOMPARE(text(QStringLiteral("EdtTaoQuanValue")), QStringLiteral("80.00"));
+
+        // "折扣金额" typed over: bad text refused, nothing written; an amount written.
+        QVERIFY(coupons->setData(coupons->index(0, 4), QStringLiteral("5a")));
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("输入不合法!"));
+        QCOMPARE(stored(QStringLiteral("SumAgioValue")), Money::fromYuan(20));
+        QVERIFY(coupons->setData(coupons->index(0, 4), QStringLiteral("-1")));
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("金额折扣不能小于0!"));
+        QVERIFY(coupons->setData(coupons->index(0, 4), QStringLiteral("12.5")));
+        QCOMPARE(stored(QStringLiteral("SumAgioValue")), Money::fromRaw(125000));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.TaoQuanGrid->model()->index(0, 4).data().toString(), QStringLiteral("12.50"));
+        QVERIFY(w.TaoQuanGrid->indexWidget(w.TaoQuanGrid->model()->index(0, 5)));
+    }
+
     void opensTheBillOfThreeHands()
     {
         TFrmMz_CheckOut &w = open(desk().bills.threeHands);
