@@ -102,7 +102,7 @@ const QList<Field<CheckoutHeader>> &headerFields()
         F(H, AgioMoney), F(H, CashAgioMoney), F(H, LtGiveMoney), F(H, AgioZsSumMoney), F(H, DepositaMoney),
         F(H, RealMoney), F(H, FrmKFMoney), F(H, ReturnMoney), F(H, InGiftsMoney), F(H, InGiftsMoreMoney),
         F(H, OutGiftsMoney), F(H, GiftsPageNumber), F(H, FeeMoney), F(H, InvoiceMoney), F(H, QianDanMoney),
-        F(H, PaoDanMoney), F(H, JinLiCanMoney), F(H, GiveCardMoney)};
+        F(H, PaoDanMoney), F(H, JinLiCanMoney), F(H, GiveCardMoney), F(H, JiFenCardXFMoney)};
     return f;
 }
 

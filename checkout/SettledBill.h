@@ -59,6 +59,9 @@ struct CheckoutHeader
     Money ReturnMoney, InGiftsMoney, InGiftsMoreMoney, OutGiftsMoney;
     double GiftsPageNumber = 0;
     Money FeeMoney, InvoiceMoney, QianDanMoney, PaoDanMoney, JinLiCanMoney, GiveCardMoney;
+    // The consumption this settlement added to the points card of the bill
+    // (0 when none): a re-settlement takes exactly this back.
+    Money JiFenCardXFMoney;
 };
 
 // CY_CheckOutDetail: one payment of the latest settlement of a bill.

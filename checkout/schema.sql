@@ -167,3 +167,9 @@ CREATE TABLE CY_ReCheckOutLog (
   isTransfer {TEXT} DEFAULT 'n'
 );
 CREATE INDEX CY_ReCheckOutLog_CKSN ON CY_ReCheckOutLog (CKSN);
+
+-- version: 3
+
+-- The consumption a settlement added to the bill's points card, which a
+-- re-settlement takes back exactly.
+ALTER TABLE CY_CheckOut ADD COLUMN JiFenCardXFMoney {MONEY} DEFAULT 0;

@@ -447,7 +447,9 @@ void TFrmMz_CheckOut::buildLayout()
     btnPrintBill = touchButton(QStringLiteral("印暂结单"), QStringLiteral("btnPrintBill"), this);
     btnPkAgio = touchButton(QStringLiteral(" PgDn  凭卡打折"), QStringLiteral("btnPkAgio"), this);
     btnExit = touchButton(QStringLiteral(" Esc    退 出 "), QStringLiteral("btnExit"), this);
-    for (QPushButton *b : {btnPkAgio, btnClear, btnSubToFee, btnPrintBill, btnExit}) {
+    btnPrintCheckBill = touchButton(QStringLiteral("   -    印单结帐"), QStringLiteral("btnPrintCheckBill"), this);
+    btnNoPrintCheckBill = touchButton(QStringLiteral("   +    不印单结帐"), QStringLiteral("btnNoPrintCheckBill"), this);
+    for (QPushButton *b : {btnPkAgio, btnClear, btnSubToFee, btnPrintBill, btnPrintCheckBill, btnNoPrintCheckBill, btnExit}) {
         b->setMinimumWidth(130);
         bar->addWidget(b);
     }
@@ -459,6 +461,8 @@ void TFrmMz_CheckOut::buildLayout()
     connect(btnPrintBill, &QPushButton::clicked, this,
             [this] { tellNotYetAvailable(prompter(), QStringLiteral("印暂结单")); });
     connect(btnExit, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnExitClick);
+    connect(btnPrintCheckBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnPrintCheckBillClick);
+    connect(btnNoPrintCheckBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnNoPrintCheckBillClick);
 }
 
 void TFrmMz_CheckOut::buildPayButtons()
@@ -585,6 +589,16 @@ void TFrmMz_CheckOut::FormShow()
         return;
     }
     m_payment = std::make_unique<PaymentEntry>(s, rules, [this] { return btnPkAgioClick(); });
+    CommitSettings commitSettings;
+    if (!runScreenAction(prompter(), kFailure, [&] { commitSettings = readCommitSettings(db()); })) {
+        QDialog::reject();
+        return;
+    }
+    m_commit = std::make_unique<CheckoutCommit>(s, ctx.session, commitSettings, &m_visualCard);
+    m_commit->settleButtons = [this](bool enabled) {
+        btnPrintCheckBill->setEnabled(enabled);
+        btnNoPrintCheckBill->setEnabled(enabled);
+    };
     // 10: the provisional bill.
     const QString yinDan = ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("isYinDanVisible")) : QString();
     btnPrintBill->setEnabled(s.qryCheck.isCheckOut.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0
@@ -857,6 +871,57 @@ void TFrmMz_CheckOut::btnSubToFeeClick()
         return;
     m_session->subToFee();
     showState();
+}
+
+// ---- settling ----
+
+void TFrmMz_CheckOut::settleClick(bool print)
+{
+    Q_UNUSED(print) // the bill's print comes with the printing
+    if (!m_session || !m_commit || m_session->isLoading)
+        return;
+    if (m_commit->state() == CommitState::Idle && context().Mz_Dm
+        && context().Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("isCheckOfYingDan")).trimmed().compare(
+               QLatin1String("y"), Qt::CaseInsensitive)
+               == 0
+        && m_session->qryCheck.YDPrintTimes == 0) {
+        prompter().information(QStringLiteral("本机参数要求印单后，才能结帐!"));
+        return;
+    }
+    std::optional<CommitResult> result = screenResult(prompter(), kFailure, [&] { return m_commit->settle(); });
+    if (!result) {
+        showState();
+        return;
+    }
+    switch (*result) {
+    case CommitResult::Settled:
+        QDialog::accept();
+        return;
+    case CommitResult::AlreadySettled:
+    case CommitResult::Busy:
+        return;
+    case CommitResult::Refused:
+        if (m_commit->refusal() == QLatin1String("账单已被修改,请重新读取!"))
+            reloadBill();
+        else
+            showState();
+        return;
+    }
+}
+
+void TFrmMz_CheckOut::reloadBill()
+{
+    CheckoutSession &s = *m_session;
+    s.ResetCardState();
+    bool stays = false;
+    if (!runScreenAction(prompter(), kFailure, [&] { stays = s.load(); }) || !stays) {
+        QDialog::reject();
+        return;
+    }
+    s.isLoading = false;
+    buildPayButtons();
+    showState();
+    focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 
 // ---- leaving ----

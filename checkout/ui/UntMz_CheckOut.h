@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/CheckoutCommit.h"
 #include "checkout/CheckoutSession.h"
 #include "checkout/PaymentEntry.h"
 #include "core/ui/Pub_UntLogoForm.h"
@@ -78,11 +79,24 @@ public:
     // The coupon grid's columns typed over and holding the offset buttons.
     static constexpr int kCouponDiscountColumn = 4, kCouponManualColumn = 5, kCouponAutoColumn = 6;
     QPushButton *btnExit = nullptr;
+    QPushButton *btnPrintCheckBill = nullptr;
+    QPushButton *btnNoPrintCheckBill = nullptr;
     // Every amount, text and count edit by its name (EdtAcceptMoney, ...).
     QLineEdit *edit(const QString &name) const { return m_edits.value(name); }
     QWidget *control(const QString &name) const;
 
+    // The settlement of the bill; null until the window has been shown.
+    CheckoutCommit *commit() const { return m_commit.get(); }
+    // What the rewritable card printer was given (its device comes with
+    // the printing).
+    const RecordedVisualCard &visualCard() const { return m_visualCard; }
+
     // Handlers.
+    // "印单结帐" and "不印单结帐": the settlement, then the window closes.
+    // A refusal leaves the window as it was (a bill changed on another
+    // workstation is read again); a database failure says "操作失败!".
+    void btnPrintCheckBillClick() { settleClick(true); }
+    void btnNoPrintCheckBillClick() { settleClick(false); }
     void btnExitClick();
     void btnClearClick();
     void btnSubToFeeClick();
@@ -118,6 +132,9 @@ private:
     QWidget *buildCountCardBox();
     void buildPayButtons();
     void FormShow();
+    void settleClick(bool print);
+    // Reads the bill again after another workstation changed it.
+    void reloadBill();
     void focusControl(const QString &name);
     void setMoney(const QString &name, Money m);
     // Closes the window when the session could not price the bill.
@@ -127,6 +144,8 @@ private:
     std::unique_ptr<CheckoutSession> m_session;
     std::unique_ptr<PaymentEntry> m_payment;
     std::unique_ptr<CheckoutPoleDisplay> m_pole;
+    std::unique_ptr<CheckoutCommit> m_commit;
+    RecordedVisualCard m_visualCard;
     std::unique_ptr<RowTableModel<orders::OrderLine>> m_lines;
     std::unique_ptr<RowTableModel<TicketCouponRow>> m_coupons;
     std::unique_ptr<RowTableModel<TicketCouponRow>> m_tickets;

@@ -39,8 +39,13 @@ public:
         *value = p.value;
         return p.text;
     }
+    // Called as the supervisor dialog shows (a test presses keys meanwhile).
+    std::function<void()> onSupervisor;
+
     checkout::AuditAnswer supervisor(const QString &code, double rateField, bool pickList) override
     {
+        if (onSupervisor)
+            onSupervisor();
         auditCodes << code;
         rateFields << rateField;
         pickLists << pickList;
