@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <QList>
 #include <QString>
 
 namespace lumba {
@@ -48,5 +49,18 @@ CommissionKind commissionKindOf(CommissionItemKind itemKind, const QString &oldS
 // or part earns 0 (and no bonus); the amount is not rounded. DbError on failure.
 Money CalcWaiterCommission(Db &db, const CommissionItem &item, const QString &waiterCode, const QString &oldShift,
                            const QString &nowShift);
+
+// One line of a bill whose commission is asked for.
+struct CommissionRequest
+{
+    CommissionItem item;
+    QString waiterCode;
+    QString oldShift;
+    QString nowShift;
+};
+// The same commissions for many lines at once, in the order asked, with a
+// fixed number of reads whatever the number of lines (items, set parts,
+// settings and level bonuses each read once). DbError on failure.
+QList<Money> CalcWaiterCommissions(Db &db, const QList<CommissionRequest> &requests);
 
 } // namespace lumba::dispatch
