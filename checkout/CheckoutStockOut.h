@@ -103,8 +103,8 @@ struct ReCheckoutLine
     QString unitId;
 };
 // The log text: the lines as name "(" number " " unit ");", then for each
-// total that changed its label, the stored value, "-->", the value shown
-// and ";" (numbers in their plain decimal form).
+// total that changed its label, the stored value (plain decimal form),
+// "-->", the value shown (amounts as the edits show them, "0.00") and ";".
 QString reCheckoutLogText(const QList<ReCheckoutLine> &lines, const ReCheckoutTotals &stored, const ReCheckoutTotals &shown);
 
 // Appends the CY_ReCheckOutLog row of a bill settled again (s.CKSN): the
