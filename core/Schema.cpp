@@ -2,7 +2,9 @@
 #include "core/Db.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 static void initCoreResources()
 {
@@ -80,14 +82,27 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &att
         db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ModuleName %2 PRIMARY KEY, Version INTEGER NOT NULL)")
                 .arg(versionTable, db.typeFor(QStringLiteral("TEXT"))));
+    // The versions as they stand, read in one statement: on a database
+    // that is up to date (every start but the first after an update) no
+    // module is locked or read again. A program starting on a server over
+    // the network would otherwise wait for four round trips per module.
+    QHash<QString, int> stored;
+    for (const auto &row : db.rows(QStringLiteral("SELECT ModuleName, Version FROM %1").arg(versionTable)))
+        stored.insert(row.value(0).toString().toLower(), row.value(1).toInt());
     for (const SchemaModule &m : modules) {
         QFile f(m.resourcePath);
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("schema script missing: ") + m.resourcePath);
         const QString text = QString::fromUtf8(f.readAll());
         const auto versions = schemaVersions(db, text);
+        int newest = 0;
+        for (const auto &v : versions)
+            newest = std::max(newest, v.first);
+        if (newest <= stored.value(m.name.toLower(), 0))
+            continue;
         // One transaction per module, under a lock, so that two programs
-        // starting at once on a new database do not both create the tables.
+        // starting at once on a new database do not both create the tables;
+        // the version is read again inside it, where no one else can change it.
         Db::Transaction tx(db);
         if (db.isPostgres())
             db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7140314)"));
@@ -103,6 +118,7 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &att
                 db.exec(QStringLiteral("INSERT INTO %1 (ModuleName, Version) VALUES (?, ?)").arg(versionTable),
                         {m.name, version});
         }
+        stored.insert(m.name.toLower(), std::max(current, newest));
         tx.commit();
     }
 }

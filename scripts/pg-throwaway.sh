@@ -30,7 +30,15 @@ for _ in $(seq 1 50); do
   fi
 done
 
-pg_dir=$(mktemp -d /tmp/lumba-pg.XXXXXX)
+# The cluster lives on the RAM disk where there is one with room (2 GB
+# free; a container's default of 64 MB is not enough): it is thrown away at
+# the end, and the tests make and drop a database per test function.
+pg_tmp=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] \
+  && [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -ge 2097152 ] 2>/dev/null; then
+  pg_tmp=/dev/shm
+fi
+pg_dir=$(mktemp -d "$pg_tmp/lumba-pg.XXXXXX")
 as_pg=()
 if [ "$(id -u)" -eq 0 ]; then
   chown postgres:postgres "$pg_dir"
@@ -46,7 +54,7 @@ if [ -z "$pg_port" ] \
   || ! "${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 \
        >"$pg_dir/initdb.log" 2>&1 \
   || ! "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
-       -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=20 -c fsync=off -c max_connections=200" \
+       -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=20 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
        start >/dev/null; then
   cat "$pg_dir/initdb.log" "$pg_dir/server.log" >&2 2>/dev/null || true
   lumba_pg_stop
