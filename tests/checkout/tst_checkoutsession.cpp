@@ -184,10 +184,14 @@ private slots:
     void reopeningRebuildsCouponsAndForgetsCoverage()
     {
         auto first = desk().open(bills().threeHands);
-        QCOMPARE(first->qryTaoQuan.size(), 1);
+        // One row per active coupon type, in the types' order.
+        QCOMPARE(first->qryTaoQuan.size(), 3);
         QCOMPARE(first->qryTaoQuan[0].CheckTypeID, bills().cashCoupon);
         QCOMPARE(first->qryTaoQuan[0].AgioValue, Money::fromYuan(50));
         QCOMPARE(first->qryTaoQuan[0].CheckValue, Money::fromYuan(40));
+        QCOMPARE(first->qryTaoQuan[1].CheckTypeID, bills().goodsCoupon);
+        QCOMPARE(first->qryTaoQuan[2].CheckTypeID, bills().discountCoupon);
+        QCOMPARE(first->qryTaoQuan[2].AgioValue, Money::fromYuan(3));
         QVERIFY(first->couponGroupVisible && first->couponGroupOpen && !first->ticketGroupOpen);
         QVERIFY(first->ticketGroupVisible);
         // The window dies with two coupons and a goods ticket applied.
@@ -201,11 +205,12 @@ private slots:
         first.reset();
 
         auto again = desk().open(bills().threeHands);
-        QCOMPARE(again->qryTaoQuan.size(), 1);
-        QCOMPARE(again->qryTaoQuan[0].VipPage, 0.0);
+        QCOMPARE(again->qryTaoQuan.size(), 3);
+        for (const TicketCouponRow &r : std::as_const(again->qryTaoQuan))
+            QCOMPARE(r.VipPage, 0.0);
         QCOMPARE(again->qryTaoPiao.size(), 0);
         QCOMPARE(again->EdtTaoQuanValue, Money());
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOutTpTq WHERE KTSN = ?"), {bills().threeHands}).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOutTpTq WHERE KTSN = ?"), {bills().threeHands}).toInt(), 3);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_BuyDish WHERE KTSN = ? AND (COALESCE(VipType, '') <> '' "
                                             "OR JiCiNumber <> 0 OR AgioMoney <> 0)"),
                              {bills().threeHands}).toInt(),
@@ -231,7 +236,7 @@ private slots:
 
     void noCouponTypes_hideTheCouponGroup()
     {
-        db().exec(QStringLiteral("UPDATE CW_CheckoutType SET isStop = 'y' WHERE IsSystem IN ('Q1', 'P1')"));
+        db().exec(QStringLiteral("UPDATE CW_CheckoutType SET isStop = 'y' WHERE IsSystem IN ('Q1', 'Q2', 'Q3', 'P1', 'P2', 'P3')"));
         auto s = desk().open(bills().threeHands);
         QVERIFY(!s->couponGroupVisible);
         QVERIFY(!s->ticketGroupVisible);

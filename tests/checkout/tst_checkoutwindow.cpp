@@ -165,7 +165,7 @@ private slots:
         QVERIFY(w.gbTaoQuan->isVisible());
         QVERIFY(!w.gbTaoPiao->isVisible());
         QVERIFY(w.btnTaoPiaoBar->isVisible());
-        QCOMPARE(w.TaoQuanGrid->model()->rowCount(), 1);
+        QCOMPARE(w.TaoQuanGrid->model()->rowCount(), 3);
         // The cashier may not type a discount amount.
         QVERIFY(!w.edit(QStringLiteral("EdtCashAgioMoney"))->isEnabled());
         QVERIFY(w.btnPrintBill->isEnabled());

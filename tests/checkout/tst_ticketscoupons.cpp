@@ -62,32 +62,11 @@ private slots:
         LUMBA_REQUIRE_DB();
         m_testDb = std::make_unique<TestDb>();
         m_desk = std::make_unique<CheckoutDesk>(*m_testDb, true);
-        // Types: a goods ticket for the foot massage (sold for 60), goods
-        // and goods-discount coupons for the cola (settled at 4; the
-        // discount coupon is worth 3 off), a stopped ticket type.
-        const QString type = QStringLiteral("INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, ToRmbRate, "
-                                            "IsSystem, CheckValue, SaleValue, isStop) VALUES (?, ?, ?, 1, ?, ?, ?, ?)");
-        db().exec(type, {QStringLiteral("TP02"), QStringLiteral("足疗套票"), 32, QStringLiteral("P2"), 0, 60, QStringLiteral("n")});
-        db().exec(type, {QStringLiteral("TP09"), QStringLiteral("停用套票"), 33, QStringLiteral("P1"), 100, 80, QStringLiteral("y")});
-        db().exec(type, {QStringLiteral("TQ02"), QStringLiteral("可乐券"), 34, QStringLiteral("Q2"), 0, 4, QStringLiteral("n")});
-        db().exec(type, {QStringLiteral("TQ03"), QStringLiteral("可乐折扣券"), 35, QStringLiteral("Q3"), 3, 1, QStringLiteral("n")});
-        const QString bind = QStringLiteral("INSERT INTO TPQ_BindItem (CheckTypeID, IsSystem, BindItemID, BindItemName, "
-                                            "BindItemTypeFlag) VALUES (?, ?, ?, ?, ?)");
-        db().exec(bind, {QStringLiteral("TP02"), QStringLiteral("P2"), QStringLiteral("101"), QStringLiteral("足疗60分钟"), QStringLiteral("NOR")});
-        db().exec(bind, {QStringLiteral("TQ02"), QStringLiteral("Q2"), QStringLiteral("W001"), QStringLiteral("可乐"), QStringLiteral("WAT")});
-        db().exec(bind, {QStringLiteral("TQ03"), QStringLiteral("Q3"), QStringLiteral("W001"), QStringLiteral("可乐"), QStringLiteral("WAT")});
-        const QString ticket = QStringLiteral("INSERT INTO TP_TaoPiao (TaoPiaoID, CheckTypeID, CreateDateTime, StartDateTime, "
-                                              "EndDateTime, Status) VALUES (?, ?, '2024-01-01', '2024-01-01', ?, ?)");
-        for (const auto &t : QList<QStringList>{{"T0100", "TP01", "2024-12-31", "0"},
-                                                 {"T0101", "TP01", "2024-12-31", "1"},
-                                                 {"T0102", "TP01", "2024-02-01", "1"},
-                                                 {"T0103", "TP01", "2024-12-31", "2"},
-                                                 {"T0104", "TP01", "2024-12-31", "3"},
-                                                 {"T0901", "TP09", "2024-12-31", "1"},
-                                                 {"G0001", "TP02", "2024-12-31", "1"},
-                                                 {"G0002", "TP02", "2024-12-31", "1"},
-                                                 {"G0003", "TP02", "2024-12-31", "1"}})
-            db().exec(ticket, {t[0], t[1], t[2], t[3]});
+        // A ticket of a stopped type, beside the sample store's tickets.
+        db().exec(QStringLiteral("INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, ToRmbRate, IsSystem, "
+                                 "CheckValue, SaleValue, isStop) VALUES ('TP09', '停用套票', 33, 1, 'P1', 100, 80, 'y')"));
+        db().exec(QStringLiteral("INSERT INTO TP_TaoPiao (TaoPiaoID, CheckTypeID, CreateDateTime, StartDateTime, "
+                                 "EndDateTime, Status) VALUES ('T0901', 'TP09', '2024-01-01', '2024-01-01', '2024-12-31', '1')"));
     }
     void cleanup()
     {
