@@ -1,6 +1,10 @@
 #include "checkout/CheckoutCommit.h"
 
+#include "checkout/CheckoutCardEffects.h"
+#include "checkout/CheckoutStockOut.h"
+
 #include "core/BillNo.h"
+#include "core/StockBillServices.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
@@ -47,14 +51,7 @@ Money moneyOf(const QString &text)
 // The shortest decimal form of an amount ("120", "88.5", "-10").
 QString plain(Money m)
 {
-    QString t = m.toString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+    return generalNumber(m);
 }
 
 QString money2(Money m)
@@ -97,10 +94,8 @@ CommitSettings readCommitSettings(Db &store)
         s.cardAgioAudit = r->value(0).toString().trimmed();
         s.isVisualCard = r->value(1).toString().trimmed();
         for (int i = 0; i < 10; ++i)
-            s.CardFoot << r->value(2 + i).toString();
+            s.CardFoot[size_t(i)] = r->value(2 + i).toString();
     }
-    while (s.CardFoot.size() < 10)
-        s.CardFoot << QString();
     return s;
 }
 
@@ -221,7 +216,9 @@ CommitResult CheckoutCommit::settle()
     try {
         writeSettlement(headOffice);
     } catch (const Refusal &r) {
-        refuse(r.text);
+        // A stock-out that fails without a reason ends without a word.
+        if (!r.text.isEmpty())
+            refuse(r.text);
         return CommitResult::Refused;
     }
     settled = true;
@@ -445,29 +442,148 @@ void CheckoutCommit::compareLines(Unit &u)
 }
 
 // The card effects (given back first on a re-settlement), the stock-out
-// and the commissions, all inside the unit of work.
+// and the commissions, all inside the unit of work. The card effects run
+// only when the head office is there (without it, no card payment gets
+// this far and a points card settles without its points).
 void CheckoutCommit::cardAndStockEffects(Unit &u)
 {
     CheckoutSession &s = m_s;
     Db &db = u.store();
+    const Clock &clock = s.environment().clock;
+    m_cardPays.clear();
+    m_countCard.reset();
     if (!m_firstSettlement) {
         probe(QStringLiteral("undo"));
+        if (u.work())
+            UndoCardPay(*u.work(), s, m_op, clock, s.qryCheck.JiFenCardXFMoney);
         probe(QStringLiteral("log"));
+        WriteReCheckOutLog(db, s, m_op, clock);
         db.exec(QStringLiteral("DELETE FROM CY_CheckOutDetail WHERE CKSN = ?"), {m_cksn});
     }
-    bool cardEffects = s.DbJiCiItemMoney > Money() || s.DbJiCiCardNowTimes > 0
-                       || sameCode(s.VipCardKind, PayType::PointsCard);
-    for (const PaySlot &slot : std::as_const(s.PaySlots))
-        cardEffects = cardEffects || (!slot.PayMoney.trimmed().isEmpty() && oneOf(slot.CheckTypeID, cardPaymentTypes()));
-    if (!m_firstSettlement)
-        for (const CheckoutPayment &p : std::as_const(s.qryCheckDetail))
-            cardEffects = cardEffects
-                          || oneOf(p.VipType, {PayType::StoredValueCard, PayType::GiftCard, PayType::OnAccount,
-                                               PayType::CountCard, PayType::PeriodCard});
-    if (cardEffects && u.headOfficeOpen())
-        throw Refusal{QStringLiteral("会员卡结帐暂不可用!")};
+    if (CrossDbTransaction *work = u.work()) {
+        probe(QStringLiteral("cards"));
+        const CardPayResult pay = CardPayDeduct(*work, s, m_op, clock);
+        if (!pay.ok())
+            throw Refusal{pay.message()};
+        m_cardPays = pay.effects;
+        if (sameCode(s.VipCardKind, PayType::PointsCard)) {
+            probe(QStringLiteral("points"));
+            const PointCardResult points = PointCardSettle(*work, s, m_op, clock);
+            if (!points.ok())
+                throw Refusal{points.message()};
+            m_pointsCardConsumption = points.effect.consumed;
+        }
+        if (!s.DbJiCiCardNo.trimmed().isEmpty() && s.DbJiCiCardNowTimes != 0) {
+            probe(QStringLiteral("count"));
+            const CountCardResult count = CountCardDeduct(*work, s, m_op, clock);
+            if (!count.ok())
+                throw Refusal{count.message()};
+            m_countCard = count.effect;
+        }
+    }
     probe(QStringLiteral("stock"));
+    const GoodsStockOutResult stock = GoodsStockOut(db, s, m_op, clock);
+    if (!stock.ok)
+        throw Refusal{stock.reason};
     probe(QStringLiteral("commission"));
+    CalWaiterTc(db, s, readWaiterTcSettings(db));
+}
+
+// The texts of a card payment: its part of VipValueStr (balances before
+// and after) and, for cards, its block on the rewritable card face.
+void CheckoutCommit::cardTexts(Unit &u, const PaySlot &slot, Money before, Money after)
+{
+    CheckoutSession &s = m_s;
+    CrossDbTransaction *work = u.work();
+    if (!work)
+        return;
+    Db &ho = work->headOffice();
+    if (sameCode(slot.CheckTypeID, PayType::OnAccount)) {
+        const auto c = ho.row(QStringLiteral("SELECT UnitName, NowJiFen FROM %1 WHERE WldwID = ?")
+                                  .arg(work->headOfficeTable(QStringLiteral("HY_QianYueKF"))),
+                              {slot.VipID.trimmed()});
+        s.VipValueStr += (c ? QLatin1Char(' ') + c->value(0).toString() + QStringLiteral("挂帐:前额 ")
+                            : QStringLiteral(" 挂帐:前额 "))
+                         + plain(before) + QStringLiteral(" 后额 ") + plain(after);
+        return;
+    }
+    const QString code = slot.AttachVipID.trimmed().isEmpty() ? slot.VipID.trimmed() : slot.AttachVipID.trimmed();
+    const auto c = readCardText(u, code);
+    if (!c) {
+        s.VipValueStr += QStringLiteral(" 充值卡:前额 ") + plain(before) + QStringLiteral(" 余额 ") + plain(after);
+        return;
+    }
+    s.VipValueStr += QStringLiteral(" 充值卡(") + c->faceId + QLatin1Char(' ') + c->clientName + QStringLiteral("):前额 ")
+                     + plain(before) + QStringLiteral(" 余额 ") + plain(after) + QStringLiteral(" 积分:")
+                     + c->nowJiFen.toString(2);
+    const Money points = moneyOf(slot.PayJiFen);
+    s.CardFaceText += cardFaceBlock(
+        m_settings.CardFoot,
+        {QStringLiteral("客户姓名:") + c->clientName, QStringLiteral("会员卡类:") + c->typeName,
+         QStringLiteral("卡面编号:") + c->faceId, QStringLiteral("原有积分:") + plain(c->nowJiFen - points),
+         QStringLiteral("本次积分:") + plain(points), QStringLiteral("累计积分:") + plain(c->nowJiFen),
+         QStringLiteral("***********************"), QStringLiteral("卡内原值:") + plain(before),
+         QStringLiteral("本次消费:") + plain(moneyOf(slot.PayMoney)), QStringLiteral("当前余额:") + plain(after),
+         QStringLiteral("消费时间:") + s.environment().clock.now().toString(QStringLiteral("yy-MM-dd HH:mm")),
+         QStringLiteral("卡有效期:") + c->endDate});
+}
+
+std::optional<CheckoutCommit::CardText> CheckoutCommit::readCardText(Unit &u, const QString &cardCode)
+{
+    CrossDbTransaction *work = u.work();
+    const auto r = work->headOffice().row(
+        QStringLiteral("SELECT ClientName, CardTypeName, CardFaceID, NowJiFen, EndDate FROM %1 WHERE CardCode = ?")
+            .arg(work->headOfficeTable(QStringLiteral("HY_Member"))),
+        {cardCode});
+    if (!r)
+        return std::nullopt;
+    return CardText{r->value(0).toString(), r->value(1).toString(), r->value(2).toString(),
+                    Money::fromVariant(r->value(3)), r->value(4).toString()};
+}
+
+// The count or period card's payment row and texts.
+void CheckoutCommit::writeCountCardRow(Unit &u, const std::function<CheckoutPayment()> &baseRow)
+{
+    CheckoutSession &s = m_s;
+    const bool count = sameCode(s.EdtCardGroupID, PayType::CountCard);
+    const QString caption = count ? QStringLiteral("计次卡") : QStringLiteral("时段卡");
+    s.PayTypeNames += QLatin1Char(' ') + caption + QLatin1Char(':') + CheckoutSession::moneyText(s.DbJiCiItemMoney);
+    CheckoutPayment p = baseRow();
+    p.CheckTypeID = s.EdtCardGroupID;
+    p.CheckTypeName = caption;
+    p.RealMoney = s.DbJiCiItemMoney;
+    p.KeyOperator = m_op.employeName();
+    p.VipType = s.EdtCardGroupID;
+    p.VipID = s.DbJiCiCardNo;
+    // The uses the card held as the update found it, and the uses left.
+    const double before = m_countCard ? m_countCard->before.toDouble() : s.DbJiCiCardCanTimes + s.JiCiTimes;
+    p.VipPriorValue = before;
+    p.VipNextValue = before - s.DbJiCiCardNowTimes;
+    p.BillJiFen = s.JiCiJiFen;
+    if (const auto c = u.work() ? readCardText(u, s.DbJiCiCardNo.trimmed()) : std::nullopt) {
+        s.VipValueStr += count ? QStringLiteral(" 计次卡(") + c->faceId + QLatin1Char(' ') + c->clientName
+                                     + QStringLiteral("):前额 ") + plain(Money::fromDouble(p.VipPriorValue))
+                                     + QStringLiteral(" 余额 ") + plain(Money::fromDouble(p.VipNextValue))
+                               : QStringLiteral(" 时段卡:") + c->faceId + QLatin1Char(' ') + c->clientName;
+        const Money points = Money::fromDouble(s.JiCiJiFen);
+        s.CardFaceText += cardFaceBlock(
+            m_settings.CardFoot,
+            {QStringLiteral("客户姓名:") + c->clientName, QStringLiteral("会员卡类:") + c->typeName,
+             QStringLiteral("卡面编号:") + c->faceId, QStringLiteral("原有积分:") + plain(c->nowJiFen - points),
+             QStringLiteral("本次积分:") + plain(points), QStringLiteral("累计积分:") + plain(c->nowJiFen),
+             QStringLiteral("***********************"),
+             QStringLiteral("原先次数:") + plain(Money::fromDouble(p.VipPriorValue)),
+             QStringLiteral("本次消费:") + plain(Money::fromDouble(s.DbJiCiCardNowTimes)),
+             QStringLiteral("剩余次数:") + plain(Money::fromDouble(p.VipNextValue)),
+             QStringLiteral("消费时间:") + s.environment().clock.now().toString(QStringLiteral("yy-MM-dd HH:mm")),
+             QStringLiteral("卡有效期:") + c->endDate});
+    } else if (count) {
+        s.VipValueStr += QStringLiteral(" 计次卡:前额 ") + plain(Money::fromDouble(p.VipPriorValue)) + QStringLiteral(" 余额 ")
+                         + plain(Money::fromDouble(p.VipNextValue));
+    } else {
+        s.VipValueStr += QStringLiteral(" 时段卡:");
+    }
+    insertCheckoutPayment(u.store(), p);
 }
 
 void CheckoutCommit::writePayments(Unit &u)
@@ -527,6 +643,18 @@ void CheckoutCommit::writePayments(Unit &u)
         p.BillJiFen = slot.PayJiFen.toDouble();
         p.AttachVipID = slot.AttachVipID;
         p.isGzCheck = sameCode(slot.CheckTypeID, PayType::OnAccount) ? QStringLiteral("n") : QString();
+        if (oneOf(slot.CheckTypeID, cardPaymentTypes())) {
+            // Before and after as the card's update went from and to.
+            Money before = moneyOf(slot.VipPriorValue), after;
+            for (const CardPayEffect &e : std::as_const(m_cardPays))
+                if (e.slot == int(&slot - s.PaySlots.data())) {
+                    before = e.before;
+                    after = e.after;
+                }
+            p.VipPriorValue = before.toDouble();
+            p.VipNextValue = after.toDouble();
+            cardTexts(u, slot, before, after);
+        }
         if (sameCode(slot.VipType, PayType::GiftCard) && nw) {
             m_giveCard = pay;
             continue;
@@ -534,6 +662,9 @@ void CheckoutCommit::writePayments(Unit &u)
         insertCheckoutPayment(db, p);
         m_cashWritten = m_cashWritten || cash;
     }
+
+    if (s.DbJiCiItemMoney > Money() || s.DbJiCiCardNowTimes > 0)
+        writeCountCardRow(u, baseRow);
 
     if (first && s.DbJiCiItemMoney.isZero()) {
         if (!s.EdtRealMoney.isZero()) {

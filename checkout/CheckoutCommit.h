@@ -1,7 +1,9 @@
 #pragma once
 
 #include "checkout/CheckoutSession.h"
+#include "checkout/CheckoutCardEffects.h"
 #include "core/CrossDbTransaction.h"
+#include "members/CardMedia.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,7 @@ struct CommitSettings
     double WaiterTcRate = 1;
     QString cardAgioAudit;        // CY_config.isAgioAudit: "n" lets a member card approve the bill rate
     QString isVisualCard;         // CY_config: "y" writes the card face after the settlement
-    QStringList CardFoot;         // CY_config.CardFoot1 to CardFoot10
+    members::CardFootLines CardFoot; // CY_config.CardFoot1 to CardFoot10
 };
 // Throws DbError.
 CommitSettings readCommitSettings(Db &store);
@@ -119,6 +121,15 @@ private:
     void claim(Unit &u);
     void compareLines(Unit &u);
     void cardAndStockEffects(Unit &u);
+    struct CardText
+    {
+        QString clientName, typeName, faceId;
+        Money nowJiFen;
+        QString endDate;
+    };
+    std::optional<CardText> readCardText(Unit &u, const QString &cardCode);
+    void cardTexts(Unit &u, const PaySlot &slot, Money before, Money after);
+    void writeCountCardRow(Unit &u, const std::function<CheckoutPayment()> &baseRow);
     void writePayments(Unit &u);
     void writeHeader(Unit &u);
     void closeHands(Unit &u);
@@ -144,6 +155,8 @@ private:
     Money m_pointsCardConsumption;
     QString m_cksn;
     CheckoutHeader m_header;
+    QList<CardPayEffect> m_cardPays;
+    std::optional<CountCardEffect> m_countCard;
 };
 
 } // namespace lumba::checkout

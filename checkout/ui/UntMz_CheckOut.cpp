@@ -901,7 +901,7 @@ void TFrmMz_CheckOut::settleClick(bool print)
     case CommitResult::Busy:
         return;
     case CommitResult::Refused:
-        if (m_commit->refusal() == QLatin1String("账单已被修改,请重新读取!"))
+        if (m_commit->refusal() == QStringLiteral("账单已被修改,请重新读取!"))
             reloadBill();
         else
             showState();

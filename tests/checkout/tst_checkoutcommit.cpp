@@ -5,14 +5,21 @@
 // window showed.
 #include "checkout/CheckoutCommit.h"
 #include "tests/checkout/CheckoutFixture.h"
+#include "tests/fixtures/CrossDbPair.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 #include <barrier>
 #include <future>
 
+#include <unistd.h>
+
 using namespace lumba;
 using namespace lumba::checkout;
 using namespace lumba::test;
+
+Q_DECLARE_METATYPE(lumba::test::Pairing)
 
 namespace {
 
@@ -74,6 +81,157 @@ QStringList billState(Db &db, const QString &ktsn)
     return out;
 }
 
+
+// A workstation settling on a store and a head office laid out as one of
+// the four pairings: the sample store on the store side, the member card
+// IC0001 (1000, no points) on the head-office side, and a bill KP1 of a
+// foot massage (100) and 3 colas from the bar warehouse (30).
+struct PairedDesk
+{
+    std::unique_ptr<Pair> pair;
+    Pair::Conns c;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    ScriptedCheckoutDialogs dialogs;
+    OperatorSession op;
+    RecordedVisualCard visualCard;
+
+    static void addHeadOfficeRows(Db &ho, const QString &schema)
+    {
+        const QString member = schema.isEmpty() ? QStringLiteral("HY_Member") : schema + QStringLiteral(".HY_Member");
+        ho.exec(QStringLiteral("INSERT INTO %1 (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName, "
+                               "MoneyOrTimes, NowJiFen, HotelID, isFuCard, EndDate, isBlankOut, isCalJiFenAndAgio) "
+                               "VALUES ('IC0001', 'F0001', 'IdCard', '01', '金卡', '张三', 1000, 100, '01', 'n', "
+                               "'2025-01-01', 'n', '0')")
+                    .arg(member));
+    }
+
+    PairedDesk(Pairing pairing, const TestDb &t, bool build = true) : PairedDesk(makePairDatabases(pairing, t), build) {}
+    PairedDesk(std::unique_ptr<Pair> databases, bool build)
+    {
+        pair = std::move(databases);
+        const Pairing pairing = pair->pairing;
+        if (build && pairing == Pairing::TwoSqliteFiles) {
+            Db init(QStringLiteral("hq-init"));
+            DbParams p;
+            p.name = pair->headOfficeFile;
+            init.setSqliteJournal(Db::SqliteJournal::Rollback);
+            if (!init.open(p))
+                throw DbError(QStringLiteral("head-office file did not open"));
+            applySchemas(init, TestDb::headOfficeSchemas());
+            addHeadOfficeRows(init, {});
+        }
+        c = pair->connect(QStringLiteral("ws"));
+        if (!build)
+            return;
+        // Two files: the head-office tables live in the attached file only.
+        applySchemas(*c.store, pairing == Pairing::TwoSqliteFiles ? TestDb::storeSchemas()
+                                                                  : TestDb::storeSchemas() + TestDb::headOfficeSchemas());
+        buildSampleStore(*c.store);
+        addSampleCatalogue(*c.store);
+        if (c.headOffice) {
+            applySchemas(*c.headOffice, TestDb::headOfficeSchemas());
+            addHeadOfficeRows(*c.headOffice, {});
+        } else if (pairing == Pairing::OneDatabase) {
+            addHeadOfficeRows(*c.store, {});
+        }
+        frontdesk::Hand h = billHand(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("A01"),
+                                     QStringLiteral("A01房"), QString());
+        frontdesk::insertHand(*c.store, h);
+        orders::insertOrderLine(*c.store, billLine(h, QStringLiteral("KP1-1"), QStringLiteral("101"), QStringLiteral("足疗60分钟"),
+                                                   QStringLiteral("NOR"), QStringLiteral("C01"), QStringLiteral("钟"), 100, 1));
+        orders::OrderLine cola = billLine(h, QStringLiteral("KP1-2"), QStringLiteral("W001"), QStringLiteral("可乐"),
+                                          QStringLiteral("WAT"), QStringLiteral("00000001"), QStringLiteral("瓶"), 10, 3);
+        cola.WarehouseID = QStringLiteral("002");
+        orders::insertOrderLine(*c.store, cola);
+    }
+
+    // The bill opened as the window opens it, 60 paid by the card and 70 in cash.
+    std::unique_ptr<CheckoutSession> open()
+    {
+        op.setRow(*c.store->row(QStringLiteral("SELECT * FROM Sys_Account WHERE EmployeSN = '002'")));
+        CheckoutEnvironment env{*c.store,
+                                [this]() -> Db * { return &c.ho(); },
+                                clock,
+                                prompter,
+                                dialogs,
+                                [](const QString &, const QString &) { return QStringLiteral("n"); },
+                                QStringLiteral("TESTPC")};
+        CheckoutSettings settings = readCheckoutSettings(*c.store, QStringLiteral("TESTPC"));
+        settings.EmployeName = op.employeName();
+        auto s = std::make_unique<CheckoutSession>(std::move(env), settings, QStringLiteral("KP1"));
+        s->BuziDate = QStringLiteral("2024-03-05");
+        s->BanCiName = QStringLiteral("早班");
+        s->ResetCardState();
+        if (!s->load())
+            throw DbError(QStringLiteral("the bill did not load"));
+        s->EdtSumMoney = s->EdtRealMoney = s->EdtAcceptMoney = yuan(130);
+        s->EdtReturnMoney = Money();
+        const int card = s->slotOf(QStringLiteral("IdCard"));
+        s->PaySlots[card].PayMoney = QStringLiteral("60");
+        s->PaySlots[card].VipID = QStringLiteral("IC0001");
+        s->PaySlots[card].VipType = QStringLiteral("IdCard");
+        s->PaySlots[s->slotOf(QStringLiteral("XianJin"))].PayMoney = QStringLiteral("70");
+        return s;
+    }
+    std::unique_ptr<CheckoutCommit> commit(CheckoutSession &s)
+    {
+        return std::make_unique<CheckoutCommit>(s, op, readCommitSettings(*c.store), &visualCard);
+    }
+
+    // Both databases as far as the settlement writes them.
+    QStringList state()
+    {
+        QStringList out = billState(*c.store, QStringLiteral("KP1"));
+        for (const QSqlRecord &r : c.store->rows(QStringLiteral("SELECT WarehouseID, RealNumber FROM CK_GoodsStockByWarehouse "
+                                                                "WHERE GoodsID = 'W001' ORDER BY WarehouseID")))
+            out << QStringLiteral("stock %1 %2").arg(r.value(0).toString(), QString::number(r.value(1).toDouble()));
+        out << QStringLiteral("stock log %1").arg(c.store->scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChangeLog "
+                                                                                  "WHERE GoodsID = 'W001'"))
+                                                       .toInt());
+        out << QStringLiteral("card %1").arg(Money::fromVariant(c.ho().scalar(QStringLiteral("SELECT MoneyOrTimes FROM %1 WHERE "
+                                                                                              "CardCode = 'IC0001'")
+                                                                                   .arg(c.table(QStringLiteral("HY_Member")))))
+                                                 .toString(2));
+        out << QStringLiteral("card log %1").arg(c.ho().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CardCode = 'IC0001'")
+                                                                   .arg(c.table(QStringLiteral("HY_CardValueOpLog"))))
+                                                     .toInt());
+        out << QStringLiteral("prepared %1").arg(preparedCount(*c.store) + (c.headOffice ? preparedCount(*c.headOffice) : 0));
+        return out;
+    }
+};
+
+// The child program of the kill test: opens the bill on the databases the
+// parent made, settles it and dies at the named point.
+int settleInChild(const QString &point)
+{
+    auto p = std::make_unique<Pair>();
+    p->pairing = Pairing(qEnvironmentVariableIntValue("LUMBA_CHILD_PAIRING"));
+    p->storeParams.driver = driverFromKey(qEnvironmentVariable("LUMBA_CHILD_STORE_DRIVER"));
+    p->storeParams.name = qEnvironmentVariable("LUMBA_CHILD_STORE_NAME");
+    if (p->storeParams.driver == DbDriver::Postgres)
+        p->storeParams = postgresParams(p->storeParams.name);
+    p->headOfficeFile = qEnvironmentVariable("LUMBA_CHILD_HQ_FILE");
+    if (!qEnvironmentVariable("LUMBA_CHILD_HO_NAME").isEmpty())
+        p->headOfficeParams = postgresParams(qEnvironmentVariable("LUMBA_CHILD_HO_NAME"));
+    try {
+        PairedDesk d(std::move(p), false);
+        auto s = d.open();
+        auto c = d.commit(*s);
+        c->setWriteProbe([&](const QString &w) {
+            if (w == point)
+                ::_exit(3);
+        });
+        c->setCommitProbe([&](CrossDbTransaction::Step step) {
+            if (QString::number(int(step)) == point)
+                ::_exit(3);
+        });
+        return c->settle() == CommitResult::Settled ? 0 : 2;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
 } // namespace
 
 class TestCheckoutCommit : public QObject
@@ -110,6 +268,38 @@ class TestCheckoutCommit : public QObject
         db().exec(QStringLiteral("UPDATE Sys_Account SET isAgioAudit = ?, AgioRate = ? WHERE EmployeSN = '002'"),
                   {isAgioAudit, rate});
         desk().ws.loginAs(QStringLiteral("002"));
+    }
+    static void payByCard(CheckoutSession &s, const QString &type, const QString &card, int amount)
+    {
+        const int slot = s.slotOf(type);
+        QVERIFY(slot >= 0);
+        s.PaySlots[slot].PayMoney = QString::number(amount);
+        s.PaySlots[slot].VipID = card;
+        s.PaySlots[slot].VipType = type;
+    }
+    Money cardValue(const QString &card)
+    {
+        return Money::fromVariant(db().scalar(QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = ?"), {card}));
+    }
+    // The pairings of the database under test, with their names.
+    static QList<QPair<Pairing, const char *>> pairingsUnderTest()
+    {
+        QList<QPair<Pairing, const char *>> out;
+        for (const auto &p : QList<QPair<Pairing, const char *>>{{Pairing::OneDatabase, "one database"},
+                                                                 {Pairing::TwoSqliteFiles, "two SQLite files"},
+                                                                 {Pairing::TwoPostgres, "two PostgreSQL"},
+                                                                 {Pairing::SqliteStorePostgresHeadOffice, "SQLite + PostgreSQL"}})
+            if (pairingRuns(p.first))
+                out << p;
+        return out;
+    }
+    // The paired databases hold the bill settled whole: card charged and
+    // logged, goods out of stock, hands closed, two payment rows, nothing
+    // left prepared.
+    static void verifySettledWhole(const QStringList &after)
+    {
+        for (const char *part : {"card 940.00", "card log 1", "stock 002 -3", "hand KP1 4 y 2024-03-05", "rows 2", "prepared 0"})
+            QVERIFY2(after.contains(QString::fromUtf8(part)), qPrintable(after.join(QLatin1Char('\n'))));
     }
     int count(const QString &sql, const QVariantList &params = {})
     {
@@ -692,6 +882,283 @@ private slots:
         QCOMPARE(readCheckoutPayments(db(), a->CKSN).size(), 1);
     }
 
+    // ---- member cards, stock and commissions ----
+
+    // A stored-value card pays 100 on a bill of 90: a card row of 100 with
+    // the balance the charge went from and to, a cash row of -10, the card
+    // charged once with its log row, and the card's texts.
+    void storedValueCardPaysMoreThanDue()
+    {
+        addBill(QStringLiteral("KP1"), {90});
+        auto s = desk().open(QStringLiteral("KP1"));
+        payByCard(*s, QStringLiteral("IdCard"), QStringLiteral("IC0001"), 100);
+        s->EdtAcceptMoney = yuan(100);
+        s->EdtReturnMoney = yuan(10);
+        auto c = desk().commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        const auto h = readCheckoutHeader(db(), QStringLiteral("KP1"));
+        const auto rows = readCheckoutPayments(db(), h->CKSN);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].CheckTypeID, QStringLiteral("IdCard"));
+        QCOMPARE(rows[0].RealMoney, yuan(100));
+        QCOMPARE(rows[0].VipPriorValue, 1000.0);
+        QCOMPARE(rows[0].VipNextValue, 900.0);
+        QCOMPARE(rows[1].CheckTypeID, QStringLiteral("XianJin"));
+        QCOMPARE(rows[1].RealMoney, yuan(-10));
+        QCOMPARE(h->CheckTypeName, QStringLiteral("充值卡:100 现金:-10.00"));
+        QCOMPARE(cardValue(QStringLiteral("IC0001")), yuan(900));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CardCode = 'IC0001' AND CkSn = ?"),
+                       {h->CKSN}),
+                 1);
+        QVERIFY2(h->VipValueStr.startsWith(QStringLiteral(" 充值卡(F0001 张三):前额 1000 余额 900 积分:")),
+                 qPrintable(h->VipValueStr));
+        QVERIFY(s->CardFaceText.contains(QStringLiteral("卡内原值:1000")));
+        QVERIFY(s->CardFaceText.contains(QStringLiteral("当前余额:900")));
+    }
+
+    // Count cards: covering the whole bill gives one row and no cash;
+    // covering part of it with no slot used leaves the rest in cash.
+    void countCardCovers_data()
+    {
+        QTest::addColumn<int>("bill");
+        QTest::addColumn<int>("covered");
+        QTest::addColumn<int>("cash"); // 0: no cash row
+        QTest::newRow("30 of 30") << 30 << 30 << 0;
+        QTest::newRow("30 of 50") << 50 << 30 << 20;
+    }
+    void countCardCovers()
+    {
+        QFETCH(int, bill);
+        QFETCH(int, covered);
+        QFETCH(int, cash);
+        addBill(QStringLiteral("KP1"), {bill});
+        desk().priced = false;
+        auto s = desk().open(QStringLiteral("KP1"));
+        s->EdtSumMoney = yuan(bill);
+        s->DbJiCiCardNo = QStringLiteral("JC0001");
+        s->EdtCardGroupID = QStringLiteral("JiCiCard");
+        s->DbJiCiCardCanTimes = 10;
+        s->DbJiCiCardNowTimes = 1;
+        s->DbJiCiItemMoney = yuan(covered);
+        s->EdtRealMoney = s->EdtAcceptMoney = yuan(bill - covered);
+        s->EdtReturnMoney = Money();
+        auto c = desk().commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        const auto h = readCheckoutHeader(db(), QStringLiteral("KP1"));
+        const auto rows = readCheckoutPayments(db(), h->CKSN);
+        QCOMPARE(rows.size(), cash ? 2 : 1);
+        QCOMPARE(rows[0].CheckTypeID, QStringLiteral("JiCiCard"));
+        QCOMPARE(rows[0].CheckTypeName, QStringLiteral("计次卡"));
+        QCOMPARE(rows[0].RealMoney, yuan(covered));
+        QCOMPARE(rows[0].VipPriorValue, 10.0);
+        QCOMPARE(rows[0].VipNextValue, 9.0);
+        if (cash) {
+            QCOMPARE(rows[1].CheckTypeID, QStringLiteral("XianJin"));
+            QCOMPARE(rows[1].RealMoney, yuan(cash));
+        }
+        QCOMPARE(cardValue(QStringLiteral("JC0001")), yuan(9));
+        QCOMPARE(h->RealMoney, yuan(bill));
+    }
+
+    // A bill settled again that was paid 50 by card: the 50 goes back
+    // first (the new row's "before" holds it), the log row is written, and
+    // the card pays the new amount.
+    void settledAgainWithCard()
+    {
+        addBill(QStringLiteral("KP1"), {100});
+        {
+            auto s = desk().open(QStringLiteral("KP1"));
+            payByCard(*s, QStringLiteral("IdCard"), QStringLiteral("IC0001"), 50);
+            s->PaySlots[s->slotOf(QStringLiteral("XianJin"))].PayMoney = QStringLiteral("50");
+            payExactly(*s);
+            QCOMPARE(desk().commit(*s)->settle(), CommitResult::Settled);
+        }
+        QCOMPARE(cardValue(QStringLiteral("IC0001")), yuan(950));
+        auto s = desk().open(QStringLiteral("KP1"));
+        QCOMPARE(s->isReCheckout, QStringLiteral("y"));
+        payByCard(*s, QStringLiteral("IdCard"), QStringLiteral("IC0001"), 60);
+        s->PaySlots[s->slotOf(QStringLiteral("XianJin"))].PayMoney = QStringLiteral("40");
+        payExactly(*s);
+        auto c = desk().commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        QCOMPARE(cardValue(QStringLiteral("IC0001")), yuan(940));
+        const auto h = readCheckoutHeader(db(), QStringLiteral("KP1"));
+        const auto rows = readCheckoutPayments(db(), h->CKSN);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].CheckTypeID, QStringLiteral("IdCard"));
+        QCOMPARE(rows[1].VipPriorValue, 1000.0);
+        QCOMPARE(rows[1].VipNextValue, 940.0);
+        QCOMPARE(h->CheckOutTimes, 2.0);
+        QCOMPARE(readReCheckoutLog(db(), h->CKSN).size(), 1);
+        // Charged, given back, charged again.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CardCode = 'IC0001' AND CkSn = ?"),
+                       {h->CKSN}),
+                 3);
+    }
+
+    // A card that may not consume on credit is not charged below 0,
+    // whatever the window read minutes before.
+    void cardMayNotOwe()
+    {
+        addBill(QStringLiteral("KP1"), {100});
+        auto s = desk().open(QStringLiteral("KP1"));
+        payByCard(*s, QStringLiteral("IdCard"), QStringLiteral("IC0001"), 100);
+        payExactly(*s);
+        db().exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 30, isQianZhangXiaoFei = '否' WHERE CardCode = 'IC0001'"));
+        const QStringList before = billState(db(), QStringLiteral("KP1"));
+        auto c = desk().commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QCOMPARE(c->refusal(), QStringLiteral("该卡不允许赊帐消费!"));
+        QCOMPARE(billState(db(), QStringLiteral("KP1")), before);
+        QCOMPARE(cardValue(QStringLiteral("IC0001")), yuan(30));
+    }
+
+    // Goods leave stock and the points card counts the consumption the
+    // header keeps for a later re-settlement.
+    void goodsAndPointsCard()
+    {
+        frontdesk::Hand h = billHand(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("A01"),
+                                     QStringLiteral("A01房"), QString());
+        frontdesk::insertHand(db(), h);
+        orders::OrderLine cola = billLine(h, QStringLiteral("KP1-1"), QStringLiteral("W001"), QStringLiteral("可乐"),
+                                          QStringLiteral("WAT"), QStringLiteral("00000001"), QStringLiteral("瓶"), 10, 3);
+        cola.WarehouseID = QStringLiteral("002");
+        orders::insertOrderLine(db(), cola);
+        auto s = desk().open(QStringLiteral("KP1"));
+        s->VipCardKind = QStringLiteral("JiFenCard");
+        s->VipCardCode = QStringLiteral("JF0001");
+        payExactly(*s);
+        const Money consumedBefore =
+            Money::fromVariant(db().scalar(QStringLiteral("SELECT XFMoneyOrTimes FROM HY_Member WHERE CardCode = 'JF0001'")));
+        QCOMPARE(desk().commit(*s)->settle(), CommitResult::Settled);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT RealNumber FROM CK_GoodsStockByWarehouse WHERE GoodsID = 'W001' "
+                                            "AND WarehouseID = '002'"))
+                     .toDouble(),
+                 -3.0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChangeLog WHERE GoodsID = 'W001' AND BillType = 'BTXS'")), 1);
+        const auto header = readCheckoutHeader(db(), QStringLiteral("KP1"));
+        QCOMPARE(header->JiFenCardXFMoney, yuan(30));
+        QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT XFMoneyOrTimes FROM HY_Member WHERE CardCode = 'JF0001'"))),
+                 consumedBefore + yuan(30));
+        QVERIFY(header->VipValueStr.contains(QStringLiteral("积分卡(")));
+    }
+
+    // A failure at any write of the settlement, or while the unit of work
+    // commits, leaves both databases as they were, on every layout of the
+    // store and the head office; then the settlement goes through whole.
+    void failureOnEachPairing_data()
+    {
+        QTest::addColumn<Pairing>("pairing");
+        QTest::addColumn<QString>("write");
+        for (const auto &p : pairingsUnderTest()) {
+            QStringList writes{QStringLiteral("hands"),    QStringLiteral("number"),     QStringLiteral("cards"),
+                               QStringLiteral("stock"),    QStringLiteral("commission"), QStringLiteral("payments"),
+                               QStringLiteral("tickets"),  QStringLiteral("header"),     QStringLiteral("lines")};
+            if (p.first == Pairing::TwoPostgres || p.first == Pairing::SqliteStorePostgresHeadOffice)
+                writes << QStringLiteral("head office prepared");
+            if (p.first == Pairing::TwoPostgres)
+                writes << QStringLiteral("store prepared");
+            for (const QString &w : writes)
+                QTest::newRow(qPrintable(QString::fromLatin1(p.second) + QStringLiteral(": ") + w)) << p.first << w;
+        }
+    }
+    void failureOnEachPairing()
+    {
+        QFETCH(Pairing, pairing);
+        QFETCH(QString, write);
+        TestDb t;
+        PairedDesk d(pairing, t);
+        auto s = d.open();
+        const QStringList before = d.state();
+        QVERIFY(before.contains(QStringLiteral("card 1000.00")));
+        auto c = d.commit(*s);
+        c->setWriteProbe([&](const QString &w) {
+            if (w == write)
+                throw DbError(QStringLiteral("injected"));
+        });
+        c->setCommitProbe([&](CrossDbTransaction::Step step) {
+            if ((step == CrossDbTransaction::Step::HeadOfficePrepared && write == QLatin1String("head office prepared"))
+                || (step == CrossDbTransaction::Step::StorePrepared && write == QLatin1String("store prepared")))
+                throw DbError(QStringLiteral("injected"));
+        });
+        QVERIFY_THROWS_EXCEPTION(DbError, c->settle());
+        QCOMPARE(d.state(), before);
+        c->setWriteProbe({});
+        c->setCommitProbe({});
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        const QStringList after = d.state();
+        verifySettledWhole(after);
+    }
+
+    // A program settling the bill is killed at each point of the
+    // settlement; after the next start and its recovery the bill is either
+    // settled whole (card, stock, rows, hands) or not at all.
+    void killedWhileSettling_data()
+    {
+        QTest::addColumn<Pairing>("pairing");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("settled");
+        for (const auto &p : pairingsUnderTest()) {
+            for (const char *w : {"hands", "cards", "stock", "payments", "header", "lines"})
+                QTest::newRow(qPrintable(QString::fromLatin1(p.second) + QStringLiteral(": ") + QString::fromLatin1(w)))
+                    << p.first << QString::fromLatin1(w) << false;
+            const bool twoPhase = p.first == Pairing::TwoPostgres || p.first == Pairing::SqliteStorePostgresHeadOffice;
+            if (!twoPhase)
+                continue;
+            const QList<QPair<CrossDbTransaction::Step, bool>> steps{
+                {CrossDbTransaction::Step::HeadOfficePrepared, false},
+                {CrossDbTransaction::Step::StorePrepared, false},
+                {CrossDbTransaction::Step::Decided, true},
+                {CrossDbTransaction::Step::StoreCommitted, true}};
+            for (const auto &st : steps) {
+                if (st.first == CrossDbTransaction::Step::StorePrepared && p.first != Pairing::TwoPostgres)
+                    continue;
+                QTest::newRow(qPrintable(QString::fromLatin1(p.second) + QStringLiteral(": commit step %1").arg(int(st.first))))
+                    << p.first << QString::number(int(st.first)) << st.second;
+            }
+        }
+    }
+    void killedWhileSettling()
+    {
+        QFETCH(Pairing, pairing);
+        QFETCH(QString, point);
+        QFETCH(bool, settled);
+        TestDb t;
+        QStringList before;
+        std::unique_ptr<Pair> databases;
+        {
+            PairedDesk d(pairing, t);
+            d.open();
+            before = d.state();
+            databases = std::move(d.pair);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMBA_CHILD_PAIRING"), QString::number(int(pairing)));
+        env.insert(QStringLiteral("LUMBA_CHILD_STORE_DRIVER"), driverKey(databases->storeParams.driver));
+        env.insert(QStringLiteral("LUMBA_CHILD_STORE_NAME"), databases->storeParams.driver == DbDriver::Sqlite
+                                                                 ? databases->storeParams.sqliteFile()
+                                                                 : databases->storeParams.name);
+        env.insert(QStringLiteral("LUMBA_CHILD_HO_NAME"), databases->pgHeadOffice);
+        env.insert(QStringLiteral("LUMBA_CHILD_HQ_FILE"), databases->headOfficeFile);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), point});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 3, child.readAllStandardError().constData());
+
+        // The next start: recovery, then the bill as it stands.
+        PairedDesk next(std::move(databases), false);
+        const PreparedRecovery r = recoverAll(next.c);
+        QVERIFY(r.leftBusy.isEmpty());
+        QVERIFY(r.unresolved.isEmpty());
+        const QStringList after = next.state();
+        if (!settled) {
+            QCOMPARE(after, before);
+            return;
+        }
+        verifySettledWhole(after);
+    }
+
     void sumOtherPayMoney()
     {
         addBill(QStringLiteral("KP1"), {100});
@@ -707,5 +1174,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCheckoutCommit)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--child"))
+        return settleInChild(args.at(2));
+    TestCheckoutCommit test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_checkoutcommit.moc"

@@ -420,6 +420,47 @@ private slots:
                  0);
     }
 
+    // "不印单结帐" settles the bill and closes the window; a refusal leaves
+    // it open with both settle buttons working; a bill another workstation
+    // changed meanwhile is read again.
+    void settleButtons()
+    {
+        const QString bill = desk().bills.threeHands;
+        {
+            TFrmMz_CheckOut &w = open(bill);
+            type(QStringLiteral("EdtAcceptMoney"), QStringLiteral("1"));
+            w.btnNoPrintCheckBill->click();
+            QCOMPARE(desk().ws.prompter.last(), QStringLiteral("实收金额应大于或等于应收金额"));
+            QVERIFY(w.isVisible());
+            QVERIFY(w.btnPrintCheckBill->isEnabled());
+            QVERIFY(w.btnNoPrintCheckBill->isEnabled());
+
+            // Another workstation adds a line: the window reads the bill again.
+            const int shown = int(w.session()->qryBuyItem.size());
+            auto line = orders::orderLinesFromRecords(
+                            db().rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN = ? ORDER BY BuyItemLsh LIMIT 1"), {bill}))
+                            .first();
+            line.BuyItemLsh = QStringLiteral("LNEW");
+            orders::insertOrderLine(db(), line);
+            type(QStringLiteral("EdtAcceptMoney"), text(QStringLiteral("EdtRealMoney")));
+            w.btnNoPrintCheckBill->click();
+            QCOMPARE(desk().ws.prompter.last(), QStringLiteral("账单已被修改,请重新读取!"));
+            QVERIFY(w.isVisible());
+            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n' AND isItemOfSet = 'n'"), {bill}).toInt(), shown + 1);
+            QCOMPARE(int(w.session()->qryBuyItem.size()), shown + 1);
+
+            type(QStringLiteral("EdtAcceptMoney"), text(QStringLiteral("EdtRealMoney")));
+            w.btnNoPrintCheckBill->click();
+            QVERIFY(!w.isVisible());
+            QCOMPARE(w.commit()->state(), CommitState::Settled);
+        }
+        const auto h = readCheckoutHeader(db(), bill);
+        QVERIFY(h);
+        QCOMPARE(h->isCheckOut, QStringLiteral("y"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE KTSN = ? AND Status = '4'"), {bill}).toInt(), 3);
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+    }
+
     // For a person to look at the window on a real screen: the console
     // opens it on the bill of three hands, a bill rate is typed and the
     // longest rounding mode chosen, and it stays LUMBA_LOOK_SECONDS seconds

@@ -4,6 +4,7 @@
 // together or not at all, also when the committing program dies halfway.
 #include "core/CrossDbTransaction.h"
 #include "core/Schema.h"
+#include "tests/fixtures/CrossDbPair.h"
 #include "tests/fixtures/TestDb.h"
 
 #include <QCoreApplication>
@@ -21,88 +22,9 @@ using namespace lumba::test;
 
 namespace {
 
-// How the store and the head office are laid out.
-enum class Pairing { OneDatabase, TwoSqliteFiles, TwoPostgres, SqliteStorePostgresHeadOffice };
-
-bool pairingRuns(Pairing p)
-{
-    const bool pg = driverUnderTest() == DbDriver::Postgres;
-    switch (p) {
-    case Pairing::OneDatabase:
-        return true;
-    case Pairing::TwoSqliteFiles:
-        return !pg;
-    case Pairing::TwoPostgres:
-    case Pairing::SqliteStorePostgresHeadOffice:
-        return pg;
-    }
-    return false;
-}
-
-// The two databases of one case. The head-office PostgreSQL database is
-// made for the case and dropped at its end.
-struct Pair
-{
-    Pairing pairing = Pairing::OneDatabase;
-    DbParams storeParams;
-    DbParams headOfficeParams;
-    QString headOfficeFile; // two SQLite files: the attached file
-    QString pgHeadOffice;   // the head-office database made for the case
-
-    ~Pair()
-    {
-        if (!pgHeadOffice.isEmpty())
-            pgAdminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgHeadOffice));
-    }
-
-    // One workstation's connections: store, and head office (the same Db
-    // object when one connection serves both).
-    struct Conns
-    {
-        std::unique_ptr<Db> store;
-        std::unique_ptr<Db> headOffice;
-        QString schema;
-        Db &ho() { return headOffice ? *headOffice : *store; }
-    };
-
-    Conns connect(const QString &tag) const
-    {
-        Conns c;
-        c.store = std::make_unique<Db>(QStringLiteral("store-") + tag);
-        if (pairing == Pairing::TwoSqliteFiles) {
-            c.store->setAttachments({{headOfficeFile, QStringLiteral("zd")}});
-            c.schema = QStringLiteral("zd");
-        }
-        if (!c.store->open(storeParams))
-            throw DbError(QStringLiteral("store did not open"));
-        if (pairing == Pairing::TwoPostgres || pairing == Pairing::SqliteStorePostgresHeadOffice) {
-            c.headOffice = std::make_unique<Db>(QStringLiteral("ho-") + tag);
-            if (!c.headOffice->open(headOfficeParams))
-                throw DbError(QStringLiteral("head office did not open"));
-        }
-        return c;
-    }
-};
-
 std::unique_ptr<Pair> makePair(Pairing pairing, const TestDb &t)
 {
-    auto p = std::make_unique<Pair>();
-    p->pairing = pairing;
-    if (pairing == Pairing::SqliteStorePostgresHeadOffice) {
-        p->storeParams.driver = DbDriver::Sqlite;
-        p->storeParams.name = QDir(t.dir()).filePath(QStringLiteral("store.db"));
-    } else {
-        p->storeParams = t.params();
-    }
-    if (pairing == Pairing::TwoSqliteFiles)
-        p->headOfficeFile = QDir(t.dir()).filePath(QStringLiteral("hq.db"));
-    if (pairing == Pairing::TwoPostgres || pairing == Pairing::SqliteStorePostgresHeadOffice) {
-        p->pgHeadOffice = QStringLiteral("lumba_ho_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        QString error;
-        if (!pgAdminExec(QStringLiteral("CREATE DATABASE %1").arg(p->pgHeadOffice), &error))
-            throw DbError(error);
-        p->headOfficeParams = postgresParams(p->pgHeadOffice);
-    }
+    auto p = makePairDatabases(pairing, t);
     // The tables: the store's (with the decision record) and a probe
     // table on each side.
     auto c = p->connect(QStringLiteral("setup"));
@@ -120,39 +42,12 @@ int rowCount(Db &db, const QString &table)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
-int preparedCount(Db &db)
-{
-    if (!db.isPostgres())
-        return 0;
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_xacts WHERE database = current_database()")).toInt();
-}
-
 // The writes of one operation: one row on each side.
 void writeBoth(CrossDbTransaction &work, const QString &key)
 {
     work.store().exec(QStringLiteral("INSERT INTO StoreProbe (k, v) VALUES (?, 1)"), {key});
     work.headOffice().exec(QStringLiteral("INSERT INTO %1 (k, v) VALUES (?, 1)").arg(work.headOfficeTable(QStringLiteral("HeadProbe"))),
                            {key});
-}
-
-// Recovery runs until no owner lock is left busy: a killed program's
-// server session can take a moment to end and drop its lock.
-PreparedRecovery recoverAll(Pair::Conns &c)
-{
-    PreparedRecovery all;
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        const PreparedRecovery r = recoverPreparedCommits(*c.store, c.ho());
-        all.committed += r.committed;
-        all.rolledBack += r.rolledBack;
-        all.unresolved += r.unresolved;
-        if (r.leftBusy.isEmpty() || t.elapsed() > 10000) {
-            all.leftBusy = r.leftBusy;
-            return all;
-        }
-        QThread::msleep(50);
-    }
 }
 
 // The child program: writes both sides and dies at the given step.
