@@ -1,7 +1,9 @@
 // The checkout window on the sample store's bills, driven offscreen, and
 // its openers on the console and the order window.
+#include "checkout/ui/UntCY_CheckByCard.h"
 #include "checkout/ui/UntMz_CheckOut.h"
 #include "core/DataModules.h"
+#include "core/ui/CardNumberEdit.h"
 #include "core/ui/BillWindows.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "frontdesk/HandLock.h"
@@ -81,6 +83,81 @@ private slots:
         m_window.reset();
         m_desk.reset();
         m_testDb.reset();
+    }
+
+    // A cashier pays the three-hand bill partly with the stored-value card
+    // (" PgDn  凭卡打折", the card swiped and its password typed), partly with
+    // a goods ticket for the foot massage and the rest in cash. With
+    // LUMBA_SCREENSHOT_DIR set, a picture of the window at each step.
+    void payByCardTicketAndCash()
+    {
+        // No deposits: the guest pays the whole bill now.
+        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET DepositaMoney = 0 WHERE KTSN = ?"), {desk().bills.threeHands});
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+        auto look = [&](const QString &name) {
+            if (!dir.isEmpty()) {
+                QTest::qWait(200);
+                w.grab().save(QDir(dir).filePath(QStringLiteral("walk_%1.png").arg(name)));
+            }
+        };
+        auto padAnswers = [this](const QString &amount) {
+            QTimer::singleShot(0, this, [amount] {
+                auto *pad = qobject_cast<TFrmPub_NumberKeyboard *>(QApplication::activeModalWidget());
+                QVERIFY(pad);
+                pad->EdtInputNumber->setText(amount);
+                pad->btnOkClick();
+            });
+        };
+        // The card, swiped on the stripe reader's keyboard line, then its password.
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<TFrmCY_CheckByCard *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            if (!dir.isEmpty())
+                d->grab().save(QDir(dir).filePath(QStringLiteral("walk_0_card.png")));
+            QTest::keyClicks(d->EdtIdCardCode, QStringLiteral("IC0001"));
+            QTest::keyClick(d->EdtIdCardCode, Qt::Key_Return);
+            QTest::keyClick(d->EdtIdCardPwd, Qt::Key_Return); // no password on this card
+            if (d->isVisible())
+                d->reject(); // never left waiting: the checks below say what went wrong
+        });
+        w.btnPkAgio->click();
+        QCOMPARE(w.GCheckBox->title(), QStringLiteral("充值卡(IC0001)"));
+        // 98 + 38 + 2 x 10: the card's type grants no rate on these.
+        QCOMPARE(w.session()->EdtRealMoney, Money::fromYuan(156));
+        look(QStringLiteral("1_card"));
+
+        // The goods ticket covers the foot massage (98) for its 60.
+        QLineEdit *code = w.edit(QStringLiteral("EdtTaoPiaoCode"));
+        w.btnTaoPiaoBar->setChecked(true);
+        code->setFocus();
+        code->setText(desk().bills.goodsTickets[0]);
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(w.DBGridEh2->model()->rowCount(), 1);
+        QCOMPARE(text(QStringLiteral("EdtTaoPiaoValue")), QStringLiteral("60.00"));
+        // 156 less the ticket's 60 and its 38 off the massage.
+        const Money afterTicket = w.session()->EdtRealMoney;
+        QCOMPARE(afterTicket, Money::fromYuan(58));
+        look(QStringLiteral("2_ticket"));
+
+        // 50 from the card, the rest in cash: nothing to give back.
+        const int card = w.session()->slotOf(QStringLiteral("IdCard"));
+        QVERIFY(card > 0);
+        padAnswers(QStringLiteral("50"));
+        w.payButtons[card]->click();
+        QCOMPARE(w.payButtons[card]->text(), QStringLiteral("充值卡 50.00"));
+        const Money rest = afterTicket - Money::fromYuan(50);
+        padAnswers(rest.toString(2));
+        w.payButtons[0]->click();
+        QCOMPARE(text(QStringLiteral("EdtAcceptMoney")), afterTicket.toString(2));
+        QCOMPARE(text(QStringLiteral("EdtReturnMoney")), QStringLiteral("0.00"));
+        // A cash note of 100 over the rest: the change is the difference.
+        padAnswers(QStringLiteral("100"));
+        w.payButtons[0]->click();
+        QCOMPARE(text(QStringLiteral("EdtAcceptMoney")), (Money::fromYuan(150)).toString(2));
+        QCOMPARE(text(QStringLiteral("EdtReturnMoney")), QStringLiteral("92.00"));
+        look(QStringLiteral("3_paid"));
+        QVERIFY(desk().ws.prompter.shown.isEmpty());
     }
 
     // The coupon grid names the kind, holds each row's two offset buttons
