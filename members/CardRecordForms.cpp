@@ -56,6 +56,8 @@ CardFormInfo makeInfo(CardForm form)
         i.nameRequired = true;
         i.hasFingerprints = true;
         i.redatesOnActivation = true;
+        i.deleteSuffix = QStringLiteral(" 充值卡被删除");
+        i.deleteReason = QStringLiteral("充值卡");
         break;
     case CardForm::SubCard:
         i.className = QStringLiteral("TFrmHY_AttachCardDetail");
@@ -477,10 +479,21 @@ CardDeleteStatus deleteCardRecord(Db &store, const HeadOfficeDb &ho, CardForm fo
         store.exec(QStringLiteral("DELETE FROM HY_JiCiCardItem WHERE CardCode = ?"), {code});
         wrote(QStringLiteral("items"));
     }
-    // The uses left are checked in the delete itself.
-    const QString guard = info.deleteNeedsNoUses ? QStringLiteral(" AND COALESCE(MoneyOrTimes, 0) = 0") : QString();
-    if (ho.db.execAffected(QStringLiteral("DELETE FROM %1 WHERE CardCode = ?%2").arg(member, guard), {code}) == 0)
-        return CardDeleteStatus::UsesLeft;
+    // The uses left, a stored-value card's balance and its sub-cards are
+    // checked in the delete itself.
+    const bool storedValue = form == CardForm::StoredValue;
+    const QString subCards = QStringLiteral("SELECT 1 FROM %1 WHERE SupCardCode = ? AND CardCode <> ?").arg(member);
+    QString guard = info.deleteNeedsNoUses || storedValue ? QStringLiteral(" AND COALESCE(MoneyOrTimes, 0) = 0") : QString();
+    QVariantList values{code};
+    if (storedValue) {
+        guard += QStringLiteral(" AND NOT EXISTS (%1)").arg(subCards);
+        values << code << code;
+    }
+    if (ho.db.execAffected(QStringLiteral("DELETE FROM %1 WHERE CardCode = ?%2").arg(member, guard), values) == 0) {
+        if (!storedValue)
+            return CardDeleteStatus::UsesLeft;
+        return ho.db.row(subCards, {code, code}) ? CardDeleteStatus::HasSubCards : CardDeleteStatus::BalanceLeft;
+    }
     wrote(QStringLiteral("card"));
     work.commit();
     return CardDeleteStatus::Deleted;

@@ -177,12 +177,13 @@ CardRecordStatus saveCardRecord(Db &store, const HeadOfficeDb &ho, const CardRec
 // pre-issued card.
 inline const QString kBackOfficeShift = QStringLiteral("后台");
 
-enum class CardDeleteStatus { Deleted, UsesLeft, Gone };
+enum class CardDeleteStatus { Deleted, UsesLeft, BalanceLeft, HasSubCards, Gone };
 // Deletes a card with its operation log row (store, type "HK") and, for
 // the count and time-period forms, its bound items, in one commit over
-// both databases. The count form refuses a card with uses left (checked
-// in the delete itself). The picture row and the value log stay. Throws
-// DbError.
+// both databases. The count form refuses a card with uses left, the
+// stored-value form a card with a balance or with sub-cards pointing at
+// it (checked in the delete itself). The picture row and the value log
+// stay. Throws DbError.
 CardDeleteStatus deleteCardRecord(Db &store, const HeadOfficeDb &ho, CardForm form, const QString &cardCode,
                                   const OperationLogEntry &log);
 

@@ -115,6 +115,11 @@ QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho)
     return out;
 }
 
+OnAccountClientRecord onAccountClientFrom(const QSqlRecord &r)
+{
+    return fromRecord(r);
+}
+
 std::optional<OnAccountClientRecord> loadOnAccountClient(const HeadOfficeDb &ho, const QString &wldwId)
 {
     const auto r = ho.db.row(QStringLiteral("SELECT * FROM %1 WHERE WldwID = ?").arg(ho.table(QStringLiteral("HY_QianYueKF"))), {wldwId});

@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+class QSqlRecord;
+
 namespace lumba::members {
 
 // An on-account client (HY_QianYueKF, head office): a company or person
@@ -103,6 +105,8 @@ OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &op
 
 // Every client, by account number. Throws DbError.
 QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho);
+// A client from a row of HY_QianYueKF selected with every column.
+OnAccountClientRecord onAccountClientFrom(const QSqlRecord &r);
 // One client, when it is there. Throws DbError.
 std::optional<OnAccountClientRecord> loadOnAccountClient(const HeadOfficeDb &ho, const QString &wldwId);
 ClientPictures loadClientPictures(const HeadOfficeDb &ho, const QString &wldwId);

@@ -1,4 +1,5 @@
 #include "members/ui/AreaModule.h"
+#include "members/ui/CardListWindow.h"
 #include "members/ui/CardRecordWindow.h"
 #include "members/CountCardItemsService.h"
 #include "members/MembersSchema.h"
@@ -8,7 +9,11 @@
 #include "members/ui/UntHY_ClientService.h"
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
+#include "members/ui/UntHY_MemberIndex.h"
 #include "members/ui/UntHY_Other.h"
+#include "members/ui/UntHY_QianTaiDkFk.h"
+#include "members/ui/UntHY_TiQianYuFaKa.h"
+#include "members/ui/UntHy_QryInFrm.h"
 #include "members/ui/UntQT_MemberShuKaEnter.h"
 #include "members/ui/UntQT_MemberShuKaLeave.h"
 #include "members/ui/UntQT_ReduceJiCiCardTimes.h"
@@ -39,6 +44,25 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JiCiCardAddMoney(ctx, parent); });
         r.add(QStringLiteral("TFrmHY_ShiDuanCardAddMoney"), rechargeKindInfo(RechargeKind::TimePeriod).caption, {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardAddMoney(ctx, parent); });
+        // The members menu (the main window's "会员"), the card lists it
+        // docks with their query dialog, and the pre-issue and activation
+        // of cards it opens modally.
+        r.add(QStringLiteral("TFrmHY_MemberIndex"), QStringLiteral("会员"), {}, window<TFrmHY_MemberIndex>());
+        r.add(QStringLiteral("TFrmHY_Member"), cardListInfo(CardList::StoredValue).caption, {cardListInfo(CardList::StoredValue).right},
+              window<TFrmHY_Member>());
+        r.add(QStringLiteral("TFrmHY_AttachCard"), cardListInfo(CardList::SubCard).caption, {cardListInfo(CardList::SubCard).right},
+              window<TFrmHY_AttachCard>());
+        r.add(QStringLiteral("TFrmHY_JFAgioCard"), cardListInfo(CardList::Points).caption, {cardListInfo(CardList::Points).right},
+              window<TFrmHY_JFAgioCard>());
+        r.add(QStringLiteral("TFrmHY_JiCiCard"), cardListInfo(CardList::Count).caption, {cardListInfo(CardList::Count).right},
+              window<TFrmHY_JiCiCard>());
+        r.add(QStringLiteral("TFrmHY_ShiDuanCard"), cardListInfo(CardList::TimePeriod).caption,
+              {cardListInfo(CardList::TimePeriod).right}, window<TFrmHY_ShiDuanCard>());
+        r.add(QStringLiteral("TFrmHY_Guazhang"), cardListInfo(CardList::OnAccount).caption, {cardListInfo(CardList::OnAccount).right},
+              window<TFrmHY_Guazhang>());
+        r.add(QStringLiteral("TFrmHy_QryInFrm"), QStringLiteral("会员分析"), {}, window<TFrmHy_QryInFrm>());
+        r.add(QStringLiteral("TFrmHY_TiQianYuFaKa"), QStringLiteral("会员预发卡"), {42}, window<TFrmHY_TiQianYuFaKa>());
+        r.add(QStringLiteral("TFrmHY_QianTaiDkFk"), QStringLiteral("会员调卡发卡"), {43}, window<TFrmHY_QianTaiDkFk>());
         // The card base data, docked by the members menu.
         r.add(QStringLiteral("TFrmHY_Other"), QStringLiteral("基础资料"), {803}, window<TFrmHY_Other>());
         // The record of an on-account client, opened by the client list.
