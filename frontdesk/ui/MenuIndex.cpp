@@ -66,13 +66,19 @@ void TFrmMenuIndex::addGroup(const QString &title, const QList<MenuEntry> &list)
     });
 }
 
+bool TFrmMenuIndex::mayOpen(const MenuEntry &entry)
+{
+    if (holdsWindowRight(context(), context().windows(), entry.windowClass))
+        return true;
+    prompter().warning(m_noRightText);
+    return false;
+}
+
 void TFrmMenuIndex::open(const MenuEntry &entry)
 {
     const WindowRegistry &windows = context().windows();
-    if (!holdsWindowRight(context(), windows, entry.windowClass)) {
-        prompter().warning(m_noRightText);
+    if (!mayOpen(entry))
         return;
-    }
     if (entry.modal) {
         const WindowRegistry::Factory factory = windows.find(entry.windowClass);
         if (!factory) {

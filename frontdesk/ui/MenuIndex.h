@@ -50,6 +50,12 @@ public:
 
     void open(const MenuEntry &entry);
 
+protected:
+    // Whether the entry may open now: the operator's right from the
+    // window's descriptor (saying so when not held). A menu whose entries
+    // need more first checks it here.
+    virtual bool mayOpen(const MenuEntry &entry);
+
 private:
     void addGroup(const QString &title, const QList<MenuEntry> &entries);
 

@@ -48,6 +48,7 @@ public:
         // docks with their query dialog, and the pre-issue and activation
         // of cards it opens modally.
         r.add(QStringLiteral("TFrmHY_MemberIndex"), QStringLiteral("会员"), {}, window<TFrmHY_MemberIndex>());
+        offerMemberMenuWindows(r);
         r.add(QStringLiteral("TFrmHY_Member"), cardListInfo(CardList::StoredValue).caption, {cardListInfo(CardList::StoredValue).right},
               window<TFrmHY_Member>());
         r.add(QStringLiteral("TFrmHY_AttachCard"), cardListInfo(CardList::SubCard).caption, {cardListInfo(CardList::SubCard).right},

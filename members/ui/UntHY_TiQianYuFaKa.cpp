@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/devices/CardReaders.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/WindowFrame.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "members/CardMedia.h"
 #include "members/ui/HeadOfficeAccess.h"
@@ -15,13 +16,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace lumba::members {
@@ -97,9 +97,17 @@ TFrmHY_TiQianYuFaKa::TFrmHY_TiQianYuFaKa(AppContext &ctx, QWidget *parent)
     connect(EdtCardYT, &QButtonGroup::idClicked, this, [this] { EdtKaJieZhiClick(); });
     connect(btnOK, &QPushButton::clicked, this, &TFrmHY_TiQianYuFaKa::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool TFrmHY_TiQianYuFaKa::eventFilter(QObject *watched, QEvent *event)
+{
     // PgDn issues from any box of the window.
-    auto *pgDn = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-    connect(pgDn, &QShortcut::activated, this, &TFrmHY_TiQianYuFaKa::btnOKClick);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown
+        && keyTargetBelongsTo(this, watched)) {
+        btnOKClick();
+        return true;
+    }
+    return TFrmPub_UntLogoForm::eventFilter(watched, event);
 }
 
 TFrmHY_TiQianYuFaKa::~TFrmHY_TiQianYuFaKa() = default;

@@ -44,6 +44,7 @@ public:
 
 protected:
     void firstShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<CardReaders> cardReaders();

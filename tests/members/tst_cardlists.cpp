@@ -16,6 +16,8 @@
 
 #include <QAbstractItemModel>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,7 @@ private slots:
     void deleteRules();
     void failedDeleteKeepsCardAndItems_data();
     void failedDeleteKeepsCardAndItems();
+    void printsWithTitle();
     void screensFit();
 };
 
@@ -436,6 +439,20 @@ void tst_CardLists::failedDeleteKeepsCardAndItems()
     QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM HY_JiCiCardItem WHERE CardCode = ?"), {key}), items);
     QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog WHERE OpTypeID = 'HK'")), 0);
     QVERIFY(w->shownRowOf(key) >= 0);
+}
+
+// "打印" prints the rows the grid shows under the list's title.
+void tst_CardLists::printsWithTitle()
+{
+    Desk d;
+    const QString folder = QDir(d.t.dir()).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(folder);
+    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder);
+    auto w = d.open(CardList::Count);
+    w->BtnSave->click();
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QFileInfo(QDir(folder).filePath(files.first())).size() > 0);
 }
 
 void tst_CardLists::screensFit()
