@@ -33,6 +33,7 @@ const QString kHint = QStringLiteral("提示");
 QGroupBox *radioBox(QWidget *parent, const QString &title, QButtonGroup *group, const QStringList &captions)
 {
     auto *box = new QGroupBox(title, parent);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *lay = new QHBoxLayout(box);
     for (int i = 0; i < captions.size(); ++i) {
         auto *b = new QRadioButton(captions.at(i), box);
@@ -50,6 +51,7 @@ TFrmHY_TiQianYuFaKa::TFrmHY_TiQianYuFaKa(AppContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFrmHY_TiQianYuFaKa"));
     setWindowTitle(QStringLiteral("会员预发卡"));
+    resize(560, 360);
     // Enter does nothing here; Esc closes.
     setEnterMovesFocus(false);
     setEscapeCloses(true);
@@ -80,6 +82,7 @@ TFrmHY_TiQianYuFaKa::TFrmHY_TiQianYuFaKa(AppContext &ctx, QWidget *parent)
                             {QStringLiteral("计次卡"), QStringLiteral("时段卡"), QStringLiteral("积分卡"), QStringLiteral("充值卡")}));
     EdtCardYT->button(1)->setChecked(true);
 
+    lay->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnOK = new QPushButton(QStringLiteral("PgDn 预发卡"), this);
