@@ -1,7 +1,6 @@
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
-#include "core/DataModules.h"
-#include "core/ProgramRules.h"
+#include "core/Db.h"
 #include "core/Prompter.h"
 
 #include <QEventLoop>
@@ -43,30 +42,30 @@ QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime, Bus
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool GetBusinessDate(AppContext &ctx, QString &buziDate, QString &banCiName)
+bool GetBusinessDate(Db &db, Clock &clock, Prompter &prompter, const BusinessDaySettings &settings, QString &buziDate,
+                     QString &banCiName)
 {
-    const BusinessDateVariant variant = programRules(ctx).businessDate;
+    const BusinessDateVariant variant = settings.variant;
     QDateTime now;
     if (variant == BusinessDateVariant::Kiosk) {
         // Only read: the kiosk's clock follows its own time source.
-        now = ctx.db().serverNow();
+        now = db.serverNow();
         if (!now.isValid())
-            now = ctx.clock.now();
+            now = clock.now();
     } else {
         // The server's time, kept by the clock service; when the server gives
         // none the clock goes on with the time it had.
-        ctx.clock.followServer(ctx.db());
-        now = ctx.clock.now();
+        clock.followServer(db);
+        now = clock.now();
     }
-    const QString dayStart = ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_system.text(QStringLiteral("DayStartTime")) : QString();
-    const QString date = BusinessDateOf(now, dayStart, variant);
+    const QString date = BusinessDateOf(now, settings.dayStartTime, variant);
     if (date.isEmpty()) {
         buziDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
-        ctx.prompter.warning(badDayStartMessage(variant));
+        prompter.warning(badDayStartMessage(variant));
         return false;
     }
     buziDate = date;
-    banCiName = ctx.ini().read(QStringLiteral("Report"), QStringLiteral("BanCiName"), QStringLiteral("n"));
+    banCiName = settings.lastShift;
     return true;
 }
 

@@ -6,8 +6,9 @@
 
 namespace lumba {
 
-class AppContext;
 class Clock;
+class Db;
+class Prompter;
 
 // A text that should hold a number and does not ("HH:mm" parts).
 class ConversionError : public std::runtime_error
@@ -39,16 +40,26 @@ inline QString badDayStartMessage(BusinessDateVariant variant = BusinessDateVari
 QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime,
                        BusinessDateVariant variant = BusinessDateVariant::Desk);
 
-// The context's variant. Desk: takes the database server's time through the
-// clock service (the PC clock is not set: the service keeps the server's
-// time as an offset). Kiosk: reads the server's time without changing the
-// clock, or the clock's time when the server gives none. Then works out
-// the business date from DayStartTime of the front-desk settings row and
-// reads the shift of the last login (ini Report/BanCiName, "n" when
-// absent). A malformed DayStartTime shows its warning and answers false;
-// buziDate then holds the calendar date and banCiName is left as it was.
-// Database errors reach the caller (DbError).
-bool GetBusinessDate(AppContext &ctx, QString &buziDate, QString &banCiName);
+// What the business date is worked out from: the program's variant, the
+// DayStartTime of the front-desk settings row and the shift of the last
+// login (ini Report/BanCiName, "n" when absent).
+struct BusinessDaySettings
+{
+    BusinessDateVariant variant = BusinessDateVariant::Desk;
+    QString dayStartTime;
+    QString lastShift = QStringLiteral("n");
+};
+
+// Desk: takes the database server's time through the clock service (the
+// PC clock is not set: the service keeps the server's time as an offset).
+// Kiosk: reads the server's time without changing the clock, or the
+// clock's time when the server gives none. Then works out the business
+// date from the day start and gives the shift of the last login. A
+// malformed day start shows its warning and answers false; buziDate then
+// holds the calendar date and banCiName is left as it was. Database
+// errors reach the caller (DbError).
+bool GetBusinessDate(Db &db, Clock &clock, Prompter &prompter, const BusinessDaySettings &settings, QString &buziDate,
+                     QString &banCiName);
 
 // Minutes since midnight of "HH:mm"; 0 for an empty text. Throws
 // ConversionError when the hour or minute part is not a number.

@@ -196,11 +196,12 @@ CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock 
     return CardLogResult::Written;
 }
 
-CardLogResult WriteCardValueLog(AppContext &ctx, const CardValueChange &change)
+CardLogResult WriteCardValueLog(TPubDM &dm, Prompter &prompter, const OperatorSession &op, const Clock &clock,
+                                const CardValueChange &change)
 {
-    if (!ctx.PubDM.openHeadOffice(&ctx.prompter))
+    if (!dm.openHeadOffice(&prompter))
         return CardLogResult::HeadOfficeUnreachable;
-    return appendCardValueLog(ctx.PubDM.ZdAdoConn(), ctx.session, ctx.clock, change);
+    return appendCardValueLog(dm.ZdAdoConn(), op, clock, change);
 }
 
 int CardRebuildCounts::total() const
@@ -577,11 +578,11 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     return counts;
 }
 
-bool RecalcCardBalances(AppContext &ctx)
+bool RecalcCardBalances(TPubDM &dm, const QString &hotelId)
 {
-    if (!ctx.PubDM.openHeadOffice(nullptr))
+    if (!dm.openHeadOffice(nullptr))
         return false;
-    rebuildCardBalances(ctx.PubDM.ZdAdoConn(), ctx.session.hotelId());
+    rebuildCardBalances(dm.ZdAdoConn(), hotelId);
     return true;
 }
 

@@ -9,7 +9,8 @@
 
 namespace lumba {
 
-class AppContext;
+class Prompter;
+class TPubDM;
 class Clock;
 class Db;
 class OperatorSession;
@@ -131,11 +132,13 @@ QString insertCardValueLogRow(Db &headOffice, const OperatorSession &op, const C
 CardLogResult appendCardValueLog(Db &headOffice, const OperatorSession &op, const Clock &clock,
                                  const CardValueChange &change, QString *cardOpLsh = nullptr);
 
-// The service every window calls: opens the head-office connection when it
-// is closed (on failure "网络问题,不能连接总店数据库!" and nothing written),
-// then appends the row. Anything but Written means the caller must not
+// The service every window calls: opens the database module's head-office
+// connection when it is closed (on failure the prompter says
+// "网络问题,不能连接总店数据库!" and nothing is written), then appends the
+// row for the operator. Anything but Written means the caller must not
 // keep the card change: its transaction should roll back. Throws DbError.
-CardLogResult WriteCardValueLog(AppContext &ctx, const CardValueChange &change);
+CardLogResult WriteCardValueLog(TPubDM &dm, Prompter &prompter, const OperatorSession &op, const Clock &clock,
+                                const CardValueChange &change);
 
 // Rows changed by each of the nine steps of the balance rebuild.
 struct CardRebuildCounts
@@ -162,10 +165,11 @@ using CardRebuildProbe = std::function<void(CardRebuildPoint)>;
 // rows, are written. Throws DbError.
 CardRebuildCounts rebuildCardBalances(Db &headOffice, const QString &hotelId, const CardRebuildProbe &probe = {});
 
-// The service: opens the head-office connection silently and rebuilds with
-// the logged-in operator's store. False when the head office is
-// unreachable. Throws DbError. The main window calls it at its first show
-// when the ini key Member/isBalanceMemberJiFenValue is "y".
-bool RecalcCardBalances(AppContext &ctx);
+// The service: opens the database module's head-office connection
+// silently and rebuilds with the store given (the logged-in operator's).
+// False when the head office is unreachable. Throws DbError. The main
+// window calls it at its first show when the ini key
+// Member/isBalanceMemberJiFenValue is "y".
+bool RecalcCardBalances(TPubDM &dm, const QString &hotelId);
 
 } // namespace lumba

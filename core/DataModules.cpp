@@ -1,4 +1,5 @@
 #include "core/DataModules.h"
+#include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/Environment.h"
 #include "core/LocalConfig.h"
@@ -184,6 +185,26 @@ IniFile AppContext::ini() const
     return IniFile(iniPath());
 }
 
+OperatorStamp AppContext::stamp() const
+{
+    return {session.employeName(), curPosName, clock.now()};
+}
+
+GlobalSettings::SettingsRows AppContext::settingsRows() const
+{
+    return {Mz_Dm->qrySys_system, Mz_Dm->qrySys_config, CY_Dm->qrySys_system, CY_Dm->qrySys_config};
+}
+
+BusinessDaySettings AppContext::businessDay() const
+{
+    BusinessDaySettings s;
+    s.variant = programRules(*this).businessDate;
+    if (Mz_Dm)
+        s.dayStartTime = Mz_Dm->qrySys_system.text(QStringLiteral("DayStartTime"));
+    s.lastShift = ini().read(QStringLiteral("Report"), QStringLiteral("BanCiName"), QStringLiteral("n"));
+    return s;
+}
+
 void AppContext::createDataModules()
 {
     CY_Dm = std::make_unique<TCY_Dm>(db());
@@ -212,6 +233,17 @@ void AppContext::attachModules()
 {
     for (const Module *m : modules.modules())
         m->attach(*this);
+}
+
+ProgramRules programRules(const AppContext &ctx)
+{
+    const ProgramRules *rules = ctx.areaData<ProgramRules>();
+    return rules ? *rules : ProgramRules{};
+}
+
+void setProgramRules(AppContext &ctx, const ProgramRules &rules)
+{
+    ctx.setAreaData(std::make_shared<ProgramRules>(rules));
 }
 
 } // namespace lumba

@@ -5,7 +5,10 @@
 #include "core/IniFile.h"
 #include "core/Module.h"
 #include "core/OperatorSession.h"
+#include "core/ProgramRules.h"
+#include "core/OperatorDesk.h"
 #include "core/Schema.h"
+#include "core/admin/GlobalSettings.h"
 
 #include <QList>
 #include <functional>
@@ -107,6 +110,13 @@ public:
 
     Db &db() { return PubDM.AdoConn(); }
     IniFile ini() const;
+    // The logged-in operator at this computer, now.
+    OperatorStamp stamp() const;
+    OperatorDesk operatorDesk() { return {db(), clock, session, curPosName}; }
+    // The four settings rows held open for the run (after openSettings).
+    GlobalSettings::SettingsRows settingsRows() const;
+    // What the business date is worked out from, as it stands now.
+    BusinessDaySettings businessDay() const;
     const WindowRegistry &windows() const { return modules.windows(); }
     const ServiceRegistry &services() const { return modules.services(); }
 
@@ -136,5 +146,9 @@ public:
 private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_areaData;
 };
+
+// The program's rules on its context (the desk program's until set).
+ProgramRules programRules(const AppContext &ctx);
+void setProgramRules(AppContext &ctx, const ProgramRules &rules);
 
 } // namespace lumba

@@ -289,7 +289,7 @@ bool ServiceItemChange::accept(int row)
         Db::Transaction tx(db);
         RotationQueue queue(db, m_ctx.clock);
         queue.lockForDispatch({line.WaiterCode}, {line.WaiterGroupID});
-        WriteOperateLog(m_ctx, QStringLiteral("HF"), memo, QStringLiteral("换项目"));
+        WriteOperateLog(m_ctx.db(), m_ctx.stamp(), QStringLiteral("HF"), memo, QStringLiteral("换项目"));
         PlateService service;
         service.OldShift = line.OldShift;
         service.NowShift = line.NowShift;

@@ -76,7 +76,7 @@ QuickOrder::QuickOrder(AppContext &ctx) : m_ctx(ctx) {}
 
 bool QuickOrder::start()
 {
-    if (!GetBusinessDate(m_ctx, BuziDate, BanCiName))
+    if (!GetBusinessDate(m_ctx.db(), m_ctx.clock, m_ctx.prompter, m_ctx.businessDay(), BuziDate, BanCiName))
         return false;
     try {
         dispatch::RotationQueue(m_ctx.db(), m_ctx.clock).AutoEndExpiredServices();

@@ -1,6 +1,5 @@
 #include "frontdesk/SetParts.h"
 
-#include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Rights.h"
 #include "dispatch/TechnicianChoice.h"
@@ -62,15 +61,13 @@ PartRefusal setPartStopRefusal(const OrderLine &p)
     return {};
 }
 
-QString setPartTip(AppContext &ctx, OrderLine &part, double amount)
+QString setPartTip(Db &db, const OperatorStamp &by, OrderLine &part, Money tip)
 {
-    if (amount < 0)
+    if (tip.isNegative())
         return settext::NegativeTip;
-    const Money tip = Money::fromDouble(amount);
-    Db &db = ctx.db();
     Db::Transaction tx(db);
     if (!part.FeeMoney.isZero())
-        WriteOperateLog(ctx, QStringLiteral("XF"),
+        WriteOperateLog(db, by, QStringLiteral("XF"),
                         part.RoomDetailName + QStringLiteral("的") + part.DishName + QStringLiteral("项目,") + part.WaiterCode
                             + QStringLiteral("小费") + part.FeeMoney.toString() + QStringLiteral("->") + tip.toString(),
                         QStringLiteral("改小费"));

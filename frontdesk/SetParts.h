@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/OperatorDesk.h"
 #include "orders/OrderLine.h"
 
 #include <QList>
 #include <QString>
 
 namespace lumba {
-class AppContext;
 class Db;
 } // namespace lumba
 
@@ -54,10 +54,10 @@ PartRefusal setPartStopRefusal(const orders::OrderLine &part);
 
 // The technician's tip on a part: a negative amount is refused (the
 // refusal is returned, nothing written); a changed tip is logged ("XF",
-// "改小费"), a first tip is not. The part's FeeMoney is written, only while
+// "改小费") in the name of the operator stamped, a first tip is not. The part's FeeMoney is written, only while
 // the part is not settled and names the technician shown; otherwise nothing
 // is written and the "changed meanwhile" text is returned.
-QString setPartTip(AppContext &ctx, orders::OrderLine &part, double amount);
+QString setPartTip(Db &db, const OperatorStamp &by, orders::OrderLine &part, Money tip);
 
 // The employee who earns the commission of a part that needs no
 // technician of a queue (F2 of the window), chosen before: one

@@ -133,7 +133,7 @@ TFrmLumbaQianTaiNet::TFrmLumbaQianTaiNet(AppContext &ctx, WindowRegistry windows
             dlg->exec();
         delete w;
     };
-    rebuildCardBalances = [](AppContext &c) { RecalcCardBalances(c); };
+    rebuildCardBalances = [](AppContext &c) { RecalcCardBalances(c.PubDM, c.session.hotelId()); };
 
     resize(1280, 800);
 }

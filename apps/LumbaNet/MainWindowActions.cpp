@@ -73,7 +73,7 @@ bool mayUseMainButton(AppContext &ctx, const WindowRegistry &windows, const Main
     }
     if (holdsWindowRight(ctx, windows, button.windowClass))
         return true;
-    ShowNoRight(ctx);
+    ShowNoRight(ctx.prompter);
     return false;
 }
 

@@ -1,5 +1,5 @@
 #include "core/admin/GlobalSettings.h"
-#include "core/DataModules.h"
+#include "core/Db.h"
 #include "core/Dataset.h"
 #include "core/Money.h"
 #include "core/admin/RowSnapshot.h"
@@ -57,12 +57,12 @@ QByteArray readPicture(const QString &path)
 }
 
 template <typename Work>
-bool inOneTransaction(AppContext &ctx, QString *error, Work work)
+bool inOneTransaction(Db &db, const SettingsRows &rows, QString *error, Work work)
 {
-    RowSnapshot snapshots[] = {RowSnapshot(ctx.Mz_Dm->qrySys_system), RowSnapshot(ctx.Mz_Dm->qrySys_config),
-                               RowSnapshot(ctx.CY_Dm->qrySys_system), RowSnapshot(ctx.CY_Dm->qrySys_config)};
+    RowSnapshot snapshots[] = {RowSnapshot(rows.sys), RowSnapshot(rows.sn), RowSnapshot(rows.cySys),
+                               RowSnapshot(rows.cy)};
     try {
-        Db::Transaction tx(ctx.db());
+        Db::Transaction tx(db);
         work();
         tx.commit();
     } catch (const DbError &e) {
@@ -160,13 +160,13 @@ void applyGiftsRule(RowDataset &snConfig)
         snConfig.setValue(QString::fromLatin1(column), QStringLiteral("n"));
 }
 
-bool saveGlobal(AppContext &ctx, const PictureChoice &logo, const PictureChoice &cover, QString *error)
+bool saveGlobal(Db &db, const SettingsRows &rows, const PictureChoice &logo, const PictureChoice &cover, QString *error)
 {
-    return inOneTransaction(ctx, error, [&] {
-        RowDataset &sys = ctx.Mz_Dm->qrySys_system;
-        RowDataset &sn = ctx.Mz_Dm->qrySys_config;
-        RowDataset &cySys = ctx.CY_Dm->qrySys_system;
-        RowDataset &cy = ctx.CY_Dm->qrySys_config;
+    return inOneTransaction(db, rows, error, [&] {
+        RowDataset &sys = rows.sys;
+        RowDataset &sn = rows.sn;
+        RowDataset &cySys = rows.cySys;
+        RowDataset &cy = rows.cy;
         postIfEditing(sys);
         postIfEditing(sn);
         copyColumns(sys, cySys, globalSystemCopies());
@@ -180,13 +180,13 @@ bool saveGlobal(AppContext &ctx, const PictureChoice &logo, const PictureChoice 
     });
 }
 
-bool saveQueueRules(AppContext &ctx, QString *error)
+bool saveQueueRules(Db &db, const SettingsRows &rows, QString *error)
 {
-    return inOneTransaction(ctx, error, [&] {
-        RowDataset &sys = ctx.Mz_Dm->qrySys_system;
-        RowDataset &sn = ctx.Mz_Dm->qrySys_config;
-        RowDataset &cySys = ctx.CY_Dm->qrySys_system;
-        RowDataset &cy = ctx.CY_Dm->qrySys_config;
+    return inOneTransaction(db, rows, error, [&] {
+        RowDataset &sys = rows.sys;
+        RowDataset &sn = rows.sn;
+        RowDataset &cySys = rows.cySys;
+        RowDataset &cy = rows.cy;
         postIfEditing(sys);
         postIfEditing(sn);
         copyColumns(sys, cySys, queueRuleSystemCopies());

@@ -6,7 +6,7 @@
 
 namespace lumba {
 
-class AppContext;
+class Db;
 class RowDataset;
 
 // The store's global settings as both settings editors save them: the
@@ -51,11 +51,23 @@ struct PictureChoice
     QString chosenFile;
 };
 
+// The four settings rows a save posts and copies between, as the program
+// holds them open for the run.
+struct SettingsRows
+{
+    RowDataset &sys;    // front-desk sys_system
+    RowDataset &sn;     // SN_config
+    RowDataset &cySys;  // catalogue sys_system
+    RowDataset &cy;     // CY_config
+};
+
 // Posts the edited rows, copies the columns and stores the chosen pictures,
-// all in one transaction. On failure nothing is written, every row keeps
-// its pending edits and the error text comes back through `error`.
-bool saveGlobal(AppContext &ctx, const PictureChoice &logo, const PictureChoice &cover, QString *error = nullptr);
-bool saveQueueRules(AppContext &ctx, QString *error = nullptr);
+// all in one transaction on the store connection. On failure nothing is
+// written, every row keeps its pending edits and the error text comes back
+// through `error`.
+bool saveGlobal(Db &db, const SettingsRows &rows, const PictureChoice &logo, const PictureChoice &cover,
+                QString *error = nullptr);
+bool saveQueueRules(Db &db, const SettingsRows &rows, QString *error = nullptr);
 
 } // namespace GlobalSettings
 } // namespace lumba

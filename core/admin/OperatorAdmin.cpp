@@ -1,5 +1,5 @@
 #include "core/admin/OperatorAdmin.h"
-#include "core/DataModules.h"
+#include "core/Db.h"
 #include "core/Ids.h"
 #include "core/OperateLogTypes.h"
 #include "core/PasswordHash.h"
@@ -43,7 +43,7 @@ QString stopFlag(const QVariant &v)
 
 } // namespace
 
-OperatorAdmin::OperatorAdmin(AppContext &ctx) : m_ctx(ctx) {}
+OperatorAdmin::OperatorAdmin(const OperatorDesk &desk) : m_desk(desk) {}
 
 const QList<AccountFlag> &OperatorAdmin::flags()
 {
@@ -81,7 +81,7 @@ QString OperatorAdmin::lastAdministratorText()
 QList<Account> OperatorAdmin::accounts()
 {
     QList<Account> out;
-    for (const QSqlRecord &r : m_ctx.db().rows(QStringLiteral("SELECT * FROM Sys_Account ORDER BY EmployeSN, OpLsh"))) {
+    for (const QSqlRecord &r : m_desk.db.rows(QStringLiteral("SELECT * FROM Sys_Account ORDER BY EmployeSN, OpLsh"))) {
         Account a;
         a.OpLsh = r.value(QStringLiteral("OpLsh")).toString().trimmed();
         a.HotelID = r.value(QStringLiteral("HotelID")).toString();
@@ -102,7 +102,7 @@ QList<Account> OperatorAdmin::accounts()
 
 int OperatorAdmin::activeAdministrators()
 {
-    return m_ctx.db()
+    return m_desk.db
         .scalar(QStringLiteral("SELECT COUNT(DISTINCT a.OpLsh) FROM Sys_Account a JOIN Sys_popedom p ON p.OpLsh = a.OpLsh "
                                "WHERE p.ModuleID = 2 AND a.isStop = 'n'"))
         .toInt();
@@ -122,7 +122,7 @@ OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QS
     if (isNew && edit.newPassword.isEmpty())
         return SaveResult::NoPassword;
 
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     Db::Transaction tx(db);
     serialiseAdministration(db);
     const QString opLsh = isNew ? NewGuidKey() : a.OpLsh;
@@ -169,7 +169,7 @@ OperatorAdmin::SaveResult OperatorAdmin::saveAccount(const AccountEdit &edit, QS
 
 OperatorAdmin::DeleteResult OperatorAdmin::deleteAccount(const QString &opLsh)
 {
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     Db::Transaction tx(db);
     serialiseAdministration(db);
     const auto account = db.row(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
@@ -180,7 +180,7 @@ OperatorAdmin::DeleteResult OperatorAdmin::deleteAccount(const QString &opLsh)
     db.exec(QStringLiteral("DELETE FROM Sys_Account WHERE OpLsh = ?"), {opLsh});
     if (adminsBefore > 0 && activeAdministrators() == 0)
         return DeleteResult::LastAdministrator;
-    WriteOperateLog(m_ctx, kLogType,
+    WriteOperateLog(m_desk.db, m_desk.stamp(), kLogType,
                     QStringLiteral("删除操作员:") + account->value(QStringLiteral("EmployeSN")).toString() + QLatin1Char(' ')
                         + account->value(QStringLiteral("EmployeName")).toString(),
                     QStringLiteral("删除操作员"));
@@ -191,14 +191,14 @@ OperatorAdmin::DeleteResult OperatorAdmin::deleteAccount(const QString &opLsh)
 QSet<int> OperatorAdmin::rightsOf(const QString &opLsh)
 {
     QSet<int> out;
-    for (const QSqlRecord &r : m_ctx.db().rows(QStringLiteral("SELECT ModuleID FROM Sys_popedom WHERE OpLsh = ?"), {opLsh}))
+    for (const QSqlRecord &r : m_desk.db.rows(QStringLiteral("SELECT ModuleID FROM Sys_popedom WHERE OpLsh = ?"), {opLsh}))
         out.insert(r.value(0).toInt());
     return out;
 }
 
 OperatorAdmin::RightsResult OperatorAdmin::saveRights(const QString &opLsh, const QSet<int> &tickedBoxes)
 {
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const QSet<int> wanted = numbersOfBoxes(tickedBoxes);
     const QSet<int> &boxed = boxedRightNumbers();
 
@@ -237,7 +237,7 @@ OperatorAdmin::RightsResult OperatorAdmin::saveRights(const QString &opLsh, cons
             memo += QStringLiteral(" 增加:") + numberList(granted);
         if (!withdrawn.isEmpty())
             memo += QStringLiteral(" 取消:") + numberList(withdrawn);
-        WriteOperateLog(m_ctx, kLogType, memo, QStringLiteral("权限设置"));
+        WriteOperateLog(m_desk.db, m_desk.stamp(), kLogType, memo, QStringLiteral("权限设置"));
     }
     tx.commit();
     return RightsResult::Saved;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OperatorDesk.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -7,7 +9,6 @@
 
 namespace lumba {
 
-class AppContext;
 
 // One operator account as the rights editor shows and writes it. The flags
 // hold 'y' or 'n' (isNorAudit also 's': single lines only).
@@ -46,7 +47,7 @@ struct AccountFlag
 class OperatorAdmin
 {
 public:
-    explicit OperatorAdmin(AppContext &ctx);
+    explicit OperatorAdmin(const OperatorDesk &desk);
 
     // The radio-group flags of an account: isStop, isNorAudit and the
     // supervisor flags shown as "是"/"否" ('y'/'n').
@@ -89,7 +90,7 @@ public:
     static QString lastAdministratorText();
 
 private:
-    AppContext &m_ctx;
+    OperatorDesk m_desk;
 };
 
 } // namespace lumba

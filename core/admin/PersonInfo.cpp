@@ -1,5 +1,6 @@
 #include "core/admin/PersonInfo.h"
-#include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/OperatorSession.h"
 #include "core/PasswordHash.h"
 
 #include <QDir>
@@ -9,12 +10,11 @@
 
 namespace lumba::PersonInfo {
 
-PasswordChange changePassword(AppContext &ctx, const QString &oldPassword, const QString &newPassword,
-                              const QString &confirmation)
+PasswordChange changePassword(Db &db, OperatorSession &session, const QString &oldPassword,
+                              const QString &newPassword, const QString &confirmation)
 {
-    const QString opLsh = ctx.session.opLsh().trimmed();
-    const QString stored =
-        ctx.db().scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE OpLsh = ?"), {opLsh}).toString();
+    const QString opLsh = session.opLsh().trimmed();
+    const QString stored = db.scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE OpLsh = ?"), {opLsh}).toString();
     if (opLsh.isEmpty() || !PasswordHash::verify(oldPassword, stored))
         return PasswordChange::WrongOldPassword;
     if (newPassword != confirmation)
@@ -22,10 +22,10 @@ PasswordChange changePassword(AppContext &ctx, const QString &oldPassword, const
     if (newPassword.isEmpty())
         return PasswordChange::EmptyNewPassword;
     const QString hash = PasswordHash::make(newPassword);
-    ctx.db().exec(QStringLiteral("UPDATE Sys_Account SET Password = ? WHERE OpLsh = ?"), {hash, opLsh});
-    QSqlRecord row = ctx.session.row();
+    db.exec(QStringLiteral("UPDATE Sys_Account SET Password = ? WHERE OpLsh = ?"), {hash, opLsh});
+    QSqlRecord row = session.row();
     row.setValue(QStringLiteral("Password"), hash);
-    ctx.session.setRow(row);
+    session.setRow(row);
     return PasswordChange::Changed;
 }
 

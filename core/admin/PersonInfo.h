@@ -5,7 +5,8 @@
 
 namespace lumba {
 
-class AppContext;
+class Db;
+class OperatorSession;
 
 // The logged-in operator's own settings: password and input method.
 namespace PersonInfo {
@@ -16,8 +17,8 @@ enum class PasswordChange { Changed, WrongOldPassword, ConfirmationDiffers, Empt
 // confirmation, and refuses an empty new password; then stores the new
 // password's hash and puts it into the running session at once.
 // Throws DbError when the database fails.
-PasswordChange changePassword(AppContext &ctx, const QString &oldPassword, const QString &newPassword,
-                              const QString &confirmation);
+PasswordChange changePassword(Db &db, OperatorSession &session, const QString &oldPassword,
+                              const QString &newPassword, const QString &confirmation);
 
 // The input methods this computer offers (the platform input contexts installed
 // for the toolkit), in the platform's order.

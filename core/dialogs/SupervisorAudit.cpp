@@ -1,6 +1,8 @@
 #include "core/OperateLogTypes.h"
 #include "core/dialogs/SupervisorAudit.h"
-#include "core/DataModules.h"
+#include "core/Dataset.h"
+#include "core/Db.h"
+#include "core/OperatorSession.h"
 #include "core/PasswordHash.h"
 #include "core/Rights.h"
 
@@ -59,7 +61,20 @@ QString SupervisorAudit::CardCheck::message() const
     }
 }
 
-SupervisorAudit::SupervisorAudit(AppContext &ctx, QString auditCode) : m_ctx(ctx), m_code(std::move(auditCode)) {}
+SupervisorAudit::ReasonFlags SupervisorAudit::reasonFlagsOf(const RowDataset *snConfig)
+{
+    if (!snConfig)
+        return {};
+    const auto yes = [&](const char *column) {
+        return snConfig->text(QString::fromLatin1(column)).trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+    };
+    return {yes("isItemCancelAudit"), yes("isAllCancelAudit"), yes("isGiveReason")};
+}
+
+SupervisorAudit::SupervisorAudit(const OperatorDesk &desk, ReasonFlags reasons, QString auditCode)
+    : m_desk(desk), m_reasons(reasons), m_code(std::move(auditCode))
+{
+}
 
 const QStringList &SupervisorAudit::codes()
 {
@@ -93,12 +108,12 @@ static const QString kAccountSelect = QStringLiteral(
 
 QList<QSqlRecord> SupervisorAudit::accounts() const
 {
-    return m_ctx.db().rows(kAccountSelect.arg(QString()) + accountCondition() + QStringLiteral(" ORDER BY a.EmployeSN"));
+    return m_desk.db.rows(kAccountSelect.arg(QString()) + accountCondition() + QStringLiteral(" ORDER BY a.EmployeSN"));
 }
 
 std::optional<QSqlRecord> SupervisorAudit::accountByOpLsh(const QString &opLsh) const
 {
-    return m_ctx.db().row(kAccountSelect.arg(QString()) + accountCondition() + QStringLiteral(" AND a.OpLsh = ?"),
+    return m_desk.db.row(kAccountSelect.arg(QString()) + accountCondition() + QStringLiteral(" AND a.OpLsh = ?"),
                           {opLsh});
 }
 
@@ -108,7 +123,7 @@ std::optional<QSqlRecord> SupervisorAudit::findBy(const QString &column, const Q
     if (value.isEmpty())
         return std::nullopt;
     // column is one of our own two names, never outside text.
-    auto row = m_ctx.db().row(kAccountSelect.arg(QStringLiteral(", a.Password")) + accountCondition()
+    auto row = m_desk.db.row(kAccountSelect.arg(QStringLiteral(", a.Password")) + accountCondition()
                                   + QStringLiteral(" AND a.") + column + QStringLiteral(" = ? ORDER BY a.EmployeSN LIMIT 1"),
                               {value});
     if (!row)
@@ -186,13 +201,6 @@ SupervisorAudit::CardCheck SupervisorAudit::enterInNumberWithPassword(const QStr
     return {resolve(number, nullptr) ? Step::FocusPassword : Step::Nothing, std::nullopt};
 }
 
-QString SupervisorAudit::settingsFlag(const QString &column) const
-{
-    if (!m_ctx.Mz_Dm)
-        return {};
-    return m_ctx.Mz_Dm->qrySys_config.text(column).trimmed();
-}
-
 AuditOutcome SupervisorAudit::authorise(const QSqlRecord &account, Dialog dialog, AuditQuestions &questions,
                                         double agioRateIn) const
 {
@@ -206,17 +214,17 @@ AuditOutcome SupervisorAudit::authorise(const QSqlRecord &account, Dialog dialog
         out.AuditAgioRate = 0;
         return out;
     }
-    const auto reasonWhen = [&](const QString &flag, bool give) {
-        if (settingsFlag(flag).compare(QLatin1String("y"), Qt::CaseInsensitive) != 0)
+    const auto reasonWhen = [&](bool asked, bool give) {
+        if (!asked)
             return kNoReason;
         return give ? questions.giveReason() : questions.cancelReason();
     };
     if (m_code == QLatin1String("ItemCancel")) {
-        out.AuditResult = reasonWhen(QStringLiteral("isItemCancelAudit"), false);
+        out.AuditResult = reasonWhen(m_reasons.itemCancel, false);
     } else if (m_code == QLatin1String("BillCancel")) {
-        out.AuditResult = reasonWhen(QStringLiteral("isAllCancelAudit"), false);
+        out.AuditResult = reasonWhen(m_reasons.billCancel, false);
     } else if (m_code == QLatin1String("GiveItem")) {
-        out.AuditResult = reasonWhen(QStringLiteral("isGiveReason"), true);
+        out.AuditResult = reasonWhen(m_reasons.give, true);
     } else if (m_code == QLatin1String("PaiZhong")) {
         out.AuditResult = out.auditorSN;
     } else if (m_code == QLatin1String("AgioRate")) {
@@ -234,25 +242,24 @@ AuditOutcome SupervisorAudit::authorise(const QSqlRecord &account, Dialog dialog
 
 void SupervisorAudit::becomeOperator(const QSqlRecord &account) const
 {
-    const auto row = m_ctx.db().row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
+    const auto row = m_desk.db.row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
                                                    "JOIN HR_Corp c ON c.HotelID = a.HotelID "
                                                    "WHERE a.OpLsh = ? AND a.isStop = 'n'"),
                                     {account.value(QStringLiteral("OpLsh"))});
     if (row)
-        m_ctx.session.setRow(*row);
+        m_desk.session.setRow(*row);
 }
 
 void SupervisorAudit::logPickListAuthorisation(const AuditOutcome &outcome) const
 {
-    WriteOperateLog(m_ctx, OperateLogType::SH,
+    WriteOperateLog(m_desk.db, m_desk.stamp(), OperateLogType::SH,
                     QStringLiteral("签字审核 %1: %2 %3").arg(m_code, outcome.auditorSN, outcome.AuditorName),
                     outcome.AuditResult);
 }
 
-SupervisorAudit::Dialog SupervisorAudit::dialogForThisComputer(AppContext &ctx)
+SupervisorAudit::Dialog SupervisorAudit::dialogFor(const QString &keyOperatorAuditMode)
 {
-    const QString mode = ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("KeyOperatorAuditMode")).trimmed()
-                                   : QString();
+    const QString mode = keyOperatorAuditMode.trimmed();
     return mode.isEmpty() || mode == QLatin1String("0") ? Dialog::Card : Dialog::PickList;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OperatorDesk.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -8,7 +10,7 @@
 
 namespace lumba {
 
-class AppContext;
+class RowDataset;
 
 // What the authorisation asks of the person in front of the screen after
 // the authoriser is known: a cancel or give reason (the reason dialogs;
@@ -66,7 +68,20 @@ public:
         QString message() const;
     };
 
-    SupervisorAudit(AppContext &ctx, QString auditCode);
+    // The settings flags that make an authorisation ask for a reason
+    // (isItemCancelAudit, isAllCancelAudit, isGiveReason of the front-desk
+    // configuration row, 'y' asks).
+    struct ReasonFlags
+    {
+        bool itemCancel = false;
+        bool billCancel = false;
+        bool give = false;
+    };
+    // The flags as the front-desk configuration row holds them now; none
+    // without the row.
+    static ReasonFlags reasonFlagsOf(const RowDataset *snConfig);
+
+    SupervisorAudit(const OperatorDesk &desk, ReasonFlags reasons, QString auditCode);
 
     static const QStringList &codes();
     static bool isKnownCode(const QString &code);
@@ -112,16 +127,16 @@ public:
 
     // Opening the card dialog or the pick list: SN_LocalConfig.KeyOperatorAuditMode
     // "0" (or unset) is the card dialog, any other value the pick list.
-    static Dialog dialogForThisComputer(AppContext &ctx);
+    static Dialog dialogFor(const QString &keyOperatorAuditMode);
 
 private:
     std::optional<QSqlRecord> findBy(const QString &column, const QString &value, QString *passwordHash) const;
     // By employee number, else by audit card number.
     std::optional<QSqlRecord> resolve(const QString &number, QString *passwordHash) const;
     QString accountCondition() const;
-    QString settingsFlag(const QString &column) const;
 
-    AppContext &m_ctx;
+    OperatorDesk m_desk;
+    ReasonFlags m_reasons;
     QString m_code;
 };
 

@@ -158,12 +158,12 @@ QString TFrmPub_UntLogoForm::GetDefaultPrinter() const
 
 bool TFrmPub_UntLogoForm::HasRight(int moduleId) const
 {
-    return lumba::HasRight(m_ctx, moduleId);
+    return lumba::HasRight(m_ctx.db(), m_ctx.session, moduleId);
 }
 
 void TFrmPub_UntLogoForm::WriteOperateLog(const QString &opTypeId, const QString &opMemo, const QString &opReason) const
 {
-    lumba::WriteOperateLog(m_ctx, opTypeId, opMemo, opReason);
+    lumba::WriteOperateLog(m_ctx.db(), m_ctx.stamp(), opTypeId, opMemo, opReason);
 }
 
 QString TFrmPub_UntLogoForm::NewGuidKey() const
@@ -188,7 +188,7 @@ QString TFrmPub_UntLogoForm::GetNextSerial(const QString &code) const
 
 bool TFrmPub_UntLogoForm::GetBusinessDate()
 {
-    return lumba::GetBusinessDate(m_ctx, BuziDate, BanCiName);
+    return lumba::GetBusinessDate(m_ctx.db(), m_ctx.clock, m_ctx.prompter, m_ctx.businessDay(), BuziDate, BanCiName);
 }
 
 int TFrmPub_UntLogoForm::HHMMToMinutes(const QString &hhmm) const
@@ -217,12 +217,12 @@ bool TFrmPub_UntLogoForm::WriteCardValueLog(const QString &ckSn, const QString &
                                             const QString &banCiName) const
 {
     const CardValueChange change{ckSn, cardCode, memo, cardKind, opType, jiFenDelta, valueDelta, checkoutDate, banCiName};
-    return lumba::WriteCardValueLog(m_ctx, change) == CardLogResult::Written;
+    return lumba::WriteCardValueLog(m_ctx.PubDM, m_ctx.prompter, m_ctx.session, m_ctx.clock, change) == CardLogResult::Written;
 }
 
 bool TFrmPub_UntLogoForm::RecalcCardBalances() const
 {
-    return lumba::RecalcCardBalances(m_ctx);
+    return lumba::RecalcCardBalances(m_ctx.PubDM, m_ctx.session.hotelId());
 }
 
 QString TFrmPub_UntLogoForm::GetPinyinCode(const QString &text, int flags, int maxLength) const

@@ -1,4 +1,5 @@
 #include "core/ui/WindowOpening.h"
+#include "core/DataModules.h"
 #include "core/Rights.h"
 #include "core/ui/NotYetAvailable.h"
 
@@ -16,7 +17,7 @@ bool holdsWindowRight(AppContext &ctx, const WindowRegistry &windows, const QStr
     if (!d || d->rights.isEmpty())
         return true;
     for (int right : d->rights)
-        if (HasRight(ctx, right))
+        if (HasRight(ctx.db(), ctx.session, right))
             return true;
     return false;
 }

@@ -364,7 +364,7 @@ bool TFrmMz_WaiterDaoPai::checkRight()
     bool allowed = false;
     runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { allowed = HasRight(kRightBookings); });
     if (!allowed)
-        ShowNoRight(context());
+        ShowNoRight(prompter());
     return allowed;
 }
 

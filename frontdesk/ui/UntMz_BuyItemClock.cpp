@@ -90,7 +90,7 @@ void TFrmMz_BuyItem::btnAddTimeClick()
         return;
     }
     if (!allowed) {
-        ShowNoRight(context());
+        ShowNoRight(prompter());
         focusCode();
         return;
     }

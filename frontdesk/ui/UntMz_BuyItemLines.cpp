@@ -124,7 +124,7 @@ bool TFrmMz_BuyItem::holdsRight(int moduleId)
     if (!runScreenAction(prompter(), kFailure, [&] { may = HasRight(moduleId); }))
         return false;
     if (!may) {
-        ShowNoRight(context());
+        ShowNoRight(prompter());
         focusCode();
     }
     return may;

@@ -848,10 +848,10 @@ bool TFrmMz_QuickBuyItem::handleKey(int key)
 QString FrontdeskQuickOrderOpener::openQuickOrder(AppContext &ctx, QWidget *parent, const QString &kindCode)
 {
     bool may = false;
-    if (!runScreenAction(ctx.prompter, kFailure, [&] { may = HasRight(ctx, kRightOrder); }))
+    if (!runScreenAction(ctx.prompter, kFailure, [&] { may = HasRight(ctx.db(), ctx.session, kRightOrder); }))
         return QStringLiteral("n");
     if (!may) {
-        ShowNoRight(ctx);
+        ShowNoRight(ctx.prompter);
         return QStringLiteral("n");
     }
     TFrmMz_QuickBuyItem window(ctx, parent);

@@ -190,6 +190,8 @@ void TFrmPub_ChangeTaoCai::AskNumber()
     TFrmPub_NumberKeyboard pad(context(), this);
     pad.ShowModal();
     KeypadValue = pad.InputValue;
+    if (!Money::parse(pad.InputText, &KeypadAmount))
+        KeypadAmount = Money::fromDouble(pad.InputValue);
     DialogResult = pad.InputText.isEmpty() ? kNo : pad.InputText;
 }
 
@@ -314,7 +316,7 @@ void TFrmPub_ChangeTaoCai::btnFeeMoneyClick()
         if (DialogResult == kNo)
             return;
         QString refusal;
-        runScreenAction(prompter(), kFailure, [&] { refusal = setPartTip(context(), part, KeypadValue); });
+        runScreenAction(prompter(), kFailure, [&] { refusal = setPartTip(db(), context().stamp(), part, KeypadAmount); });
         refused(refusal);
     });
 }

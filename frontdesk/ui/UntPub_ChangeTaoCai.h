@@ -25,6 +25,7 @@ public:
     QString DialogResult;
     QString DialogPersonName;
     double KeypadValue = 0;
+    Money KeypadAmount; // the same number, exact as typed
     QString CurPosName;
 
     QTableView *GridParts = nullptr;

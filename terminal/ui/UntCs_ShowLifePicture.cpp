@@ -196,7 +196,7 @@ void TFrmCs_ShowLifePicture::ShowWaiterInfo()
         return terminal::ShowWaiterInfo(db(), context().clock, ShowWaiterCode, [this] {
             QString date;
             QString shift;
-            lumba::GetBusinessDate(context(), date, shift);
+            lumba::GetBusinessDate(db(), context().clock, prompter(), context().businessDay(), date, shift);
             return date;
         });
     });

@@ -191,7 +191,7 @@ void TestGlobalSettings::globalCopiesColumnByColumn()
         ctx.Mz_Dm->qrySys_config.setValue(c.name, sampleValue(c, ++i));
     ctx.Mz_Dm->qrySys_config.setValue(QStringLiteral("isGifts"), QStringLiteral("y"));
     QString error;
-    QVERIFY2(saveGlobal(ctx, {}, {}, &error), qPrintable(error));
+    QVERIFY2(saveGlobal(ctx.db(), ctx.settingsRows(), {}, {}, &error), qPrintable(error));
 
     Db &db = ws.db();
     const auto sn = db.row(QStringLiteral("SELECT * FROM sys_system WHERE MokuanID = 'SN'"));
@@ -227,7 +227,7 @@ void TestGlobalSettings::queueRuleCopiesColumnByColumn()
     for (const CopyColumn &c : globalConfigCopies())
         ctx.Mz_Dm->qrySys_config.setValue(c.name, sampleValue(c, ++i));
     ctx.Mz_Dm->qrySys_config.setValue(QStringLiteral("LiuPaiShift"), QStringLiteral("TouPai"));
-    QVERIFY(saveQueueRules(ctx));
+    QVERIFY(saveQueueRules(ctx.db(), ctx.settingsRows()));
 
     Db &db = ws.db();
     const auto sn = db.row(QStringLiteral("SELECT * FROM sys_system WHERE MokuanID = 'SN'"));
@@ -301,7 +301,7 @@ void TestGlobalSettings::failedSaveWritesNothingAndKeepsEdits()
     // The catalogue config row cannot be written: the save fails at its last step.
     db.exec(QStringLiteral("ALTER TABLE CY_config RENAME TO CY_config_gone"));
     QString error;
-    QVERIFY(!saveGlobal(ctx, {}, {}, &error));
+    QVERIFY(!saveGlobal(ctx.db(), ctx.settingsRows(), {}, {}, &error));
     QVERIFY(!error.isEmpty());
     db.exec(QStringLiteral("ALTER TABLE CY_config_gone RENAME TO CY_config"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT HotelName FROM sys_system WHERE MokuanID = 'SN'")).toString(),
@@ -313,7 +313,7 @@ void TestGlobalSettings::failedSaveWritesNothingAndKeepsEdits()
     QVERIFY(ctx.Mz_Dm->qrySys_system.isEditing());
     QCOMPARE(ctx.Mz_Dm->qrySys_system.text(QStringLiteral("HotelName")), QStringLiteral("新店名"));
     QCOMPARE(ctx.Mz_Dm->qrySys_config.text(QStringLiteral("isGifts")), QStringLiteral("y"));
-    QVERIFY(saveGlobal(ctx, {}, {}, &error));
+    QVERIFY(saveGlobal(ctx.db(), ctx.settingsRows(), {}, {}, &error));
     QCOMPARE(db.scalar(QStringLiteral("SELECT HotelName FROM sys_system WHERE MokuanID = 'CY'")).toString(), QStringLiteral("新店名"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT isGifts FROM CY_config")).toString(), QStringLiteral("y"));
 }

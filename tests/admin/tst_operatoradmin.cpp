@@ -133,7 +133,7 @@ void TestOperatorAdmin::rightsRoundTripKeepsUnboxedNumbers()
     const QString cashier = opLshOf(db, QStringLiteral("002"));
     grant(db, cashier, 132); // one half of a paired box
     grant(db, cashier, 707); // a number that no box grants
-    OperatorAdmin admin(*ws.ctx);
+    OperatorAdmin admin(ws.ctx->operatorDesk());
 
     const QSet<int> ticked = boxesTickedBy(admin.rightsOf(cashier));
     QCOMPARE(ticked.size(), 4); // 3, 4, 5 and the paired box
@@ -163,7 +163,7 @@ void TestOperatorAdmin::rightsChangeIsLogged()
     ws.loginAs(QStringLiteral("001"));
     Db &db = ws.db();
     const QString cashier = opLshOf(db, QStringLiteral("002"));
-    OperatorAdmin admin(*ws.ctx);
+    OperatorAdmin admin(ws.ctx->operatorDesk());
     QSet<int> boxes = boxesTickedBy({3, 4});
     boxes.insert(boxIndex({207, 900}));
     admin.saveRights(cashier, boxes);
@@ -206,7 +206,7 @@ void TestOperatorAdmin::lastAdministratorGuard()
     grant(db, QStringLiteral("STOPPED"), 2);
     if (secondAdmin)
         grant(db, cashier, 2);
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     QCOMPARE(ops.activeAdministrators(), secondAdmin ? 2 : 1);
     const int rightsBefore = numbersOf(db, admin).size();
 
@@ -246,7 +246,7 @@ void TestOperatorAdmin::lastAdministratorRace()
     const QString first = opLshOf(db, QStringLiteral("001"));
     const QString second = opLshOf(db, QStringLiteral("002"));
     grant(db, second, 2);
-    OperatorAdmin mainOps(*main.ctx);
+    OperatorAdmin mainOps(main.ctx->operatorDesk());
     QCOMPARE(mainOps.activeAdministrators(), 2);
     const QSet<int> allOfFirst = boxesTickedBy(mainOps.rightsOf(first));
     QSet<int> withoutAdmin = allOfFirst;
@@ -274,7 +274,7 @@ void TestOperatorAdmin::lastAdministratorRace()
             ws = std::make_unique<Workstation>(t, which == 0 ? QStringLiteral("PC1") : QStringLiteral("PC2"));
         }
         ws->loginAs(QStringLiteral("001"));
-        OperatorAdmin ops(*ws->ctx);
+        OperatorAdmin ops(ws->ctx->operatorDesk());
         for (int r = 0; r < rounds; ++r) {
             sync.arrive_and_wait();
             try {
@@ -326,7 +326,7 @@ void TestOperatorAdmin::stopFlagIsYesOrNo()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     OperatorAdmin::AccountEdit e;
     e.account.EmployeSN = QStringLiteral("010");
     e.account.EmployeName = QStringLiteral("张三");
@@ -346,7 +346,7 @@ void TestOperatorAdmin::rightsOfMissingAccount()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     QCOMPARE(ops.saveRights(QStringLiteral("NOSUCHACCOUNT"), boxesTickedBy({3, 4})), OperatorAdmin::RightsResult::NotFound);
     QCOMPARE(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_popedom WHERE OpLsh = 'NOSUCHACCOUNT'")).toInt(), 0);
     QCOMPARE(ws.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog")).toInt(), 0);
@@ -376,7 +376,7 @@ void TestOperatorAdmin::accountSaveRefusals()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     OperatorAdmin::AccountEdit e;
     e.account.EmployeSN = employeSN;
     e.account.EmployeName = name;
@@ -392,7 +392,7 @@ void TestOperatorAdmin::newAccountStoresHashAndStore()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("001"));
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     OperatorAdmin::AccountEdit e;
     e.account.EmployeSN = QStringLiteral(" 010 ");
     e.account.EmployeName = QStringLiteral(" 张三 ");
@@ -432,7 +432,7 @@ void TestOperatorAdmin::existingPasswordKeptWhenEmpty()
     Db &db = ws.db();
     const QString cashier = opLshOf(db, QStringLiteral("002"));
     const QString before = db.scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE OpLsh = ?"), {cashier}).toString();
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     OperatorAdmin::AccountEdit e;
     e.account.OpLsh = cashier;
     e.account.EmployeSN = QStringLiteral("002");
@@ -457,7 +457,7 @@ void TestOperatorAdmin::deleteRemovesRightsAndLogs()
     Db &db = ws.db();
     const QString cashier = opLshOf(db, QStringLiteral("002"));
     grant(db, cashier, 707);
-    OperatorAdmin ops(*ws.ctx);
+    OperatorAdmin ops(ws.ctx->operatorDesk());
     QCOMPARE(ops.deleteAccount(cashier), OperatorAdmin::DeleteResult::Deleted);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_popedom WHERE OpLsh = ?"), {cashier}).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE OpLsh = ?"), {cashier}).toInt(), 0);

@@ -76,7 +76,7 @@ void TestPersonInfo::passwordPaths()
     Workstation ws(t);
     ws.loginAs(QStringLiteral("002"));
     const QString before = ws.db().scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE EmployeSN = '002'")).toString();
-    QCOMPARE(int(PersonInfo::changePassword(*ws.ctx, oldPassword, newPassword, confirmation)), result);
+    QCOMPARE(int(PersonInfo::changePassword(ws.ctx->db(), ws.ctx->session, oldPassword, newPassword, confirmation)), result);
     const QString after = ws.db().scalar(QStringLiteral("SELECT Password FROM Sys_Account WHERE EmployeSN = '002'")).toString();
     if (result == int(PasswordChange::Changed)) {
         QVERIFY(PasswordHash::isHash(after));
@@ -93,13 +93,13 @@ void TestPersonInfo::newPasswordInForceAtOnce()
     TestDb t;
     Workstation ws(t);
     ws.loginAs(QStringLiteral("002"));
-    QCOMPARE(PersonInfo::changePassword(*ws.ctx, QStringLiteral("1234"), QStringLiteral("abc.9"), QStringLiteral("abc.9")),
+    QCOMPARE(PersonInfo::changePassword(ws.ctx->db(), ws.ctx->session, QStringLiteral("1234"), QStringLiteral("abc.9"), QStringLiteral("abc.9")),
              PasswordChange::Changed);
     QVERIFY(PasswordHash::verify(QStringLiteral("abc.9"), ws.ctx->session.text(QStringLiteral("Password"))));
     // A second change checks against the new password.
-    QCOMPARE(PersonInfo::changePassword(*ws.ctx, QStringLiteral("1234"), QStringLiteral("x"), QStringLiteral("x")),
+    QCOMPARE(PersonInfo::changePassword(ws.ctx->db(), ws.ctx->session, QStringLiteral("1234"), QStringLiteral("x"), QStringLiteral("x")),
              PasswordChange::WrongOldPassword);
-    QCOMPARE(PersonInfo::changePassword(*ws.ctx, QStringLiteral("abc.9"), QStringLiteral("x"), QStringLiteral("x")),
+    QCOMPARE(PersonInfo::changePassword(ws.ctx->db(), ws.ctx->session, QStringLiteral("abc.9"), QStringLiteral("x"), QStringLiteral("x")),
              PasswordChange::Changed);
     // The administrator's password is untouched.
     QVERIFY(PasswordHash::verify(QString::fromLatin1(kAdminPassword),

@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/dialogs/SupervisorAudit.h"
+#include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/UntSys_CardAuditLogin.h"
 #include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
 
@@ -142,7 +143,7 @@ void TestSupervisorAudit::accountsByCodeAndFlags()
         flags.insert(flag, value);
     const QString opLsh = addAccount(db(), sn, QStringLiteral("主管") + sn, QStringLiteral("CARD") + sn,
                                      QStringLiteral("pw1"), flags, hotel, isStop);
-    SupervisorAudit audit(*m_ws->ctx, code);
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, code);
 
     const auto byPassword = audit.checkCard(sn, QStringLiteral("pw1"));
     QCOMPARE(byPassword.step == Step::Authorised, granted);
@@ -166,7 +167,7 @@ void TestSupervisorAudit::cardAloneAuthorises()
 {
     addAccount(db(), QStringLiteral("C01"), QStringLiteral("李主管"), QStringLiteral("88001"), QStringLiteral("9999"),
                {{QStringLiteral("isChangeTime"), QStringLiteral("y")}});
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("ChangeTime"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("ChangeTime"));
     const auto check = audit.checkCard(QStringLiteral(" 88001 "), QString());
     QCOMPARE(check.step, Step::Authorised);
     QCOMPARE(check.account->value(QStringLiteral("EmployeName")).toString(), QStringLiteral("李主管"));
@@ -182,7 +183,7 @@ void TestSupervisorAudit::numberNeedsThePassword()
 {
     addAccount(db(), QStringLiteral("N01"), QStringLiteral("王主管"), QStringLiteral("88002"), QStringLiteral("abc123"),
                {{QStringLiteral("isChangeTime"), QStringLiteral("y")}});
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("ChangeTime"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("ChangeTime"));
     QCOMPARE(audit.checkCard(QStringLiteral("N01"), QStringLiteral("abc123")).step, Step::Authorised);
     const auto noPassword = audit.checkCard(QStringLiteral("N01"), QString());
     QCOMPARE(noPassword.step, Step::NeedPassword);
@@ -197,7 +198,7 @@ void TestSupervisorAudit::emptyPasswordNeverAuthorisesByNumber()
 {
     addAccount(db(), QStringLiteral("E01"), QStringLiteral("空密码"), QString(), QString(),
                {{QStringLiteral("isChangeTime"), QStringLiteral("y")}});
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("ChangeTime"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("ChangeTime"));
     QCOMPARE(audit.checkCard(QStringLiteral("E01"), QString()).step, Step::NeedPassword);
     QCOMPARE(audit.checkCard(QStringLiteral("E01"), QStringLiteral("anything")).step, Step::NoMatch);
     QCOMPARE(audit.enterInNumber(QStringLiteral("E01"), QString()).step, Step::FocusPassword);
@@ -209,7 +210,7 @@ void TestSupervisorAudit::passwordsCompareExactly()
 {
     addAccount(db(), QStringLiteral("P01"), QStringLiteral("赵主管"), QString(), QStringLiteral("Secret"),
                {{QStringLiteral("isChangeTime"), QStringLiteral("y")}});
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("ChangeTime"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("ChangeTime"));
     QCOMPARE(audit.checkCard(QStringLiteral("P01"), QStringLiteral("Secret")).step, Step::Authorised);
     QCOMPARE(audit.checkCard(QStringLiteral("P01"), QStringLiteral("secret")).step, Step::NoMatch);
     // A typed value is never part of the statement.
@@ -235,7 +236,7 @@ void TestSupervisorAudit::enterInNumberField()
     if (!db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account WHERE EmployeSN = 'R01'")).toInt())
         addAccount(db(), QStringLiteral("R01"), QStringLiteral("钱主管"), QStringLiteral("77001"), QStringLiteral("pw"),
                    {{QStringLiteral("isZhongFang"), QStringLiteral("y")}});
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("PaiZhong"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("PaiZhong"));
     QCOMPARE(int(audit.enterInNumber(number, password).step), step);
 }
 
@@ -247,7 +248,7 @@ void TestSupervisorAudit::oneAccountGivesNameAndResults()
                {{QStringLiteral("isAgioAudit"), QStringLiteral("y")}}, QStringLiteral("01"), QStringLiteral("n"), 0.8);
     addAccount(db(), QStringLiteral("B02"), QStringLiteral("乙"), QStringLiteral("66000"), QStringLiteral("pb"),
                {{QStringLiteral("isAgioAudit"), QStringLiteral("y")}}, QStringLiteral("01"), QStringLiteral("n"), 0.6);
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("AgioRate"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("AgioRate"));
     ScriptedQuestions q;
 
     const auto byPassword = audit.checkCard(QStringLiteral("66000"), QStringLiteral("pa"));
@@ -309,7 +310,7 @@ void TestSupervisorAudit::resultsByCode()
         addAccount(db(), QStringLiteral("S01"), QStringLiteral("孙经理"), QStringLiteral("55001"), QStringLiteral("pw"),
                    all, QStringLiteral("01"), QStringLiteral("n"), 0.75);
     }
-    SupervisorAudit audit(*m_ws->ctx, code);
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, code);
     const auto check = audit.checkCard(QStringLiteral("S01"), QStringLiteral("pw"));
     QCOMPARE(check.step, Step::Authorised);
     ScriptedQuestions q;
@@ -355,7 +356,7 @@ void TestSupervisorAudit::reasonRules()
         addAccount(db(), QStringLiteral("Y01"), QStringLiteral("周主管"), QString(), QStringLiteral("pw"),
                    {{QStringLiteral("isNorAudit"), QStringLiteral("y")}, {QStringLiteral("isGiveItemAudit"), QStringLiteral("y")}});
     m_ws->ctx->Mz_Dm->qrySys_config.setValue(setting, value);
-    SupervisorAudit audit(*m_ws->ctx, code);
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, code);
     const auto check = audit.checkCard(QStringLiteral("Y01"), QStringLiteral("pw"));
     QCOMPARE(check.step, Step::Authorised);
     ScriptedQuestions q;
@@ -373,7 +374,7 @@ void TestSupervisorAudit::screenSetReplacesTheOperator()
 {
     addAccount(db(), QStringLiteral("L01"), QStringLiteral("吴店长"), QStringLiteral("44001"), QStringLiteral("pw"));
     QCOMPARE(m_ws->ctx->session.employeName(), QStringLiteral("收银员"));
-    SupervisorAudit audit(*m_ws->ctx, QStringLiteral("ScreenSet"));
+    SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("ScreenSet"));
     const auto check = audit.checkCard(QStringLiteral("44001"), QString());
     QCOMPARE(check.step, Step::Authorised);
     audit.becomeOperator(*check.account);
@@ -554,11 +555,11 @@ void TestSupervisorAudit::dialogChoiceFollowsThisComputer()
 {
     auto &local = m_ws->ctx->Mz_Dm->qrySys_LocalConfig;
     local.setValue(QStringLiteral("KeyOperatorAuditMode"), QStringLiteral("0"));
-    QCOMPARE(SupervisorAudit::dialogForThisComputer(*m_ws->ctx), SupervisorAudit::Dialog::Card);
+    QCOMPARE(auditDialogForThisComputer(*m_ws->ctx), SupervisorAudit::Dialog::Card);
     local.setValue(QStringLiteral("KeyOperatorAuditMode"), QStringLiteral("1"));
-    QCOMPARE(SupervisorAudit::dialogForThisComputer(*m_ws->ctx), SupervisorAudit::Dialog::PickList);
+    QCOMPARE(auditDialogForThisComputer(*m_ws->ctx), SupervisorAudit::Dialog::PickList);
     local.setValue(QStringLiteral("KeyOperatorAuditMode"), QString());
-    QCOMPARE(SupervisorAudit::dialogForThisComputer(*m_ws->ctx), SupervisorAudit::Dialog::Card);
+    QCOMPARE(auditDialogForThisComputer(*m_ws->ctx), SupervisorAudit::Dialog::Card);
 }
 
 QTEST_MAIN(TestSupervisorAudit)

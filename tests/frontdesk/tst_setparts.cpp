@@ -282,13 +282,14 @@ void TestSetParts::tipLoggedWhenChanged()
 {
     OrderLine part = servedPart(true);
     part.RoomDetailName = QStringLiteral("A01");
-    AppContext &ctx = *m_desk->ws.ctx;
-    QCOMPARE(setPartTip(ctx, part, -1), settext::NegativeTip);
+    Db &db = m_desk->db();
+    const OperatorStamp by = m_desk->ws.ctx->stamp();
+    QCOMPARE(setPartTip(db, by, part, Money::fromYuan(-1)), settext::NegativeTip);
     QCOMPARE(m_desk->count(QStringLiteral("Sys_OperateLog")), 0);
-    QVERIFY(setPartTip(ctx, part, 20).isEmpty());
+    QVERIFY(setPartTip(db, by, part, Money::fromYuan(20)).isEmpty());
     QCOMPARE(stored(part).FeeMoney, Money::fromYuan(20));
     QCOMPARE(m_desk->count(QStringLiteral("Sys_OperateLog")), 0); // a first tip is not logged
-    QVERIFY(setPartTip(ctx, part, 30).isEmpty());
+    QVERIFY(setPartTip(db, by, part, Money::fromYuan(30)).isEmpty());
     QCOMPARE(stored(part).FeeMoney, Money::fromYuan(30));
     const auto log = m_desk->db().row(QStringLiteral("SELECT OpTypeID, OpMemo, OpReason FROM Sys_OperateLog"));
     QVERIFY(log);
@@ -301,10 +302,10 @@ void TestSetParts::tipLoggedWhenChanged()
     // meanwhile: nothing is written and nothing logged.
     const int logRows = m_desk->count(QStringLiteral("Sys_OperateLog"));
     m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'y' WHERE BuyItemLsh = ?"), {part.BuyItemLsh});
-    QCOMPARE(setPartTip(ctx, part, 40), dispatch::kLineChangedMeanwhile);
+    QCOMPARE(setPartTip(db, by, part, Money::fromYuan(40)), dispatch::kLineChangedMeanwhile);
     m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET isCheckOut = 'n', WaiterCode = '102' WHERE BuyItemLsh = ?"),
                       {part.BuyItemLsh});
-    QCOMPARE(setPartTip(ctx, part, 40), dispatch::kLineChangedMeanwhile);
+    QCOMPARE(setPartTip(db, by, part, Money::fromYuan(40)), dispatch::kLineChangedMeanwhile);
     QCOMPARE(stored(part).FeeMoney, Money::fromYuan(30));
     QCOMPARE(part.FeeMoney, Money::fromYuan(30));
     QCOMPARE(m_desk->count(QStringLiteral("Sys_OperateLog")), logRows);
@@ -408,9 +409,10 @@ void TestSetParts::sumsOntoTheSetLine()
 {
     OrderLine first = servedPart(true);
     OrderLine second = m_parts.last();
-    AppContext &ctx = *m_desk->ws.ctx;
-    QVERIFY(setPartTip(ctx, first, 20).isEmpty());
-    QVERIFY(setPartTip(ctx, second, 30).isEmpty());
+    Db &db = m_desk->db();
+    const OperatorStamp by = m_desk->ws.ctx->stamp();
+    QVERIFY(setPartTip(db, by, first, Money::fromYuan(20)).isEmpty());
+    QVERIFY(setPartTip(db, by, second, Money::fromYuan(30)).isEmpty());
     m_desk->db().exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterPayMoney = 15 WHERE BuyItemLsh IN (?, ?)"),
                       {first.BuyItemLsh, second.BuyItemLsh});
     TFrmPub_ChangeTaoCai &w = open();

@@ -261,8 +261,8 @@ private slots:
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(ws.ctx->session.employeSN(), QStringLiteral("1001"));
         QCOMPARE(ws.ctx->session.employeName(), QStringLiteral("周丽"));
-        QVERIFY(HasRight(*ws.ctx, 401));
-        QVERIFY(!HasRight(*ws.ctx, 406));
+        QVERIFY(HasRight(ws.ctx->db(), ws.ctx->session, 401));
+        QVERIFY(!HasRight(ws.ctx->db(), ws.ctx->session, 406));
 
         // Her administration menu opens the employee records and refuses the base data.
         main.buttonClick(QStringLiteral("btnHrGzKq"));

@@ -50,7 +50,7 @@ void TestBusinessDate::dayStart()
     ws.clock.set(now);
     QString buziDate;
     QString banCiName;
-    QVERIFY(GetBusinessDate(*ws.ctx, buziDate, banCiName));
+    QVERIFY(GetBusinessDate(ws.ctx->db(), ws.ctx->clock, ws.ctx->prompter, ws.ctx->businessDay(), buziDate, banCiName));
     QCOMPARE(buziDate, date);
     QVERIFY(ws.prompter.shown.isEmpty());
 }
@@ -75,7 +75,7 @@ void TestBusinessDate::malformedSetting()
     ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(5, 0)));
     QString buziDate;
     QString banCiName = QStringLiteral("早班");
-    QVERIFY(!GetBusinessDate(*ws.ctx, buziDate, banCiName));
+    QVERIFY(!GetBusinessDate(ws.ctx->db(), ws.ctx->clock, ws.ctx->prompter, ws.ctx->businessDay(), buziDate, banCiName));
     QCOMPARE(ws.prompter.shown.size(), 1);
     QCOMPARE(ws.prompter.last(), QStringLiteral("系统管理的系统设置\"营业日开始时间\"不正确!"));
     QCOMPARE(ws.prompter.shown.last().icon, Prompter::Icon::Warning);
@@ -90,10 +90,10 @@ void TestBusinessDate::shiftFromTheIni()
     Workstation ws(t);
     QString buziDate;
     QString banCiName;
-    QVERIFY(GetBusinessDate(*ws.ctx, buziDate, banCiName));
+    QVERIFY(GetBusinessDate(ws.ctx->db(), ws.ctx->clock, ws.ctx->prompter, ws.ctx->businessDay(), buziDate, banCiName));
     QCOMPARE(banCiName, QStringLiteral("n")); // no login on this computer yet
     IniFile(iniPath()).write(QStringLiteral("Report"), QStringLiteral("BanCiName"), QStringLiteral("中班"));
-    QVERIFY(GetBusinessDate(*ws.ctx, buziDate, banCiName));
+    QVERIFY(GetBusinessDate(ws.ctx->db(), ws.ctx->clock, ws.ctx->prompter, ws.ctx->businessDay(), buziDate, banCiName));
     QCOMPARE(banCiName, QStringLiteral("中班"));
 }
 

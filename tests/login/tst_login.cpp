@@ -418,7 +418,7 @@ void TestLogin::operatorWithoutRights()
     QCOMPARE(ws.ctx->session.opLsh(), QStringLiteral("OP9"));
     // No rows in the rights table: every guarded action is refused.
     for (int right : kAllRightNumbers)
-        QVERIFY(!HasRight(*ws.ctx, right));
+        QVERIFY(!HasRight(ws.ctx->db(), ws.ctx->session, right));
 }
 
 void TestLogin::keypad()

@@ -11,6 +11,7 @@
 #include "tests/fixtures/SampleStore.h"
 #include "core/Startup.h"
 #include "core/dialogs/SupervisorAudit.h"
+#include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "apps/LumbaNet/UntPub_AreaPlaceholder.h"
 
 #include <QAction>
@@ -516,7 +517,7 @@ void TestMainWindow::lockScreenShowsTheNewOperator()
     w->runModal = [this](QWidget *window) {
         m_modal << QString::fromLatin1(window->metaObject()->className());
         // The person at the screen unlocks with a card.
-        SupervisorAudit audit(*m_ws->ctx, QStringLiteral("ScreenSet"));
+        SupervisorAudit audit = supervisorAudit(*m_ws->ctx, QStringLiteral("ScreenSet"));
         const auto check = audit.checkCard(QStringLiteral("K401"), QString());
         QCOMPARE(check.step, SupervisorAudit::Step::Authorised);
         audit.becomeOperator(*check.account);

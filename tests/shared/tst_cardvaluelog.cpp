@@ -38,6 +38,17 @@ CardValueChange change(const QString &kind, const QString &code, const QString &
             QStringLiteral("2024-03-05"), QStringLiteral("早班")};
 }
 
+// The card-value service and the rebuild as a window of the context calls them.
+CardLogResult WriteCardValueLog(AppContext &ctx, const CardValueChange &c)
+{
+    return lumba::WriteCardValueLog(ctx.PubDM, ctx.prompter, ctx.session, ctx.clock, c);
+}
+
+bool RecalcCardBalances(AppContext &ctx)
+{
+    return lumba::RecalcCardBalances(ctx.PubDM, ctx.session.hotelId());
+}
+
 // A store workstation with the sample cards and the cashier logged in.
 struct CardDesk
 {

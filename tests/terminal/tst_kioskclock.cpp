@@ -148,7 +148,7 @@ void TestKioskClock::badDayStartSaysSoAndAnswersFalse()
         ws.ctx->Mz_Dm->qrySys_system.setValue(QStringLiteral("DayStartTime"), bad);
         QString date;
         QString shift = QStringLiteral("早班");
-        QVERIFY(!GetBusinessDate(*ws.ctx, date, shift));
+        QVERIFY(!GetBusinessDate(ws.ctx->db(), ws.ctx->clock, ws.ctx->prompter, ws.ctx->businessDay(), date, shift));
         QCOMPARE(ws.prompter.texts(), QStringList{QStringLiteral("系统管理的系统设置\"日租起计时间\"不正确!")});
         QCOMPARE(ws.prompter.shown.last().icon, Prompter::Icon::Warning);
         QCOMPARE(shift, QStringLiteral("早班"));
@@ -158,7 +158,7 @@ void TestKioskClock::badDayStartSaysSoAndAnswersFalse()
     ws.ctx->Mz_Dm->qrySys_system.setValue(QStringLiteral("DayStartTime"), QStringLiteral("00:00"));
     QString date;
     QString shift;
-    QVERIFY(GetBusinessDate(*ws.ctx, date, shift));
+    QVERIFY(GetBusinessDate(ws.ctx->db(), ws.ctx->clock, ws.ctx->prompter, ws.ctx->businessDay(), date, shift));
     QCOMPARE(shift, QStringLiteral("n"));
     QCOMPARE(ws.clock.now(), before);
 }

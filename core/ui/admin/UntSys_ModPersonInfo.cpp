@@ -84,7 +84,8 @@ void TFrmSys_ModPersonInfo::btnModPasswordClick()
     const auto none = Prompter::Icon::None;
     R result = R::Changed;
     if (!runScreenAction(p, QStringLiteral("操作失败!"), [&] {
-            result = PersonInfo::changePassword(context(), m_ui->EdtOldPassWord->text(), m_ui->EdtNewPassWord->text(),
+            result = PersonInfo::changePassword(db(), context().session, m_ui->EdtOldPassWord->text(),
+                                                m_ui->EdtNewPassWord->text(),
                                                 m_ui->EdtConfimPassWord->text());
         }, none))
         return;

@@ -102,7 +102,7 @@ void setChecked(QButtonGroup *group, const QString &value)
 
 } // namespace
 
-TFrmSys_Popedom::TFrmSys_Popedom(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent), m_admin(ctx)
+TFrmSys_Popedom::TFrmSys_Popedom(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent), m_admin(ctx.operatorDesk())
 {
     setObjectName(QStringLiteral("FrmSys_Popedom"));
     setWindowTitle(QStringLiteral("权限设置"));

@@ -335,7 +335,7 @@ void TFrmSys_System::BtnSaveClick()
     }
     GlobalSettings::applyGiftsRule(ctx.Mz_Dm->qrySys_config);
     m_binder->reload();
-    if (GlobalSettings::saveGlobal(ctx, m_logo, m_cover)) {
+    if (GlobalSettings::saveGlobal(ctx.db(), ctx.settingsRows(), m_logo, m_cover)) {
         m_logo.chosenFile.clear();
         m_cover.chosenFile.clear();
         prompter().information(QStringLiteral("保存成功!"), QStringLiteral("保存"));

@@ -124,7 +124,7 @@ TFrmSys_WaiterOrderRule::TFrmSys_WaiterOrderRule(AppContext &ctx, QWidget *paren
 
 void TFrmSys_WaiterOrderRule::BtnSaveClick()
 {
-    if (GlobalSettings::saveQueueRules(context()))
+    if (GlobalSettings::saveQueueRules(db(), context().settingsRows()))
         prompter().information(QStringLiteral("保存成功!"), QStringLiteral("保存"));
     else
         prompter().information(QStringLiteral("保存失败!"), QStringLiteral("保存"));

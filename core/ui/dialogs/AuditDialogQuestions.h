@@ -6,6 +6,8 @@ class QWidget;
 
 namespace lumba {
 
+class AppContext;
+
 // The authorisation's questions asked with the real dialogs: the cancel
 // and give reason dialogs and the number pad, each shown modally over the
 // given window.

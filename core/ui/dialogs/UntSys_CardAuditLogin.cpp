@@ -1,4 +1,5 @@
 #include "core/ui/dialogs/UntSys_CardAuditLogin.h"
+#include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/AuditDialogQuestions.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -140,14 +141,14 @@ void TFrmSys_CardAuditLogin::btnCancelClick()
 
 void TFrmSys_CardAuditLogin::btnOkClick()
 {
-    SupervisorAudit audit(context(), AuditCode);
+    SupervisorAudit audit = supervisorAudit(context(), AuditCode);
     finish(m_mode == CardAuditMode::Kiosk ? audit.checkCardWithPassword(EdtCardNo->text(), EdtPassWord->text())
                                           : audit.checkCard(EdtCardNo->text(), EdtPassWord->text()));
 }
 
 void TFrmSys_CardAuditLogin::EdtCardNoEnter()
 {
-    SupervisorAudit audit(context(), AuditCode);
+    SupervisorAudit audit = supervisorAudit(context(), AuditCode);
     const SupervisorAudit::CardCheck check =
         m_mode == CardAuditMode::Kiosk ? audit.enterInNumberWithPassword(EdtCardNo->text(), EdtPassWord->text())
                                        : audit.enterInNumber(EdtCardNo->text(), EdtPassWord->text());
@@ -174,7 +175,7 @@ void TFrmSys_CardAuditLogin::finish(const SupervisorAudit::CardCheck &check)
         m_lastField = focus;
         return;
     }
-    SupervisorAudit audit(context(), AuditCode);
+    SupervisorAudit audit = supervisorAudit(context(), AuditCode);
     if (AuditCode == QLatin1String("ScreenSet"))
         audit.becomeOperator(*check.account);
     const AuditOutcome out = audit.authorise(*check.account, SupervisorAudit::Dialog::Card, *m_questions, AuditAgioRate);

@@ -1,4 +1,5 @@
 #include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
+#include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/AuditDialogQuestions.h"
 #include "core/ui/dialogs/TouchKeys.h"
 
@@ -65,7 +66,7 @@ void TFrmSys_ChoiceKeyOperator::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    const QList<QSqlRecord> rows = SupervisorAudit(context(), AuditCode).accounts();
+    const QList<QSqlRecord> rows = supervisorAudit(context(), AuditCode).accounts();
     GridAuditor->setRowCount(rows.size());
     m_opLsh.clear();
     for (int i = 0; i < rows.size(); ++i) {
@@ -109,7 +110,7 @@ void TFrmSys_ChoiceKeyOperator::btnOkClick()
     const int row = GridAuditor->currentRow();
     if (GridAuditor->rowCount() == 0 || row < 0 || row >= m_opLsh.size())
         return;
-    SupervisorAudit audit(context(), AuditCode);
+    SupervisorAudit audit = supervisorAudit(context(), AuditCode);
     // Read again: the account may have been stopped or lost its flag since the list was built.
     const auto account = audit.accountByOpLsh(m_opLsh[row]);
     if (!account || account->value(QStringLiteral("EmployeName")).toString().isEmpty())
