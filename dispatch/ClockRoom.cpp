@@ -1,8 +1,9 @@
 #include "dispatch/ClockRoom.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
-#include "core/DataModules.h"
 #include "core/Db.h"
+#include "core/OperatorSession.h"
+#include "core/Prompter.h"
 #include "dispatch/QueueKinds.h"
 #include "dispatch/Reservations.h"
 #include "dispatch/RotationQueue.h"
@@ -469,10 +470,9 @@ ClockRoomVerdict checkClockRoomAction(char key, const ClockRoomSelection &sel, c
 
 // ---- cancel ----
 
-CancelRules CancelRules::read(AppContext &ctx)
+CancelRules CancelRules::read(Db &db, const OperatorSession &session)
 {
     CancelRules r;
-    Db &db = ctx.db();
     if (const auto sn = db.row(QStringLiteral("SELECT isItemCancel, isItemCancelAudit FROM SN_config"))) {
         r.isItemCancel = isY(sn->value(QStringLiteral("isItemCancel")).toString());
         r.isItemCancelAudit = isY(sn->value(QStringLiteral("isItemCancelAudit")).toString());
@@ -480,7 +480,7 @@ CancelRules CancelRules::read(AppContext &ctx)
     r.GCancelItemMinute =
         db.scalar(QStringLiteral("SELECT GCancelItemMinute FROM sys_system WHERE MokuanID = ?"), {QStringLiteral("SN")}, 0)
             .toInt();
-    const QString own = ctx.session.text(QStringLiteral("isNorAudit"));
+    const QString own = session.text(QStringLiteral("isNorAudit"));
     r.operatorMayCancel = isY(own) || own.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0;
     return r;
 }

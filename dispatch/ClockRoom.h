@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace lumba {
-class AppContext;
+class OperatorSession;
 class Clock;
 class Db;
 } // namespace lumba
@@ -193,7 +193,7 @@ struct CancelRules
     bool operatorMayCancel = false; // the operator's own isNorAudit allows single-line cancels ("y" or "s")
 
     // The settings as they stand, with the logged-in operator's flag.
-    static CancelRules read(AppContext &ctx);
+    static CancelRules read(Db &db, const OperatorSession &session);
 };
 
 // How a cancel is authorised.

@@ -1,7 +1,8 @@
 #include "dispatch/ServiceChange.h"
 
 #include "core/Clock.h"
-#include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/OperatorSession.h"
 #include "core/Prompter.h"
 #include "core/Rights.h"
 #include "dispatch/DispatchSettings.h"
@@ -49,7 +50,7 @@ QString serviceEndTime(const QString &start, int minutes, double number)
 
 // ---- change of kind ----
 
-ShiftKindChange::ShiftKindChange(AppContext &ctx) : m_ctx(ctx) {}
+ShiftKindChange::ShiftKindChange(const OperatorDesk &desk, Prompter &prompter) : m_desk(desk), m_prompter(prompter) {}
 
 const QStringList &ShiftKindChange::kinds()
 {
@@ -97,15 +98,15 @@ std::pair<QString, QString> ShiftKindChange::addClockKinds(const QString &oldShi
 
 bool ShiftKindChange::accept()
 {
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const DispatchSettings settings = DispatchSettings::read(db);
-    if (!m_supervisor.allows(m_ctx, m_shiftKind))
+    if (!m_supervisor.allows(m_desk.db, m_prompter, m_shiftKind))
         return false;
-    const KindSupervisor admin = m_supervisor.orOperator(m_ctx);
+    const KindSupervisor admin = m_supervisor.orOperator(m_desk.session);
 
     const auto item = orders::loadServiceItem(db, m_line.DishSN, false);
     if (!item) {
-        m_ctx.prompter.warning(QStringLiteral("后台删除了该项目,不能操作"));
+        m_prompter.warning(QStringLiteral("后台删除了该项目,不能操作"));
         return false;
     }
 
@@ -139,7 +140,7 @@ bool ShiftKindChange::accept()
 
     {
         Db::Transaction tx(db);
-        RotationQueue(db, m_ctx.clock).lockForDispatch({line.WaiterCode}, {});
+        RotationQueue(db, m_desk.clock).lockForDispatch({line.WaiterCode}, {});
         // Every plate of the technician, in every queue, shows the new kind;
         // a plate that already went to the tail settles where it moved from.
         db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrShift = ?, SvrStatus = ?")
@@ -148,7 +149,7 @@ bool ShiftKindChange::accept()
                 {m_shiftKind, status, line.WaiterCode});
         if (!writeChangedLine(db, m_line, line)) {
             tx.rollback();
-            m_ctx.prompter.information(kLineChangedMeanwhile);
+            m_prompter.information(kLineChangedMeanwhile);
             return false;
         }
         tx.commit();
@@ -160,13 +161,17 @@ bool ShiftKindChange::accept()
 
 // ---- change of item ----
 
-ServiceItemChange::ServiceItemChange(AppContext &ctx) : m_ctx(ctx) {}
+ServiceItemChange::ServiceItemChange(const OperatorDesk &desk, Prompter &prompter)
+    : m_desk(desk)
+    , m_prompter(prompter)
+{
+}
 
 void ServiceItemChange::open(const OrderLine &line)
 {
     m_line = line;
     m_items.clear();
-    for (const QSqlRecord &r : m_ctx.db().rows(
+    for (const QSqlRecord &r : m_desk.db.rows(
              QStringLiteral("SELECT DishSN, DishName, DishTypeName, Price, TimeMuch FROM CY_DishDetail "
                             "WHERE isNeedWaiter = 'y' AND isStop = 'n' ORDER BY DishTypeSN, DishSN")))
         m_items.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
@@ -175,10 +180,10 @@ void ServiceItemChange::open(const OrderLine &line)
 
 QString ServiceItemChange::promotionTime()
 {
-    const QString now = m_ctx.clock.now().toString(QStringLiteral("HH:mm"));
-    if (DispatchSettings::read(m_ctx.db()).text("TeJiaFlag") == y)
+    const QString now = m_desk.clock.now().toString(QStringLiteral("HH:mm"));
+    if (DispatchSettings::read(m_desk.db).text("TeJiaFlag") == y)
         return now;
-    const QString opened = m_ctx.db()
+    const QString opened = m_desk.db
                                .scalar(QStringLiteral("SELECT OpenTime FROM CY_OpenDisk WHERE KTSN = ? ORDER BY OpenDate, OpenTime"),
                                        {m_line.KTSN})
                                .toString()
@@ -190,7 +195,7 @@ bool ServiceItemChange::accept(int row)
 {
     if (row < 0 || row >= m_items.size())
         return false;
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const auto item = orders::loadServiceItem(db, m_items.at(row).DishSN, false);
     if (!item)
         return false;
@@ -237,7 +242,7 @@ bool ServiceItemChange::accept(int row)
     // Promotions count once the store keeps them.
     std::optional<orders::SpecialPrice> promotion;
     if (db.tableExists(QStringLiteral("CY_PushItem")))
-        promotion = orders::findSpecialPrice(db, item->DishSN, orders::LineKind::Service, time, m_ctx.clock.today());
+        promotion = orders::findSpecialPrice(db, item->DishSN, orders::LineKind::Service, time, m_desk.clock.today());
     if (promotion) {
         line.UnitID = promotion->UnitID;
         line.Price = addClock ? promotion->JzPrice : promotion->Price;
@@ -287,9 +292,9 @@ bool ServiceItemChange::accept(int row)
 
     {
         Db::Transaction tx(db);
-        RotationQueue queue(db, m_ctx.clock);
+        RotationQueue queue(db, m_desk.clock);
         queue.lockForDispatch({line.WaiterCode}, {line.WaiterGroupID});
-        WriteOperateLog(m_ctx.db(), m_ctx.stamp(), QStringLiteral("HF"), memo, QStringLiteral("换项目"));
+        WriteOperateLog(m_desk.db, m_desk.stamp(), QStringLiteral("HF"), memo, QStringLiteral("换项目"));
         PlateService service;
         service.OldShift = line.OldShift;
         service.NowShift = line.NowShift;
@@ -302,7 +307,7 @@ bool ServiceItemChange::accept(int row)
         queue.SetWaiterOnService(ServiceMoment::DataChanged, service);
         if (!writeChangedLine(db, m_line, line)) {
             tx.rollback();
-            m_ctx.prompter.information(kLineChangedMeanwhile);
+            m_prompter.information(kLineChangedMeanwhile);
             return false;
         }
         tx.commit();

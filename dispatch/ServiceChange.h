@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperatorDesk.h"
 #include "core/Money.h"
 #include "dispatch/ServiceLineRules.h"
 #include "orders/OrderLine.h"
@@ -11,7 +12,7 @@
 #include <utility>
 
 namespace lumba {
-class AppContext;
+class Prompter;
 }
 
 namespace lumba::dispatch {
@@ -23,7 +24,8 @@ namespace lumba::dispatch {
 class ShiftKindChange
 {
 public:
-    explicit ShiftKindChange(AppContext &ctx);
+    // Refusals and questions go through the prompter.
+    ShiftKindChange(const OperatorDesk &desk, Prompter &prompter);
 
     // Starts from the line's kind (轮钟 when it has none).
     void open(const orders::OrderLine &line);
@@ -49,7 +51,8 @@ public:
     static std::pair<QString, QString> addClockKinds(const QString &oldShift);
 
 private:
-    AppContext &m_ctx;
+    OperatorDesk m_desk;
+    Prompter &m_prompter;
     orders::OrderLine m_line;
     QString m_shiftKind;
     KindSupervisor m_supervisor;
@@ -73,7 +76,8 @@ struct ReplacementItem
 class ServiceItemChange
 {
 public:
-    explicit ServiceItemChange(AppContext &ctx);
+    // Refusals go through the prompter.
+    ServiceItemChange(const OperatorDesk &desk, Prompter &prompter);
 
     void open(const orders::OrderLine &line);
     const orders::OrderLine &line() const { return m_line; }
@@ -87,7 +91,8 @@ public:
 private:
     QString promotionTime();
 
-    AppContext &m_ctx;
+    OperatorDesk m_desk;
+    Prompter &m_prompter;
     orders::OrderLine m_line;
     QList<ReplacementItem> m_items;
 };

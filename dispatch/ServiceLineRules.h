@@ -3,8 +3,10 @@
 #include <QString>
 
 namespace lumba {
-class AppContext;
-}
+class Db;
+class OperatorSession;
+class Prompter;
+} // namespace lumba
 
 namespace lumba::dispatch {
 
@@ -34,9 +36,9 @@ public:
 
     // False, after "点钟/跳牌/Call钟上钟需要审核!", while the kind needs a
     // supervisor that was not chosen.
-    bool allows(AppContext &ctx, const QString &kind) const;
+    bool allows(Db &db, Prompter &prompter, const QString &kind) const;
     // The one chosen, else the logged-in operator.
-    KindSupervisor orOperator(const AppContext &ctx) const;
+    KindSupervisor orOperator(const OperatorSession &session) const;
 
 private:
     QString m_code;

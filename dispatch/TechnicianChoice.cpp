@@ -1,7 +1,8 @@
 #include "dispatch/TechnicianChoice.h"
 
 #include "core/Clock.h"
-#include "core/DataModules.h"
+#include "core/Db.h"
+#include "core/OperatorSession.h"
 #include "core/Prompter.h"
 #include "dispatch/DispatchSettings.h"
 #include "dispatch/QueueKinds.h"
@@ -71,7 +72,12 @@ Money lineCommission(Db &db, const OrderLine &line)
     return CalcWaiterCommission(db, item, line.WaiterCode, line.OldShift, line.NowShift);
 }
 
-TechnicianChoice::TechnicianChoice(AppContext &ctx, TechnicianChoiceHost &host) : m_ctx(ctx), m_host(host) {}
+TechnicianChoice::TechnicianChoice(const OperatorDesk &desk, Prompter &prompter, TechnicianChoiceHost &host)
+    : m_desk(desk)
+    , m_prompter(prompter)
+    , m_host(host)
+{
+}
 
 const QStringList &TechnicianChoice::kinds()
 {
@@ -99,7 +105,7 @@ void TechnicianChoice::open(const OrderLine &line, bool pastEntry)
     m_itemKind = line.isItemOfSet == y ? QStringLiteral("TC") : QStringLiteral("DX");
     m_supervisor.clear();
 
-    RotationQueue engine(m_ctx.db(), m_ctx.clock);
+    RotationQueue engine(m_desk.db, m_desk.clock);
     engine.AutoEndExpiredServices();
     try {
         engine.ApplyDueReservations();
@@ -109,7 +115,7 @@ void TechnicianChoice::open(const OrderLine &line, bool pastEntry)
 
     m_waiterGroupId = line.WaiterGroupID;
     m_queues.clear();
-    for (const QSqlRecord &r : m_ctx.db().rows(
+    for (const QSqlRecord &r : m_desk.db.rows(
              QStringLiteral("SELECT WaiterGroupID, WaiterGroupName FROM SN_WaiterGroup ORDER BY GroupOrder, WaiterGroupID")))
         m_queues.append({r.value(0).toString(), r.value(1).toString()});
     if (m_waiterGroupId.isEmpty() && !m_queues.isEmpty())
@@ -137,7 +143,7 @@ void TechnicianChoice::loadCandidates()
 {
     QString sql = QLatin1String(liveQueue() ? kPlateColumns : kRosterColumns);
     QVariantList params{m_waiterGroupId};
-    const WaiterChoiceRule rule = DispatchSettings::read(m_ctx.db()).isChoiceWaiterRule();
+    const WaiterChoiceRule rule = DispatchSettings::read(m_desk.db).isChoiceWaiterRule();
     if (rule == WaiterChoiceRule::ByItemBinding) {
         // Only technicians bound to the item; without an item, nobody.
         sql += QStringLiteral(" AND WaiterCode IN (SELECT WaiterCode FROM SN_WaiterItem WHERE ItemID = ?)");
@@ -145,7 +151,7 @@ void TechnicianChoice::loadCandidates()
     }
     sql += QStringLiteral(" ORDER BY SvrOrder, WaiterCode");
     m_candidates.clear();
-    for (const QSqlRecord &r : m_ctx.db().rows(sql, params))
+    for (const QSqlRecord &r : m_desk.db.rows(sql, params))
         m_candidates.append(candidateFrom(r));
     m_current = m_candidates.isEmpty() ? -1 : 0;
 }
@@ -172,7 +178,7 @@ bool TechnicianChoice::showBlankBoard()
     m_candidates.clear();
     // Blank board: no counting service on this business day. An empty date
     // counts, a missing one does not.
-    for (const QSqlRecord &r : m_ctx.db().rows(QLatin1String(kPlateColumns)
+    for (const QSqlRecord &r : m_desk.db.rows(QLatin1String(kPlateColumns)
                                                    + QStringLiteral(" AND (SvrDate < ? OR SvrDate = '') ORDER BY SvrOrder, WaiterCode"),
                                                {m_waiterGroupId, m_businessDate}))
         m_candidates.append(candidateFrom(r));
@@ -212,11 +218,11 @@ int TechnicianChoice::pickCandidate(const QString &typedNumber)
                 m_current = i;
                 return i;
             }
-        m_ctx.prompter.information(QStringLiteral("该技师未在当前队列中,请重输!"));
+        m_prompter.information(QStringLiteral("该技师未在当前队列中,请重输!"));
         return -1;
     }
     if (m_candidates.isEmpty() || m_current < 0) {
-        m_ctx.prompter.information(QStringLiteral("请选择一个技师!"));
+        m_prompter.information(QStringLiteral("请选择一个技师!"));
         return -1;
     }
     return m_current;
@@ -226,7 +232,7 @@ std::optional<TechnicianCandidate> TechnicianChoice::current(const TechnicianCan
 {
     const QString sql = QLatin1String(liveQueue() ? kPlateSelect : kRosterSelect)
                         + QStringLiteral(" WHERE WaiterGroupID = ? AND WaiterCode = ?");
-    const auto r = m_ctx.db().row(sql, {c.WaiterGroupID, c.WaiterCode});
+    const auto r = m_desk.db.row(sql, {c.WaiterGroupID, c.WaiterCode});
     if (!r)
         return std::nullopt;
     return candidateFrom(*r);
@@ -351,7 +357,7 @@ bool TechnicianChoice::statusAllows(const TechnicianCandidate &c, bool rotation)
     const QString message = plateStateRefusal(c.SvrStatus, rotation, m_shiftKind);
     if (message.isEmpty())
         return true;
-    m_ctx.prompter.information(message);
+    m_prompter.information(message);
     return false;
 }
 
@@ -361,12 +367,12 @@ bool TechnicianChoice::accept(const QString &typedNumber)
         const int row = pickCandidate(typedNumber);
         if (row < 0)
             return false;
-        m_supervisor = m_supervisor.orOperator(m_ctx);
+        m_supervisor = m_supervisor.orOperator(m_desk.session);
         recordEndedService(m_candidates.at(row));
         return accepted();
     }
     const bool rotation = m_line.isShiftRule != n;
-    if (!m_supervisor.allows(m_ctx, m_shiftKind))
+    if (!m_supervisor.allows(m_desk.db, m_prompter, m_shiftKind))
         return false;
     const int row = pickCandidate(typedNumber);
     if (row < 0)
@@ -375,7 +381,7 @@ bool TechnicianChoice::accept(const QString &typedNumber)
     // workstation): the checks take its state as it stands now.
     const std::optional<TechnicianCandidate> fresh = current(m_candidates.at(row));
     if (!fresh) {
-        m_ctx.prompter.information(kNotInQueue);
+        m_prompter.information(kNotInQueue);
         return false;
     }
     const TechnicianCandidate c = *fresh;
@@ -383,11 +389,11 @@ bool TechnicianChoice::accept(const QString &typedNumber)
     if (!statusAllows(c, rotation))
         return false;
     if (!m_line.WaiterCode.isEmpty() && m_line.WaiterCode.compare(c.WaiterCode, Qt::CaseInsensitive) == 0) {
-        m_ctx.prompter.information(QStringLiteral("换技师操作不能选原来的技师!"));
+        m_prompter.information(QStringLiteral("换技师操作不能选原来的技师!"));
         return false;
     }
     const KindSupervisor chosen = m_supervisor;
-    m_supervisor = m_supervisor.orOperator(m_ctx);
+    m_supervisor = m_supervisor.orOperator(m_desk.session);
     bool done = false;
     try {
         done = applyChoice(c, rotation);
@@ -414,17 +420,17 @@ void TechnicianChoice::writeChoice(OrderLine &line, const TechnicianCandidate &c
     line.WaiterBanCiID.clear();
     line.WaiterGroupID = c.WaiterGroupID;
     if (line.isWaiterPay == QLatin1String("XM"))
-        line.WaiterPayMoney = lineCommission(m_ctx.db(), line);
+        line.WaiterPayMoney = lineCommission(m_desk.db, line);
 }
 
 void TechnicianChoice::setServiceTimes(OrderLine &line) const
 {
-    const QTime now = m_ctx.clock.now().time();
+    const QTime now = m_desk.clock.now().time();
     line.WaiterPzTime = hhmm(now);
     if (line.isTime != y) {
         // An untimed service counts as started at dispatch.
         line.WaiterQiZhongFlag = y;
-    } else if (!DispatchSettings::read(m_ctx.db()).isAutoWriteShiftTime()) {
+    } else if (!DispatchSettings::read(m_desk.db).isAutoWriteShiftTime()) {
         line.SvrStartTime = line.SvrEndTime = kClockZero;
     } else {
         line.SvrStartTime = hhmm(now);
@@ -437,7 +443,7 @@ bool TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
 {
     const OrderLine before = m_line;
     const bool change = !before.WaiterCode.isEmpty();
-    const DispatchSettings settings = DispatchSettings::read(m_ctx.db());
+    const DispatchSettings settings = DispatchSettings::read(m_desk.db);
     OrderLine line = m_line;
 
     bool writeLog = change;
@@ -467,15 +473,15 @@ bool TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
     claim.rebound = rotation && change && (!addClock || before.isTeaItem != n);
     claim.adminCode = m_supervisor.code();
     claim.adminName = m_supervisor.name();
-    claim.changeOperator = m_ctx.session.employeName();
+    claim.changeOperator = m_desk.session.employeName();
     // The reason is asked before anything is written.
     if (writeLog)
         claim.reason = m_host.changeReason(kDefaultReason);
 
     if (!m_newLine) {
-        const QString refusal = commitTechnicianClaim(m_ctx.db(), m_ctx.clock, claim, writeChoiceColumns);
+        const QString refusal = commitTechnicianClaim(m_desk.db, m_desk.clock, claim, writeChoiceColumns);
         if (!refusal.isEmpty()) {
-            m_ctx.prompter.information(refusal);
+            m_prompter.information(refusal);
             return false;
         }
     }
@@ -485,9 +491,9 @@ bool TechnicianChoice::applyChoice(const TechnicianCandidate &c, bool rotation)
     m_choiceResult = y;
 
     if (rotation && change
-        && m_ctx.db()
+        && m_desk.db
                    .scalar(QStringLiteral("SELECT isPrtCGDAfterChangeWaiter FROM SN_LocalConfig WHERE CurPosName = ?"),
-                           {m_ctx.curPosName})
+                           {m_desk.curPosName})
                    .toString()
                == y)
         m_host.printDispatchSlip(m_line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperatorDesk.h"
 #include "core/Money.h"
 #include "dispatch/ServiceLineRules.h"
 #include "orders/OrderLine.h"
@@ -11,7 +12,7 @@
 #include <optional>
 
 namespace lumba {
-class AppContext;
+class Prompter;
 class Clock;
 class Db;
 }
@@ -112,7 +113,8 @@ QString commitTechnicianClaim(Db &db, const Clock &clock, const TechnicianClaim 
 class TechnicianChoice
 {
 public:
-    TechnicianChoice(AppContext &ctx, TechnicianChoiceHost &host);
+    // Refusals go through the prompter, questions through the host.
+    TechnicianChoice(const OperatorDesk &desk, Prompter &prompter, TechnicianChoiceHost &host);
 
     // Prepares the choice for the line: kind, queue, candidates; ends the
     // services whose time is up and applies due bookings first.
@@ -191,7 +193,8 @@ private:
     void setServiceTimes(orders::OrderLine &line) const;
     bool liveQueue() const;
 
-    AppContext &m_ctx;
+    OperatorDesk m_desk;
+    Prompter &m_prompter;
     TechnicianChoiceHost &m_host;
     orders::OrderLine m_line;
     bool m_pastEntry = false;

@@ -1,7 +1,7 @@
 #include "frontdesk/ConsoleRefresh.h"
 
 #include "core/Clock.h"
-#include "core/DataModules.h"
+#include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "frontdesk/QueueEngineCalls.h"
 
@@ -23,12 +23,13 @@ bool logged(const QString &where, F &&step)
 
 } // namespace
 
-std::optional<QList<MapPlace>> refreshConsoleData(AppContext &ctx, const QString &roomTypeSN, const QString &category)
+std::optional<QList<MapPlace>> refreshConsoleData(Db &db, const Clock &clock, const QString &roomTypeSN,
+                                                  const QString &category)
 {
-    logged(QStringLiteral("刷新房态: 预约生效"), [&] { applyDueReservations(ctx); });
+    logged(QStringLiteral("刷新房态: 预约生效"), [&] { applyDueReservations(db, clock); });
     std::optional<QList<MapPlace>> map;
-    logged(QStringLiteral("刷新房态"), [&] { map = readRoomMap(ctx.db(), roomTypeSN, category, ctx.clock.now()); });
-    logged(QStringLiteral("刷新房态: 清理技师队列"), [&] { deleteOrphanQueueRows(ctx.db()); });
+    logged(QStringLiteral("刷新房态"), [&] { map = readRoomMap(db, roomTypeSN, category, clock.now()); });
+    logged(QStringLiteral("刷新房态: 清理技师队列"), [&] { deleteOrphanQueueRows(db); });
     return map;
 }
 

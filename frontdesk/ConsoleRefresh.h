@@ -5,8 +5,9 @@
 #include <optional>
 
 namespace lumba {
-class AppContext;
-}
+class Clock;
+class Db;
+} // namespace lumba
 
 namespace lumba::frontdesk {
 
@@ -17,6 +18,7 @@ namespace lumba::frontdesk {
 // program's log and the others still run, so the operator is never
 // interrupted. The map, or nullopt when it could not be read (the console
 // then keeps the map it shows).
-std::optional<QList<MapPlace>> refreshConsoleData(AppContext &ctx, const QString &roomTypeSN, const QString &category);
+std::optional<QList<MapPlace>> refreshConsoleData(Db &db, const Clock &clock, const QString &roomTypeSN,
+                                                  const QString &category);
 
 } // namespace lumba::frontdesk

@@ -6,10 +6,6 @@
 
 #include <QList>
 
-namespace lumba {
-class AppContext;
-} // namespace lumba
-
 namespace lumba::frontdesk {
 
 // Rows that a list window and its editor work on together: the list shows
@@ -42,15 +38,13 @@ struct WorkingList
 
 // The front desk's data for one running program: the working lists of the
 // service items (qryItem), the places (qrySN_Room) and the bar goods
-// (qryWater) that the set-up windows share.
+// (qryWater) that the set-up windows share. The program holds it on its
+// context (frontdesk/ui/FrontdeskContext.h).
 struct FrontdeskData
 {
     WorkingList<ServiceItemRow> qryItem;
     WorkingList<RoomRow> qrySN_Room;
     WorkingList<BarGoodRow> qryWater;
 };
-
-// The program's front-desk data, made on first use.
-FrontdeskData &frontdeskData(AppContext &ctx);
 
 } // namespace lumba::frontdesk

@@ -30,16 +30,6 @@ bool chosen(const PersonChoice &p)
     return !p.code.isEmpty() && p.code != n;
 }
 
-QString localSetting(AppContext &ctx, const char *column)
-{
-    return ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.value(QLatin1String(column)).toString() : QString();
-}
-
-QString globalSetting(AppContext &ctx, const char *column)
-{
-    return ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_config.value(QLatin1String(column)).toString() : QString();
-}
-
 } // namespace
 
 // ---- the bill, its hands and lines ----
@@ -174,10 +164,21 @@ bool salesmanIsOperator(const QString &isSaleTc, const QString &isAutoWriteSaler
 
 // ---- the adders ----
 
-OrderAdders::OrderAdders(AppContext &ctx, OrderHost &host)
-    : m_ctx(ctx)
+OrderAdders::OrderAdders(const OperatorDesk &desk, const TMz_Dm *settings, OrderHost &host)
+    : m_desk(desk)
+    , m_settings(settings)
     , m_host(host)
 {
+}
+
+QString OrderAdders::localSetting(const char *column) const
+{
+    return m_settings ? m_settings->qrySys_LocalConfig.value(QLatin1String(column)).toString() : QString();
+}
+
+QString OrderAdders::globalSetting(const char *column) const
+{
+    return m_settings ? m_settings->qrySys_config.value(QLatin1String(column)).toString() : QString();
 }
 
 orders::OrderPlace OrderAdders::place() const
@@ -191,21 +192,21 @@ orders::OrderPlace OrderAdders::place() const
     at.DishCardSn = hand.DishCardSn;
     at.handStatus = hand.Status;
     at.CurPosName = CurPosName;
-    at.HotelID = m_ctx.session.hotelId();
-    at.WarehouseID = localSetting(m_ctx, "WarehouseID");
+    at.HotelID = m_desk.session.hotelId();
+    at.WarehouseID = localSetting("WarehouseID");
     at.BusinessDate = BuziDate;
     at.ShiftName = BanCiName;
-    at.OperatorCode = m_ctx.session.employeSN();
-    at.OperatorName = m_ctx.session.employeName();
+    at.OperatorCode = m_desk.session.employeSN();
+    at.OperatorName = m_desk.session.employeName();
     at.DialogPersonName = DialogPersonName;
-    at.now = m_ctx.clock.now();
+    at.now = m_desk.clock.now();
     return at;
 }
 
 QString OrderAdders::referenceTime() const
 {
-    if (globalSetting(m_ctx, "TeJiaFlag") == y)
-        return m_ctx.clock.now().time().toString(QStringLiteral("HH:mm"));
+    if (globalSetting("TeJiaFlag") == y)
+        return m_desk.clock.now().time().toString(QStringLiteral("HH:mm"));
     return hand.OpenTime;
 }
 
@@ -214,11 +215,11 @@ void OrderAdders::applySpecialPrice(OrderLine &line, const QString &kind)
     // A store without a special-price table prices every item as the
     // catalogue does.
     if (!m_specialPriceTable)
-        m_specialPriceTable = m_ctx.db().tableExists(QStringLiteral("CY_PushItem"));
+        m_specialPriceTable = m_desk.db.tableExists(QStringLiteral("CY_PushItem"));
     if (!*m_specialPriceTable)
         return;
     // The weekday is always the calendar day of the order.
-    if (const auto special = orders::findSpecialPrice(m_ctx.db(), line.DishSN, kind, referenceTime(), m_ctx.clock.today()))
+    if (const auto special = orders::findSpecialPrice(m_desk.db, line.DishSN, kind, referenceTime(), m_desk.clock.today()))
         orders::applySpecialPrice(line, *special);
 }
 
@@ -234,9 +235,9 @@ void OrderAdders::salesmanRule(OrderLine &line, const QString &isSaleTc, const Q
 {
     line.SalerCode.clear();
     line.SalerName.clear();
-    if (salesmanIsOperator(isSaleTc, localSetting(m_ctx, "isAutoWriteSaler"))) {
-        line.SalerCode = m_ctx.session.employeSN();
-        line.SalerName = m_ctx.session.employeName();
+    if (salesmanIsOperator(isSaleTc, localSetting("isAutoWriteSaler"))) {
+        line.SalerCode = m_desk.session.employeSN();
+        line.SalerName = m_desk.session.employeName();
     } else if (isChoiceSaler == y) {
         const PersonChoice p = chooseEmployee(QStringLiteral("推销提成:选择推销员"));
         if (chosen(p)) {
@@ -257,7 +258,7 @@ void OrderAdders::commissionEmployee(OrderLine &line, const QString &prompt)
 
 void OrderAdders::write(const OrderLine &line)
 {
-    orders::insertOrderLine(m_ctx.db(), line);
+    orders::insertOrderLine(m_desk.db, line);
     lastLineLsh = line.BuyItemLsh;
 }
 
@@ -274,7 +275,7 @@ bool paysCommission(const QString &isPercent)
 
 bool OrderAdders::AddNorItem(const QString &code, double quantity, bool give)
 {
-    const auto item = orders::loadServiceItem(m_ctx.db(), code);
+    const auto item = orders::loadServiceItem(m_desk.db, code);
     if (!item)
         return false;
     LastAddedKind = ItemKind::Service;
@@ -292,7 +293,7 @@ bool OrderAdders::AddNorItem(const QString &code, double quantity, bool give)
         commissionEmployee(line, QStringLiteral("技师提成:选择技师"));
     }
     if (item->isTime == y)
-        orders::applyOrderClock(line, m_ctx.clock.now().time());
+        orders::applyOrderClock(line, m_desk.clock.now().time());
     line.RoomID = hand.RoomDetailName;
     line.isSaleTc = item->isSaleTc.isEmpty() ? n : item->isSaleTc;
     line.SaleTcMoney = item->SaleTcMoney;
@@ -304,7 +305,7 @@ bool OrderAdders::AddNorItem(const QString &code, double quantity, bool give)
     // The technician's plate and the new line are written together, and
     // only while no other workstation has sent him meanwhile.
     claim->after = line;
-    const QString refusal = dispatch::commitTechnicianClaim(m_ctx.db(), m_ctx.clock, *claim, dispatch::insertChosenLine);
+    const QString refusal = dispatch::commitTechnicianClaim(m_desk.db, m_desk.clock, *claim, dispatch::insertChosenLine);
     if (!refusal.isEmpty()) {
         DialogResult = n;
         m_host.information(refusal);
@@ -316,7 +317,7 @@ bool OrderAdders::AddNorItem(const QString &code, double quantity, bool give)
 
 bool OrderAdders::AddTimItem(const QString &code, double quantity, bool give)
 {
-    const auto item = orders::loadServiceItem(m_ctx.db(), code);
+    const auto item = orders::loadServiceItem(m_desk.db, code);
     if (!item)
         return false;
     OrderLine line = orders::timedLine(place(), *item, quantity, give);
@@ -331,7 +332,7 @@ bool OrderAdders::AddTimItem(const QString &code, double quantity, bool give)
 
 bool OrderAdders::AddWatItem(const QString &code, double quantity, bool give)
 {
-    const auto good = orders::loadBarGood(m_ctx.db(), code, localSetting(m_ctx, "WarehouseID"));
+    const auto good = orders::loadBarGood(m_desk.db, code, localSetting("WarehouseID"));
     if (!good)
         return false;
     LastAddedKind = ItemKind::Goods;
@@ -351,7 +352,7 @@ bool OrderAdders::AddWatItem(const QString &code, double quantity, bool give)
 
 bool OrderAdders::AddSetItem(const QString &code, double quantity, bool give)
 {
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const auto set = loadSetItem(db, code);
     if (!set)
         return false;
@@ -435,7 +436,7 @@ void OrderAdders::AddBoundItems()
 {
     if (LastAddedBindFlag == y) {
         // Read before walking: the adders below record their own items.
-        const QList<ItemBindRow> rows = loadBindRows(m_ctx.db(), LastAddedCode, LastAddedKind);
+        const QList<ItemBindRow> rows = loadBindRows(m_desk.db, LastAddedCode, LastAddedKind);
         for (const ItemBindRow &row : rows) {
             const QString &kind = row.BindItemTypeFlag;
             if (kind != ItemKind::Service && kind != ItemKind::Goods)
@@ -465,7 +466,7 @@ void OrderAdders::giveAgainst(const QString &kind, const QString &code, double q
     // A line given or changed by another workstation since it was read keeps
     // what that one wrote and is passed over.
     const QStringList guard{QStringLiteral("Number"), QStringLiteral("isGive"), QStringLiteral("isCancel")};
-    for (const OrderLine &read : handLines(m_ctx.db(), hand.KTSN, hand.YKSN)) {
+    for (const OrderLine &read : handLines(m_desk.db, hand.KTSN, hand.YKSN)) {
         if (left <= 0)
             break;
         if (read.DishTypeFlag != kind || read.DishSN != code || read.isGive != n)
@@ -475,7 +476,7 @@ void OrderAdders::giveAgainst(const QString &kind, const QString &code, double q
         line.KeyAuditOperator = line.KeyAuditMemo = line.Memo = boundMemo;
         if (line.Number <= left) {
             line.GiveNumber = line.Number;
-            if (orders::updateChangedColumns(m_ctx.db(), read, line, guard) == 0)
+            if (orders::updateChangedColumns(m_desk.db, read, line, guard) == 0)
                 continue;
             lastLineLsh = line.BuyItemLsh;
             left -= line.Number;
@@ -483,7 +484,7 @@ void OrderAdders::giveAgainst(const QString &kind, const QString &code, double q
         }
         const double rest = line.Number - left;
         line.Number = line.GiveNumber = left;
-        if (orders::updateChangedColumns(m_ctx.db(), read, line, guard) == 0)
+        if (orders::updateChangedColumns(m_desk.db, read, line, guard) == 0)
             continue;
         lastLineLsh = line.BuyItemLsh;
         if (kind == ItemKind::Service)
@@ -496,13 +497,13 @@ void OrderAdders::giveAgainst(const QString &kind, const QString &code, double q
 
 // ---- quantity ----
 
-bool setLineQuantity(AppContext &ctx, OrderLine &line, double quantity, const QString &handRoomDetailSN)
+bool setLineQuantity(Db &db, const Clock &clock, const QString &operatorName, OrderLine &line, double quantity,
+                     const QString &handRoomDetailSN)
 {
     if (quantity == line.Number)
         return false;
-    Db &db = ctx.db();
     Db::Transaction tx(db);
-    dispatch::RotationQueue queue(db, ctx.clock);
+    dispatch::RotationQueue queue(db, clock);
     // Plates before lines; then the line as it stands now, for the clock
     // room may have started, stopped or extended it since the window read it.
     if (line.isTime == y && line.isNeedWaiter == y)
@@ -514,7 +515,7 @@ bool setLineQuantity(AppContext &ctx, OrderLine &line, double quantity, const QS
     if (line.isGive == y)
         line.GiveNumber = quantity;
     line.Number = quantity;
-    line.Operator = ctx.session.employeName();
+    line.Operator = operatorName;
 
     if (line.DishTypeFlag == ItemKind::Set && line.isNeedWaiter != y)
         db.exec(QStringLiteral("UPDATE CY_BuyDish SET isCpOutBill = 'n', isDlOutBill = 'n', Status = ? "

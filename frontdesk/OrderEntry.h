@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperatorDesk.h"
 #include "dispatch/TechnicianChoice.h"
 #include "orders/OrderLineDefaults.h"
 
@@ -9,8 +10,9 @@
 #include <optional>
 
 namespace lumba {
-class AppContext;
+class Clock;
 class Db;
+struct TMz_Dm;
 } // namespace lumba
 
 namespace lumba::frontdesk {
@@ -73,7 +75,11 @@ public:
 class OrderAdders
 {
 public:
-    OrderAdders(AppContext &ctx, OrderHost &host);
+    // The front-desk settings rows (the warehouse and salesman rules of this
+    // computer, the special-price rule of the store) are read at each use,
+    // as the settings screens may change them meanwhile; without them those
+    // rules are off.
+    OrderAdders(const OperatorDesk &desk, const TMz_Dm *settings, OrderHost &host);
 
     // The window's state the adders read and write.
     OrderHand hand;
@@ -115,7 +121,11 @@ private:
     void write(const orders::OrderLine &line);
     void giveAgainst(const QString &kind, const QString &code, double quantity);
 
-    AppContext &m_ctx;
+    QString localSetting(const char *column) const;
+    QString globalSetting(const char *column) const;
+
+    OperatorDesk m_desk;
+    const TMz_Dm *m_settings;
     OrderHost &m_host;
     std::optional<bool> m_specialPriceTable;
 };
@@ -138,7 +148,9 @@ std::optional<orders::UnitPrice> loadUnitPrice(Db &db, const QString &dishSn, co
 // line's end time moves (its running technician's plate is told). The
 // line is read again in the transaction and only the quantity's columns
 // are written; `line` then holds the line as written. False when the
-// quantity is the line's own or the line is gone. Throws DbError.
-bool setLineQuantity(AppContext &ctx, orders::OrderLine &line, double quantity, const QString &handRoomDetailSN);
+// quantity is the line's own or the line is gone. The line names the
+// operator given as the one who changed it. Throws DbError.
+bool setLineQuantity(Db &db, const Clock &clock, const QString &operatorName, orders::OrderLine &line, double quantity,
+                     const QString &handRoomDetailSN);
 
 } // namespace lumba::frontdesk

@@ -1,28 +1,28 @@
 #include "frontdesk/QueueEngineCalls.h"
 
 #include "core/Clock.h"
-#include "core/DataModules.h"
+#include "core/OperatorDesk.h"
 #include "dispatch/RotationQueue.h"
 #include "orders/BindItem.h"
 
 namespace lumba::frontdesk {
 
-void applyDueReservations(AppContext &ctx)
+void applyDueReservations(Db &db, const Clock &clock)
 {
-    dispatch::RotationQueue(ctx.db(), ctx.clock).ApplyDueReservations();
+    dispatch::RotationQueue(db, clock).ApplyDueReservations();
 }
 
-void repairWaiterQueue(AppContext &ctx, const QString &buziDate)
+void repairWaiterQueue(Db &db, const Clock &clock, const QString &buziDate)
 {
-    dispatch::RotationQueue(ctx.db(), ctx.clock).RepairWaiterQueueStatus(buziDate);
+    dispatch::RotationQueue(db, clock).RepairWaiterQueueStatus(buziDate);
 }
 
-BindItemAdder bindItemAdder(AppContext &ctx)
+BindItemAdder bindItemAdder(const QString &hotelId, const OperatorStamp &by)
 {
     orders::BindItemContext context;
-    context.HotelID = ctx.Mz_Dm->qrySys_system.text(QStringLiteral("HotelID"));
-    context.OperatorName = ctx.session.employeName();
-    context.now = ctx.clock.now();
+    context.HotelID = hotelId;
+    context.OperatorName = by.operatorName;
+    context.now = by.now;
     return [context](Db &db, const QString &yksn) { orders::AddBindItem(db, yksn, context); };
 }
 

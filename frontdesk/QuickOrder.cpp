@@ -72,14 +72,19 @@ struct QuickOrder::Attempt
     QString warehouseId;
 };
 
-QuickOrder::QuickOrder(AppContext &ctx) : m_ctx(ctx) {}
-
-bool QuickOrder::start()
+QuickOrder::QuickOrder(const OperatorDesk &desk, Prompter &prompter, const TMz_Dm &settings)
+    : m_desk(desk)
+    , m_prompter(prompter)
+    , m_settings(settings)
 {
-    if (!GetBusinessDate(m_ctx.db(), m_ctx.clock, m_ctx.prompter, m_ctx.businessDay(), BuziDate, BanCiName))
+}
+
+bool QuickOrder::start(const BusinessDaySettings &day)
+{
+    if (!GetBusinessDate(m_desk.db, m_desk.clock, m_prompter, day, BuziDate, BanCiName))
         return false;
     try {
-        dispatch::RotationQueue(m_ctx.db(), m_ctx.clock).AutoEndExpiredServices();
+        dispatch::RotationQueue(m_desk.db, m_desk.clock).AutoEndExpiredServices();
     } catch (const DbError &) {
         // Expired services are ended again at the next opportunity.
     }
@@ -89,9 +94,9 @@ bool QuickOrder::start()
 QuickSaveResult QuickOrder::refuse(QuickFocus focus, const QString &text, bool warning, bool showCard)
 {
     if (warning)
-        m_ctx.prompter.warning(text);
+        m_prompter.warning(text);
     else
-        m_ctx.prompter.information(text);
+        m_prompter.information(text);
     QuickSaveResult r;
     r.focus = focus;
     r.showCardBox = showCard;
@@ -100,16 +105,16 @@ QuickSaveResult QuickOrder::refuse(QuickFocus focus, const QString &text, bool w
 
 QuickSaveResult QuickOrder::SaveDispatch(const QuickOrderForm &form)
 {
-    Db &db = m_ctx.db();
-    Prompter &prompter = m_ctx.prompter;
-    const RowDataset &config = m_ctx.Mz_Dm->qrySys_config;
+    Db &db = m_desk.db;
+    Prompter &prompter = m_prompter;
+    const RowDataset &config = m_settings.qrySys_config;
 
     Attempt a;
     a.form = form;
-    a.now = m_ctx.clock.now();
-    a.hotelId = m_ctx.Mz_Dm->qrySys_system.text(QStringLiteral("HotelID"));
-    a.operatorName = m_ctx.session.employeName();
-    a.warehouseId = m_ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("WarehouseID"));
+    a.now = m_desk.clock.now();
+    a.hotelId = m_settings.qrySys_system.text(QStringLiteral("HotelID"));
+    a.operatorName = m_desk.session.employeName();
+    a.warehouseId = m_settings.qrySys_LocalConfig.text(QStringLiteral("WarehouseID"));
 
     const QString itemCode = form.itemCode.trimmed();
     if (itemCode.isEmpty())
@@ -266,13 +271,13 @@ QuickSaveResult QuickOrder::writeDispatch(Attempt &a)
 
 QuickSaveResult QuickOrder::writeInTransaction(Attempt &a, Refusal &refusal)
 {
-    Db &db = m_ctx.db();
-    const RowDataset &config = m_ctx.Mz_Dm->qrySys_config;
+    Db &db = m_desk.db;
+    const RowDataset &config = m_settings.qrySys_config;
     QList<OrderLine> lines = m_lines;
     QList<OrderLine> dispatched;
     {
         Db::Transaction tx(db);
-        dispatch::RotationQueue engine(db, m_ctx.clock);
+        dispatch::RotationQueue engine(db, m_desk.clock);
         // The technicians are claimed first: their plates locked (plates come
         // before hands and lines) and read again, for another workstation
         // may have sent one of them since the checks.
@@ -313,7 +318,7 @@ QuickSaveResult QuickOrder::writeInTransaction(Attempt &a, Refusal &refusal)
             h.CardGroupID = QStringLiteral("IdCard");
             h.HotelID = a.hotelId;
             h.MokuanID = QStringLiteral("SN");
-            h.CurPosName = m_ctx.curPosName;
+            h.CurPosName = m_desk.curPosName;
 
             OpeningSave save;
             save.mode = a.useReservation ? OpeningMode::FromReservation : OpeningMode::Normal;
@@ -379,8 +384,8 @@ QuickSaveResult QuickOrder::writeInTransaction(Attempt &a, Refusal &refusal)
 
 OrderLine QuickOrder::technicianLine(Attempt &a, const QString &code)
 {
-    Db &db = m_ctx.db();
-    const RowDataset &config = m_ctx.Mz_Dm->qrySys_config;
+    Db &db = m_desk.db;
+    const RowDataset &config = m_settings.qrySys_config;
     const WaiterPlate &row = a.techRows[code];
 
     orders::OrderPlace at;
@@ -391,7 +396,7 @@ OrderLine QuickOrder::technicianLine(Attempt &a, const QString &code)
     at.RoomDetailName = a.served.RoomDetailName;
     at.DishCardSn = a.served.DishCardSn;
     at.handStatus = QStringLiteral("0");
-    at.CurPosName = m_ctx.curPosName;
+    at.CurPosName = m_desk.curPosName;
     at.HotelID = a.hotelId;
     at.WarehouseID = a.warehouseId;
     at.BusinessDate = BuziDate;
@@ -464,7 +469,7 @@ orders::OrderPlace placeOf(const OrderLine &at, const QDateTime &now, const QStr
 bool QuickOrder::appendServiceItem(Attempt &a, QList<OrderLine> &lines, const OrderLine &at, double quantity, bool give,
                                    const QString &code)
 {
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const auto item = orders::loadServiceItem(db, code, false);
     if (!item)
         return false;
@@ -495,7 +500,7 @@ bool QuickOrder::appendServiceItem(Attempt &a, QList<OrderLine> &lines, const Or
 bool QuickOrder::appendWaterItem(Attempt &a, QList<OrderLine> &lines, const OrderLine &at, double quantity, bool give,
                                  const QString &code)
 {
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const auto good = orders::loadBarGood(db, code, a.warehouseId);
     if (!good)
         return false;
@@ -517,7 +522,7 @@ void QuickOrder::applyBoundItems(Attempt &a, const OrderLine &tl, QList<OrderLin
 {
     if (!isYes(a.item.isBindItem))
         return;
-    Db &db = m_ctx.db();
+    Db &db = m_desk.db;
     const QString bound = QStringLiteral("绑送");
     for (const ItemBindRow &b : loadBindRows(db, tl.DishSN, orders::LineKind::Service)) {
         const double number = b.BindNumber.toDouble();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperatorDesk.h"
 #include "dispatch/WaiterPlate.h"
 #include "orders/OrderLine.h"
 
@@ -10,8 +11,10 @@
 #include <functional>
 
 namespace lumba {
-class AppContext;
 class Db;
+class Prompter;
+struct BusinessDaySettings;
+struct TMz_Dm;
 } // namespace lumba
 
 // The quick order ("下单派工"): one technician service put on one place and
@@ -147,16 +150,18 @@ struct QuickSaveResult
 class QuickOrder
 {
 public:
-    explicit QuickOrder(AppContext &ctx);
+    // Messages and questions go through the prompter; the front-desk
+    // settings rows are read at each save.
+    QuickOrder(const OperatorDesk &desk, Prompter &prompter, const TMz_Dm &settings);
 
     // The business date and shift (false when they cannot be computed),
     // then the ending of expired services (its errors are ignored).
-    bool start();
+    bool start(const BusinessDaySettings &day);
 
     // One attempt to save the order: every check first, then the hand,
     // its beds and bound item, the reservations taken, the lines and the
     // plate moves in one transaction. A refused or failed attempt writes
-    // nothing. Messages and questions go through the context's prompter.
+    // nothing. Messages and questions go through the prompter.
     // Database errors pass on (DbError) with nothing written.
     QuickSaveResult SaveDispatch(const QuickOrderForm &form);
 
@@ -206,7 +211,9 @@ private:
     bool appendWaterItem(Attempt &a, QList<orders::OrderLine> &lines, const orders::OrderLine &at, double quantity,
                          bool give, const QString &code);
 
-    AppContext &m_ctx;
+    OperatorDesk m_desk;
+    Prompter &m_prompter;
+    const TMz_Dm &m_settings;
     QList<orders::OrderLine> m_lines;
 };
 

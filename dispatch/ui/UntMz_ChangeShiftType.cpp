@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_ChangeShiftType.h"
+#include "core/DataModules.h"
 
 #include "core/ui/ScreenAction.h"
 
@@ -14,7 +15,7 @@
 namespace lumba::dispatch {
 
 TFrmMz_ChangeShiftType::TFrmMz_ChangeShiftType(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntLogoForm(ctx, parent), m_change(ctx)
+    : TFrmPub_UntLogoForm(ctx, parent), m_change(ctx.operatorDesk(), ctx.prompter)
 {
     setObjectName(QStringLiteral("FrmMz_ChangeShiftType"));
     setWindowTitle(QStringLiteral("换上钟类型"));

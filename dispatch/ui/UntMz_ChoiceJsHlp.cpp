@@ -32,7 +32,7 @@ const QString kFailure = QStringLiteral("操作失败!");
 } // namespace
 
 TFrmMz_ChoiceJsHlp::TFrmMz_ChoiceJsHlp(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntLogoForm(ctx, parent), m_choice(std::make_unique<TechnicianChoice>(ctx, *this))
+    : TFrmPub_UntLogoForm(ctx, parent), m_choice(std::make_unique<TechnicianChoice>(ctx.operatorDesk(), ctx.prompter, *this))
 {
     setObjectName(QStringLiteral("FrmMz_ChoiceJsHlp"));
     setWindowTitle(QStringLiteral("请选择技师"));

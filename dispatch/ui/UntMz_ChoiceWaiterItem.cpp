@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_ChoiceWaiterItem.h"
+#include "core/DataModules.h"
 
 #include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
@@ -13,7 +14,7 @@
 namespace lumba::dispatch {
 
 TFrmMz_ChoiceWaiterItem::TFrmMz_ChoiceWaiterItem(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntLogoForm(ctx, parent), m_change(ctx)
+    : TFrmPub_UntLogoForm(ctx, parent), m_change(ctx.operatorDesk(), ctx.prompter)
 {
     setObjectName(QStringLiteral("FrmMz_ChoiceWaiterItem"));
     setWindowTitle(QStringLiteral("换服务项目"));

@@ -154,7 +154,7 @@ void TFrmMz_WaiterConsole::CancelItem()
 {
     runAction(ClockRoomKey::Cancel, [this](orders::OrderLine &line) {
         std::optional<CancelRules> rules;
-        if (!runScreenAction(prompter(), kFailed, [&] { rules = CancelRules::read(context()); }))
+        if (!runScreenAction(prompter(), kFailed, [&] { rules = CancelRules::read(db(), context().session); }))
             return;
         const double minutes = MinutesSince(line.BuyDishDate, line.SvrStartTime);
         const CancelRoute route = cancelRoute(line, *rules, minutes);

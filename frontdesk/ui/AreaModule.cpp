@@ -1,6 +1,6 @@
 #include "frontdesk/ui/AreaModule.h"
 #include "frontdesk/EntranceBills.h"
-#include "frontdesk/FrontdeskData.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 #include "frontdesk/FrontdeskSchema.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/ItemChoice.h"

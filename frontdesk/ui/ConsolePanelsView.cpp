@@ -168,7 +168,7 @@ void TConsoleInfoPanel::ShowWaiterStatus()
     QStringList lines;
     runScreenAction(m_ctx.prompter, QStringLiteral("操作失败!"), [&] {
         lines = waiterStatusLines(m_ctx.db(), code, m_ctx.clock.now(), [this] {
-            runQuietly(QStringLiteral("技师状态修复"), [this] { repairWaiterQueue(m_ctx, m_buziDate()); });
+            runQuietly(QStringLiteral("技师状态修复"), [this] { repairWaiterQueue(m_ctx.db(), m_ctx.clock, m_buziDate()); });
         });
     });
     MemoAlert->setPlainText(lines.join(u'\n'));

@@ -82,7 +82,7 @@ QPushButton *panelButton(QWidget *parent, const QString &name)
 
 TFrmMz_BuyItem::TFrmMz_BuyItem(AppContext &ctx, QWidget *parent)
     : TFrmPub_UntLogoForm(ctx, parent)
-    , m_adders(ctx, *this)
+    , m_adders(ctx.operatorDesk(), ctx.Mz_Dm.get(), *this)
 {
     setObjectName(QStringLiteral("FrmMz_BuyItem"));
     setWindowTitle(QStringLiteral("下单"));
@@ -508,7 +508,7 @@ void TFrmMz_BuyItem::SetLineQuantity(double quantity)
         OrderLine line = *current;
         bool changed = false;
         if (runScreenAction(prompter(), kFailure,
-                            [&] { changed = setLineQuantity(context(), line, quantity, CurRoomDetailSN); })
+                            [&] { changed = setLineQuantity(db(), context().clock, context().session.employeName(), line, quantity, CurRoomDetailSN); })
             && changed) {
             runScreenAction(prompter(), kFailure, [&] { LoadLines(); });
             if (calcItemMoney())

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_MulOpenHand.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_OpenHand.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 #include "core/CodeText.h"
 
 #include "core/ui/NotYetAvailable.h"

@@ -404,7 +404,7 @@ void TFrmMz_Proscenim::ShowRoomMap()
 
 void TFrmMz_Proscenim::ResferDiskTimerTimer()
 {
-    if (auto map = refreshConsoleData(context(), CurRoomTypeSN, CurRoomCategory))
+    if (auto map = refreshConsoleData(db(), context().clock, CurRoomTypeSN, CurRoomCategory))
         Lv->setPlaces(std::move(*map));
     LeftPanel->ShowDueReservations();
     EdtOpenHand->clear();

@@ -172,7 +172,7 @@ public:
 };
 
 TFrmMz_QuickBuyItem::TFrmMz_QuickBuyItem(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntLogoForm(ctx, parent), m_order(std::make_unique<QuickOrder>(ctx))
+    : TFrmPub_UntLogoForm(ctx, parent), m_order(std::make_unique<QuickOrder>(ctx.operatorDesk(), ctx.prompter, *ctx.Mz_Dm))
 {
     setObjectName(QStringLiteral("FrmMz_QuickBuyItem"));
     setWindowTitle(QStringLiteral("下单派工"));
@@ -372,7 +372,7 @@ TFrmMz_QuickBuyItem::~TFrmMz_QuickBuyItem() = default;
 void TFrmMz_QuickBuyItem::firstShow()
 {
     bool started = false;
-    runScreenAction(prompter(), kFailure, [&] { started = m_order->start(); });
+    runScreenAction(prompter(), kFailure, [&] { started = m_order->start(context().businessDay()); });
     if (!started) {
         // Without a business date nothing can be ordered.
         QApplication::exit(1);
@@ -495,7 +495,7 @@ void TFrmMz_QuickBuyItem::ListTechnicians(const QString &filter)
         focusBox(EdtItemCode);
         return;
     }
-    runQuietly(QStringLiteral("TFrmMz_QuickBuyItem.ApplyDueReservations"), [&] { applyDueReservations(context()); });
+    runQuietly(QStringLiteral("TFrmMz_QuickBuyItem.ApplyDueReservations"), [&] { applyDueReservations(db(), context().clock); });
     const bool freeOnly = item->isShiftRule.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;
     runScreenAction(prompter(), kFailure,
                     [&] { m_waiters->setPlates(listTechnicians(db(), m_queueId, freeOnly, filter)); });

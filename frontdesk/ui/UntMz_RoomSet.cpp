@@ -2,7 +2,7 @@
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "frontdesk/CatalogueBaseData.h"
-#include "frontdesk/FrontdeskData.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 #include "frontdesk/ui/CatalogueWidgets.h"
 #include "frontdesk/ui/UntMz_RoomSetDetail.h"
 

@@ -4,7 +4,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/Prompter.h"
 #include "frontdesk/CatalogueBaseData.h"
-#include "frontdesk/FrontdeskData.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 #include "frontdesk/ui/BindPage.h"
 #include "frontdesk/ui/CatalogueWidgets.h"
 

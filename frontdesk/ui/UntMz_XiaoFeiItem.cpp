@@ -4,7 +4,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
 #include "frontdesk/CatalogueBaseData.h"
-#include "frontdesk/FrontdeskData.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 #include "frontdesk/ui/CatalogueWidgets.h"
 #include "frontdesk/ui/UntMz_XiaoFeiItemDetail.h"
 

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_ZiKeOpenHand.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 
 #include "core/BillNo.h"
 #include "core/Clock.h"

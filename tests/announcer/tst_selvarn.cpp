@@ -484,7 +484,7 @@ void TestSelvarn::callDispatchedAtTheDeskIsAnnouncedOnce()
     s.window->FormCreate(false);
 
     const orders::OrderLine line = d.footLine();
-    dispatch::TechnicianChoice c(*d.ws.ctx, d.host);
+    dispatch::TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     QVERIFY2(c.accept(QString()), qPrintable(d.ws.prompter.last()));
     orders::updateOrderLine(d.db(), c.line());

@@ -577,7 +577,7 @@ void TestClockRoom::cancelMatrix()
     d.db().exec(QStringLiteral("UPDATE sys_system SET GCancelItemMinute = 5 WHERE MokuanID = 'SN'"));
     d.db().exec(QStringLiteral("UPDATE Sys_Account SET isNorAudit = ? WHERE EmployeSN = '002'"), {norAudit});
     d.ws.loginAs(QStringLiteral("002"));
-    const CancelRules rules = CancelRules::read(*d.ws.ctx);
+    const CancelRules rules = CancelRules::read(d.ws.db(), d.ws.ctx->session);
     QCOMPARE(rules.GCancelItemMinute, 5);
 
     orders::OrderLine l = sentLine();

@@ -87,7 +87,7 @@ void TestServiceChange::addClockMapping()
     // The same through the dialog's OK on a line written to the database.
     ChoiceDesk d;
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, oldShift, false);
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     c.setShiftKind(ShiftKind::JiaZhong);
     QVERIFY(c.accept());
@@ -103,7 +103,7 @@ void TestServiceChange::requestedKindOnEveryPlate()
 {
     ChoiceDesk d;
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     QCOMPARE(c.shiftKind(), ShiftKind::LunZhong);
     QCOMPARE(ShiftKindChange::buttonOf(c.shiftKind()), 0);
@@ -124,13 +124,13 @@ void TestServiceChange::requestedKindOnEveryPlate()
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("101")), 0);
 
     // 留牌 makes an inside kept plate unless the line is kept already.
-    ShiftKindChange kept(*d.ws.ctx);
+    ShiftKindChange kept(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     kept.open(l);
     kept.setShiftKind(ShiftKind::LiuPai);
     QVERIFY(kept.accept());
     QCOMPARE(stored(d, line).OldShift, ShiftKind::InsideLiuPai);
     QCOMPARE(d.status(d.sample.bodyQueue, QStringLiteral("103")), WaiterSvrStatus::KeptPlate);
-    ShiftKindChange call(*d.ws.ctx);
+    ShiftKindChange call(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     call.open(stored(d, line));
     call.setShiftKind(ShiftKind::CallZhong);
     QVERIFY(call.accept());
@@ -141,7 +141,7 @@ void TestServiceChange::addClockOnStartedKeptPlate()
 {
     ChoiceDesk d;
     const orders::OrderLine line = servedLine(d, ShiftKind::LiuPai, ShiftKind::OutsideLiuPai, true);
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     c.setShiftKind(ShiftKind::JiaZhong);
     QVERIFY(c.accept());
@@ -158,7 +158,7 @@ void TestServiceChange::addClockOnStartedKeptPlate()
     QCOMPARE(p.SvrShift, QStringLiteral("加钟"));
     QCOMPARE(p.SvrStatus, WaiterSvrStatus::ServingInTurn);
     // The dialog shows the add-clock button pressed for the new kind.
-    ShiftKindChange again(*d.ws.ctx);
+    ShiftKindChange again(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     again.open(l);
     QCOMPARE(ShiftKindChange::buttonOf(again.shiftKind()), 5);
 }
@@ -169,7 +169,7 @@ void TestServiceChange::addClockKindKeptWithRegularPrice()
     orders::OrderLine line = servedLine(d, ShiftKind::DianZhongJz, ShiftKind::DianZhong, true);
     line.Price = Money::fromYuan(49);
     orders::updateOrderLine(d.db(), line);
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     QVERIFY(c.accept());
     const orders::OrderLine l = stored(d, line);
@@ -199,7 +199,7 @@ void TestServiceChange::plateOrderSettles()
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), started);
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrOrder = 5, MvSvrOrder = 2 WHERE WaiterGroupID = ? AND WaiterCode = '103'"),
                 {d.sample.footQueue});
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     c.setShiftKind(ShiftKind::TiaoPai);
     QVERIFY(c.accept());
@@ -215,7 +215,7 @@ void TestServiceChange::specialPriceKept()
     line.isTePrice = QStringLiteral("y");
     line.Price = Money::fromYuan(68);
     orders::updateOrderLine(d.db(), line);
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     c.setShiftKind(ShiftKind::JiaZhong);
     QVERIFY(c.accept());
@@ -227,7 +227,7 @@ void TestServiceChange::refusals()
     ChoiceDesk d;
     d.setRules({{QStringLiteral("isShangZhongAudit"), QStringLiteral("y")}});
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), true);
-    ShiftKindChange c(*d.ws.ctx);
+    ShiftKindChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     c.setShiftKind(ShiftKind::CallZhong);
     QVERIFY(!c.accept());
@@ -276,7 +276,7 @@ void TestServiceChange::itemChange()
     line.SalerCode = QStringLiteral("009");
     line.isSaleTc = QStringLiteral("y");
     orders::updateOrderLine(d.db(), line);
-    ServiceItemChange c(*d.ws.ctx);
+    ServiceItemChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     QStringList codes;
     for (const ReplacementItem &i : c.items())
@@ -314,7 +314,7 @@ void TestServiceChange::itemChangeOnStartedLine()
 {
     ChoiceDesk d;
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhongJz, ShiftKind::LunZhong, true);
-    ServiceItemChange c(*d.ws.ctx);
+    ServiceItemChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     QVERIFY(c.accept(1));
     const orders::OrderLine l = stored(d, line);
@@ -363,7 +363,7 @@ void TestServiceChange::promotionWindow()
     addPromotion(d, d.sample.bodyItem);
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), now));
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhong, QString(), false);
-    ServiceItemChange c(*d.ws.ctx);
+    ServiceItemChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     QVERIFY(c.accept(1));
     const orders::OrderLine l = stored(d, line);
@@ -382,7 +382,7 @@ void TestServiceChange::promotionOfAddClockLine()
                                "'KP2403050001', '2024-03-05', '23:15', '3')"));
     d.ws.clock.set(QDateTime(QDate(2024, 3, 6), QTime(3, 0)));
     const orders::OrderLine line = servedLine(d, ShiftKind::LunZhongJz, ShiftKind::LunZhong, false);
-    ServiceItemChange c(*d.ws.ctx);
+    ServiceItemChange c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter);
     c.open(line);
     QVERIFY(c.accept(1));
     const orders::OrderLine l = stored(d, line);

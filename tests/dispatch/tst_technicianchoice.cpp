@@ -50,7 +50,7 @@ void TestTechnicianChoice::opening()
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 40)));
     orders::OrderLine line = d.footLine();
     line.WaiterGroupID.clear();
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     // No queue on the line: the first queue by GroupOrder.
     QCOMPARE(c.waiterGroupId(), d.sample.footQueue);
@@ -113,7 +113,7 @@ void TestTechnicianChoice::statusChecks()
     QFETCH(QString, message);
     ChoiceDesk d;
     const orders::OrderLine line = d.footLine();
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     // The plate changes after the list was read (another workstation): the
     // check takes the state it has now.
@@ -144,7 +144,7 @@ void TestTechnicianChoice::firstDispatch()
     ChoiceDesk d;
     d.setLocal(QStringLiteral("isPrtCGDAfterChangeWaiter"), QStringLiteral("y"));
     const orders::OrderLine line = d.footLine();
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     QVERIFY2(c.accept(QString()), qPrintable(d.ws.prompter.last())); // the selected row: the head of the queue
     const orders::OrderLine l = posted(d, c);
@@ -176,7 +176,7 @@ void TestTechnicianChoice::changeOfTechnician()
     ChoiceDesk d;
     d.setLocal(QStringLiteral("isPrtCGDAfterChangeWaiter"), QStringLiteral("y"));
     d.setRules({{QStringLiteral("isAutoWriteShiftTime"), QStringLiteral("n")}});
-    TechnicianChoice first(*d.ws.ctx, d.host);
+    TechnicianChoice first(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     first.open(d.footLine(), false);
     QVERIFY(first.accept(QStringLiteral("101")));
     const orders::OrderLine dispatched = posted(d, first);
@@ -185,7 +185,7 @@ void TestTechnicianChoice::changeOfTechnician()
 
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 12)));
     d.host.reason = QStringLiteral("手法不合适");
-    TechnicianChoice change(*d.ws.ctx, d.host);
+    TechnicianChoice change(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     change.open(dispatched, false);
     change.setShiftKind(ShiftKind::TiaoPai);
     QVERIFY(change.accept(QStringLiteral("102")));
@@ -227,7 +227,7 @@ void TestTechnicianChoice::changeOfTechnician()
     d.setRules({{QStringLiteral("isChangeWaiterTime"), QStringLiteral("y")},
                 {QStringLiteral("isAutoWriteShiftTime"), QStringLiteral("y")}});
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
-    TechnicianChoice again(*d.ws.ctx, d.host);
+    TechnicianChoice again(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     again.open(l, false);
     QVERIFY(again.accept(QStringLiteral("103")));
     QCOMPARE(again.line().SvrStartTime, QStringLiteral("10:30"));
@@ -238,11 +238,11 @@ void TestTechnicianChoice::changeOfTechnician()
 void TestTechnicianChoice::cancelledReasonGivesDefault()
 {
     ChoiceDesk d;
-    TechnicianChoice first(*d.ws.ctx, d.host);
+    TechnicianChoice first(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     first.open(d.footLine(), false);
     QVERIFY(first.accept(QStringLiteral("101")));
     const orders::OrderLine dispatched = posted(d, first);
-    TechnicianChoice change(*d.ws.ctx, d.host);
+    TechnicianChoice change(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     change.open(dispatched, false);
     QVERIFY(change.accept(QStringLiteral("102")));
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT ReasonStr FROM SN_ChangeWaiterLog")).toString(),
@@ -254,13 +254,13 @@ void TestTechnicianChoice::cancelledReasonGivesDefault()
 void TestTechnicianChoice::sameTechnicianRefused()
 {
     ChoiceDesk d;
-    TechnicianChoice first(*d.ws.ctx, d.host);
+    TechnicianChoice first(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     first.open(d.footLine(), false);
     QVERIFY(first.accept(QStringLiteral("101")));
     const orders::OrderLine dispatched = posted(d, first);
     // He is idle again (another workstation freed him) and is typed again.
     d.setStatus(d.sample.footQueue, QStringLiteral("101"), 0);
-    TechnicianChoice change(*d.ws.ctx, d.host);
+    TechnicianChoice change(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     change.open(dispatched, false);
     QVERIFY(!change.accept(QStringLiteral("101")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("换技师操作不能选原来的技师!"));
@@ -275,7 +275,7 @@ void TestTechnicianChoice::typedNumberOnlyInCurrentQueue()
     ChoiceDesk d;
     orders::OrderLine line = d.footLine();
     line.WaiterGroupID = d.sample.bodyQueue;
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     QVERIFY(!c.accept(QStringLiteral("104")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("该技师未在当前队列中,请重输!"));
@@ -285,7 +285,7 @@ void TestTechnicianChoice::typedNumberOnlyInCurrentQueue()
 
     // Letters match without regard to case.
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET WaiterCode = 'A7' WHERE WaiterCode = '105'"));
-    TechnicianChoice second(*d.ws.ctx, d.host);
+    TechnicianChoice second(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     second.open(d.footLine(), false);
     QVERIFY(second.accept(QStringLiteral("a7")));
     QCOMPARE(second.line().WaiterCode, QStringLiteral("A7"));
@@ -295,7 +295,7 @@ void TestTechnicianChoice::emptyListAndNoSelection()
 {
     ChoiceDesk d;
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 66"));
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(d.footLine(), false);
     QVERIFY(c.candidates().isEmpty());
     QVERIFY(!c.accept(QString()));
@@ -308,7 +308,7 @@ void TestTechnicianChoice::supervisorNeeded()
 {
     ChoiceDesk d;
     d.setRules({{QStringLiteral("isShangZhongAudit"), QStringLiteral("y")}});
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(d.footLine(), false);
     for (const QString &kind : {ShiftKind::DianZhong, ShiftKind::TiaoPai, ShiftKind::CallZhong}) {
         c.setShiftKind(kind);
@@ -333,7 +333,7 @@ void TestTechnicianChoice::acrossMidnight()
     orders::OrderLine line = d.footLine();
     line.TimeMuch = 45;
     line.Number = 2;
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     QVERIFY(c.accept(QStringLiteral("103")));
     QCOMPARE(c.line().SvrStartTime, QStringLiteral("23:40"));
@@ -346,7 +346,7 @@ void TestTechnicianChoice::acrossMidnight()
     orders::OrderLine half = d.footLine();
     half.TimeMuch = 45;
     half.Number = 1.5; // 67.5 minutes
-    TechnicianChoice h(*d.ws.ctx, d.host);
+    TechnicianChoice h(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     h.open(half, false);
     QVERIFY(h.accept(QStringLiteral("102")));
     QCOMPARE(h.line().SvrEndTime, QStringLiteral("00:48"));
@@ -354,7 +354,7 @@ void TestTechnicianChoice::acrossMidnight()
     // An untimed line counts as started; its times are not touched.
     orders::OrderLine untimed = d.footLine();
     untimed.isTime = QStringLiteral("n");
-    TechnicianChoice u(*d.ws.ctx, d.host);
+    TechnicianChoice u(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     u.open(untimed, false);
     QVERIFY(u.accept(QStringLiteral("101")));
     QCOMPARE(u.line().WaiterQiZhongFlag, QStringLiteral("y"));
@@ -365,7 +365,7 @@ void TestTechnicianChoice::acrossMidnight()
 void TestTechnicianChoice::pastEntry()
 {
     ChoiceDesk d;
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     orders::OrderLine line = d.footLine();
     c.open(line, true);
     // The roster, whatever the state: 106 is on leave and listed.
@@ -404,7 +404,7 @@ void TestTechnicianChoice::addClockLineRebound()
     orders::updateOrderLine(d.db(), line);
     d.setStatus(d.sample.footQueue, QStringLiteral("101"), 1, ShiftKind::LunZhongJz);
 
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     QVERIFY(!c.kindsOffered());
     QCOMPARE(c.shiftKind(), ShiftKind::LunZhongJz);
@@ -416,7 +416,7 @@ void TestTechnicianChoice::addClockLineRebound()
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("101")), 1);
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("102")), 1);
 
-    TechnicianChoice again(*d.ws.ctx, d.host);
+    TechnicianChoice again(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     again.open(l, false);
     QVERIFY(again.accept(QStringLiteral("103")));
     l = posted(d, again);
@@ -443,7 +443,7 @@ void TestTechnicianChoice::outsideRotationChange()
     d.setRules({{QStringLiteral("isChangeWaiterTime"), changeTime}});
     orders::OrderLine line = d.footLine();
     line.isShiftRule = QStringLiteral("n");
-    TechnicianChoice first(*d.ws.ctx, d.host);
+    TechnicianChoice first(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     first.open(line, false);
     // Outside the rotation the roster is listed; leave does not stop it.
     QCOMPARE(first.candidates().size(), 6);
@@ -453,7 +453,7 @@ void TestTechnicianChoice::outsideRotationChange()
     QCOMPARE(d.status(d.sample.footQueue, QStringLiteral("101")), 0);
 
     d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
-    TechnicianChoice change(*d.ws.ctx, d.host);
+    TechnicianChoice change(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     change.open(dispatched, false);
     QVERIFY(change.accept(QStringLiteral("101")));
     QCOMPARE(change.line().SvrStartTime, start);
@@ -467,7 +467,7 @@ void TestTechnicianChoice::reservedRowsSetTheirKind()
     ChoiceDesk d;
     d.setStatus(d.sample.footQueue, QStringLiteral("103"), 4, QStringLiteral("场外倒牌"));
     d.setStatus(d.sample.footQueue, QStringLiteral("104"), 118, QStringLiteral("Call钟预约"));
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(d.footLine(), false);
     QVERIFY(c.rowClicked(2));
     QCOMPARE(c.shiftKind(), ShiftKind::LiuPai);
@@ -492,7 +492,7 @@ void TestTechnicianChoice::itemBinding()
                 {d.sample.footItem});
     d.db().exec(QStringLiteral("INSERT INTO SN_WaiterItem (WaiterCode, ItemID, ItemName) VALUES ('102', ?, '全身按摩')"),
                 {d.sample.bodyItem});
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(d.footLine(), false);
     QCOMPARE(c.candidates().size(), 1);
     QCOMPARE(c.candidates().first().WaiterCode, QStringLiteral("104"));
@@ -511,7 +511,7 @@ void TestTechnicianChoice::blankBoard()
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrDate = '2024-03-05' WHERE WaiterCode IN ('101', '103')"));
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrDate = '2024-03-04' WHERE WaiterCode = '102'"));
     d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrDate = NULL WHERE WaiterCode = '105'"));
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(d.footLine(), false);
     QVERIFY(c.showBlankBoard());
     QStringList codes;
@@ -527,7 +527,7 @@ void TestTechnicianChoice::lineCommissionOfSetPart()
     ChoiceDesk d;
     orders::OrderLine line = d.footLine();
     line.isItemOfSet = QStringLiteral("y");
-    TechnicianChoice c(*d.ws.ctx, d.host);
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
     c.open(line, false);
     QCOMPARE(c.itemKind(), QStringLiteral("TC"));
     QVERIFY(c.accept(QStringLiteral("101")));

@@ -34,7 +34,7 @@ public:
         prompts << QStringLiteral("technician");
         if (technician.isEmpty())
             return QStringLiteral("n");
-        dispatch::TechnicianChoice choice(m_ctx, choiceHost);
+        dispatch::TechnicianChoice choice(m_ctx.operatorDesk(), m_ctx.prompter, choiceHost);
         choice.setNewLine(true);
         choice.open(line, false);
         if (!shiftKind.isEmpty())
@@ -141,7 +141,7 @@ struct OrderDesk : ChoiceDesk
     int allLines() { return count(QStringLiteral("CY_BuyDish")); }
 
     OrderTestHost orderHost{*ws.ctx};
-    frontdesk::OrderAdders adders{*ws.ctx, orderHost};
+    frontdesk::OrderAdders adders{ws.ctx->operatorDesk(), ws.ctx->Mz_Dm.get(), orderHost};
 };
 
 } // namespace lumba::test

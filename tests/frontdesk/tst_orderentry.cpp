@@ -476,8 +476,8 @@ void TestOrderEntry::quantityOfATimedLineAcrossMidnight()
     line.SvrStartTime = QStringLiteral("22:30");
     line.SvrEndTime = QStringLiteral("23:30");
     orders::updateOrderLine(d.db(), line);
-    QVERIFY(!setLineQuantity(*d.ws.ctx, line, 1, QStringLiteral("A01")));
-    QVERIFY(setLineQuantity(*d.ws.ctx, line, 2, QStringLiteral("A01")));
+    QVERIFY(!setLineQuantity(d.ws.db(), d.ws.ctx->clock, d.ws.ctx->session.employeName(), line, 1, QStringLiteral("A01")));
+    QVERIFY(setLineQuantity(d.ws.db(), d.ws.ctx->clock, d.ws.ctx->session.employeName(), line, 2, QStringLiteral("A01")));
     const OrderLine stored = d.lines().first();
     QCOMPARE(stored.Number, 2.0);
     QCOMPARE(stored.SvrEndTime, QStringLiteral("00:30"));
@@ -497,7 +497,7 @@ void TestOrderEntry::quantityOfASet()
     d.addSetPart(QStringLiteral("S01"), QStringLiteral("W001"), QStringLiteral("可乐"), QStringLiteral("WAT"), 2);
     QVERIFY(d.adders.AddSetItem(QStringLiteral("S01"), 1, true));
     OrderLine set = d.lines().first();
-    QVERIFY(setLineQuantity(*d.ws.ctx, set, 2, QStringLiteral("A01")));
+    QVERIFY(setLineQuantity(d.ws.db(), d.ws.ctx->clock, d.ws.ctx->session.employeName(), set, 2, QStringLiteral("A01")));
     QCOMPARE(d.lines().first().Number, 2.0);
     QCOMPARE(d.lines().first().GiveNumber, 2.0);
     const auto parts = d.db().rows(QStringLiteral("SELECT Number, Status, isCpOutBill FROM CY_BuyDish WHERE isItemOfSet = 'y' "

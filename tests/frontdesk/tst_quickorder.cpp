@@ -30,8 +30,8 @@ struct QuickDesk : ChoiceDesk
         addPlace(db(), b01);
         setConfig(QStringLiteral("isOpenHandXd"), QStringLiteral("y"));
         setConfig(QStringLiteral("isInputCardHao"), QStringLiteral("n"));
-        quick = std::make_unique<QuickOrder>(*ws.ctx);
-        QVERIFY(quick->start());
+        quick = std::make_unique<QuickOrder>(ws.ctx->operatorDesk(), ws.ctx->prompter, *ws.ctx->Mz_Dm);
+        QVERIFY(quick->start(ws.ctx->businessDay()));
     }
 
     void setConfig(const QString &column, const QString &v)

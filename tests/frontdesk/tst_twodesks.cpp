@@ -185,7 +185,7 @@ DeskThread::Job prepareJob(Racer r, const QString &lineKey, const QString &footQ
 {
     return [=](Workstation &w) -> QString {
         if (r == Racer::Dialog || r == Racer::Change) {
-            p->choice = std::make_unique<dispatch::TechnicianChoice>(*w.ctx, p->host);
+            p->choice = std::make_unique<dispatch::TechnicianChoice>(w.ctx->operatorDesk(), w.ctx->prompter, p->host);
             p->choice->open(*orders::readOrderLine(w.db(), lineKey), false);
         } else if (r == Racer::Quick) {
             p->technicianList = frontdesk::listTechnicians(w.db(), footQueue, true, frontdesk::TechnicianFilter::All);
@@ -208,7 +208,7 @@ DeskThread::Job raceJob(Racer r, const QString &footItem, const QString &footQue
         case Racer::Adder: {
             OrderTestHost host(*w.ctx);
             host.technician = kTechnician;
-            frontdesk::OrderAdders adders(*w.ctx, host);
+            frontdesk::OrderAdders adders(w.ctx->operatorDesk(), w.ctx->Mz_Dm.get(), host);
             adders.hand = frontdesk::billHands(w.db(), QStringLiteral("KP1")).first();
             adders.BuziDate = QStringLiteral("2024-03-05");
             adders.CurPosName = w.ctx->curPosName;
@@ -217,8 +217,8 @@ DeskThread::Job raceJob(Racer r, const QString &footItem, const QString &footQue
             return host.messages.isEmpty() ? w.prompter.last() : host.messages.last();
         }
         case Racer::Quick: {
-            frontdesk::QuickOrder quick(*w.ctx);
-            if (!quick.start())
+            frontdesk::QuickOrder quick(w.ctx->operatorDesk(), w.ctx->prompter, *w.ctx->Mz_Dm);
+            if (!quick.start(w.ctx->businessDay()))
                 return QStringLiteral("quick order did not start");
             frontdesk::QuickOrderForm f;
             f.itemCode = footItem;
@@ -401,7 +401,7 @@ void TestTwoDesks::quantityKeepsTheClockRoomsColumns()
     QVERIFY(dispatch::ServiceClock(room.ws.db(), room.ws.clock).start(*orders::readOrderLine(room.ws.db(), windowCopy.BuyItemLsh)).done);
 
     OrderLine line = windowCopy;
-    QVERIFY(frontdesk::setLineQuantity(*d.ws.ctx, line, 2, QStringLiteral("A01")));
+    QVERIFY(frontdesk::setLineQuantity(d.ws.db(), d.ws.ctx->clock, d.ws.ctx->session.employeName(), line, 2, QStringLiteral("A01")));
     OrderLine stored = *orders::readOrderLine(d.db(), windowCopy.BuyItemLsh);
     QCOMPARE(stored.Number, 2.0);
     QCOMPARE(stored.WaiterQiZhongFlag, QStringLiteral("y"));
@@ -415,7 +415,7 @@ void TestTwoDesks::quantityKeepsTheClockRoomsColumns()
                 .stop(QStringLiteral("2024-03-05"), *orders::readOrderLine(room.ws.db(), windowCopy.BuyItemLsh))
                 .done);
     line = windowCopy;
-    QVERIFY(frontdesk::setLineQuantity(*d.ws.ctx, line, 3, QStringLiteral("A01")));
+    QVERIFY(frontdesk::setLineQuantity(d.ws.db(), d.ws.ctx->clock, d.ws.ctx->session.employeName(), line, 3, QStringLiteral("A01")));
     stored = *orders::readOrderLine(d.db(), windowCopy.BuyItemLsh);
     QCOMPARE(stored.Number, 3.0);
     QCOMPARE(stored.Status, QStringLiteral("2"));
@@ -479,7 +479,7 @@ void TestTwoDesks::technicianChoiceOnAnOldCopy()
                                      "WHERE BuyItemLsh = ?"),
                       {windowCopy.BuyItemLsh});
     RecordingHost host;
-    dispatch::TechnicianChoice choice(*d.ws.ctx, host);
+    dispatch::TechnicianChoice choice(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, host);
     choice.open(windowCopy, false);
     QVERIFY(choice.accept(QStringLiteral("103")));
     const OrderLine stored = *orders::readOrderLine(d.db(), windowCopy.BuyItemLsh);
@@ -502,7 +502,7 @@ void TestTwoDesks::choiceRefusedWhenTheLineChanged()
     room.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 5)));
     QVERIFY(dispatch::ServiceClock(room.ws.db(), room.ws.clock).start(windowCopy).done);
     RecordingHost host;
-    dispatch::TechnicianChoice choice(*d.ws.ctx, host);
+    dispatch::TechnicianChoice choice(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, host);
     choice.open(windowCopy, false);
     QVERIFY(!choice.accept(QStringLiteral("103")));
     QCOMPARE(d.ws.prompter.last(), dispatch::kLineChangedMeanwhile);
@@ -564,7 +564,7 @@ void TestTwoDesks::failureAfterTheQueueMoveLeavesNothing()
     failLineInserts(d.db(), QStringLiteral("CY_BuyDish"));
     OrderTestHost host(*d.ws.ctx);
     host.technician = kTechnician;
-    frontdesk::OrderAdders adders(*d.ws.ctx, host);
+    frontdesk::OrderAdders adders(d.ws.ctx->operatorDesk(), d.ws.ctx->Mz_Dm.get(), host);
     adders.hand = frontdesk::billHands(d.db(), QStringLiteral("KP1")).first();
     adders.BuziDate = QStringLiteral("2024-03-05");
     const int lines = d.allLines();
@@ -581,7 +581,7 @@ void TestTwoDesks::failureAfterTheQueueMoveLeavesNothing()
     const OrderLine l = d.footLine();
     failLineUpdates(d.db());
     RecordingHost choiceHost;
-    dispatch::TechnicianChoice choice(*d.ws.ctx, choiceHost);
+    dispatch::TechnicianChoice choice(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, choiceHost);
     choice.open(l, false);
     choice.setShiftKind(dispatch::ShiftKind::LiuPai);
     QVERIFY_THROWS_EXCEPTION(DbError, choice.accept(kTechnician));

@@ -68,7 +68,7 @@ void TestKioskRoad::dispatchStartEnd()
     line.BuyDishDate = line.BusinessDate = line.CheckoutDate = today.toString(Qt::ISODate);
     line.isReBuyItem = QStringLiteral("0"); // an ordinary order, not a re-order
     orders::updateOrderLine(desk.db(), line);
-    dispatch::TechnicianChoice choice(*desk.ws.ctx, desk.host);
+    dispatch::TechnicianChoice choice(desk.ws.ctx->operatorDesk(), desk.ws.ctx->prompter, desk.host);
     choice.open(line, false);
     QVERIFY(choice.accept(QStringLiteral("101")));
     QCOMPARE(lineValue(desk.db(), line.BuyItemLsh, QStringLiteral("WaiterCode")), QStringLiteral("101"));

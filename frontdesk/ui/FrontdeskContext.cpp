@@ -1,5 +1,6 @@
-#include "frontdesk/FrontdeskData.h"
+#include "frontdesk/ui/FrontdeskContext.h"
 #include "core/DataModules.h"
+#include "frontdesk/QueueEngineCalls.h"
 
 namespace lumba::frontdesk {
 
@@ -11,6 +12,11 @@ FrontdeskData &frontdeskData(AppContext &ctx)
     FrontdeskData &ref = *data;
     ctx.setAreaData(std::move(data));
     return ref;
+}
+
+BindItemAdder bindItemAdder(AppContext &ctx)
+{
+    return bindItemAdder(ctx.Mz_Dm->qrySys_system.text(QStringLiteral("HotelID")), ctx.stamp());
 }
 
 } // namespace lumba::frontdesk
