@@ -1,6 +1,7 @@
 #include "checkout/ui/UntMz_CheckOut.h"
 
 #include "checkout/CardStep.h"
+#include "checkout/CheckoutBillActions.h"
 #include "checkout/CheckoutSessionPricing.h"
 #include "checkout/TicketsAndCoupons.h"
 #include "checkout/ui/UntCY_CheckByCard.h"
@@ -12,16 +13,19 @@
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/dialogs/UntPub_ChoiceBanCi.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "core/ui/dialogs/UntSys_CardAuditLogin.h"
 #include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
 #include "frontdesk/HandLock.h"
+#include "frontdesk/RowTable.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,15 +33,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace lumba::checkout {
+
+using frontdesk::isYes;
 
 namespace {
 
@@ -400,6 +408,9 @@ void TFrmMz_CheckOut::buildLayout()
     using L = orders::OrderLine;
     m_lines = std::make_unique<RowTableModel<L>>(
         QList<RowTableModel<L>::Column>{
+            // A blank and the line's place in the bill.
+            {QStringLiteral("序号"),
+             [this](const L &l) { return Cell(QLatin1Char(' ') + QString::number(m_lineNumbers.value(l.BuyItemLsh))); }},
             {QStringLiteral("手牌"), [](const L &l) { return Cell(l.DishCardSn); }},
             {QStringLiteral("房/床"), [](const L &l) { return Cell(l.RoomDetailName); }},
             {QStringLiteral("项目"), [](const L &l) { return Cell(l.DishName); }},
@@ -409,9 +420,24 @@ void TFrmMz_CheckOut::buildLayout()
             {QStringLiteral("折扣率"), [](const L &l) { return Cell(rateText(l.AgioRate)); }},
             {QStringLiteral("赠送"), [](const L &l) { return Cell(l.GiveNumber); }},
             {QStringLiteral("技师"), [](const L &l) { return Cell(l.WaiterName); }},
-            {QStringLiteral("起止"), [](const L &l) { return Cell(l.serviceTime()); }}},
+            {QStringLiteral("起止"), [](const L &l) { return Cell(l.serviceTime()); }},
+            {QStringLiteral("说明"), [](const L &l) {
+                 if (isYes(l.isGive))
+                     return Cell(QStringLiteral("赠送"));
+                 return Cell(isYes(l.isAgio) ? QStringLiteral("能折") : QString());
+             }}},
         [](const L &l) { return l.BuyItemLsh; });
     ItemGrid->setModel(m_lines.get());
+    lineButtonBar = new QWidget(this);
+    lineButtonBar->setObjectName(QStringLiteral("lineButtonBar"));
+    auto *lineBar = new QHBoxLayout(lineButtonBar);
+    lineBar->setContentsMargins(0, 0, 0, 0);
+    lineBar->setSpacing(4);
+    btnItemDetail = touchButton(QStringLiteral("F2 消费明细"), QStringLiteral("btnItemDetail"), lineButtonBar);
+    btnBillFormat = touchButton(QStringLiteral("F3 帐单预览"), QStringLiteral("btnBillFormat"), lineButtonBar);
+    lineBar->addWidget(btnItemDetail);
+    lineBar->addWidget(btnBillFormat);
+    lineBar->addStretch(1);
     items->addWidget(ItemGrid, 1);
     items->addWidget(buildCountCardBox());
     items->addWidget(buildGroupBar());
@@ -424,6 +450,8 @@ void TFrmMz_CheckOut::buildLayout()
     frPrv->setObjectName(QStringLiteral("frPrv"));
     prv->addWidget(frPrv);
     pgcBill->addTab(tbPrint, QStringLiteral("帐单预览"));
+    // Above both pages: F2 leads back from the preview to the lines.
+    left->addWidget(lineButtonBar);
     left->addWidget(pgcBill, 1);
     body->addLayout(left, 1);
 
@@ -440,26 +468,57 @@ void TFrmMz_CheckOut::buildLayout()
     connect(btnGcheck, &QButtonGroup::idClicked, this, [this](int slot) { payButtonClick(slot); });
     root->addWidget(GCheckBox);
 
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(6);
+    // Two rows of buttons: the bill's tools, then the ways out of the window.
+    auto *tools = new QHBoxLayout;
+    tools->setSpacing(6);
+    auto *ways = new QHBoxLayout;
+    ways->setSpacing(6);
     btnClear = touchButton(QStringLiteral("结帐置零"), QStringLiteral("btnClear"), this);
-    btnSubToFee = touchButton(QStringLiteral("  F9   余额小费"), QStringLiteral("btnSubToFee"), this);
-    btnPrintBill = touchButton(QStringLiteral("印暂结单"), QStringLiteral("btnPrintBill"), this);
     btnPkAgio = touchButton(QStringLiteral(" PgDn  凭卡打折"), QStringLiteral("btnPkAgio"), this);
-    btnExit = touchButton(QStringLiteral(" Esc    退 出 "), QStringLiteral("btnExit"), this);
+    btnItemSpilt = touchButton(QStringLiteral(" PgUp  团体分单"), QStringLiteral("btnItemSpilt"), this);
+    btnJoinBill = touchButton(QStringLiteral("  F8   团体并单"), QStringLiteral("btnJoinBill"), this);
+    btnSubToFee = touchButton(QStringLiteral("  F9   余额小费"), QStringLiteral("btnSubToFee"), this);
+    btnYbBb = touchButton(QStringLiteral("弹出钱箱"), QStringLiteral("btnYbBb"), this);
+    btnOpHlp = touchButton(QString(), QStringLiteral("btnOpHlp"), this);
+    btnOpHlp->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnOpHlp->setIconSize(QSize(28, 28));
+    btnOpHlp->setToolTip(QStringLiteral("功能"));
+    btnOpHlp->setMinimumWidth(60);
+    mnuFunction = new QMenu(this);
+    mnuFunction->setObjectName(QStringLiteral("mnuFunction"));
+    btnHandSpilt = mnuFunction->addAction(QStringLiteral("项目分单"));
+    btnHandSpilt->setObjectName(QStringLiteral("btnHandSpilt"));
+    btnChangeBanCi = mnuFunction->addAction(QStringLiteral("改  班  次"));
+    btnChangeBanCi->setObjectName(QStringLiteral("btnChangeBanCi"));
+    btnPrintBill = touchButton(QStringLiteral("   *    印暂结单"), QStringLiteral("btnPrintBill"), this);
     btnPrintCheckBill = touchButton(QStringLiteral("   -    印单结帐"), QStringLiteral("btnPrintCheckBill"), this);
     btnNoPrintCheckBill = touchButton(QStringLiteral("   +    不印单结帐"), QStringLiteral("btnNoPrintCheckBill"), this);
-    for (QPushButton *b : {btnPkAgio, btnClear, btnSubToFee, btnPrintBill, btnPrintCheckBill, btnNoPrintCheckBill, btnExit}) {
-        b->setMinimumWidth(130);
-        bar->addWidget(b);
+    btnExit = touchButton(QStringLiteral(" Esc    退 出 "), QStringLiteral("btnExit"), this);
+    for (QPushButton *b : {btnClear, btnPkAgio, btnItemSpilt, btnJoinBill, btnSubToFee, btnYbBb}) {
+        b->setMinimumWidth(120);
+        tools->addWidget(b);
     }
-    bar->addStretch(1);
-    root->addLayout(bar);
+    tools->addWidget(btnOpHlp);
+    tools->addStretch(1);
+    for (QPushButton *b : {btnPrintBill, btnPrintCheckBill, btnNoPrintCheckBill, btnExit}) {
+        b->setMinimumWidth(150);
+        ways->addWidget(b);
+    }
+    ways->addStretch(1);
+    root->addLayout(tools);
+    root->addLayout(ways);
     connect(btnClear, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearClick);
     connect(btnPkAgio, &QPushButton::clicked, this, [this] { btnPkAgioClick(); });
+    connect(btnItemSpilt, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnItemSpiltClick);
+    connect(btnJoinBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnJoinBillClick);
     connect(btnSubToFee, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnSubToFeeClick);
-    connect(btnPrintBill, &QPushButton::clicked, this,
-            [this] { tellNotYetAvailable(prompter(), QStringLiteral("印暂结单")); });
+    connect(btnYbBb, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnYbBbClick);
+    connect(btnOpHlp, &QPushButton::clicked, this, [this] { mnuFunction->popup(QCursor::pos()); });
+    connect(btnHandSpilt, &QAction::triggered, this, &TFrmMz_CheckOut::btnHandSpiltClick);
+    connect(btnChangeBanCi, &QAction::triggered, this, &TFrmMz_CheckOut::btnChangeBanCiClick);
+    connect(btnItemDetail, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnItemDetailClick);
+    connect(btnBillFormat, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnBillFormatClick);
+    connect(btnPrintBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnPrintBillClick);
     connect(btnExit, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnExitClick);
     connect(btnPrintCheckBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnPrintCheckBillClick);
     connect(btnNoPrintCheckBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnNoPrintCheckBillClick);
@@ -666,6 +725,9 @@ void TFrmMz_CheckOut::showState()
     setMoney(QStringLiteral("EdtOutGiveGifts"), s.EdtOutGiveGifts);
     edit(QStringLiteral("EdtOutGiveGiftsZs"))->setText(numberText(s.EdtOutGiveGiftsZs));
 
+    m_lineNumbers.clear();
+    for (int i = 0; i < s.qryBuyItem.size(); ++i)
+        m_lineNumbers.insert(s.qryBuyItem[i].BuyItemLsh, i + 1);
     m_lines->setRows(s.qryBuyItem);
     m_coupons->setRows(s.qryTaoQuan);
     m_tickets->setRows(s.qryTaoPiao);
@@ -716,8 +778,11 @@ void TFrmMz_CheckOut::focusControl(const QString &name)
 
 bool TFrmMz_CheckOut::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (windowKey(key))
+            return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
             auto *w = static_cast<QWidget *>(watched);
             const QString name = w->objectName();
@@ -740,6 +805,46 @@ bool TFrmMz_CheckOut::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+// The key map: function keys act at any time, the typed "*", "-" and "+"
+// only once the bill is loaded; other keys go on to the controls.
+bool TFrmMz_CheckOut::windowKey(QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_PageUp:
+        btnItemSpiltClick();
+        return true;
+    case Qt::Key_PageDown:
+        btnPkAgioClick();
+        return true;
+    case Qt::Key_F2:
+        btnItemDetailClick();
+        return true;
+    case Qt::Key_F3:
+        btnBillFormatClick();
+        return true;
+    case Qt::Key_F8:
+        btnJoinBillClick();
+        return true;
+    case Qt::Key_F9:
+        btnSubToFeeClick();
+        return true;
+    default:
+        break;
+    }
+    const QString typed = key->text();
+    if (typed != QLatin1String("*") && typed != QLatin1String("-") && typed != QLatin1String("+"))
+        return false;
+    if (!m_session || m_session->isLoading)
+        return true;
+    if (typed == QLatin1String("*"))
+        btnPrintBillClick();
+    else
+        settleClick(typed == QLatin1String("-"));
+    return true;
 }
 
 void TFrmMz_CheckOut::editEnter(const QString &name)
@@ -877,7 +982,7 @@ void TFrmMz_CheckOut::btnSubToFeeClick()
 
 void TFrmMz_CheckOut::settleClick(bool print)
 {
-    Q_UNUSED(print) // the bill's print comes with the printing
+    Q_UNUSED(print)
     if (!m_session || !m_commit || m_session->isLoading)
         return;
     if (m_commit->state() == CommitState::Idle && context().Mz_Dm
@@ -924,6 +1029,105 @@ void TFrmMz_CheckOut::reloadBill()
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 
+// ---- the bill's buttons ----
+
+void TFrmMz_CheckOut::btnPrintBillClick()
+{
+    if (!m_session || m_session->isLoading || !btnPrintBill->isEnabled())
+        return;
+    QString refusal;
+    if (!runScreenAction(prompter(), kFailure, [&] { refusal = storeProvisionalBill(*m_session); }))
+        return;
+    if (!refusal.isEmpty()) {
+        prompter().information(refusal);
+        if (refusal == QStringLiteral("账单已被修改,请重新读取!"))
+            reloadBill();
+        return;
+    }
+    btnExitClick();
+}
+
+void TFrmMz_CheckOut::btnItemDetailClick()
+{
+    pgcBill->setCurrentWidget(tbItemDetail);
+    ItemGrid->setFocus();
+}
+
+void TFrmMz_CheckOut::btnBillFormatClick()
+{
+    if (!m_session)
+        return;
+    if (m_session->EdtSumMoney < Money()) {
+        prompter().information(QStringLiteral("总金额不能小于0!"));
+        return;
+    }
+    pgcBill->setCurrentWidget(tbPrint);
+    frPrv->setFocus();
+}
+
+void TFrmMz_CheckOut::btnChangeBanCiClick()
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    m_session->KeyOperatorAudit(QStringLiteral("ChangeBanCi"));
+    if (m_session->DialogAnswer == QLatin1String("n"))
+        return;
+    QString confirmed, date = BuziDate, shift = BanCiName;
+    {
+        TFrmPub_ChoiceBanCi dlg(context(), this);
+        dlg.BanCiName = BanCiName;
+        dlg.BuziDate = BuziDate;
+        dlg.ShowModal();
+        confirmed = dlg.Confirmed;
+        date = dlg.BuziDate;
+        shift = dlg.BanCiName;
+    }
+    m_session->DialogAnswer = confirmed;
+    if (confirmed != QLatin1String("y"))
+        return;
+    BuziDate = m_session->BuziDate = date;
+    BanCiName = m_session->BanCiName = shift;
+    m_session->TitlePanel = QStringLiteral(" ★ ") + date + QLatin1Char(' ') + shift + QLatin1Char(' ')
+                            + context().session.employeName();
+    TitlePanel->setText(m_session->TitlePanel);
+}
+
+void TFrmMz_CheckOut::btnJoinBillClick()
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    tellNotYetAvailable(prompter(), QStringLiteral("团体并单"));
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::btnItemSpiltClick()
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    if (isYes(m_session->isReCheckout))
+        prompter().information(QStringLiteral("重结帐操作,不能拆单!"));
+    else if (m_session->qryOpenHand.size() == 1)
+        prompter().information(QStringLiteral("单牌结帐,不能拆单!"));
+    else
+        tellNotYetAvailable(prompter(), QStringLiteral("团体分单"));
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::btnHandSpiltClick()
+{
+    if (!m_session || m_session->isLoading)
+        return;
+    if (isYes(m_session->isReCheckout))
+        prompter().information(QStringLiteral("重结帐操作,不能拆单!"));
+    else
+        tellNotYetAvailable(prompter(), QStringLiteral("项目分单"));
+    focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::btnYbBbClick()
+{
+}
+
 // ---- leaving ----
 
 bool TFrmMz_CheckOut::closeOnPricingFault()
@@ -952,8 +1156,12 @@ void TFrmMz_CheckOut::done(int r)
 {
     if (!m_closing) {
         m_closing = true;
-        // The bill's hands are let go whatever happened.
-        runScreenAction(prompter(), kFailure, [this] { frontdesk::unlockBill(db(), KTSN); });
+        // The bill's hands are let go whatever happened; a bill left
+        // unsettled forgets what this settlement marked on it.
+        if (m_loaded && m_session && !isYes(m_session->qryCheck.isCheckOut))
+            runScreenAction(prompter(), kFailure, [this] { forgetUnsettledBill(db(), KTSN); });
+        else
+            runScreenAction(prompter(), kFailure, [this] { frontdesk::unlockBill(db(), KTSN); });
         if (m_pole) {
             try {
                 m_pole->close();

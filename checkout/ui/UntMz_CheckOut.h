@@ -16,6 +16,9 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QKeyEvent;
+class QAction;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -81,6 +84,20 @@ public:
     QPushButton *btnExit = nullptr;
     QPushButton *btnPrintCheckBill = nullptr;
     QPushButton *btnNoPrintCheckBill = nullptr;
+    // The bill's buttons: splits and join, the function menu (a picture
+    // button popping the menu up at the mouse), the line page, the preview
+    // and the cash drawer.
+    QPushButton *btnItemSpilt = nullptr;
+    QPushButton *btnJoinBill = nullptr;
+    QPushButton *btnOpHlp = nullptr;
+    QMenu *mnuFunction = nullptr;
+    QAction *btnHandSpilt = nullptr;
+    QAction *btnChangeBanCi = nullptr;
+    QPushButton *btnItemDetail = nullptr;
+    QPushButton *btnBillFormat = nullptr;
+    QPushButton *btnYbBb = nullptr;
+    // The bar above the line grid holding the line page, preview and line buttons.
+    QWidget *lineButtonBar = nullptr;
     // Every amount, text and count edit by its name (EdtAcceptMoney, ...).
     QLineEdit *edit(const QString &name) const { return m_edits.value(name); }
     QWidget *control(const QString &name) const;
@@ -98,6 +115,19 @@ public:
     void btnPrintCheckBillClick() { settleClick(true); }
     void btnNoPrintCheckBillClick() { settleClick(false); }
     void btnExitClick();
+    // "印暂结单": the bill stored as provisional, printed, and the window left.
+    void btnPrintBillClick();
+    // "F2 消费明细" and "F3 帐单预览".
+    void btnItemDetailClick();
+    void btnBillFormatClick();
+    // "改  班  次": authorised, then the shift and business date chosen.
+    void btnChangeBanCiClick();
+    // The join and the two splits.
+    void btnJoinBillClick();
+    void btnItemSpiltClick();
+    void btnHandSpiltClick();
+    // "弹出钱箱".
+    void btnYbBbClick();
     void btnClearClick();
     void btnSubToFeeClick();
     void payButtonClick(int slot);
@@ -139,6 +169,8 @@ private:
     void setMoney(const QString &name, Money m);
     // Closes the window when the session could not price the bill.
     bool closeOnPricingFault();
+    // The window's own keys, seen before its controls; true when taken.
+    bool windowKey(QKeyEvent *key);
 
     std::unique_ptr<CheckoutDialogs> m_dialogs;
     std::unique_ptr<CheckoutSession> m_session;
@@ -154,6 +186,7 @@ private:
     bool m_shown = false;
     bool m_loaded = false;
     bool m_closing = false;
+    QHash<QString, int> m_lineNumbers; // "序号" of each line by its key
 };
 
 } // namespace lumba::checkout

@@ -5,7 +5,10 @@
 #include "core/DataModules.h"
 #include "core/ui/CardNumberEdit.h"
 #include "core/ui/BillWindows.h"
+#include "core/ui/dialogs/UntPub_ChoiceBanCi.h"
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
+#include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
+#include "core/ui/CodeEdMlt.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
@@ -16,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +62,22 @@ class TestCheckoutWindow : public QObject
         e->setFocus();
         e->setText(value);
         QTest::keyClick(e, Qt::Key_Return);
+    }
+    // Runs `act` on the modal window of type T as soon as it is up (a
+    // window closing lets the next one open only after its own loop ends).
+    template <typename T, typename F>
+    void whenModalIs(F act, int tries = 200)
+    {
+        QTimer::singleShot(tries == 200 ? 0 : 10, this, [this, act, tries] {
+            if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                act(w);
+                return;
+            }
+            if (tries > 0)
+                whenModalIs<T>(act, tries - 1);
+            else
+                QFAIL("the expected window did not open");
+        });
     }
     // Runs once the next modal window is up: checks, then leaves it.
     template <typename F>
@@ -279,7 +299,7 @@ private slots:
         QCOMPARE(desk().lineRate(QStringLiteral("L0103")), 0.8);
         QCOMPARE(text(QStringLiteral("EdtCashAgioRate")), QStringLiteral("0.80"));
         QVERIFY(w.edit(QStringLiteral("EdtAcceptMoney"))->hasFocus() || !w.isActiveWindow());
-        QCOMPARE(w.ItemGrid->model()->index(0, 6).data().toString(), QStringLiteral("0.80"));
+        QCOMPARE(w.ItemGrid->model()->index(0, 7).data().toString(), QStringLiteral("0.80"));
         // Refused: the message, the rate and the lines stay.
         type(QStringLiteral("EdtCashAgioRate"), QStringLiteral("1.01"));
         QCOMPARE(desk().ws.prompter.last(), QStringLiteral("折扣率不能小于0或大于1!"));
@@ -495,6 +515,11 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOutTpTq WHERE KTSN = ?"), {desk().bills.threeHands})
                      .toInt(),
                  0);
+        // The program was told to end, and every modal window after this
+        // would close at once: the application's loop runs and ends, which
+        // takes the order back for the tests that follow.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
     // "不印单结帐" settles the bill and closes the window; a refusal leaves
@@ -536,6 +561,158 @@ private slots:
         QCOMPARE(h->isCheckOut, QStringLiteral("y"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE KTSN = ? AND Status = '4'"), {bill}).toInt(), 3);
         QVERIFY(!frontdesk::isBillLocked(db(), bill));
+    }
+
+    // The window's keys: the typed "*", "-" and "+" wait for the bill to be
+    // loaded, the function keys act at once; PgUp refuses the splits the
+    // bill cannot have; F2 and F3 switch the pages.
+    void keys()
+    {
+        const QString bill = desk().bills.threeHands;
+        TFrmMz_CheckOut &w = open(bill);
+        QLineEdit *accept = w.edit(QStringLiteral("EdtAcceptMoney"));
+        w.session()->isLoading = true;
+        for (const char *k : {"*", "-", "+"})
+            QTest::keyClicks(accept, QString::fromLatin1(k));
+        QVERIFY(w.isVisible());
+        QVERIFY(!readCheckoutHeader(db(), bill));
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{});
+        QTest::keyClick(accept, Qt::Key_F3);
+        QCOMPARE(w.pgcBill->currentWidget(), w.tbPrint);
+        QTest::keyClick(accept, Qt::Key_F2);
+        QCOMPARE(w.pgcBill->currentWidget(), w.tbItemDetail);
+        QCOMPARE(w.ItemGrid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+        QCOMPARE(w.ItemGrid->model()->index(1, 0).data().toString(), QStringLiteral(" 2"));
+        w.session()->isLoading = false;
+        // Three hands: the hand split would open its dialog.
+        QTest::keyClick(accept, Qt::Key_PageUp);
+        QCOMPARE(desk().ws.prompter.texts().size(), 1);
+        QVERIFY(desk().ws.prompter.last() != QStringLiteral("单牌结帐,不能拆单!"));
+        // Nothing received: "-" is refused by the settlement and the window stays.
+        accept->setText(QString());
+        QTest::keyClicks(accept, QStringLiteral("-"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!readCheckoutHeader(db(), bill));
+        QCOMPARE(desk().ws.prompter.last(), QStringLiteral("实收金额应大于或等于应收金额"));
+    }
+
+    void splitRefusals_data()
+    {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<bool>("byHand");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("hands of a settled bill") << "settled" << true << "重结帐操作,不能拆单!";
+        QTest::newRow("lines of a settled bill") << "settled" << false << "重结帐操作,不能拆单!";
+        QTest::newRow("hands of a one-hand bill") << "oneHand" << true << "单牌结帐,不能拆单!";
+    }
+    void splitRefusals()
+    {
+        QFETCH(QString, bill);
+        QFETCH(bool, byHand);
+        QFETCH(QString, message);
+        TFrmMz_CheckOut &w = open(bill == QLatin1String("settled") ? desk().bills.settledBill : desk().bills.subCardBill);
+        if (byHand)
+            w.btnItemSpilt->click();
+        else
+            w.btnHandSpilt->trigger();
+        QCOMPARE(desk().ws.prompter.last(), message);
+        QCOMPARE(QApplication::focusWidget(), w.edit(QStringLiteral("EdtAcceptMoney")));
+    }
+
+    // "*" stores the bill as provisional and leaves; a computer that settles
+    // only printed bills refuses before and settles after; the status
+    // column says which lines are given and which take a rate.
+    void provisionalBillThenSettle()
+    {
+        const QString bill = desk().bills.threeHands;
+        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET DepositaMoney = 0 WHERE KTSN = ?"), {bill});
+        db().exec(QStringLiteral("UPDATE CY_BuyDish SET isGive = 'y', GiveNumber = Number WHERE KTSN = ? AND DishName = '洗浴'"),
+                  {bill});
+        db().exec(QStringLiteral("UPDATE SN_LocalConfig SET isCheckOfYingDan = 'y' WHERE CurPosName = ?"),
+                  {desk().ws.ctx->curPosName});
+        desk().ws.ctx->Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("isCheckOfYingDan"), QStringLiteral("y"));
+        QVERIFY(frontdesk::lockBill(db(), bill));
+        {
+            TFrmMz_CheckOut &w = open(bill);
+            QStringList flags;
+            for (int row = 0; row < w.ItemGrid->model()->rowCount(); ++row)
+                flags << w.ItemGrid->model()->index(row, w.ItemGrid->model()->columnCount() - 1).data().toString();
+            QVERIFY2(flags.contains(QStringLiteral("赠送")) && flags.contains(QStringLiteral("能折")), qPrintable(flags.join(',')));
+            type(QStringLiteral("EdtAcceptMoney"), text(QStringLiteral("EdtRealMoney")));
+            w.btnPrintCheckBill->click();
+            QCOMPARE(desk().ws.prompter.last(), QStringLiteral("本机参数要求印单后，才能结帐!"));
+            QVERIFY(w.isVisible());
+            QTest::keyClicks(w.edit(QStringLiteral("EdtAcceptMoney")), QStringLiteral("*"));
+            QVERIFY(!w.isVisible());
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT YDPrintTimes FROM CY_CheckOut WHERE KTSN = ? AND isCheckOut = 'n'"), {bill})
+                     .toDouble(),
+                 1.0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE KTSN = ? AND Status = '8'"), {bill}).toInt(), 3);
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+
+        TFrmMz_CheckOut &w = open(bill);
+        type(QStringLiteral("EdtAcceptMoney"), text(QStringLiteral("EdtRealMoney")));
+        QTest::keyClicks(w.edit(QStringLiteral("EdtAcceptMoney")), QStringLiteral("+"));
+        QVERIFY(!w.isVisible());
+        const auto h = readCheckoutHeader(db(), bill);
+        QVERIFY(h);
+        QCOMPARE(h->isCheckOut, QStringLiteral("y"));
+        QCOMPARE(h->YDPrintTimes, 1.0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE KTSN = ? AND Status = '4'"), {bill}).toInt(), 3);
+    }
+
+    // "改  班  次": a supervisor holding the flag authorises (picked from the
+    // list), then the shift and date chosen become the window's and the
+    // title says so; abandoned at either step nothing changes.
+    void shiftChange()
+    {
+        for (const auto &[id, name] : {std::pair{"S1", "早班"}, std::pair{"S2", "晚班"}})
+            db().exec(QStringLiteral("INSERT INTO Sys_BanCi (BanCiID, BanCiName, StartTime, EndTime, MokuanID, ShowOrder) "
+                                     "VALUES (?, ?, '08:00', '20:00', 'SN', 1)"),
+                      {QString::fromLatin1(id), QString::fromUtf8(name)});
+        db().exec(QStringLiteral("UPDATE SN_LocalConfig SET KeyOperatorAuditMode = '1' WHERE CurPosName = ?"),
+                  {desk().ws.ctx->curPosName});
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        const QString title = w.TitlePanel->text();
+        auto answer = [this](bool authorise, bool choose) {
+            whenModalIs<TFrmSys_ChoiceKeyOperator>([this, authorise, choose](TFrmSys_ChoiceKeyOperator *audit) {
+                if (!authorise) {
+                    audit->btnCloseClick();
+                    return;
+                }
+                whenModalIs<TFrmPub_ChoiceBanCi>([choose](TFrmPub_ChoiceBanCi *dlg) {
+                    if (!choose) {
+                        dlg->btnCloseClick();
+                        return;
+                    }
+                    dlg->EdtBuziDate->setDate(QDate(2024, 3, 6));
+                    dlg->EdtBanCiName->setCodeText(QStringLiteral("晚班"));
+                    dlg->btnOkClick();
+                });
+                audit->btnOkClick();
+            });
+        };
+        answer(false, false);
+        w.btnChangeBanCi->trigger();
+        answer(true, false);
+        w.btnChangeBanCi->trigger();
+        QCOMPARE(w.TitlePanel->text(), title);
+        QCOMPARE(w.session()->BanCiName, w.BanCiName);
+        answer(true, true);
+        w.btnChangeBanCi->trigger();
+        QCOMPARE(w.session()->BuziDate, QStringLiteral("2024-03-06"));
+        QCOMPARE(w.session()->BanCiName, QStringLiteral("晚班"));
+        QCOMPARE(w.BanCiName, QStringLiteral("晚班"));
+        QCOMPARE(w.TitlePanel->text(), QStringLiteral(" ★ 2024-03-06 晚班 收银员"));
+        // What is settled afterwards carries them.
+        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET DepositaMoney = 0 WHERE KTSN = ?"), {desk().bills.threeHands});
+        type(QStringLiteral("EdtAcceptMoney"), text(QStringLiteral("EdtRealMoney")));
+        w.btnNoPrintCheckBill->click();
+        const auto h = readCheckoutHeader(db(), desk().bills.threeHands);
+        QVERIFY(h);
+        QCOMPARE(h->CheckoutDate, QStringLiteral("2024-03-06"));
+        QCOMPARE(h->RiceMarketName, QStringLiteral("晚班"));
     }
 
     // For a person to look at the window on a real screen: the console
