@@ -536,9 +536,11 @@ void TFrmMz_CheckOut::buildPayButtons()
         auto *b = touchButton(s.CheckTypeName, s.CheckTypeID, GCheckBox);
         b->setCheckable(true);
         b->setWhatsThis(s.CheckTypeName); // the help keyword: the type's name
-        b->setMinimumWidth(120);
+        b->setMinimumWidth(110);
         btnGcheck->addButton(b, i);
-        m_payGrid->addWidget(b, i / 5, i % 5);
+        // Seven to a row: a store's dozen payment types take two rows and
+        // leave the two button rows below room on a 768-line screen.
+        m_payGrid->addWidget(b, i / 7, i % 7);
         payButtons << b;
     }
 }
