@@ -1104,25 +1104,26 @@ void TFrmMz_CheckOut::btnJoinBillClick()
 
 void TFrmMz_CheckOut::btnItemSpiltClick()
 {
-    if (!m_session || m_session->isLoading)
-        return;
-    if (isYes(m_session->isReCheckout))
-        prompter().information(QStringLiteral("重结帐操作,不能拆单!"));
-    else if (m_session->qryOpenHand.size() == 1)
-        prompter().information(QStringLiteral("单牌结帐,不能拆单!"));
-    else
-        tellNotYetAvailable(prompter(), QStringLiteral("团体分单"));
-    focusControl(QStringLiteral("EdtAcceptMoney"));
+    splitClick(true);
 }
 
 void TFrmMz_CheckOut::btnHandSpiltClick()
+{
+    splitClick(false);
+}
+
+// The splits: none for a bill settled again, none by hands for a bill of
+// one hand; the dialogs come with joining and splitting bills.
+void TFrmMz_CheckOut::splitClick(bool byHands)
 {
     if (!m_session || m_session->isLoading)
         return;
     if (isYes(m_session->isReCheckout))
         prompter().information(QStringLiteral("重结帐操作,不能拆单!"));
+    else if (byHands && m_session->qryOpenHand.size() == 1)
+        prompter().information(QStringLiteral("单牌结帐,不能拆单!"));
     else
-        tellNotYetAvailable(prompter(), QStringLiteral("项目分单"));
+        tellNotYetAvailable(prompter(), byHands ? QStringLiteral("团体分单") : QStringLiteral("项目分单"));
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 

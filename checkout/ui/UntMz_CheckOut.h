@@ -171,6 +171,7 @@ private:
     bool closeOnPricingFault();
     // The window's own keys, seen before its controls; true when taken.
     bool windowKey(QKeyEvent *key);
+    void splitClick(bool byHands);
 
     std::unique_ptr<CheckoutDialogs> m_dialogs;
     std::unique_ptr<CheckoutSession> m_session;
