@@ -124,10 +124,7 @@ QList<MemberCard> loadCardsWhere(const HeadOfficeDb &ho, const BoundQuery &query
 
 QList<OnAccountClientRecord> loadClientsWhere(const HeadOfficeDb &ho, const BoundQuery &query)
 {
-    QList<OnAccountClientRecord> out;
-    for (const QSqlRecord &r : ho.db.rows(query.select(ho, QStringLiteral("*")), query.values))
-        out << onAccountClientFrom(r);
-    return out;
+    return onAccountClientsFrom(ho.db.rows(query.select(ho, QStringLiteral("*")), query.values));
 }
 
 bool hasSubCards(const HeadOfficeDb &ho, const QString &cardCode)

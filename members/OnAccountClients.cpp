@@ -64,27 +64,56 @@ QVariant mv(Money m)
     return QVariant::fromValue(m);
 }
 
-OnAccountClientRecord fromRecord(const QSqlRecord &r)
+// Where each column stands in the rows of one statement, found once for
+// all its rows rather than by name in every row.
+struct ClientFieldIndex
+{
+    explicit ClientFieldIndex(const QSqlRecord &r)
+    {
+        const auto at = [&](const char *name) { return r.indexOf(QLatin1String(name)); };
+        wldwId = at("WldwID");
+        for (const TextColumn &col : editedTexts())
+            edited << at(col.name);
+        for (const TextColumn &col : newOnlyTexts())
+            newOnly << at(col.name);
+        for (const char *name : {"GuaZhangMoney", "YFKMoney", "LimitMoney", "CzSumMoney", "XFMoneyOrTimes", "NowJiFen",
+                                 "AgioRate", "CalTimes"})
+            money << at(name);
+        prvRealDate = at("PrvRealDate");
+    }
+    int wldwId = -1;
+    QList<int> edited;
+    QList<int> newOnly;
+    QList<int> money;
+    int prvRealDate = -1;
+};
+
+OnAccountClientRecord fromRecord(const QSqlRecord &r, const ClientFieldIndex &ix)
 {
     OnAccountClientRecord c;
-    auto text = [&](const char *name) { return r.value(QLatin1String(name)).toString(); };
-    auto money = [&](const char *name) { return Money::fromVariant(r.value(QLatin1String(name))); };
-    c.WldwID = text("WldwID");
-    for (const TextColumn &col : editedTexts())
-        c.*col.member = text(col.name);
-    for (const TextColumn &col : newOnlyTexts())
-        c.*col.member = text(col.name);
+    auto text = [&](int i) { return r.value(i).toString(); };
+    auto money = [&](int i) { return Money::fromVariant(r.value(ix.money.at(i))); };
+    c.WldwID = text(ix.wldwId);
+    for (int i = 0; i < editedTexts().size(); ++i)
+        c.*editedTexts().at(i).member = text(ix.edited.at(i));
+    for (int i = 0; i < newOnlyTexts().size(); ++i)
+        c.*newOnlyTexts().at(i).member = text(ix.newOnly.at(i));
     c.isCalJiFenAndAgio = c.isCalJiFenAndAgio.trimmed();
-    c.GuaZhangMoney = money("GuaZhangMoney");
-    c.YFKMoney = money("YFKMoney");
-    c.LimitMoney = money("LimitMoney");
-    c.CzSumMoney = money("CzSumMoney");
-    c.XFMoneyOrTimes = money("XFMoneyOrTimes");
-    c.NowJiFen = money("NowJiFen");
-    c.AgioRate = money("AgioRate");
-    c.CalTimes = money("CalTimes");
-    c.PrvRealDate = text("PrvRealDate");
+    c.GuaZhangMoney = money(0);
+    c.YFKMoney = money(1);
+    c.LimitMoney = money(2);
+    c.CzSumMoney = money(3);
+    c.XFMoneyOrTimes = money(4);
+    c.NowJiFen = money(5);
+    c.AgioRate = money(6);
+    c.CalTimes = money(7);
+    c.PrvRealDate = text(ix.prvRealDate);
     return c;
+}
+
+OnAccountClientRecord fromRecord(const QSqlRecord &r)
+{
+    return fromRecord(r, ClientFieldIndex(r));
 }
 
 } // namespace
@@ -109,15 +138,20 @@ OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &op
 
 QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho)
 {
-    QList<OnAccountClientRecord> out;
-    for (const QSqlRecord &r : ho.db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY WldwID").arg(ho.table(QStringLiteral("HY_QianYueKF")))))
-        out << fromRecord(r);
-    return out;
+    return onAccountClientsFrom(
+        ho.db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY WldwID").arg(ho.table(QStringLiteral("HY_QianYueKF")))));
 }
 
-OnAccountClientRecord onAccountClientFrom(const QSqlRecord &r)
+QList<OnAccountClientRecord> onAccountClientsFrom(const QList<QSqlRecord> &rows)
 {
-    return fromRecord(r);
+    QList<OnAccountClientRecord> out;
+    if (rows.isEmpty())
+        return out;
+    const ClientFieldIndex ix(rows.first());
+    out.reserve(rows.size());
+    for (const QSqlRecord &r : rows)
+        out << fromRecord(r, ix);
+    return out;
 }
 
 std::optional<OnAccountClientRecord> loadOnAccountClient(const HeadOfficeDb &ho, const QString &wldwId)

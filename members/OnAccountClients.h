@@ -105,8 +105,8 @@ OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &op
 
 // Every client, by account number. Throws DbError.
 QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho);
-// A client from a row of HY_QianYueKF selected with every column.
-OnAccountClientRecord onAccountClientFrom(const QSqlRecord &r);
+// The clients of rows of HY_QianYueKF selected with every column.
+QList<OnAccountClientRecord> onAccountClientsFrom(const QList<QSqlRecord> &rows);
 // One client, when it is there. Throws DbError.
 std::optional<OnAccountClientRecord> loadOnAccountClient(const HeadOfficeDb &ho, const QString &wldwId);
 ClientPictures loadClientPictures(const HeadOfficeDb &ho, const QString &wldwId);
