@@ -1,12 +1,14 @@
 // The six lists of the members menu loaded on a head office of 1,000 to
 // 100,000 cards (the five kinds in turn) and a tenth as many on-account
 // clients, each against the same SELECT written by hand on a bare
-// connection and read to the end; and the filter box narrowing the loaded
-// rows, which runs no statement.
+// connection and read to the end, every value as text; and the filter box
+// narrowing the loaded rows, which runs no statement.
 #include "bench/BenchCommon.h"
 #include "members/CardLists.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cstdio>
 
@@ -39,6 +41,25 @@ void fill(Db &db, int cards)
                 .arg(code.arg(QStringLiteral("G"), QStringLiteral("g")), series.arg(cards / 10 - 1)));
     tx.commit();
     db.exec(QStringLiteral("ANALYZE"));
+}
+
+// The baseline's read: QtSql's own query, which keeps the rows it has
+// read as a list keeps its rows, the statement prepared, bound and run on
+// the bare connection, every value of every row converted to text, the
+// columns counted once.
+qint64 readToTheEnd(QSqlDatabase h, const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery q(h);
+    q.prepare(sql);
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    q.exec();
+    const int columns = q.record().count();
+    qint64 seen = 0;
+    while (q.next())
+        for (int c = 0; c < columns; ++c)
+            seen += q.value(c).toString().size();
+    return seen;
 }
 
 } // namespace
@@ -74,9 +95,9 @@ int main(int argc, char **argv)
                     },
                     [&] {
                         if (clients)
-                            readAllRows(bare.db(), QStringLiteral("SELECT * FROM HY_QianYueKF ORDER BY WldwID"));
+                            readToTheEnd(bare.db(), QStringLiteral("SELECT * FROM HY_QianYueKF ORDER BY WldwID"));
                         else
-                            readAllRows(bare.db(),
+                            readToTheEnd(bare.db(),
                                         QStringLiteral("SELECT %1 FROM HY_Member WHERE CardGroupID = ? ORDER BY CardCode")
                                             .arg(memberCardSelectList()),
                                         {info.cardKind});

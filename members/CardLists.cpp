@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "members/MemberCards.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace lumba::members {
@@ -116,15 +117,14 @@ QList<OnAccountClientRecord> loadClientList(const HeadOfficeDb &ho)
 
 QList<MemberCard> loadCardsWhere(const HeadOfficeDb &ho, const BoundQuery &query)
 {
-    QList<MemberCard> out;
-    for (const QSqlRecord &r : ho.db.rows(query.select(ho, memberCardSelectList()), query.values))
-        out << memberCardFrom(r);
-    return out;
+    QSqlQuery q = ho.db.exec(query.select(ho, memberCardSelectList()), query.values);
+    return memberCardsFrom(q);
 }
 
 QList<OnAccountClientRecord> loadClientsWhere(const HeadOfficeDb &ho, const BoundQuery &query)
 {
-    return onAccountClientsFrom(ho.db.rows(query.select(ho, QStringLiteral("*")), query.values));
+    QSqlQuery q = ho.db.exec(query.select(ho, QStringLiteral("*")), query.values);
+    return onAccountClientsFrom(q);
 }
 
 bool hasSubCards(const HeadOfficeDb &ho, const QString &cardCode)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace lumba::members {
@@ -501,12 +502,10 @@ CardDeleteStatus deleteCardRecord(Db &store, const HeadOfficeDb &ho, CardForm fo
 
 QList<MemberCard> loadCardsOfKind(const HeadOfficeDb &ho, const QString &cardKind)
 {
-    QList<MemberCard> out;
-    for (const QSqlRecord &r : ho.db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE CardGroupID = ? ORDER BY CardCode")
-                                              .arg(memberCardSelectList(), ho.table(QStringLiteral("HY_Member"))),
-                                          {cardKind}))
-        out << memberCardFrom(r);
-    return out;
+    QSqlQuery q = ho.db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE CardGroupID = ? ORDER BY CardCode")
+                                 .arg(memberCardSelectList(), ho.table(QStringLiteral("HY_Member"))),
+                             {cardKind});
+    return memberCardsFrom(q);
 }
 
 } // namespace lumba::members

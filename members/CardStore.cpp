@@ -5,6 +5,7 @@
 #include "core/OperatorSession.h"
 #include "core/PasswordHash.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace lumba::members {
@@ -123,12 +124,16 @@ QVariant money(Money m)
 
 } // namespace
 
-MemberCard memberCardFrom(const QSqlRecord &r)
+namespace {
+
+// Fills a card from the values of a row, column by column in the order of
+// memberCardColumns().
+template<typename ValueAt>
+void fillCard(MemberCard &c, const ValueAt &valueAt)
 {
-    MemberCard c;
     const auto &columns = memberCardColumns();
     for (int i = 0; i < columns.size(); ++i) {
-        const QVariant v = r.value(i);
+        const QVariant v = valueAt(i);
         std::visit(
             [&](auto field) {
                 if constexpr (std::is_same_v<decltype(field), QString MemberCard::*>)
@@ -138,7 +143,23 @@ MemberCard memberCardFrom(const QSqlRecord &r)
             },
             columns.at(i).field);
     }
+}
+
+} // namespace
+
+MemberCard memberCardFrom(const QSqlRecord &r)
+{
+    MemberCard c;
+    fillCard(c, [&](int i) { return r.value(i); });
     return c;
+}
+
+QList<MemberCard> memberCardsFrom(QSqlQuery &q)
+{
+    QList<MemberCard> out;
+    while (q.next())
+        fillCard(out.emplaceBack(), [&](int i) { return q.value(i); });
+    return out;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <variant>
 
+class QSqlQuery;
 class QSqlRecord;
 
 namespace lumba::members {
@@ -106,6 +107,9 @@ const QList<MemberCardColumn> &memberCardColumns();
 const QString &memberCardSelectList();
 // A card from a row selected with memberCardSelectList().
 MemberCard memberCardFrom(const QSqlRecord &r);
+// The cards of an executed statement that selected memberCardSelectList(),
+// read row by row as they come.
+QList<MemberCard> memberCardsFrom(QSqlQuery &q);
 
 // One row of the card-value log, as the card windows show it.
 struct CardValueLogRow
@@ -172,3 +176,7 @@ struct CardType
 };
 
 } // namespace lumba::members
+
+// Texts and amounts only: a growing list moves its cards instead of
+// copying each one again.
+Q_DECLARE_TYPEINFO(lumba::members::MemberCard, Q_RELOCATABLE_TYPE);

@@ -5,6 +5,7 @@
 #include "core/Rights.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace lumba::members {
@@ -88,11 +89,14 @@ struct ClientFieldIndex
     int prvRealDate = -1;
 };
 
-OnAccountClientRecord fromRecord(const QSqlRecord &r, const ClientFieldIndex &ix)
+// A client from the values of a row, each taken from where the index
+// found its column (a column the row lacks reads as empty).
+template<typename ValueAt>
+void fillClient(OnAccountClientRecord &c, const ClientFieldIndex &ix, const ValueAt &valueAt)
 {
-    OnAccountClientRecord c;
-    auto text = [&](int i) { return r.value(i).toString(); };
-    auto money = [&](int i) { return Money::fromVariant(r.value(ix.money.at(i))); };
+    auto value = [&](int i) { return i < 0 ? QVariant() : valueAt(i); };
+    auto text = [&](int i) { return value(i).toString(); };
+    auto money = [&](int i) { return Money::fromVariant(value(ix.money.at(i))); };
     c.WldwID = text(ix.wldwId);
     for (int i = 0; i < editedTexts().size(); ++i)
         c.*editedTexts().at(i).member = text(ix.edited.at(i));
@@ -108,12 +112,13 @@ OnAccountClientRecord fromRecord(const QSqlRecord &r, const ClientFieldIndex &ix
     c.AgioRate = money(6);
     c.CalTimes = money(7);
     c.PrvRealDate = text(ix.prvRealDate);
-    return c;
 }
 
 OnAccountClientRecord fromRecord(const QSqlRecord &r)
 {
-    return fromRecord(r, ClientFieldIndex(r));
+    OnAccountClientRecord c;
+    fillClient(c, ClientFieldIndex(r), [&](int i) { return r.value(i); });
+    return c;
 }
 
 } // namespace
@@ -138,19 +143,16 @@ OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &op
 
 QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho)
 {
-    return onAccountClientsFrom(
-        ho.db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY WldwID").arg(ho.table(QStringLiteral("HY_QianYueKF")))));
+    QSqlQuery q = ho.db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY WldwID").arg(ho.table(QStringLiteral("HY_QianYueKF"))));
+    return onAccountClientsFrom(q);
 }
 
-QList<OnAccountClientRecord> onAccountClientsFrom(const QList<QSqlRecord> &rows)
+QList<OnAccountClientRecord> onAccountClientsFrom(QSqlQuery &q)
 {
     QList<OnAccountClientRecord> out;
-    if (rows.isEmpty())
-        return out;
-    const ClientFieldIndex ix(rows.first());
-    out.reserve(rows.size());
-    for (const QSqlRecord &r : rows)
-        out << fromRecord(r, ix);
+    const ClientFieldIndex ix(q.record());
+    while (q.next())
+        fillClient(out.emplaceBack(), ix, [&](int i) { return q.value(i); });
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+class QSqlQuery;
 class QSqlRecord;
 
 namespace lumba::members {
@@ -105,8 +106,9 @@ OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &op
 
 // Every client, by account number. Throws DbError.
 QList<OnAccountClientRecord> loadOnAccountClients(const HeadOfficeDb &ho);
-// The clients of rows of HY_QianYueKF selected with every column.
-QList<OnAccountClientRecord> onAccountClientsFrom(const QList<QSqlRecord> &rows);
+// The clients of an executed statement that selected every column of
+// HY_QianYueKF, read row by row as they come.
+QList<OnAccountClientRecord> onAccountClientsFrom(QSqlQuery &q);
 // One client, when it is there. Throws DbError.
 std::optional<OnAccountClientRecord> loadOnAccountClient(const HeadOfficeDb &ho, const QString &wldwId);
 ClientPictures loadClientPictures(const HeadOfficeDb &ho, const QString &wldwId);
@@ -145,3 +147,7 @@ struct OperationLogEntry
 ClientDeleteStatus deleteOnAccountClient(Db &store, const HeadOfficeDb &ho, const QString &wldwId, const OperationLogEntry &log);
 
 } // namespace lumba::members
+
+// Texts and amounts only: a growing list moves its clients instead of
+// copying each one again.
+Q_DECLARE_TYPEINFO(lumba::members::OnAccountClientRecord, Q_RELOCATABLE_TYPE);

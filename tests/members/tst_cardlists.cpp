@@ -4,6 +4,7 @@
 // and the delete rules with their questions, messages and log rows.
 #include "core/DataModules.h"
 #include "core/Db.h"
+#include "core/GridExport.h"
 #include "core/Module.h"
 #include "members/CardRecordForms.h"
 #include "members/ui/CardListWindow.h"
@@ -16,13 +17,16 @@
 
 #include <QAbstractItemModel>
 #include <QDateEdit>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace lumba;
@@ -85,6 +89,37 @@ QStringList headers(QAbstractItemModel *m)
     return out;
 }
 
+// Answers the save dialog that "导出" opens with a file name and a type,
+// as the operator would, once the dialog is up.
+void answerExportDialog(const QString &name, ExportFormat format)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, name, format] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dialog->selectNameFilter(exportFilter().split(QStringLiteral(";;")).at(int(format) - 1));
+        dialog->selectFile(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start(10);
+}
+
+// The lines of an exported text file (tab-separated, BOM first).
+QList<QStringList> exportedLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QList<QStringList> out;
+    for (const QString &line : QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        out << line.split(QLatin1Char('\t'));
+    return out;
+}
+
 } // namespace
 
 class tst_CardLists : public QObject
@@ -106,6 +141,7 @@ private slots:
     void failedDeleteKeepsCardAndItems_data();
     void failedDeleteKeepsCardAndItems();
     void printsWithTitle();
+    void exportsShownRows();
     void screensFit();
 };
 
@@ -453,6 +489,42 @@ void tst_CardLists::printsWithTitle()
     const QStringList files = QDir(folder).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
     QVERIFY(QFileInfo(QDir(folder).filePath(files.first())).size() > 0);
+}
+
+// "导出" writes the rows the grid shows, in its order, under its captions,
+// in the type chosen in the save dialog: the sorted list whole, then what
+// the filter box leaves.
+void tst_CardLists::exportsShownRows()
+{
+    Desk d;
+    const QDir folder(d.t.dir());
+    auto w = d.open(CardList::StoredValue);
+    // Column 6 is the balance; two clicks sort it descending.
+    w->DataGridTitleClick(6);
+    w->DataGridTitleClick(6);
+    answerExportDialog(folder.filePath(QStringLiteral("cards")), ExportFormat::Text);
+    w->btnExport->click();
+    QList<QStringList> lines = exportedLines(folder.filePath(QStringLiteral("cards.txt")));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0).mid(0, 3), (QStringList{"卡面编号", "卡芯编号", "客户名"}));
+    QCOMPARE(lines.at(0).size(), 15);
+    QStringList codes;
+    for (const QStringList &line : lines.mid(1))
+        codes << line.value(1);
+    QCOMPARE(codes, (QStringList{"IC0001", "GS0001", "JY0001", "YF0001"}));
+    QCOMPARE(lines.at(1).mid(0, 3), (QStringList{"F0001", "IC0001", "张三"}));
+    for (int c = 0; c < 15; ++c)
+        QCOMPARE(lines.at(2).value(c), w->shownText(1, c));
+
+    type(w->EdtCardCode, QStringLiteral("钱"));
+    answerExportDialog(folder.filePath(QStringLiteral("lost.csv")), ExportFormat::Csv);
+    w->btnExport->click();
+    QFile csv(folder.filePath(QStringLiteral("lost.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows.at(1).startsWith(QStringLiteral("F0007,GS0001,钱八,")));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
 }
 
 void tst_CardLists::screensFit()
