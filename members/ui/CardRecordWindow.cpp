@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -100,6 +101,10 @@ CardRecordWindow::CardRecordWindow(AppContext &ctx, CardForm form, QWidget *pare
     connect(BtnSave, &QPushButton::clicked, this, &CardRecordWindow::BtnSaveClick);
     connect(btnPre, &QPushButton::clicked, this, &CardRecordWindow::btnPreClick);
     connect(btnNext, &QPushButton::clicked, this, &CardRecordWindow::btnNextClick);
+    // Opens at the size its pages ask for, as far as the screen allows
+    // (a window left to itself would open at two thirds of the screen).
+    if (QScreen *s = screen())
+        resize(sizeHint().boundedTo(s->availableSize()));
 }
 
 CardRecordWindow::~CardRecordWindow()
@@ -137,6 +142,10 @@ void CardRecordWindow::buildBasicPage()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
+    // However narrow the window, every box shows a whole date.
+    const int boxWidth = page->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-14")) + 24;
+    for (int c : {1, 3, 5})
+        grid->setColumnMinimumWidth(c, boxWidth);
     outer->addLayout(grid);
     int row = 0;
     int col = 0;

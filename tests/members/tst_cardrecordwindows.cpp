@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -160,6 +161,8 @@ private slots:
     void visualIssueAndCardPrint();
     void everyPageFits_data();
     void everyPageFits();
+    void datesShowWhole_data() { everyPageFits_data(); }
+    void datesShowWhole();
 };
 
 // A new stored-value card: holder, a type that sets the end date, a photo
@@ -536,6 +539,29 @@ void tst_CardRecordWindows::everyPageFits()
     }
     const int pages = cardFormInfo(form).hasFingerprints ? 5 : 4;
     QCOMPARE(w->pgc->count(), pages);
+}
+
+// The date boxes show a whole date however narrow the window is made, and
+// the window opens at the size its pages ask for where the screen has room
+// (left to itself it opened at two thirds of a 1024-wide screen, and the
+// issue date showed as "026-12-14").
+void tst_CardRecordWindows::datesShowWhole()
+{
+    QFETCH(CardForm, form);
+    Desk d;
+    auto w = std::make_unique<CardRecordWindow>(*d.ws.ctx, form);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QSize room = w->screen()->availableSize();
+    if (w->sizeHint().width() <= room.width() && w->sizeHint().height() <= room.height())
+        QCOMPARE(w->size(), w->sizeHint());
+    w->show();
+    w->resize(w->minimumSizeHint());
+    QCoreApplication::processEvents();
+    for (QLineEdit *box : {w->EdtBirthday, w->EdtCreateDate, w->EdtEndDate}) {
+        box->setText(QStringLiteral("2026-12-14"));
+        const int text = box->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(box->width() >= text + 12, qPrintable(QStringLiteral("%1: %2 for %3").arg(box->objectName()).arg(box->width()).arg(text)));
+    }
 }
 
 QTEST_MAIN(tst_CardRecordWindows)
