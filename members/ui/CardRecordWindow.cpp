@@ -101,10 +101,11 @@ CardRecordWindow::CardRecordWindow(AppContext &ctx, CardForm form, QWidget *pare
     connect(BtnSave, &QPushButton::clicked, this, &CardRecordWindow::BtnSaveClick);
     connect(btnPre, &QPushButton::clicked, this, &CardRecordWindow::btnPreClick);
     connect(btnNext, &QPushButton::clicked, this, &CardRecordWindow::btnNextClick);
-    // Opens at the size its pages ask for, as far as the screen allows
-    // (a window left to itself would open at two thirds of the screen).
+    // Opens at the size its pages ask for, as far as the screen allows with
+    // the title bar and borders the window manager adds (a window left to
+    // itself would open at two thirds of the screen).
     if (QScreen *s = screen())
-        resize(sizeHint().boundedTo(s->availableSize()));
+        resize(sizeHint().boundedTo(s->availableSize() - QSize(16, 48)));
 }
 
 CardRecordWindow::~CardRecordWindow()

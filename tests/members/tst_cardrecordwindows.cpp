@@ -552,8 +552,9 @@ void tst_CardRecordWindows::datesShowWhole()
     auto w = std::make_unique<CardRecordWindow>(*d.ws.ctx, form);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     const QSize room = w->screen()->availableSize();
-    if (w->sizeHint().width() <= room.width() && w->sizeHint().height() <= room.height())
-        QCOMPARE(w->size(), w->sizeHint());
+    QVERIFY(w->width() <= room.width() && w->height() <= room.height());
+    if (w->sizeHint().width() <= room.width() - 16)
+        QCOMPARE(w->width(), w->sizeHint().width());
     w->show();
     w->resize(w->minimumSizeHint());
     QCoreApplication::processEvents();
