@@ -250,13 +250,13 @@ private slots:
         QCOMPARE(w.ItemGrid->model()->rowCount(), 3);
         QCOMPARE(text(QStringLiteral("EdtItemCheckMoney")), QStringLiteral("70.00"));
         QCOMPARE(text(QStringLiteral("EdtCashAgioRate")), QStringLiteral("1.00"));
-        // One button per payment type, five to a row, named by the type.
+        // One button per payment type, seven to a row, named by the type.
         QCOMPARE(w.payButtons.size(), w.session()->PaySlots.size());
         QCOMPARE(w.payButtons[0]->objectName(), QStringLiteral("XianJin"));
         QCOMPARE(w.payButtons[0]->text(), QStringLiteral("现金"));
         QCOMPARE(w.btnGcheck->id(w.payButtons[6]), 6);
-        QVERIFY(w.payButtons[5]->y() > w.payButtons[4]->y());
-        QCOMPARE(w.payButtons[5]->x(), w.payButtons[0]->x());
+        QVERIFY(w.payButtons[7]->y() > w.payButtons[6]->y());
+        QCOMPARE(w.payButtons[7]->x(), w.payButtons[0]->x());
         QVERIFY(w.findChild<QPushButton *>(desk().bills.dollars));
         // The coupon group open, the ticket group closed.
         QVERIFY(w.gbTaoQuan->isVisible());
