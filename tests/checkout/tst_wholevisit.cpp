@@ -185,6 +185,8 @@ private slots:
         // The house's rules: the cashier starts a technician's clock by
         // hand, and a settlement ends the services still running.
         d.exec(QStringLiteral("UPDATE SN_config SET isAutoWriteShiftTime = 'n', isCheckWaiterEndTime = 'y'"));
+        // The cashier logged in on the early shift (the login remembers it).
+        m_ws->ctx->ini().write(QStringLiteral("Report"), QStringLiteral("BanCiName"), QStringLiteral("早班"));
         m_ws->ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"),
                                m_testDb->dir() + QStringLiteral("/printed"));
         QDir(m_testDb->dir()).mkpath(QStringLiteral("printed"));
@@ -291,7 +293,9 @@ private slots:
                         return;
                     QTest::mouseClick(cash, Qt::LeftButton);
                     picture(&w, QStringLiteral("checkout_paid"));
-                    QTest::mouseClick(w.btnPrintCheckBill, Qt::LeftButton);
+                    // "-": settle and print.
+                    QWidget *typedInto = w.focusWidget() ? w.focusWidget() : &w;
+                    QTest::keyClick(typedInto, '-');
                     expect(!w.isVisible(), QStringLiteral("the checkout stays open: ") + m_ws->prompter.last());
                 });
                 QTest::mouseClick(order.btnCheckOut, Qt::LeftButton);
@@ -311,6 +315,7 @@ private slots:
         // The console's map: the bed is free again.
         QCOMPARE(console->Lv->places().at(tile).RoomDetailSN, bed);
         QCOMPARE(console->Lv->places().at(tile).state, frontdesk::PlaceState::Free);
+        QCOMPARE(console->Lv->places().at(tile).bedCount, QStringLiteral("(0/2)"));
 
         // One settled bill: SN, the business date and the day's first number.
         QCOMPARE(bill, QStringLiteral("KP2403050001"));
@@ -321,6 +326,8 @@ private slots:
         QCOMPARE(header->isCheckOut, QStringLiteral("y"));
         QCOMPARE(header->CheckOutTimes, 1.0);
         QCOMPARE(header->CheckoutDate, QStringLiteral("2024-03-05"));
+        QCOMPARE(header->RiceMarketName, QStringLiteral("早班"));
+        QCOMPARE(header->Operator, QStringLiteral("收银员"));
         QCOMPARE(header->PersonNumber, 2.0);
         QCOMPARE(header->RoomDetailSN, bed);
         // 98 the massage, 10 the cola, half an hour of the room at 60: 138;
