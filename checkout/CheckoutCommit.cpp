@@ -90,11 +90,12 @@ CommitSettings readCommitSettings(Db &store)
     }
     if (const auto r = store.row(QStringLiteral(
             "SELECT isAgioAudit, isVisualCard, CardFoot1, CardFoot2, CardFoot3, CardFoot4, CardFoot5, CardFoot6, CardFoot7, "
-            "CardFoot8, CardFoot9, CardFoot10 FROM CY_config ORDER BY RowID LIMIT 1"))) {
+            "CardFoot8, CardFoot9, CardFoot10, VisualCardCom FROM CY_config ORDER BY RowID LIMIT 1"))) {
         s.cardAgioAudit = r->value(0).toString().trimmed();
         s.isVisualCard = r->value(1).toString().trimmed();
         for (int i = 0; i < 10; ++i)
             s.CardFoot[size_t(i)] = r->value(2 + i).toString();
+        s.VisualCardCom = r->value(12).toString();
     }
     return s;
 }

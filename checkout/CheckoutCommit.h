@@ -25,14 +25,14 @@ struct CommitSettings
     double WaiterTcRate = 1;
     QString cardAgioAudit;        // CY_config.isAgioAudit: "n" lets a member card approve the bill rate
     QString isVisualCard;         // CY_config: "y" writes the card face after the settlement
+    QString VisualCardCom;        // CY_config: the card printer's port, as stored
     members::CardFootLines CardFoot; // CY_config.CardFoot1 to CardFoot10
 };
 // Throws DbError.
 CommitSettings readCommitSettings(Db &store);
 
-// The rewritable card printer the settlement writes the card face to. The
-// device itself comes with the printing; until then the window records the
-// text it would print.
+// The rewritable card printer the settlement writes the card face to (the
+// window's is the device, DeviceVisualCard; tests record the text).
 class VisualCardWriter
 {
 public:

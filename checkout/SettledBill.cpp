@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 
+#include <QSqlField>
 #include <QStringList>
 #include <variant>
 
@@ -155,6 +156,33 @@ CheckoutPayment checkoutPaymentFromRecord(const QSqlRecord &r)
 TicketCouponRow ticketCouponFromRecord(const QSqlRecord &r)
 {
     return fromRecord(ticketCouponFields(), r);
+}
+
+QSqlRecord checkoutHeaderRecord(const CheckoutHeader &h)
+{
+    QSqlRecord rec;
+    for (const auto &f : headerFields())
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(h.*member)>;
+                const QString name = QString::fromLatin1(f.name);
+                if constexpr (std::is_same_v<T, QString>) {
+                    QSqlField field(name, QMetaType(QMetaType::QString));
+                    field.setValue(h.*member);
+                    rec.append(field);
+                } else if constexpr (std::is_same_v<T, Money>) {
+                    // A number column whose value is the exact amount text.
+                    QSqlField field(name, QMetaType(QMetaType::Double));
+                    field.setValue((h.*member).toVariant());
+                    rec.append(field);
+                } else {
+                    QSqlField field(name, QMetaType(QMetaType::Double));
+                    field.setValue(static_cast<double>(h.*member));
+                    rec.append(field);
+                }
+            },
+            f.member);
+    return rec;
 }
 
 std::optional<CheckoutHeader> readCheckoutHeader(Db &db, const QString &ktsn)

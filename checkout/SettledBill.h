@@ -116,6 +116,9 @@ QList<ReCheckoutLogRow> readReCheckoutLog(Db &db, const QString &cksn);
 void insertReCheckoutLog(Db &db, const ReCheckoutLogRow &r);
 
 CheckoutHeader checkoutHeaderFromRecord(const QSqlRecord &r);
+// The row as a record with every column (amounts as exact number texts),
+// for the reports that print a bill the window holds in memory.
+QSqlRecord checkoutHeaderRecord(const CheckoutHeader &h);
 CheckoutPayment checkoutPaymentFromRecord(const QSqlRecord &r);
 TicketCouponRow ticketCouponFromRecord(const QSqlRecord &r);
 

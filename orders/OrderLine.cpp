@@ -1,6 +1,7 @@
 #include "orders/OrderLine.h"
 #include "core/Db.h"
 
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
@@ -172,6 +173,26 @@ int updateChangedColumns(Db &db, const OrderLine &before, const OrderLine &after
     return db.execAffected(QStringLiteral("UPDATE CY_BuyDish SET %1 WHERE %2")
                                .arg(sets.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND "))),
                            values);
+}
+
+QSqlRecord orderLineRecord(const OrderLine &line)
+{
+    QSqlRecord rec;
+    QSqlField order(QStringLiteral("ShowOrder"), QMetaType(QMetaType::LongLong));
+    order.setValue(line.ShowOrder);
+    rec.append(order);
+    forEachColumn([&](const auto &c) {
+        using T = std::remove_cvref_t<decltype(line.*c.member)>;
+        QMetaType type(QMetaType::QString);
+        if constexpr (std::is_same_v<T, double> || std::is_same_v<T, Money>)
+            type = QMetaType(QMetaType::Double); // amounts as their exact text
+        else if constexpr (std::is_same_v<T, int>)
+            type = QMetaType(QMetaType::Int);
+        QSqlField field(QLatin1String(c.name), type);
+        field.setValue(toValue(line.*c.member));
+        rec.append(field);
+    });
+    return rec;
 }
 
 OrderLine orderLineFromRecord(const QSqlRecord &row)

@@ -106,6 +106,9 @@ std::optional<OrderLine> readOrderLine(Db &db, const QString &buyItemLsh);
 // The same inside a transaction: on PostgreSQL the line stays locked until
 // the transaction ends (SQLite holds the write lock already).
 std::optional<OrderLine> readOrderLineForUpdate(Db &db, const QString &buyItemLsh);
+// The line as a record with every column (amounts as exact number texts),
+// for the reports that print lines a window holds in memory.
+QSqlRecord orderLineRecord(const OrderLine &line);
 // A line from a row of "SELECT * FROM CY_BuyDish".
 OrderLine orderLineFromRecord(const QSqlRecord &row);
 // The lines of the rows of one such query, their columns found by name once.

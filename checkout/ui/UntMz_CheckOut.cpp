@@ -7,6 +7,7 @@
 #include "checkout/ui/UntCY_CheckByCard.h"
 
 #include "core/DataModules.h"
+#include "core/Environment.h"
 #include "core/Prompter.h"
 #include "core/devices/PoleDisplay.h"
 #include "core/dialogs/SupervisorAudit.h"
@@ -655,7 +656,10 @@ void TFrmMz_CheckOut::FormShow()
         QDialog::reject();
         return;
     }
-    m_commit = std::make_unique<CheckoutCommit>(s, ctx.session, commitSettings, &m_visualCard);
+    m_visualCard = std::make_unique<DeviceVisualCard>(
+        [ini = ctx.ini()] { return createVisualCard(ini, programDir()); }, commitSettings.VisualCardCom,
+        VisualCardWait{[] { QCoreApplication::processEvents(); }, 30000, {}});
+    m_commit = std::make_unique<CheckoutCommit>(s, ctx.session, commitSettings, m_visualCard.get());
     m_commit->settleButtons = [this](bool enabled) {
         btnPrintCheckBill->setEnabled(enabled);
         btnNoPrintCheckBill->setEnabled(enabled);

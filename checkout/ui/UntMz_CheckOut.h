@@ -1,10 +1,12 @@
 #pragma once
 
 #include "checkout/CheckoutCommit.h"
+#include "checkout/CheckoutPrinting.h"
 #include "checkout/CheckoutSession.h"
 #include "checkout/PaymentEntry.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "core/ui/RowTableModel.h"
+#include "core/ui/reports/ReportDocument.h"
 
 #include <QHash>
 #include <memory>
@@ -104,9 +106,8 @@ public:
 
     // The settlement of the bill; null until the window has been shown.
     CheckoutCommit *commit() const { return m_commit.get(); }
-    // What the rewritable card printer was given (its device comes with
-    // the printing).
-    const RecordedVisualCard &visualCard() const { return m_visualCard; }
+    // The rewritable card printer the settlement writes the card face to.
+    DeviceVisualCard *visualCard() const { return m_visualCard.get(); }
 
     // Handlers.
     // "印单结帐" and "不印单结帐": the settlement, then the window closes.
@@ -149,6 +150,31 @@ public:
     void reject() override;
     void done(int r) override;
 
+    // ---- bill printing and devices (UntMz_CheckOutPrinting.cpp) ----
+    // Fills the bill row from the window for showing or printing (not stored).
+    void SetReportValues();
+    // Loads this computer's bill template with the bill into the report;
+    // `show` puts it into the preview frPrv. A missing template leaves the
+    // report and the preview empty without a word (the program's log says
+    // which file was missing).
+    void LoadBillReport(bool show);
+    // Prints the bill: "Print" (provisional: the row is filled first) or
+    // "PrintCheck" (the settled row), CheckPrintZs copies, one job each, on
+    // PrinterName without a dialog. False when nothing was printed (no
+    // template) or the printer failed (said so).
+    bool PrintBill(const QString &mode);
+    // Opens the cash drawer: "y" the cashier's button, "n" after a settlement.
+    bool OpenCashbox(const QString &arg);
+    // The bill as last loaded; null when there was no template.
+    ReportDocument *billReport() const { return m_billReport.get(); }
+
+private:
+    BillPrintSettings billPrintSettings();
+    std::unique_ptr<ReportDocument> m_billReport;
+    std::unique_ptr<DeviceVisualCard> m_visualCard;
+
+public:
+
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -178,7 +204,6 @@ private:
     std::unique_ptr<PaymentEntry> m_payment;
     std::unique_ptr<CheckoutPoleDisplay> m_pole;
     std::unique_ptr<CheckoutCommit> m_commit;
-    RecordedVisualCard m_visualCard;
     std::unique_ptr<RowTableModel<orders::OrderLine>> m_lines;
     std::unique_ptr<RowTableModel<TicketCouponRow>> m_coupons;
     std::unique_ptr<RowTableModel<TicketCouponRow>> m_tickets;

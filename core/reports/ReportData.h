@@ -30,6 +30,9 @@ struct ReportData
     // A second name the template may give the head rows (the recharge
     // receipts read their posted row as "qryCardValue"); empty: none.
     QString headName;
+    // The same for the lines (the checkout's bill reads them as
+    // "frDbBuyItem"); empty: none.
+    QString detailName;
     // The template of the kind, relative to the ReportFile folder and
     // without extension ("CK/CG"); empty for a kind that has none.
     QString templateName;

@@ -1,18 +1,15 @@
 #include "core/IniFile.h"
 #include "core/devices/PoleDisplay.h"
 #include "core/devices/SerialPorts.h"
+#include "tests/fixtures/PtyPair.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace lumba;
+using lumba::test::PtyPair;
 
 namespace {
 
@@ -38,49 +35,6 @@ public:
     QList<QPair<int, int>> opened;
     QList<QByteArray> sent;
     int resets = 0;
-};
-
-// A pseudo-terminal pair: the display's end is the slave device the
-// program opens, the test reads what arrives at the master.
-struct PtyPair
-{
-    int master = -1;
-    int slave = -1;
-    QString slaveName;
-    PtyPair()
-    {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            slaveName = QString::fromLocal8Bit(name);
-            termios t;
-            tcgetattr(master, &t);
-            cfmakeraw(&t);
-            tcsetattr(master, TCSANOW, &t);
-        }
-    }
-    ~PtyPair()
-    {
-        if (master >= 0)
-            ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    }
-    // Reads until `count` bytes arrived (or nothing more comes for a while).
-    QByteArray read(int count)
-    {
-        QByteArray out;
-        while (out.size() < count) {
-            pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 3000) <= 0)
-                break;
-            char buf[256];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, int(n));
-        }
-        return out;
-    }
 };
 
 } // namespace

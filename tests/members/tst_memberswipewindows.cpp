@@ -8,6 +8,7 @@
 #include "members/ui/UntQT_MemberShuKaEnter.h"
 #include "members/ui/UntQT_MemberShuKaLeave.h"
 #include "members/ui/UntQT_ReduceJiCiCardTimes.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/fixtures/ScreenLook.h"
 
@@ -30,14 +31,6 @@ using namespace lumba::members;
 using namespace lumba::test;
 
 namespace {
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The dialogs answered from a script.
 struct ScriptedDialogs : SwipeDialogs

@@ -5,6 +5,7 @@
 #include "core/devices/CardSimulator.h"
 #include "core/ui/CardNumberEdit.h"
 #include "members/ui/UntHY_CardAddMoney.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QCheckBox>
@@ -24,14 +25,6 @@ using namespace lumba::members;
 using namespace lumba::test;
 
 namespace {
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The cashier's workstation with the sample cards, the stripe simulator
 // holding `stripe` and receipts printed to PDF files in a folder.

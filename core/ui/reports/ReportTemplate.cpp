@@ -213,6 +213,8 @@ mstch::map buildContext(const QString &allText, const ReportData &data, const Re
     root.emplace("frDbSystem", rowsArray(data.system, sp, false, nullptr));
     if (!data.headName.isEmpty())
         root.emplace(data.headName.toStdString(), rowsArray(data.head, sp, true, nullptr));
+    if (!data.detailName.isEmpty())
+        root.emplace(data.detailName.toStdString(), rowsArray(data.detail, sp, true, nullptr));
     root.emplace("head", firstRow(data.head, sp, 1));
     root.emplace("system", firstRow(data.system, sp, 0));
     mstch::map sumMap;
