@@ -563,6 +563,9 @@ bool CheckoutSession::LoadPayDetail()
             }
         } else if (countPayment) {
             DbJiCiCardNo = p.VipID;
+            // The card's kind with it: the panel's actions and the
+            // settlement's payment row go by it.
+            EdtCardGroupID = sameCode(p.CheckTypeID, PayType::PeriodCard) ? PayType::PeriodCard : PayType::CountCard;
             const auto card = readCard(*zd, p.VipID);
             DbJiCiCardCanTimes = card ? card->MoneyOrTimes.toDouble() : 0;
             DbJiCiCardNowTimes = p.VipPriorValue - p.VipNextValue;

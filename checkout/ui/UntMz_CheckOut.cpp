@@ -380,6 +380,7 @@ QWidget *TFrmMz_CheckOut::buildCountCardBox()
     addEdit(g, 0, 2, QStringLiteral("DbJiCiCardCanTimes"), QStringLiteral("现卡中次数"), true);
     addEdit(g, 1, 0, QStringLiteral("DbJiCiCardNowTimes"), QStringLiteral("本单抵消次数"), true);
     addEdit(g, 1, 1, QStringLiteral("DbJiCiItemMoney"), QStringLiteral("抵消项目金额"), true);
+    g->addWidget(buildCountCardButtons(), 1, 4, 1, 2);
     return gbJiCiCard;
 }
 
@@ -438,6 +439,7 @@ void TFrmMz_CheckOut::buildLayout()
     btnBillFormat = touchButton(QStringLiteral("F3 帐单预览"), QStringLiteral("btnBillFormat"), lineButtonBar);
     lineBar->addWidget(btnItemDetail);
     lineBar->addWidget(btnBillFormat);
+    addLineButtons(lineBar);
     lineBar->addStretch(1);
     items->addWidget(ItemGrid, 1);
     items->addWidget(buildCountCardBox());

@@ -2,6 +2,7 @@
 
 #include "checkout/CheckoutCommit.h"
 #include "checkout/CheckoutPrinting.h"
+#include "checkout/CheckoutLineActions.h"
 #include "checkout/CheckoutSession.h"
 #include "checkout/PaymentEntry.h"
 #include "core/ui/Pub_UntLogoForm.h"
@@ -11,11 +12,13 @@
 #include <QHash>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -143,6 +146,32 @@ public:
     void couponDiscountTyped(int row, const QString &typed);
     void btnClearTqClick();
     void editEnter(const QString &name);
+
+    // ---- Line actions on the current line of the line grid (their own unit) ----
+    // "F4 单项折扣", "F5 改技师小费", "F6 改项目单价" (the keys map to them),
+    // the function menu's "单项赠送" and "单项赠送取消", and the count-card
+    // box's "指定项目抵消数量" and "重新刷卡".
+    void btnItemAgioClick();
+    void btnWaiterFeeClick();
+    void btnChangePriceClick();
+    void btnGiveItemClick();
+    void btnCancelGiveClick();
+    void btnJiCiCardClick();
+    void btnCancelJiCiClick();
+    QPushButton *btnItemAgio = nullptr, *btnWaiterFee = nullptr, *btnChangePrice = nullptr;
+    QPushButton *btnJiCiCard = nullptr, *btnCancelJiCi = nullptr;
+    QAction *btnGiveItem = nullptr, *btnCancelGive = nullptr;
+
+private:
+    // The three line buttons into the bar above the line grid.
+    void addLineButtons(QHBoxLayout *bar);
+    QWidget *buildCountCardButtons();
+    CheckoutLineActions *lineActions();
+    void runLineAction(QString (CheckoutLineActions::*action)(int));
+    std::unique_ptr<CheckoutLineActions> m_lineActions;
+
+public:
+    // ---- end of the line actions ----
 
     // The amounts and buttons as the session holds them.
     void showState();
