@@ -125,6 +125,17 @@ QString CheckoutLineActions::settledFlag() const
     return isYes(m_s.isReCheckout) ? QStringLiteral("y") : QStringLiteral("n");
 }
 
+std::optional<Money> CheckoutLineActions::askNumber(int decimals)
+{
+    m_s.InputPayMoney(QStringLiteral("HandInput"));
+    if (!answered(m_s.DialogAnswer))
+        return std::nullopt;
+    const auto number = typedNumber(m_s.DialogAnswer, decimals);
+    if (!number)
+        refuse(kBadNumber);
+    return number;
+}
+
 void CheckoutLineActions::recompute()
 {
     m_s.CalItemMoney();
@@ -135,11 +146,13 @@ void CheckoutLineActions::recompute()
 // One action's transaction on one line: the line read again and locked,
 // its state checked (the message of the state it is in now), then `write`
 // with the line as it stands. A refusal rolls back and is shown after the
-// transaction has ended; the lines and totals are then read again, so the
-// grid shows what the other workstation did. Answers whether it was written.
+// transaction has ended. Either way the sums, totals and grid lines are
+// read again, so the grid shows what the other workstation did. Answers
+// whether it was written.
 template <typename Write>
-static bool writeCheckedLine(CheckoutSession &s, const QString &lsh, const QString &settled, Write write)
+bool CheckoutLineActions::writeCheckedLine(const QString &lsh, const QString &settled, Write write)
 {
+    CheckoutSession &s = m_s;
     Db &db = s.environment().store;
     try {
         Db::Transaction tx(db);
@@ -152,12 +165,11 @@ static bool writeCheckedLine(CheckoutSession &s, const QString &lsh, const QStri
         tx.commit();
     } catch (const Refusal &r) {
         s.environment().prompter.information(r.text);
-        s.CalItemMoney();
-        s.CalBillMoney();
-        s.ReloadBuyItem();
+        recompute();
         return false;
     }
     s.markBillChanged();
+    recompute();
     return true;
 }
 
@@ -177,12 +189,9 @@ QString CheckoutLineActions::itemAgio(int index)
     };
     if (const QString m = check(line); !m.isEmpty())
         return refuse(m);
-    m_s.InputPayMoney(QStringLiteral("HandInput"));
-    if (!answered(m_s.DialogAnswer))
-        return {};
-    const auto rate = typedNumber(m_s.DialogAnswer, 4);
+    const auto rate = askNumber(4);
     if (!rate)
-        return refuse(kBadNumber);
+        return {};
     const auto floorCheck = [this, &rate](const OrderLine &l) -> QString {
         if (*rate < Money() || *rate > Money::fromYuan(1))
             return QStringLiteral("折扣率不能小于0或大于1!");
@@ -194,7 +203,7 @@ QString CheckoutLineActions::itemAgio(int index)
     };
     if (const QString m = floorCheck(line); !m.isEmpty())
         return refuse(m);
-    const bool written = writeCheckedLine(m_s, line.BuyItemLsh, settledFlag(), [&](Db &db, const OrderLine &fresh) {
+    writeCheckedLine(line.BuyItemLsh, settledFlag(), [&](Db &db, const OrderLine &fresh) {
         for (const QString &m : {check(fresh), floorCheck(fresh)})
             if (!m.isEmpty())
                 throw Refusal{m};
@@ -203,8 +212,6 @@ QString CheckoutLineActions::itemAgio(int index)
                           + QStringLiteral(" AND COALESCE(isGive, 'n') <> 'y' AND COALESCE(isAgio, 'y') <> 'n'"),
                       {rate->toVariant(), fresh.BuyItemLsh, settledFlag()});
     });
-    if (written)
-        recompute();
     return {};
 }
 
@@ -217,16 +224,13 @@ QString CheckoutLineActions::waiterFee(int index)
     const OrderLine line = m_s.qryBuyItem[index];
     if (isNo(line.isNeedWaiter))
         return refuse(frontdesk::noTechnicianNeededMessage());
-    m_s.InputPayMoney(QStringLiteral("HandInput"));
-    if (!answered(m_s.DialogAnswer))
-        return {};
-    const auto fee = typedNumber(m_s.DialogAnswer, 2);
+    const auto fee = askNumber(2);
     if (!fee)
-        return refuse(kBadNumber);
+        return {};
     if (fee->isNegative())
         return refuse(QStringLiteral("技师小费不能小于0!"));
     const CheckoutEnvironment &env = m_s.environment();
-    const bool written = writeCheckedLine(m_s, line.BuyItemLsh, settledFlag(), [&](Db &db, const OrderLine &fresh) {
+    writeCheckedLine(line.BuyItemLsh, settledFlag(), [&](Db &db, const OrderLine &fresh) {
         if (isNo(fresh.isNeedWaiter))
             throw Refusal{frontdesk::noTechnicianNeededMessage()};
         // A changed tip is logged, a first one is not; the log row goes
@@ -242,8 +246,6 @@ QString CheckoutLineActions::waiterFee(int index)
                           + QStringLiteral(" AND COALESCE(isNeedWaiter, 'y') <> 'n' AND FeeMoney = ?"),
                       {fee->toVariant(), fresh.BuyItemLsh, settledFlag(), fresh.FeeMoney.toVariant()});
     });
-    if (written)
-        recompute();
     return {};
 }
 
@@ -268,15 +270,12 @@ QString CheckoutLineActions::changePrice(int index)
     };
     if (const QString m = check(line); !m.isEmpty())
         return refuse(m);
-    m_s.InputPayMoney(QStringLiteral("HandInput"));
-    if (!answered(m_s.DialogAnswer))
-        return {};
-    const auto price = typedNumber(m_s.DialogAnswer, 2);
+    const auto price = askNumber(2);
     if (!price)
-        return refuse(kBadNumber);
+        return {};
     if (price->isNegative())
         return refuse(QStringLiteral("项目单价不能小于0!"));
-    const bool written = writeCheckedLine(m_s, line.BuyItemLsh, settledFlag(), [&](Db &d, const OrderLine &fresh) {
+    writeCheckedLine(line.BuyItemLsh, settledFlag(), [&](Db &d, const OrderLine &fresh) {
         if (const QString m = check(fresh); !m.isEmpty())
             throw Refusal{m};
         guardedUpdate(d,
@@ -284,8 +283,6 @@ QString CheckoutLineActions::changePrice(int index)
                           + QStringLiteral(" AND COALESCE(isMulPrice, '') <> 'm' AND COALESCE(IsMarketPrice, 'y') <> 'n'"),
                       {price->toVariant(), fresh.BuyItemLsh, settledFlag()});
     });
-    if (written)
-        recompute();
     return {};
 }
 
@@ -324,7 +321,7 @@ QString CheckoutLineActions::giveItem(int index)
         return {};
 
     // Giving changes what the guest pays, not the service: the status stays.
-    const bool written = writeCheckedLine(m_s, line.BuyItemLsh, QStringLiteral("n"), [&](Db &db, const OrderLine &fresh) {
+    writeCheckedLine(line.BuyItemLsh, QStringLiteral("n"), [&](Db &db, const OrderLine &fresh) {
         if (const QString m = check(fresh); !m.isEmpty())
             throw Refusal{m};
         guardedUpdate(db,
@@ -334,8 +331,6 @@ QString CheckoutLineActions::giveItem(int index)
                           + QStringLiteral(" AND COALESCE(isCanGive, 'y') <> 'n' AND COALESCE(VipType, '') = ''"),
                       {QStringLiteral("赠送"), m_s.KeyOperator, m_s.DialogAnswer, fresh.BuyItemLsh, QStringLiteral("n")});
     });
-    if (written)
-        recompute();
     return {};
 }
 
@@ -354,7 +349,7 @@ QString CheckoutLineActions::cancelGive(int index)
     if (const QString m = check(line); !m.isEmpty())
         return refuse(m);
     // The status, the rate and who allowed the gift stay as the gift left them.
-    const bool written = writeCheckedLine(m_s, line.BuyItemLsh, QStringLiteral("n"), [&](Db &db, const OrderLine &fresh) {
+    writeCheckedLine(line.BuyItemLsh, QStringLiteral("n"), [&](Db &db, const OrderLine &fresh) {
         if (const QString m = check(fresh); !m.isEmpty())
             throw Refusal{m};
         guardedUpdate(db,
@@ -362,8 +357,6 @@ QString CheckoutLineActions::cancelGive(int index)
                           + QStringLiteral(" AND isGive = 'y'"),
                       {fresh.BuyItemLsh, QStringLiteral("n")});
     });
-    if (written)
-        recompute();
     return kFocus;
 }
 
@@ -412,12 +405,9 @@ QString CheckoutLineActions::jiCiCard(int index)
     if (!calTimes)
         return refuse(QStringLiteral("该卡没有绑定该项目!"), kFocus);
 
-    m_s.InputPayMoney(QStringLiteral("HandInput"));
-    if (!answered(m_s.DialogAnswer))
-        return kFocus;
-    const auto quantity = typedNumber(m_s.DialogAnswer, 2);
+    const auto quantity = askNumber(2);
     if (!quantity)
-        return refuse(kBadNumber, kFocus);
+        return kFocus;
     const auto quantityCheck = [&quantity](const OrderLine &l) -> QString {
         if (quantity->isNegative())
             return QStringLiteral("输入数量不能小于0!");
@@ -436,7 +426,7 @@ QString CheckoutLineActions::jiCiCard(int index)
     // Quantity 0 takes the card off the line, which is then open to the
     // bill rate and coupons again.
     const QString vipType = quantity->isZero() ? QStringLiteral("") : m_s.EdtCardGroupID.trimmed();
-    const bool written = writeCheckedLine(m_s, line.BuyItemLsh, settledFlag(), [&](Db &d, const OrderLine &fresh) {
+    const bool written = writeCheckedLine(line.BuyItemLsh, settledFlag(), [&](Db &d, const OrderLine &fresh) {
         for (const QString &m : {check(fresh), quantityCheck(fresh)})
             if (!m.isEmpty())
                 throw Refusal{m};
@@ -450,10 +440,8 @@ QString CheckoutLineActions::jiCiCard(int index)
                       {vipType, quantity->toDouble(), fresh.BuyItemLsh, settledFlag(), fresh.JiCiNumber,
                        textOf(fresh.VipType)});
     });
-    if (written) {
+    if (written)
         m_s.DbJiCiCardNowTimes = (Money::fromDouble(m_s.DbJiCiCardNowTimes) + times).toDouble();
-        recompute();
-    }
     return kFocus;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace lumba {
 class Db;
@@ -82,6 +83,12 @@ private:
     QString settledFlag() const;
     // Forms the sums and totals again and reads the grid's lines again.
     void recompute();
+    // The number pad (starting at 0): the number typed, with at most
+    // `decimals` decimals; nothing when the pad was left, or after
+    // "输入不合法!" for anything else.
+    std::optional<Money> askNumber(int decimals);
+    template <typename Write>
+    bool writeCheckedLine(const QString &lsh, const QString &settled, Write write);
 
     CheckoutSession &m_s;
     const OperatorSession &m_op;

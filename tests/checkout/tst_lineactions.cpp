@@ -73,6 +73,20 @@ class TestLineActions : public QObject
         s.DbJiCiCardNowTimes = 0;
     }
 
+    // An action by the name the data tables give it, on line i.
+    static void runAction(CheckoutLineActions &a, const QString &action, int i)
+    {
+        const QHash<QString, QString (CheckoutLineActions::*)(int)> byName{
+            {QStringLiteral("rate"), &CheckoutLineActions::itemAgio},
+            {QStringLiteral("tip"), &CheckoutLineActions::waiterFee},
+            {QStringLiteral("price"), &CheckoutLineActions::changePrice},
+            {QStringLiteral("give"), &CheckoutLineActions::giveItem},
+            {QStringLiteral("takeBack"), &CheckoutLineActions::cancelGive},
+            {QStringLiteral("card"), &CheckoutLineActions::jiCiCard},
+            {QStringLiteral("drop"), &CheckoutLineActions::cancelJiCi}};
+        QVERIFY(byName.contains(action));
+        (a.*byName.value(action))(i);
+    }
     // The line at 0.8 after the window has opened (opening gives the lines
     // the card's rate).
     void discounted(CheckoutSession &s, const QString &lsh)
@@ -391,18 +405,7 @@ private slots:
         setLine(lsh, elsewhere);
         auto a = actions(*s);
         const int i = at(*s, lsh);
-        if (action == QLatin1String("rate"))
-            a.itemAgio(i);
-        else if (action == QLatin1String("tip"))
-            a.waiterFee(i);
-        else if (action == QLatin1String("price"))
-            a.changePrice(i);
-        else if (action == QLatin1String("give"))
-            a.giveItem(i);
-        else if (action == QLatin1String("takeBack"))
-            a.cancelGive(i);
-        else
-            a.jiCiCard(i);
+        runAction(a, action, i);
         QCOMPARE(shown(), QStringList{message});
         bool numeric = false;
         const double number = unchanged.toDouble(&numeric);
@@ -650,20 +653,7 @@ private slots:
             }
             pad(QStringLiteral("1"));
             db().resetCounts();
-            if (action == QLatin1String("rate"))
-                a.itemAgio(i);
-            else if (action == QLatin1String("tip"))
-                a.waiterFee(i);
-            else if (action == QLatin1String("price"))
-                a.changePrice(i);
-            else if (action == QLatin1String("give"))
-                a.giveItem(i);
-            else if (action == QLatin1String("takeBack"))
-                a.cancelGive(i);
-            else if (action == QLatin1String("card"))
-                a.jiCiCard(i);
-            else
-                a.cancelJiCi(i);
+            runAction(a, action, i);
             const qint64 n = db().statementCount();
             dialogs().pads.clear();
             // Back to the line as it was for the second run.

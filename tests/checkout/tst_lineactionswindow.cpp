@@ -155,6 +155,11 @@ private slots:
         s.DbJiCiCardCanTimes = 10;
         w.showState();
         QVERIFY(w.gbJiCiCard->isVisible());
+        const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QTest::qWait(200);
+            w.grab().save(QDir(dir).filePath(QStringLiteral("lineactions_countcard.png")));
+        }
         select(w, QStringLiteral("L0101"));
         padAnswers(QStringLiteral("1"));
         w.btnJiCiCard->click();
