@@ -489,6 +489,8 @@ void TFrmMz_CheckOut::buildLayout()
     btnOpHlp->setMinimumWidth(60);
     mnuFunction = new QMenu(this);
     mnuFunction->setObjectName(QStringLiteral("mnuFunction"));
+    mnuFunction->addAction(btnGiveItem);
+    mnuFunction->addAction(btnCancelGive);
     btnHandSpilt = mnuFunction->addAction(QStringLiteral("项目分单"));
     btnHandSpilt->setObjectName(QStringLiteral("btnHandSpilt"));
     btnChangeBanCi = mnuFunction->addAction(QStringLiteral("改  班  次"));
@@ -834,6 +836,15 @@ bool TFrmMz_CheckOut::windowKey(QKeyEvent *key)
     case Qt::Key_F3:
         btnBillFormatClick();
         return true;
+    case Qt::Key_F4:
+        btnItemAgioClick();
+        return true;
+    case Qt::Key_F5:
+        btnWaiterFeeClick();
+        return true;
+    case Qt::Key_F6:
+        btnChangePriceClick();
+        return true;
     case Qt::Key_F8:
         btnJoinBillClick();
         return true;
@@ -990,7 +1001,6 @@ void TFrmMz_CheckOut::btnSubToFeeClick()
 
 void TFrmMz_CheckOut::settleClick(bool print)
 {
-    Q_UNUSED(print)
     if (!m_session || !m_commit || m_session->isLoading)
         return;
     if (m_commit->state() == CommitState::Idle && context().Mz_Dm
@@ -1008,6 +1018,11 @@ void TFrmMz_CheckOut::settleClick(bool print)
     }
     switch (*result) {
     case CommitResult::Settled:
+        // The bill is settled whatever the drawer or the printer answer:
+        // a failure says so and the bill reprints from the settled bills.
+        OpenCashbox(QStringLiteral("n"));
+        if (print)
+            PrintBill(QStringLiteral("PrintCheck"));
         QDialog::accept();
         return;
     case CommitResult::AlreadySettled:
@@ -1039,9 +1054,14 @@ void TFrmMz_CheckOut::reloadBill()
 
 // ---- the bill's buttons ----
 
+// The provisional bill counts only when it came out of the printer: a
+// printer failure (said) or a missing template leaves the bill as it was
+// and the window open for another try.
 void TFrmMz_CheckOut::btnPrintBillClick()
 {
     if (!m_session || m_session->isLoading || !btnPrintBill->isEnabled())
+        return;
+    if (!PrintBill(QStringLiteral("Print")))
         return;
     QString refusal;
     if (!runScreenAction(prompter(), kFailure, [&] { refusal = storeProvisionalBill(*m_session); }))
@@ -1069,8 +1089,12 @@ void TFrmMz_CheckOut::btnBillFormatClick()
         prompter().information(QStringLiteral("总金额不能小于0!"));
         return;
     }
+    // Every press previews the bill as it stands (the report designer is
+    // not part of this program).
     pgcBill->setCurrentWidget(tbPrint);
     frPrv->setFocus();
+    SetReportValues();
+    LoadBillReport(true);
 }
 
 void TFrmMz_CheckOut::btnChangeBanCiClick()
@@ -1135,6 +1159,7 @@ void TFrmMz_CheckOut::splitClick(bool byHands)
 
 void TFrmMz_CheckOut::btnYbBbClick()
 {
+    OpenCashbox(QStringLiteral("y"));
 }
 
 // ---- leaving ----

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -628,9 +629,14 @@ private slots:
         db().exec(QStringLiteral("UPDATE CY_OpenDisk SET DepositaMoney = 0 WHERE KTSN = ?"), {bill});
         db().exec(QStringLiteral("UPDATE CY_BuyDish SET isGive = 'y', GiveNumber = Number WHERE KTSN = ? AND DishName = '洗浴'"),
                   {bill});
-        db().exec(QStringLiteral("UPDATE SN_LocalConfig SET isCheckOfYingDan = 'y' WHERE CurPosName = ?"),
+        db().exec(QStringLiteral("UPDATE SN_LocalConfig SET isCheckOfYingDan = 'y', ReportFormat = '75' WHERE CurPosName = ?"),
                   {desk().ws.ctx->curPosName});
         desk().ws.ctx->Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("isCheckOfYingDan"), QStringLiteral("y"));
+        desk().ws.ctx->Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("ReportFormat"), QStringLiteral("75"));
+        // The bill templates beside the program; bills printed as PDF files.
+        const QDir printed(QDir(m_testDb->dir()).filePath(QStringLiteral("printed")));
+        desk().ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), printed.path());
+        auto pdfCount = [&] { return printed.entryList({QStringLiteral("*.pdf")}, QDir::Files).size(); };
         QVERIFY(frontdesk::lockBill(db(), bill));
         {
             TFrmMz_CheckOut &w = open(bill);
@@ -642,8 +648,15 @@ private slots:
             w.btnPrintCheckBill->click();
             QCOMPARE(desk().ws.prompter.last(), QStringLiteral("本机参数要求印单后，才能结帐!"));
             QVERIFY(w.isVisible());
+            // Without a template nothing is printed, stored or left.
+            QTest::keyClicks(w.edit(QStringLiteral("EdtAcceptMoney")), QStringLiteral("*"));
+            QVERIFY(w.isVisible());
+            QCOMPARE(pdfCount(), 0);
+            QVERIFY(!readCheckoutHeader(db(), bill));
+            QVERIFY(QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(m_testDb->dir()).filePath(QStringLiteral("ReportFile"))));
             QTest::keyClicks(w.edit(QStringLiteral("EdtAcceptMoney")), QStringLiteral("*"));
             QVERIFY(!w.isVisible());
+            QCOMPARE(pdfCount(), 1);
         }
         QCOMPARE(db().scalar(QStringLiteral("SELECT YDPrintTimes FROM CY_CheckOut WHERE KTSN = ? AND isCheckOut = 'n'"), {bill})
                      .toDouble(),
@@ -660,6 +673,8 @@ private slots:
         QCOMPARE(h->isCheckOut, QStringLiteral("y"));
         QCOMPARE(h->YDPrintTimes, 1.0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE KTSN = ? AND Status = '4'"), {bill}).toInt(), 3);
+        // "+" settles without printing.
+        QCOMPARE(pdfCount(), 1);
     }
 
     // "改  班  次": a supervisor holding the flag authorises (picked from the

@@ -18,6 +18,7 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
 #include "frontdesk/ui/UntMz_OpenHand.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleCatalogue.h"
 #include "tests/fixtures/SampleDispatch.h"
 #include "tests/fixtures/SampleStock.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -59,6 +62,7 @@ class TestWholeVisit : public QObject
     SampleDispatch m_dispatch;
     SampleStock m_stock;
     QString m_timedItem;
+    QString m_drawer; // the stand-in cash drawer program
     // What went wrong inside a window's step (a check there cannot end the
     // test function), and the steps that ran, in order.
     QStringList m_failures;
@@ -190,6 +194,16 @@ private slots:
         m_ws->ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"),
                                m_testDb->dir() + QStringLiteral("/printed"));
         QDir(m_testDb->dir()).mkpath(QStringLiteral("printed"));
+        // The bill templates beside the program, the 75 mm roll on this
+        // computer, one copy, and the cash drawer's program (a stand-in
+        // that records its starts).
+        QVERIFY(QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(m_testDb->dir()).filePath(QStringLiteral("ReportFile"))));
+        m_drawer = QDir(m_testDb->dir()).filePath(QStringLiteral("drawer.sh"));
+        QVERIFY(QFile::copy(QStringLiteral(LUMBA_CASHBOX_STANDIN), m_drawer));
+        QFile::setPermissions(m_drawer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        d.exec(QStringLiteral("UPDATE SN_LocalConfig SET ReportFormat = '75', CheckPrintZs = 1, isCashbox = 'y', "
+                              "CashboxProgram = ?"),
+               {m_drawer});
         m_ws->ctx->Mz_Dm->qrySys_config.reload();
         m_ws->ctx->Mz_Dm->qrySys_LocalConfig.reload();
         m_ws->loginAs(QStringLiteral("002"));
@@ -384,6 +398,26 @@ private slots:
         QCOMPARE(sale->value(0).toInt(), 1);
         QCOMPARE(Money::fromVariant(sale->value(1)), Money::fromYuan(1));
         QCOMPARE(sale->value(2).toString(), QStringLiteral("2024-03-05"));
+
+        // The drawer opened once; one bill printed with its lines and amounts.
+        auto starts = [&] {
+            QFile f(m_drawer + QStringLiteral(".starts"));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(starts(), QStringLiteral("start 0\n"), 10000);
+        const QDir printed(m_testDb->dir() + QStringLiteral("/printed"));
+        const QStringList pdfs = printed.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(pdfs.size(), 1);
+        const QString text = pdfText(printed.filePath(pdfs.first()));
+        for (const QString &part : {QStringLiteral("SN2403050001"), QStringLiteral("足疗"), QStringLiteral("可乐"),
+                                    QStringLiteral("包厢计时"), QStringLiteral("98.00"), QStringLiteral("10.00"),
+                                    QStringLiteral("30.00"), QStringLiteral("130.20"), QStringLiteral("收银员")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + text));
+        const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+                                                          printed.filePath(pdfs.first()),
+                                                          QDir(dir).filePath(QStringLiteral("visit_bill"))});
     }
 };
 
