@@ -11,6 +11,8 @@ QVariant RowModelBase::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_captions.size())
         return m_captions.at(section);
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && m_headerAlignment)
+        return QVariant::fromValue(m_headerAlignment);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -38,13 +40,21 @@ QVariant RowModelBase::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return displayText(cellAt(index.row(), index.column()));
+    case Qt::CheckStateRole:
+        if (editingOf(index.column()) != Editing::Check && editingOf(index.column()) != Editing::Tick)
+            return {};
+        return checkedAt(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole: {
+        if (editingOf(index.column()) == Editing::Text)
+            return editValueAt(index.row(), index.column());
         const Cell c = cellAt(index.row(), index.column());
         if (const auto *m = std::get_if<Money>(&c))
             return QVariant::fromValue(m->raw());
         return std::visit([](const auto &v) { return QVariant::fromValue(v); }, c);
     }
     case Qt::TextAlignmentRole: {
+        if (const Qt::Alignment a = alignmentOf(index.column()))
+            return QVariant::fromValue(a);
         const Cell c = cellAt(index.row(), index.column());
         const bool number = std::holds_alternative<Money>(c) || std::holds_alternative<qint64>(c)
                             || std::holds_alternative<double>(c);
@@ -55,6 +65,38 @@ QVariant RowModelBase::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+bool RowModelBase::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount() || m_readOnly)
+        return false;
+    const Editing editing = editingOf(index.column());
+    QVariant taken = value;
+    if (editing == Editing::Tick && role == Qt::CheckStateRole)
+        taken = Qt::CheckState(value.toInt()) == Qt::Checked;
+    else if (editing != Editing::Text || role != Qt::EditRole)
+        return false;
+    if (!editAt(index.row(), index.column(), taken))
+        return false;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    if (onEdited)
+        onEdited(index.row());
+    return true;
+}
+
+Qt::ItemFlags RowModelBase::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || m_readOnly || index.column() >= columnCount())
+        return f;
+    switch (editingOf(index.column())) {
+    case Editing::Text: return f | Qt::ItemIsEditable;
+    case Editing::Tick: return f | Qt::ItemIsUserCheckable;
+    case Editing::Check:
+    case Editing::None: return f;
+    }
+    return f;
 }
 
 int RowModelBase::rowOfId(const QString &id) const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Money.h"
-#include "core/ui/TypedRows.h"
+#include "core/ui/GridColumns.h"
+#include "core/ui/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,13 +11,13 @@
 
 namespace lumba::frontdesk {
 
-// A grid whose cells the operator edits in place, over typed rows: each
-// column reads its cell from the row and, when it is editable, writes the
-// typed value back. Flags show as check boxes with "是"/"否"; money and
-// figures with their decimals. onEdited is told the row of every change
-// the operator makes.
+// A grid whose cells the operator edits in place, over typed rows, told as
+// kinds of column: the one typed grid model with its columns built by kind
+// (core/ui/GridColumns.h). Flags show as check boxes with "是"/"否"; money
+// and figures with their decimals. onEdited is told the row of every
+// change the operator makes.
 template <class Row>
-class EditGridModel : public TypedRows<Row, QAbstractTableModel>
+class EditGridModel : public RowTableModel<Row>
 {
 public:
     enum class Kind { Text, Money, Number, Flag };
@@ -32,95 +32,43 @@ public:
     };
 
     explicit EditGridModel(QList<Column> columns, QObject *parent = nullptr)
-        : TypedRows<Row, QAbstractTableModel>(parent), m_columns(std::move(columns))
+        : RowTableModel<Row>(gridColumns(columns), {}, parent)
     {
-    }
-
-    std::function<void(int row)> onEdited;
-
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-            return m_columns.at(section).caption;
-        return {};
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= this->m_rows.size())
-            return {};
-        const Column &c = m_columns.at(index.column());
-        const QVariant v = c.get(this->m_rows.at(index.row()));
-        switch (c.kind) {
-        case Kind::Flag:
-            if (role == Qt::CheckStateRole)
-                return v.toBool() ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole)
-                return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-            return {};
-        case Kind::Money:
-            if (role == Qt::DisplayRole)
-                return v.value<Money>().toString(c.decimals);
-            if (role == Qt::EditRole)
-                return v.value<Money>().toDouble();
-            if (role == Qt::TextAlignmentRole)
-                return int(Qt::AlignRight | Qt::AlignVCenter);
-            return {};
-        case Kind::Number:
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return v.toInt();
-            if (role == Qt::TextAlignmentRole)
-                return int(Qt::AlignRight | Qt::AlignVCenter);
-            return {};
-        case Kind::Text:
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return v.toString();
-            return {};
-        }
-        return {};
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (!index.isValid() || index.row() >= this->m_rows.size())
-            return false;
-        const Column &c = m_columns.at(index.column());
-        if (!c.set)
-            return false;
-        Row &row = this->m_rows[index.row()];
-        if (c.kind == Kind::Flag) {
-            if (role != Qt::CheckStateRole)
-                return false;
-            c.set(row, value.toInt() == Qt::Checked);
-        } else if (role == Qt::EditRole) {
-            if (c.kind == Kind::Money)
-                c.set(row, QVariant::fromValue(Money::fromDouble(value.toDouble())));
-            else
-                c.set(row, value);
-        } else {
-            return false;
-        }
-        emit this->dataChanged(index, index);
-        if (onEdited)
-            onEdited(index.row());
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        const Column &c = m_columns.at(index.column());
-        if (c.set)
-            f |= c.kind == Kind::Flag ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
-        return f;
     }
 
 private:
-    QList<Column> m_columns;
+    static QList<typename RowTableModel<Row>::Column> gridColumns(const QList<Column> &columns)
+    {
+        QList<typename RowTableModel<Row>::Column> out;
+        for (const Column &c : columns) {
+            const auto get = c.get;
+            const auto set = c.set;
+            switch (c.kind) {
+            case Kind::Text:
+                out << textColumn<Row>(c.caption, [get](const Row &r) { return get(r).toString(); },
+                                       set ? std::function<void(Row &, const QString &)>(
+                                                 [set](Row &r, const QString &v) { set(r, v); })
+                                           : nullptr);
+                break;
+            case Kind::Money:
+                out << figureColumn<Row>(c.caption, [get](const Row &r) { return get(r).template value<Money>(); },
+                                         set ? std::function<void(Row &, Money)>(
+                                                   [set](Row &r, Money v) { set(r, QVariant::fromValue(v)); })
+                                             : nullptr,
+                                         c.decimals);
+                break;
+            case Kind::Number:
+                out << wholeColumn<Row>(c.caption, [get](const Row &r) { return get(r).toInt(); },
+                                        set ? std::function<void(Row &, int)>([set](Row &r, int v) { set(r, v); }) : nullptr);
+                break;
+            case Kind::Flag:
+                out << flagColumn<Row>(c.caption, [get](const Row &r) { return get(r).toBool(); },
+                                       set ? std::function<void(Row &, bool)>([set](Row &r, bool v) { set(r, v); }) : nullptr);
+                break;
+            }
+        }
+        return out;
+    }
 };
 
 // The rows of an edited grid that are not stored yet: added ones and

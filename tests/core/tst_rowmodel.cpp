@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -49,6 +50,8 @@ private slots:
     void cellsShowByType();
     void contractHoldsThroughChanges();
     void choiceListFiltersAndAnswersTheModelRow();
+    void editedColumnsTakeOrRefuse();
+    void columnsLaidOutAfresh();
 };
 
 void TestRowModel::cellsShowByType()
@@ -114,6 +117,111 @@ void TestRowModel::choiceListFiltersAndAnswersTheModelRow()
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.chosenRow, 1);
     QCOMPARE(m->row(dlg.chosenRow).code, QStringLiteral("B02"));
+}
+
+// A grid edited in place: a quantity typed as text (a whole number above
+// 0, else refused), a price edited from its figure, a ticked mark, a mark
+// shown only, a name to read.
+void TestRowModel::editedColumnsTakeOrRefuse()
+{
+    struct Staged
+    {
+        QString name;
+        qint64 quantity = 0;
+        Money price;
+        bool marked = false;
+    };
+    using M = RowTableModel<Staged>;
+    QObject owner;
+    QList<int> rowsAt;
+    QList<int> edited;
+    auto *m = new M({{QStringLiteral("名称"), [](const Staged &s) -> Cell { return s.name; }},
+                     {QStringLiteral("数量"), [](const Staged &s) -> Cell { return s.quantity; },
+                      [&rowsAt](Staged &s, const QVariant &v, int row) {
+                          rowsAt << row;
+                          bool ok = false;
+                          const int n = v.toString().trimmed().toInt(&ok);
+                          if (!ok || n <= 0)
+                              return false;
+                          s.quantity = n;
+                          return true;
+                      }},
+                     {QStringLiteral("单价"), [](const Staged &s) -> Cell { return s.price; },
+                      [](Staged &s, const QVariant &v, int) {
+                          s.price = Money::fromDouble(v.toDouble());
+                          return true;
+                      },
+                      [](const Staged &s) { return QVariant(s.price.toDouble()); }},
+                     {QStringLiteral("组合"), [](const Staged &) -> Cell { return QString(); },
+                      [](Staged &s, const QVariant &v, int) {
+                          s.marked = v.toBool();
+                          return true;
+                      },
+                      {}, [](const Staged &s) { return s.marked; }},
+                     {QStringLiteral("已存"), [](const Staged &s) -> Cell { return s.marked ? QStringLiteral("是") : QStringLiteral("否"); },
+                      {}, {}, [](const Staged &s) { return s.marked; }, Qt::AlignCenter}},
+                    [](const Staged &s) { return s.name; }, &owner);
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m->onEdited = [&edited](int row) { edited << row; };
+    m->setRows({{QStringLiteral("足浴"), 1, Money::fromYuan(98), false}, {QStringLiteral("推拿"), 2, Money::fromYuan(128), true}});
+
+    // What may be edited, and how.
+    QCOMPARE(m->flags(m->index(0, 0)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable), Qt::ItemFlags());
+    QVERIFY(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(m->flags(m->index(0, 3)) & Qt::ItemIsUserCheckable);
+    QVERIFY(!(m->flags(m->index(0, 4)) & Qt::ItemIsUserCheckable));
+    QCOMPARE(m->index(1, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(m->index(1, 4).data().toString(), QStringLiteral("是"));
+    QCOMPARE(m->index(1, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+    // The editor starts from the text, or from the column's own value.
+    QCOMPARE(m->index(1, 1).data(Qt::EditRole), QVariant(QStringLiteral("2")));
+    QCOMPARE(m->index(1, 2).data(Qt::EditRole).toDouble(), 128.0);
+
+    // Refused: the row stays whole and nobody is told.
+    for (const QString &bad : {QStringLiteral("0"), QStringLiteral("2x"), QString()})
+        QVERIFY(!m->setData(m->index(1, 1), bad));
+    QCOMPARE(m->row(1).quantity, 2);
+    QVERIFY(edited.isEmpty());
+    QCOMPARE(rowsAt, QList<int>({1, 1, 1}));
+    QVERIFY(!m->setData(m->index(1, 0), QStringLiteral("搓背"))); // not editable
+    QVERIFY(!m->setData(m->index(1, 3), int(Qt::Unchecked), Qt::EditRole)); // a tick comes as a check state
+
+    // Taken.
+    QVERIFY(m->setData(m->index(1, 1), QStringLiteral(" 3 ")));
+    QCOMPARE(m->row(1).quantity, 3);
+    QVERIFY(m->setData(m->index(0, 2), 12.5));
+    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("12.50"));
+    QVERIFY(m->setData(m->index(0, 3), int(Qt::Checked), Qt::CheckStateRole));
+    QVERIFY(m->row(0).marked);
+    QCOMPARE(m->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(edited, QList<int>({1, 0, 0}));
+
+    // Read-only: nothing offered, nothing taken.
+    m->setReadOnly(true);
+    QCOMPARE(m->flags(m->index(1, 1)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable), Qt::ItemFlags());
+    QCOMPARE(m->flags(m->index(1, 3)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable), Qt::ItemFlags());
+    QVERIFY(!m->setData(m->index(1, 1), QStringLiteral("5")));
+    QCOMPARE(m->row(1).quantity, 3);
+    m->setReadOnly(false);
+    QVERIFY(m->setData(m->index(1, 1), QStringLiteral("5")));
+    QCOMPARE(m->row(1).quantity, 5);
+}
+
+void TestRowModel::columnsLaidOutAfresh()
+{
+    QObject owner;
+    auto *m = makeModel(&owner);
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m->setRows(sampleLines());
+    QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+    m->setColumns({{QStringLiteral("名称"), [](const Line &l) -> Cell { return l.name; }},
+                   {QStringLiteral("编号"), [](const Line &l) -> Cell { return l.code; }}});
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(m->columnCount(), 2);
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("编号"));
+    QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("推拿"));
+    m->setHeaderAlignment(Qt::AlignCenter);
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
 }
 
 QTEST_MAIN(TestRowModel)
