@@ -2,8 +2,12 @@
 
 #include "core/CodeText.h"
 #include "core/Db.h"
+#include "core/Money.h"
 #include "dispatch/ReservationList.h"
 #include "dispatch/Reservations.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace lumba::frontdesk {
 
@@ -157,92 +161,162 @@ QStringList waiterStatusLines(Db &db, const QString &waiterCode, const QDateTime
     return {};
 }
 
-QList<QSqlRecord> dueReservations(Db &db, const QDateTime &now)
+namespace {
+
+// The rows of one statement, each read by the positions of its select list.
+template <class Row>
+QList<Row> readRows(Db &db, const QString &sql, const QVariantList &params, Row (*read)(const QSqlQuery &))
 {
-    return db.rows(QStringLiteral("SELECT OrderTypeID, WaiterAreaCode, Phone, OrderTime FROM Cs_ClientOrderLog "
-                                  "WHERE Status IN ('0', '3') AND ")
-                       + dispatch::dueCondition() + QStringLiteral(" ORDER BY OpLsh"),
-                   dispatch::dueParams(now));
+    QList<Row> out;
+    QSqlQuery q = db.exec(sql, params);
+    while (q.next())
+        out << read(q);
+    return out;
+}
+
+QString at(const QSqlQuery &q, int i)
+{
+    return q.value(i).toString();
+}
+
+Money moneyAt(const QSqlQuery &q, int i)
+{
+    return Money::fromVariant(q.value(i));
+}
+
+double numberAt(const QSqlQuery &q, int i)
+{
+    return q.value(i).toDouble();
+}
+
+} // namespace
+
+QList<DueReservation> dueReservations(Db &db, const QDateTime &now)
+{
+    return readRows<DueReservation>(
+        db,
+        QStringLiteral("SELECT OrderTypeID, WaiterAreaCode, Phone, OrderTime FROM Cs_ClientOrderLog "
+                       "WHERE Status IN ('0', '3') AND ")
+            + dispatch::dueCondition() + QStringLiteral(" ORDER BY OpLsh"),
+        dispatch::dueParams(now), [](const QSqlQuery &q) { return DueReservation{at(q, 0), at(q, 1), at(q, 2), at(q, 3)}; });
 }
 
 namespace MemberTabs {
 
-QList<QSqlRecord> cardValueLog(Db &headOffice, const QString &cardCode, const QDate &from, const QDate &to)
+QList<CardValueLogRow> cardValueLog(Db &headOffice, const QString &cardCode, const QDate &from, const QDate &to)
 {
     const QVariantList params = cardAndDays(cardCode, from, to);
-    return headOffice.rows(QStringLiteral("SELECT OpTypeFlag, OldCardValue, OldJiFenValue, CardValue, JiFenValue, NowCardValue, "
-                                          "NowJiFenValue, CreateDate, Operator FROM HY_CardValueOpLog WHERE CardCode = ? AND ")
-                               + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate, CardOpLsh"),
-                           params);
+    return readRows<CardValueLogRow>(
+        headOffice,
+        QStringLiteral("SELECT OpTypeFlag, OldCardValue, OldJiFenValue, CardValue, JiFenValue, NowCardValue, "
+                       "NowJiFenValue, CreateDate, Operator FROM HY_CardValueOpLog WHERE CardCode = ? AND ")
+            + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate, CardOpLsh"),
+        params, [](const QSqlQuery &q) {
+            return CardValueLogRow{at(q, 0),        moneyAt(q, 1),  numberAt(q, 2), moneyAt(q, 3), numberAt(q, 4),
+                                   numberAt(q, 5), numberAt(q, 6), at(q, 7),       at(q, 8)};
+        });
 }
 
-QList<QSqlRecord> visits(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
+QList<VisitRow> visits(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
     const QVariantList params = cardAndDays(cardCode, from, to);
-    return db.rows(QStringLiteral("SELECT KTSN, YKSN, RoomDetailSN, RoomDetailName, RealDate, OpenTime FROM CY_OpenDisk "
-                                  "WHERE MemberCode = ? AND isCheckout = 'y' AND isCancel = 'n' AND ")
-                       + dayRange("RealDate") + QStringLiteral(" ORDER BY RealDate, OpenTime, YKSN"),
-                   params);
+    return readRows<VisitRow>(db,
+                              QStringLiteral("SELECT KTSN, YKSN, RoomDetailSN, RoomDetailName, RealDate, OpenTime FROM CY_OpenDisk "
+                                             "WHERE MemberCode = ? AND isCheckout = 'y' AND isCancel = 'n' AND ")
+                                  + dayRange("RealDate") + QStringLiteral(" ORDER BY RealDate, OpenTime, YKSN"),
+                              params, [](const QSqlQuery &q) {
+                                  return VisitRow{at(q, 0), at(q, 1), at(q, 2), at(q, 3), at(q, 4), at(q, 5)};
+                              });
 }
 
-QList<QSqlRecord> visitLines(Db &db, const QString &ktsn, const QString &roomDetailSN)
+QList<VisitLineRow> visitLines(Db &db, const QString &ktsn, const QString &roomDetailSN)
 {
-    return db.rows(QStringLiteral("SELECT isGive, DishSN, DishName, UnitID, Number, AgioRate, Price, WaiterCode, Operator "
-                                  "FROM CY_BuyDish WHERE KTSN = ? AND RoomDetailSN = ? AND isCheckout = 'y' AND isCancel = 'n' "
-                                  "ORDER BY ShowOrder"),
-                   {ktsn.isEmpty() ? QStringLiteral("123456789987654321") : ktsn, roomDetailSN});
+    return readRows<VisitLineRow>(
+        db,
+        QStringLiteral("SELECT isGive, DishSN, DishName, UnitID, Number, AgioRate, Price, WaiterCode, Operator "
+                       "FROM CY_BuyDish WHERE KTSN = ? AND RoomDetailSN = ? AND isCheckout = 'y' AND isCancel = 'n' "
+                       "ORDER BY ShowOrder"),
+        {ktsn.isEmpty() ? QStringLiteral("123456789987654321") : ktsn, roomDetailSN}, [](const QSqlQuery &q) {
+            return VisitLineRow{at(q, 0),       at(q, 1),      at(q, 2), at(q, 3), numberAt(q, 4),
+                                numberAt(q, 5), moneyAt(q, 6), at(q, 7), at(q, 8)};
+        });
 }
 
-QList<QSqlRecord> pointsRedemptions(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
-{
-    const QVariantList params = cardAndDays(cardCode, from, to);
-    return db.rows(QStringLiteral("SELECT OperateMode, ItemCode, ItemName, Number, Price, GiveMoney, JiFen, Operator, CreateDate "
-                                  "FROM Cs_JiFenProductLog WHERE CardCode = ? AND isAudit = 'y' AND ")
-                       + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate, OpLsh"),
-                   params);
-}
-
-QList<QSqlRecord> openComplaints(Db &db, const QString &cardCode)
-{
-    return db.rows(QStringLiteral("SELECT CpTypeID, isAudit, Title, CreateDate, Operator FROM Cs_ClientPlaintVisiter "
-                                  "WHERE CardCode = ? AND isAudit = 'n' ORDER BY CreateDate DESC, OpLsh DESC"),
-                   {cardCode});
-}
-
-QList<QSqlRecord> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
+QList<PointsRedemptionRow> pointsRedemptions(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
     const QVariantList params = cardAndDays(cardCode, from, to);
-    return db.rows(QStringLiteral("SELECT CpTypeID, isAudit, Title, CreateDate, Operator FROM Cs_ClientPlaintVisiter "
-                                  "WHERE CardCode = ? AND ")
-                       + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate DESC, OpLsh DESC"),
-                   params);
+    return readRows<PointsRedemptionRow>(
+        db,
+        QStringLiteral("SELECT OperateMode, ItemCode, ItemName, Number, Price, GiveMoney, JiFen, Operator, CreateDate "
+                       "FROM Cs_JiFenProductLog WHERE CardCode = ? AND isAudit = 'y' AND ")
+            + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate, OpLsh"),
+        params, [](const QSqlQuery &q) {
+            return PointsRedemptionRow{at(q, 0),      at(q, 1),       at(q, 2), numberAt(q, 3), moneyAt(q, 4),
+                                       moneyAt(q, 5), numberAt(q, 6), at(q, 7), at(q, 8)};
+        });
+}
+
+namespace {
+const QString kComplaintColumns =
+    QStringLiteral("SELECT CpTypeID, isAudit, Title, CreateDate, Operator FROM Cs_ClientPlaintVisiter WHERE CardCode = ? AND ");
+
+ComplaintRow complaintAt(const QSqlQuery &q)
+{
+    return ComplaintRow{at(q, 0), at(q, 1), at(q, 2), at(q, 3), at(q, 4)};
+}
+} // namespace
+
+QList<ComplaintRow> openComplaints(Db &db, const QString &cardCode)
+{
+    return readRows<ComplaintRow>(db, kComplaintColumns + QStringLiteral("isAudit = 'n' ORDER BY CreateDate DESC, OpLsh DESC"),
+                                  {cardCode}, complaintAt);
+}
+
+QList<ComplaintRow> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
+{
+    const QVariantList params = cardAndDays(cardCode, from, to);
+    return readRows<ComplaintRow>(
+        db, kComplaintColumns + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate DESC, OpLsh DESC"), params,
+        complaintAt);
 }
 
 namespace {
 const QString kReservationColumns = QStringLiteral("SELECT Status, WaiterAreaCode, WaiterAreaName, StartDateTime, ShiftTypeID, "
                                                    "DutyName, Operator, CreateDate, Memo FROM Cs_ClientOrderLog ");
-}
 
-QList<QSqlRecord> openReservations(Db &db, const QString &cardCode)
+ReservationRow reservationAt(const QSqlQuery &q)
 {
-    return db.rows(kReservationColumns + QStringLiteral("WHERE CardCode = ? AND Status IN ('0', '3') ORDER BY OrderDate, OrderTime, OpLsh"),
-                   {cardCode});
+    return ReservationRow{at(q, 0), at(q, 1), at(q, 2), at(q, 3), at(q, 4), at(q, 5), at(q, 6), at(q, 7), at(q, 8)};
+}
+} // namespace
+
+QList<ReservationRow> openReservations(Db &db, const QString &cardCode)
+{
+    return readRows<ReservationRow>(
+        db, kReservationColumns + QStringLiteral("WHERE CardCode = ? AND Status IN ('0', '3') ORDER BY OrderDate, OrderTime, OpLsh"),
+        {cardCode}, reservationAt);
 }
 
-QList<QSqlRecord> reservations(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
+QList<ReservationRow> reservations(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
 {
     const QVariantList params = cardAndDays(cardCode, from, to);
-    return db.rows(kReservationColumns + QStringLiteral("WHERE CardCode = ? AND ") + dayRange("OrderDate")
-                       + QStringLiteral(" ORDER BY OrderDate, OrderTime, OpLsh"),
-                   params);
+    return readRows<ReservationRow>(db,
+                                    kReservationColumns + QStringLiteral("WHERE CardCode = ? AND ") + dayRange("OrderDate")
+                                        + QStringLiteral(" ORDER BY OrderDate, OrderTime, OpLsh"),
+                                    params, reservationAt);
 }
 
-QList<QSqlRecord> lockerHires(Db &db, const QString &cardCode)
+QList<LockerHireRow> lockerHires(Db &db, const QString &cardCode)
 {
-    return db.rows(QStringLiteral("SELECT HireStatus, CabinetCode, HireMoney, YaJinMoney, StartDate, EndDate, DutyCode, CreateDate, "
-                                  "Operator, Memo FROM Cs_CabinetHireLog WHERE CardCode = ? AND HireStatus = 'y' "
-                                  "ORDER BY StartDate, OpLsh"),
-                   {cardCode});
+    return readRows<LockerHireRow>(
+        db,
+        QStringLiteral("SELECT HireStatus, CabinetCode, HireMoney, YaJinMoney, StartDate, EndDate, DutyCode, CreateDate, "
+                       "Operator, Memo FROM Cs_CabinetHireLog WHERE CardCode = ? AND HireStatus = 'y' "
+                       "ORDER BY StartDate, OpLsh"),
+        {cardCode}, [](const QSqlQuery &q) {
+            return LockerHireRow{at(q, 0), at(q, 1), moneyAt(q, 2), moneyAt(q, 3), at(q, 4),
+                                 at(q, 5), at(q, 6), at(q, 7),      at(q, 8),      at(q, 9)};
+        });
 }
 
 } // namespace MemberTabs

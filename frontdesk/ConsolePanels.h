@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,31 +31,127 @@ QStringList endOfServiceLines(Db &db);
 QStringList waiterStatusLines(Db &db, const QString &waiterCode, const QDateTime &now,
                               const std::function<void()> &repair);
 
+// A reservation whose lock time has come.
+struct DueReservation
+{
+    QString OrderTypeID;
+    QString WaiterAreaCode;
+    QString Phone;
+    QString OrderTime;
+};
+
 // Every reservation whose lock time has come (technicians, places and
-// coaches): OrderTypeID, WaiterAreaCode, Phone, OrderTime. Throws DbError.
-QList<QSqlRecord> dueReservations(Db &db, const QDateTime &now);
+// coaches), in the order they were booked. Throws DbError.
+QList<DueReservation> dueReservations(Db &db, const QDateTime &now);
+
+// The rows of the member tabs. Dates and times are the stored texts;
+// counts and points are plain numbers.
+struct CardValueLogRow
+{
+    QString OpTypeFlag;
+    Money OldCardValue;
+    double OldJiFenValue = 0;
+    Money CardValue;
+    double JiFenValue = 0;
+    double NowCardValue = 0;
+    double NowJiFenValue = 0;
+    QString CreateDate;
+    QString Operator;
+};
+
+struct VisitRow
+{
+    QString KTSN;
+    QString YKSN;
+    QString RoomDetailSN;
+    QString RoomDetailName;
+    QString RealDate;
+    QString OpenTime;
+};
+
+struct VisitLineRow
+{
+    QString isGive;
+    QString DishSN;
+    QString DishName;
+    QString UnitID;
+    double Number = 0;
+    double AgioRate = 0;
+    Money Price;
+    QString WaiterCode;
+    QString Operator;
+};
+
+struct PointsRedemptionRow
+{
+    QString OperateMode;
+    QString ItemCode;
+    QString ItemName;
+    double Number = 0;
+    Money Price;
+    Money GiveMoney;
+    double JiFen = 0;
+    QString Operator;
+    QString CreateDate;
+};
+
+struct ComplaintRow
+{
+    QString CpTypeID;
+    QString isAudit;
+    QString Title;
+    QString CreateDate;
+    QString Operator;
+};
+
+struct ReservationRow
+{
+    QString Status;
+    QString WaiterAreaCode;
+    QString WaiterAreaName;
+    QString StartDateTime;
+    QString ShiftTypeID;
+    QString DutyName;
+    QString Operator;
+    QString CreateDate;
+    QString Memo;
+};
+
+struct LockerHireRow
+{
+    QString HireStatus;
+    QString CabinetCode;
+    Money HireMoney;
+    Money YaJinMoney;
+    QString StartDate;
+    QString EndDate;
+    QString DutyCode;
+    QString CreateDate;
+    QString Operator;
+    QString Memo;
+};
 
 // The member tabs. Date ranges take whole days: a row stamped late on the
 // end day is shown. Each throws DbError.
 namespace MemberTabs {
 // Card value log (head-office connection) of the card between the days.
-QList<QSqlRecord> cardValueLog(Db &headOffice, const QString &cardCode, const QDate &from, const QDate &to);
+QList<CardValueLogRow> cardValueLog(Db &headOffice, const QString &cardCode, const QDate &from, const QDate &to);
 // Settled visits of the card that arrived between the days.
-QList<QSqlRecord> visits(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
+QList<VisitRow> visits(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
 // The settled lines of one visit's bill at its place.
-QList<QSqlRecord> visitLines(Db &db, const QString &ktsn, const QString &roomDetailSN);
+QList<VisitLineRow> visitLines(Db &db, const QString &ktsn, const QString &roomDetailSN);
 // Audited points redemptions between the days.
-QList<QSqlRecord> pointsRedemptions(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
+QList<PointsRedemptionRow> pointsRedemptions(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
 // Complaints and visits not yet handled, newest first; or every one
 // between the days.
-QList<QSqlRecord> openComplaints(Db &db, const QString &cardCode);
-QList<QSqlRecord> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
+QList<ComplaintRow> openComplaints(Db &db, const QString &cardCode);
+QList<ComplaintRow> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
 // Reservations booked or locked; or every one booked for a day between
 // the days.
-QList<QSqlRecord> openReservations(Db &db, const QString &cardCode);
-QList<QSqlRecord> reservations(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
+QList<ReservationRow> openReservations(Db &db, const QString &cardCode);
+QList<ReservationRow> reservations(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
 // Lockers the card hires now.
-QList<QSqlRecord> lockerHires(Db &db, const QString &cardCode);
+QList<LockerHireRow> lockerHires(Db &db, const QString &cardCode);
 } // namespace MemberTabs
 
 // The texts that the tabs show for their codes.

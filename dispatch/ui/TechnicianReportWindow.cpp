@@ -2,6 +2,7 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/BarInserter.h"
+#include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "dispatch/ui/DispatchPrinting.h"
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,6 +23,24 @@
 namespace lumba {
 
 using namespace dispatch;
+
+namespace {
+
+// The footer under a page's grid: one line of texts, one per column of the
+// grid, the first two centred and the sums right-aligned.
+RowTableModel<QStringList> *footerModel(int columns, QObject *parent)
+{
+    QList<RowTableModel<QStringList>::Column> out;
+    for (int c = 0; c < columns; ++c)
+        out << RowTableModel<QStringList>::Column{QString(), [c](const QStringList &texts) -> Cell { return texts.value(c); },
+                                                  {}, {}, {},
+                                                  c < 2 ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter};
+    auto *m = new RowTableModel<QStringList>(out, {}, parent);
+    m->setRows({QStringList()});
+    return m;
+}
+
+} // namespace
 
 TechnicianReportWindow::TechnicianReportWindow(AppContext &ctx, QWidget *parent, const QString &dateCaption,
                                                const QString &nameCaption)
@@ -67,7 +85,7 @@ QTableView *TechnicianReportWindow::addPage(const QString &caption, const QStrin
     if (footer) {
         footerGrid = new QTableView(page);
         footerGrid->setObjectName(gridName + QStringLiteral("Footer"));
-        footerGrid->setModel(new QStandardItemModel(1, model->columnCount(), footerGrid));
+        footerGrid->setModel(footerModel(model->columnCount(), footerGrid));
         footerGrid->horizontalHeader()->hide();
         footerGrid->verticalHeader()->hide();
         footerGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,13 +137,7 @@ void TechnicianReportWindow::fitPages()
 {
     for (const Page &p : m_pages) {
         if (p.footerGrid) {
-            auto *m = static_cast<QStandardItemModel *>(p.footerGrid->model());
-            const QStringList texts = p.footer();
-            for (int c = 0; c < m->columnCount(); ++c) {
-                auto *item = new QStandardItem(texts.value(c));
-                item->setTextAlignment(c < 2 ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter);
-                m->setItem(0, c, item);
-            }
+            static_cast<RowTableModel<QStringList> *>(p.footerGrid->model())->setRows({p.footer()});
         }
         p.grid->resizeColumnsToContents();
         for (int c = 0; c < p.grid->model()->columnCount(); ++c)

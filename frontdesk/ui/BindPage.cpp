@@ -3,30 +3,93 @@
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/Prompter.h"
-#include "frontdesk/ui/BindRowsModel.h"
 #include "frontdesk/ui/CatalogueWidgets.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace lumba::frontdesk {
 
+namespace {
+
+// Chooses the operation of a bind row from the operations the page offers.
+class BindOperationDelegate : public QStyledItemDelegate
+{
+public:
+    BindOperationDelegate(const QStringList &operations, QObject *parent)
+        : QStyledItemDelegate(parent), m_operations(operations)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        for (const QString &op : m_operations)
+            box->addItem(bindOperationCaption(op), op);
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        box->setCurrentIndex(box->findData(index.data(Qt::EditRole), Qt::UserRole, Qt::MatchFixedString));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentData(), Qt::EditRole);
+    }
+
+private:
+    const QStringList &m_operations;
+};
+
+} // namespace
+
 BindPage::BindPage(AppContext &ctx, QTableView *grid, QString ownerKind, QString switchRefusal, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_grid(grid), m_kind(std::move(ownerKind)), m_switchRefusal(std::move(switchRefusal))
 {
-    m_model = new BindRowsModel(&rows, this);
+    using R = ItemBindRow;
+    // An edit goes into the page's rows too, marked as changed.
+    const auto keep = [this](R &r, int at) {
+        r.changed = true;
+        if (at >= 0 && at < rows.size())
+            rows[at] = r;
+        return true;
+    };
+    RowTableModel<R>::Column number{QStringLiteral("数量"), [](const R &r) -> Cell { return r.BindNumber; },
+                                    [keep](R &r, const QVariant &v, int at) {
+                                        r.BindNumber = Money::fromDouble(v.toDouble());
+                                        return keep(r, at);
+                                    },
+                                    [](const R &r) { return QVariant(r.BindNumber.toDouble()); }};
+    RowTableModel<R>::Column operation{QStringLiteral("操作"), [](const R &r) -> Cell { return bindOperationCaption(r.BindOpFlag); },
+                                       [this, keep](R &r, const QVariant &v, int at) {
+                                           if (!m_operations.contains(v.toString()))
+                                               return false;
+                                           r.BindOpFlag = v.toString();
+                                           return keep(r, at);
+                                       },
+                                       [](const R &r) { return QVariant(r.BindOpFlag); }};
+    m_model = new RowTableModel<R>({{QStringLiteral("项目编码"), [](const R &r) -> Cell { return r.BindItemID; }},
+                                    {QStringLiteral("项目名称"), [](const R &r) -> Cell { return r.BindItemName; }},
+                                    {QStringLiteral("项目类型"), [](const R &r) -> Cell { return bindKindCaption(r.BindItemTypeFlag); }},
+                                    {QStringLiteral("单位"), [](const R &r) -> Cell { return r.UnitID; }},
+                                    number, operation},
+                                   {}, this);
     grid->setModel(m_model);
-    grid->setItemDelegateForColumn(BindRowsModel::ColOperation, new BindOperationDelegate(grid));
+    grid->setItemDelegateForColumn(ColOperation, new BindOperationDelegate(m_operations, grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(30);
-    fitColumns(grid, BindRowsModel::ColItemName);
+    fitColumns(grid, ColItemName);
 }
 
 void BindPage::connectButtons(QPushButton *add, QPushButton *save, QPushButton *del)
@@ -40,24 +103,24 @@ void BindPage::load(const QString &ownerCode)
 {
     rows.clear();
     runScreenAction(m_ctx.prompter, QStringLiteral("读取资料失败!"), [&] { rows = loadBindRows(m_ctx.db(), ownerCode, m_kind); });
-    m_model->reload();
+    refresh();
 }
 
 void BindPage::refresh()
 {
-    m_model->reload();
+    m_model->setRows(rows);
 }
 
 void BindPage::setOperations(const QStringList &ops)
 {
-    m_model->setOperations(ops);
+    m_operations = ops;
 }
 
 void BindPage::dropRefused(int index)
 {
     if (index >= 0 && index < rows.size())
         rows.removeAt(index);
-    m_model->reload();
+    refresh();
     m_ctx.prompter.information(QStringLiteral("已经绑定了本项目!"));
 }
 
@@ -76,7 +139,7 @@ void BindPage::btnAddCleftClick()
     if (pick.ItemID.isEmpty() || pick.ItemKind.isEmpty())
         return;
     rows.append(newBindRow(o.code.trimmed(), m_kind, pick.ItemID, pick.ItemName, pick.ItemKind, pick.UnitID, o.hotelId));
-    m_model->reload();
+    refresh();
     m_grid->selectRow(int(rows.size()) - 1);
 }
 
@@ -104,7 +167,7 @@ void BindPage::btnDelCleftClick()
         && !runScreenAction(m_ctx.prompter, QStringLiteral("删除失败!"), [&] { deleteBindRow(m_ctx.db(), key); }))
         return;
     rows.removeAt(row);
-    m_model->reload();
+    refresh();
 }
 
 void adoptPages(QTabWidget *pgc, QWidget *firstPage, const QList<QPair<QWidget *, QString>> &pages)

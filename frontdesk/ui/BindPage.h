@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/RowTableModel.h"
 #include "frontdesk/ItemBinds.h"
 #include "frontdesk/ui/ItemChoice.h"
 
@@ -16,8 +17,6 @@ class AppContext;
 } // namespace lumba
 
 namespace lumba::frontdesk {
-
-class BindRowsModel;
 
 // The 绑定项目 page of the item and goods editors: the grid of the owner's
 // bound items with 新增 (the item picker in mode "ItemBindItem"), 保存 and
@@ -40,8 +39,13 @@ public:
     std::function<Owner()> owner;
     std::function<ItemChoice(const QString &mode)> pickItem;
 
+    // The grid's columns: quantity and operation are edited in the grid,
+    // the rest is read-only.
+    enum Column { ColItemID, ColItemName, ColKind, ColUnit, ColNumber, ColOperation };
+
+    // The rows as the page holds them; the grid shows them after refresh().
     QList<ItemBindRow> rows;
-    BindRowsModel *model() const { return m_model; }
+    RowTableModel<ItemBindRow> *model() const { return m_model; }
     void load(const QString &ownerCode);
     void setOperations(const QStringList &ops);
     // Drops the row the database refused and says so.
@@ -57,7 +61,8 @@ private:
     QTableView *m_grid;
     QString m_kind;
     QString m_switchRefusal;
-    BindRowsModel *m_model = nullptr;
+    QStringList m_operations;
+    RowTableModel<ItemBindRow> *m_model = nullptr;
 };
 
 // Editor furniture shared by the item and goods editors: the pages of a

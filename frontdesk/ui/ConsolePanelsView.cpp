@@ -26,43 +26,41 @@ namespace lumba::frontdesk {
 
 namespace {
 
-using RecordModel = RowTableModel<QSqlRecord>;
-using RecordColumn = RecordModel::Column;
-
-// A column that shows a field as it stands.
-RecordColumn field(const char *caption, const char *name)
+// A column that shows a text as it stands.
+template <typename Row>
+RowColumn<Row> field(const char *caption, QString Row::*member)
 {
-    const QString f = QLatin1String(name);
-    return {QString::fromUtf8(caption), [f](const QSqlRecord &r) -> Cell { return r.value(f).toString(); }};
+    return {QString::fromUtf8(caption), [member](const Row &r) -> Cell { return r.*member; }};
 }
 
 // A column of money, shown with two decimals.
-RecordColumn money(const char *caption, const char *name)
+template <typename Row>
+RowColumn<Row> money(const char *caption, Money Row::*member)
 {
-    const QString f = QLatin1String(name);
-    return {QString::fromUtf8(caption), [f](const QSqlRecord &r) -> Cell { return Money::fromVariant(r.value(f)); }};
+    return {QString::fromUtf8(caption), [member](const Row &r) -> Cell { return r.*member; }};
 }
 
 // A number without trailing zeros.
-RecordColumn number(const char *caption, const char *name)
+template <typename Row>
+RowColumn<Row> number(const char *caption, double Row::*member)
 {
-    const QString f = QLatin1String(name);
-    return {QString::fromUtf8(caption), [f](const QSqlRecord &r) -> Cell { return r.value(f).toDouble(); }};
+    return {QString::fromUtf8(caption), [member](const Row &r) -> Cell { return r.*member; }};
 }
 
 // A code shown by its text.
-RecordColumn coded(const char *caption, const char *name, QString (*text)(const QString &))
+template <typename Row>
+RowColumn<Row> coded(const char *caption, QString Row::*member, QString (*text)(const QString &))
 {
-    const QString f = QLatin1String(name);
-    return {QString::fromUtf8(caption), [f, text](const QSqlRecord &r) -> Cell { return text(r.value(f).toString()); }};
+    return {QString::fromUtf8(caption), [member, text](const Row &r) -> Cell { return text(r.*member); }};
 }
 
-RecordModel *recordModel(QList<RecordColumn> columns, QObject *parent)
+template <typename Row>
+RowTableModel<Row> *rowModel(QList<RowColumn<Row>> columns, QObject *parent)
 {
-    return new RecordModel(std::move(columns), [](const QSqlRecord &) { return QString(); }, parent);
+    return new RowTableModel<Row>(std::move(columns), {}, parent);
 }
 
-QTableView *recordGrid(RecordModel *model, const char *name, QWidget *parent)
+QTableView *recordGrid(RowModelBase *model, const char *name, QWidget *parent)
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(QLatin1String(name));
@@ -77,7 +75,8 @@ QTableView *recordGrid(RecordModel *model, const char *name, QWidget *parent)
     return grid;
 }
 
-void showRows(QTableView *grid, RecordModel *model, QList<QSqlRecord> rows)
+template <typename Row>
+void showRows(QTableView *grid, RowTableModel<Row> *model, QList<Row> rows)
 {
     model->setRows(std::move(rows));
     grid->resizeColumnsToContents();
@@ -120,8 +119,9 @@ TConsoleInfoPanel::TConsoleInfoPanel(AppContext &ctx, std::function<QString()> b
     MemoAlert->setFocusPolicy(Qt::NoFocus);
     v->addWidget(MemoAlert, 3);
     v->addWidget(header(QStringLiteral("☆ 当日预约信息"), this));
-    m_due = recordModel({field("类型", "OrderTypeID"), field("编号", "WaiterAreaCode"), field("电话", "Phone"),
-                         field("预抵", "OrderTime")},
+    using D = DueReservation;
+    m_due = rowModel<D>({field("类型", &D::OrderTypeID), field("编号", &D::WaiterAreaCode), field("电话", &D::Phone),
+                         field("预抵", &D::OrderTime)},
                         this);
     DueGrid = recordGrid(m_due, "DueGrid", this);
     DueGrid->setFocusPolicy(Qt::NoFocus);
@@ -138,7 +138,7 @@ TConsoleInfoPanel::TConsoleInfoPanel(AppContext &ctx, std::function<QString()> b
     connect(TimerAlertTimer, &QTimer::timeout, this, &TConsoleInfoPanel::TimerAlert);
 }
 
-const QList<QSqlRecord> &TConsoleInfoPanel::dueRows() const
+const QList<DueReservation> &TConsoleInfoPanel::dueRows() const
 {
     return m_due->rows();
 }
@@ -189,7 +189,7 @@ void TConsoleInfoPanel::TimerAlert()
 
 void TConsoleInfoPanel::ShowDueReservations()
 {
-    QList<QSqlRecord> rows;
+    QList<DueReservation> rows;
     if (runQuietly(QStringLiteral("当日预约信息"), [&] { rows = dueReservations(m_ctx.db(), m_ctx.clock.now()); }))
         showRows(DueGrid, m_due, std::move(rows));
 }
@@ -198,23 +198,36 @@ void TConsoleInfoPanel::ShowDueReservations()
 
 TConsoleMemberTabs::TConsoleMemberTabs(AppContext &ctx, QTabWidget *pages) : QObject(pages), m_ctx(ctx), m_tabs(pages)
 {
-    const QList<QList<RecordColumn>> columns = {
-        {coded("操作", "OpTypeFlag", &cardOperationText), money("原卡余额", "OldCardValue"), number("原卡积分", "OldJiFenValue"),
-         money("加减金额/次数", "CardValue"), number("加减积分", "JiFenValue"), number("现卡余额", "NowCardValue"),
-         number("现卡积分", "NowJiFenValue"), field("日期", "CreateDate"), field("经手人", "Operator")},
-        {field("位置号", "RoomDetailName"), field("进场日期", "RealDate"), field("时间", "OpenTime")},
-        {field("兑换类型", "OperateMode"), field("项目编码", "ItemCode"), field("项目名称", "ItemName"), number("数量", "Number"),
-         money("单价", "Price"), money("金额", "GiveMoney"), number("扣减积分", "JiFen"), field("操作员", "Operator"),
-         field("登记日期", "CreateDate")},
-        {field("类型", "CpTypeID"), coded("处理", "isAudit", &handledText), field("主题", "Title"), field("登记日期", "CreateDate"),
-         field("操作员", "Operator")},
-        {coded("状态", "Status", &reservationStatusText), field("编码", "WaiterAreaCode"), field("名称", "WaiterAreaName"),
-         field("抵店时间", "StartDateTime"), coded("类型", "ShiftTypeID", &reservationKindText), field("责任人", "DutyName"),
-         field("操作员", "Operator"), field("登记日期", "CreateDate"), field("备注", "Memo")},
-        {coded("状态", "HireStatus", &lockerHireText), field("储物柜编号", "CabinetCode"), money("租金", "HireMoney"),
-         money("押金", "YaJinMoney"), field("开始日期", "StartDate"), field("结束日期", "EndDate"), field("业务员", "DutyCode"),
-         field("登记日期", "CreateDate"), field("操作员", "Operator"), field("备注", "Memo")},
-    };
+    using L = CardValueLogRow;
+    using V = VisitRow;
+    using P = PointsRedemptionRow;
+    using C = ComplaintRow;
+    using R = ReservationRow;
+    using H = LockerHireRow;
+    m_models[CardLog] = rowModel<L>({coded("操作", &L::OpTypeFlag, &cardOperationText), money("原卡余额", &L::OldCardValue),
+                                     number("原卡积分", &L::OldJiFenValue), money("加减金额/次数", &L::CardValue),
+                                     number("加减积分", &L::JiFenValue), number("现卡余额", &L::NowCardValue),
+                                     number("现卡积分", &L::NowJiFenValue), field("日期", &L::CreateDate), field("经手人", &L::Operator)},
+                                    this);
+    m_models[Visits] = rowModel<V>({field("位置号", &V::RoomDetailName), field("进场日期", &V::RealDate), field("时间", &V::OpenTime)},
+                                   this);
+    m_models[Points] = rowModel<P>({field("兑换类型", &P::OperateMode), field("项目编码", &P::ItemCode), field("项目名称", &P::ItemName),
+                                    number("数量", &P::Number), money("单价", &P::Price), money("金额", &P::GiveMoney),
+                                    number("扣减积分", &P::JiFen), field("操作员", &P::Operator), field("登记日期", &P::CreateDate)},
+                                   this);
+    m_models[Complaints] = rowModel<C>({field("类型", &C::CpTypeID), coded("处理", &C::isAudit, &handledText), field("主题", &C::Title),
+                                        field("登记日期", &C::CreateDate), field("操作员", &C::Operator)},
+                                       this);
+    m_models[Reservations] = rowModel<R>(
+        {coded("状态", &R::Status, &reservationStatusText), field("编码", &R::WaiterAreaCode), field("名称", &R::WaiterAreaName),
+         field("抵店时间", &R::StartDateTime), coded("类型", &R::ShiftTypeID, &reservationKindText), field("责任人", &R::DutyName),
+         field("操作员", &R::Operator), field("登记日期", &R::CreateDate), field("备注", &R::Memo)},
+        this);
+    m_models[Lockers] = rowModel<H>({coded("状态", &H::HireStatus, &lockerHireText), field("储物柜编号", &H::CabinetCode),
+                                     money("租金", &H::HireMoney), money("押金", &H::YaJinMoney), field("开始日期", &H::StartDate),
+                                     field("结束日期", &H::EndDate), field("业务员", &H::DutyCode), field("登记日期", &H::CreateDate),
+                                     field("操作员", &H::Operator), field("备注", &H::Memo)},
+                                    this);
     const char *titles[TabCount] = {"充值积分", "消费分析", "积分兑换", "投诉回访", "预约分析", "储物柜租用"};
     const char *names[TabCount] = {"TabCardLog", "TabVisits", "TabPoints", "TabComplaints", "TabReservations", "TabLockers"};
     const char *queries[TabCount] = {"查询", "查 询", "查询", "查询", "查询", nullptr};
@@ -245,15 +258,16 @@ TConsoleMemberTabs::TConsoleMemberTabs(AppContext &ctx, QTabWidget *pages) : QOb
             v->addLayout(bar);
             connect(m_query[t], &QPushButton::clicked, this, [this, t] { query(Tab(t)); });
         }
-        m_models[t] = recordModel(columns[t], this);
         m_grids[t] = recordGrid(m_models[t], names[t], page);
         if (t == Visits) {
             auto *split = new QHBoxLayout;
             split->addWidget(m_grids[t], 2);
-            m_lines = recordModel({coded("赠送", "isGive", &handledText), field("项目编码", "DishSN"), field("项目名称", "DishName"),
-                                   field("单位", "UnitID"), number("数量", "Number"), number("折扣率", "AgioRate"),
-                                   money("单价", "Price"), field("技师", "WaiterCode"), field("下单员", "Operator")},
-                                  this);
+            using VL = VisitLineRow;
+            m_lines = rowModel<VL>({coded("赠送", &VL::isGive, &handledText), field("项目编码", &VL::DishSN),
+                                    field("项目名称", &VL::DishName), field("单位", &VL::UnitID), number("数量", &VL::Number),
+                                    number("折扣率", &VL::AgioRate), money("单价", &VL::Price), field("技师", &VL::WaiterCode),
+                                    field("下单员", &VL::Operator)},
+                                   this);
             m_visitLines = recordGrid(m_lines, "VisitLinesGrid", page);
             split->addWidget(m_visitLines, 5);
             v->addLayout(split, 1);
@@ -269,9 +283,21 @@ TConsoleMemberTabs::TConsoleMemberTabs(AppContext &ctx, QTabWidget *pages) : QOb
     setCardCode({});
 }
 
-const QList<QSqlRecord> &TConsoleMemberTabs::rows(Tab tab) const
+int TConsoleMemberTabs::rowCount(Tab tab) const
 {
-    return m_models[tab]->rows();
+    return m_models[tab]->rowCount();
+}
+
+template <typename Row>
+RowTableModel<Row> *TConsoleMemberTabs::model(Tab tab) const
+{
+    return static_cast<RowTableModel<Row> *>(m_models[tab]);
+}
+
+template <typename Row>
+void TConsoleMemberTabs::show(Tab tab, QList<Row> rows)
+{
+    showRows(m_grids[tab], model<Row>(tab), std::move(rows));
 }
 
 void TConsoleMemberTabs::setCardCode(const QString &cardCode)
@@ -295,25 +321,20 @@ void TConsoleMemberTabs::pageChanged(int index)
 {
     QWidget *page = m_tabs->widget(index);
     const QString card = m_cardCode;
-    QList<QSqlRecord> rows;
-    Tab tab = TabCount;
     // Page changes keep quiet about failures: the page stays as it was.
     if (page == m_pages[Complaints]) {
-        tab = Complaints;
-        if (!runQuietly(QStringLiteral("投诉回访"), [&] { rows = MemberTabs::openComplaints(m_ctx.db(), card); }))
-            return;
+        QList<ComplaintRow> rows;
+        if (runQuietly(QStringLiteral("投诉回访"), [&] { rows = MemberTabs::openComplaints(m_ctx.db(), card); }))
+            show(Complaints, std::move(rows));
     } else if (page == m_pages[Reservations]) {
-        tab = Reservations;
-        if (!runQuietly(QStringLiteral("预约分析"), [&] { rows = MemberTabs::openReservations(m_ctx.db(), card); }))
-            return;
+        QList<ReservationRow> rows;
+        if (runQuietly(QStringLiteral("预约分析"), [&] { rows = MemberTabs::openReservations(m_ctx.db(), card); }))
+            show(Reservations, std::move(rows));
     } else if (page == m_pages[Lockers]) {
-        tab = Lockers;
-        if (!runQuietly(QStringLiteral("储物柜租用"), [&] { rows = MemberTabs::lockerHires(m_ctx.db(), card); }))
-            return;
-    } else {
-        return;
+        QList<LockerHireRow> rows;
+        if (runQuietly(QStringLiteral("储物柜租用"), [&] { rows = MemberTabs::lockerHires(m_ctx.db(), card); }))
+            show(Lockers, std::move(rows));
     }
-    showRows(m_grids[tab], m_models[tab], std::move(rows));
 }
 
 void TConsoleMemberTabs::query(Tab tab)
@@ -321,37 +342,37 @@ void TConsoleMemberTabs::query(Tab tab)
     const QString card = m_cardCode;
     const QDate from = m_from[tab]->date();
     const QDate to = m_to[tab]->date();
-    QList<QSqlRecord> rows;
-    bool read = false;
+    // Reads the tab's rows; a failure leaves the grid as it was.
+    const auto read = [&](const char *what, auto fetch) {
+        decltype(fetch()) rows;
+        if (!runQuietly(QString::fromUtf8(what), [&] { rows = fetch(); }))
+            return false;
+        show(tab, std::move(rows));
+        return true;
+    };
     switch (tab) {
     case CardLog:
         // A head office out of reach leaves the grid as it was.
         if (!m_ctx.PubDM.openHeadOffice(nullptr))
             return;
-        read = runQuietly(QStringLiteral("充值积分"),
-                          [&] { rows = MemberTabs::cardValueLog(m_ctx.PubDM.ZdAdoConn(), card, from, to); });
+        read("充值积分", [&] { return MemberTabs::cardValueLog(m_ctx.PubDM.ZdAdoConn(), card, from, to); });
         break;
     case Visits:
-        read = runQuietly(QStringLiteral("消费分析"), [&] { rows = MemberTabs::visits(m_ctx.db(), card, from, to); });
+        if (read("消费分析", [&] { return MemberTabs::visits(m_ctx.db(), card, from, to); }))
+            showVisitLines();
         break;
     case Points:
-        read = runQuietly(QStringLiteral("积分兑换"),
-                          [&] { rows = MemberTabs::pointsRedemptions(m_ctx.db(), card, from, to); });
+        read("积分兑换", [&] { return MemberTabs::pointsRedemptions(m_ctx.db(), card, from, to); });
         break;
     case Complaints:
-        read = runQuietly(QStringLiteral("投诉回访"), [&] { rows = MemberTabs::complaints(m_ctx.db(), card, from, to); });
+        read("投诉回访", [&] { return MemberTabs::complaints(m_ctx.db(), card, from, to); });
         break;
     case Reservations:
-        read = runQuietly(QStringLiteral("预约分析"), [&] { rows = MemberTabs::reservations(m_ctx.db(), card, from, to); });
+        read("预约分析", [&] { return MemberTabs::reservations(m_ctx.db(), card, from, to); });
         break;
     default:
         return;
     }
-    if (!read)
-        return;
-    showRows(m_grids[tab], m_models[tab], std::move(rows));
-    if (tab == Visits)
-        showVisitLines();
 }
 
 void TConsoleMemberTabs::showVisitLines()
@@ -359,11 +380,11 @@ void TConsoleMemberTabs::showVisitLines()
     const int row = m_grids[Visits]->currentIndex().row();
     QString ktsn;
     QString room;
-    if (m_models[Visits]->isRow(row)) {
-        ktsn = m_models[Visits]->row(row).value(QStringLiteral("KTSN")).toString();
-        room = m_models[Visits]->row(row).value(QStringLiteral("RoomDetailSN")).toString();
+    if (model<VisitRow>(Visits)->isRow(row)) {
+        ktsn = model<VisitRow>(Visits)->row(row).KTSN;
+        room = model<VisitRow>(Visits)->row(row).RoomDetailSN;
     }
-    QList<QSqlRecord> lines;
+    QList<VisitLineRow> lines;
     runQuietly(QStringLiteral("消费分析"), [&] { lines = MemberTabs::visitLines(m_ctx.db(), ktsn, room); });
     showRows(m_visitLines, m_lines, std::move(lines));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "frontdesk/ConsolePanels.h"
+
 #include <QDateTime>
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,7 @@ class QTimer;
 
 namespace lumba {
 class AppContext;
+class RowModelBase;
 template <typename Row>
 class RowTableModel;
 } // namespace lumba
@@ -45,7 +47,7 @@ public:
     // Starts the end-of-service timer at this computer's frequency and runs
     // the list once.
     void start();
-    const QList<QSqlRecord> &dueRows() const;
+    const QList<DueReservation> &dueRows() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +55,7 @@ protected:
 private:
     AppContext &m_ctx;
     std::function<QString()> m_buziDate;
-    RowTableModel<QSqlRecord> *m_due = nullptr;
+    RowTableModel<DueReservation> *m_due = nullptr;
 };
 
 // The member tabs below the bill grid: the history of the card of the
@@ -78,25 +80,31 @@ public:
     QDateEdit *fromDate(Tab tab) const { return m_from[tab]; }
     QDateEdit *toDate(Tab tab) const { return m_to[tab]; }
     QPushButton *queryButton(Tab tab) const { return m_query[tab]; }
-    const QList<QSqlRecord> &rows(Tab tab) const;
+    // The rows the tab's grid shows.
+    int rowCount(Tab tab) const;
 
     void pageChanged(int index);
     void query(Tab tab);
 
 private:
     void showVisitLines();
+    // The tab's model with the rows of its kind.
+    template <typename Row>
+    RowTableModel<Row> *model(Tab tab) const;
+    template <typename Row>
+    void show(Tab tab, QList<Row> rows);
 
     AppContext &m_ctx;
     QTabWidget *m_tabs;
     QString m_cardCode;
     QWidget *m_pages[TabCount] = {};
     QTableView *m_grids[TabCount] = {};
-    RowTableModel<QSqlRecord> *m_models[TabCount] = {};
+    RowModelBase *m_models[TabCount] = {};
     QDateEdit *m_from[TabCount] = {};
     QDateEdit *m_to[TabCount] = {};
     QPushButton *m_query[TabCount] = {};
     QTableView *m_visitLines = nullptr;
-    RowTableModel<QSqlRecord> *m_lines = nullptr;
+    RowTableModel<VisitLineRow> *m_lines = nullptr;
 };
 
 } // namespace lumba::frontdesk

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -110,8 +109,11 @@ TFrmCY_DishNum::TFrmCY_DishNum(AppContext &ctx, QWidget *parent) : TFrmPub_UntLo
     EdtGoodsName->setReadOnly(true);
     cbUnit = new QComboBox(gbDatum);
     cbUnit->setObjectName(QStringLiteral("cbUnit"));
-    m_units = new QStandardItemModel(0, 3, this);
-    m_units->setHorizontalHeaderLabels({QStringLiteral("大单位"), QStringLiteral("数量"), QStringLiteral("小单位")});
+    using U = UnitTransformRow;
+    m_units = new RowTableModel<U>({{QStringLiteral("大单位"), [](const U &u) -> Cell { return u.LargeUnitName; }},
+                                    {QStringLiteral("数量"), [](const U &u) -> Cell { return u.TransformNumber.toString(2); }},
+                                    {QStringLiteral("小单位"), [](const U &u) -> Cell { return u.SmallUnitName; }}},
+                                   [](const U &u) { return u.KeyID; }, this);
     auto *unitView = new QTableView(cbUnit);
     unitView->verticalHeader()->hide();
     unitView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -193,11 +195,8 @@ void TFrmCY_DishNum::FormShow()
         units = ing.units();
         categories = ing.categories();
     });
-    for (const UnitTransformRow &u : units) {
-        auto *small = new QStandardItem(u.SmallUnitName);
-        small->setData(u.KeyID, Qt::UserRole);
-        m_units->appendRow({new QStandardItem(u.LargeUnitName), new QStandardItem(u.TransformNumber.toString(2)), small});
-    }
+    for (const UnitTransformRow &u : units)
+        m_units->appendRow(u);
     const QSignalBlocker block(TV);
     TV->clear();
     auto *top = new QTreeWidgetItem(TV, {QStringLiteral("普通消费项目")});
@@ -291,7 +290,7 @@ void TFrmCY_DishNum::showCurrentDatum()
         EdtGoodsName->setText(row.GoodsName);
         int at = -1;
         for (int i = 0; i < m_units->rowCount(); ++i)
-            if (m_units->item(i, 2)->data(Qt::UserRole).toString() == row.KeyID)
+            if (m_units->row(i).KeyID == row.KeyID)
                 at = i;
         cbUnit->setCurrentIndex(at);
         EdtMatchNum->setValue(row.MatchNum.toDouble());
@@ -317,8 +316,8 @@ bool TFrmCY_DishNum::postPending(bool withMessage)
     IngredientRow row = m_datum->row(r);
     const int unit = cbUnit->currentIndex();
     if (unit >= 0) {
-        row.KeyID = m_units->item(unit, 2)->data(Qt::UserRole).toString();
-        row.KeyUnitName = m_units->item(unit, 2)->text();
+        row.KeyID = m_units->row(unit).KeyID;
+        row.KeyUnitName = m_units->row(unit).SmallUnitName;
     }
     row.MatchNum = Money::fromDouble(EdtMatchNum->value());
     const Refusal refusal = Ingredients::check(row);

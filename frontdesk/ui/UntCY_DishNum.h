@@ -12,7 +12,6 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -74,7 +73,7 @@ private:
 
     RowTableModel<IngredientItem> *m_items = nullptr;
     EditGridModel<IngredientRow> *m_datum = nullptr;
-    QStandardItemModel *m_units = nullptr;
+    RowTableModel<UnitTransformRow> *m_units = nullptr;
     PendingRows m_pending;
     QString m_kind = QStringLiteral("NOR");
     QString m_category;

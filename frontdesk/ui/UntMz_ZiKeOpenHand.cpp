@@ -7,12 +7,12 @@
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RowGrid.h"
+#include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "frontdesk/QueueEngineCalls.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 
-#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,84 +28,46 @@ namespace lumba::frontdesk {
 
 // The staged hands: the row number, the mark "组合" as a check box (written
 // at once), tag, time, bound item, greeter and guest.
-class StagedHandsModel : public QAbstractTableModel
+class StagedHandsModel : public RowTableModel<Hand>
 {
 public:
-    enum Column { RowNumber, Mark, Tag, Time, BindItem, Deliver, Linkman, ColumnCount };
+    enum Column { RowNumber, Mark, Tag, Time, BindItem, Deliver, Linkman };
 
     StagedHandsModel(std::function<bool(const Hand &, bool)> mark, QObject *parent)
-        : QAbstractTableModel(parent), m_mark(std::move(mark))
+        : RowTableModel<Hand>(columns(std::move(mark)), [](const Hand &h) { return h.YKSN; }, parent)
     {
     }
 
-    void setRows(QList<Hand> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    const QList<Hand> &rows() const { return m_rows; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const QStringList captions = {QStringLiteral("序号"),     QStringLiteral("组合"), QStringLiteral("手牌号"),
-                                             QStringLiteral("开单时间"), QStringLiteral("绑定项目"), QStringLiteral("咨客"),
-                                             QStringLiteral("客人姓名")};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-            return captions.at(section);
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.column() == Mark)
-            f |= Qt::ItemIsUserCheckable;
-        return f;
-    }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
-            return {};
-        const Hand &h = m_rows.at(index.row());
-        const bool marked = h.isShengxiao.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-        if (index.column() == Mark && role == Qt::CheckStateRole)
-            return marked ? Qt::Checked : Qt::Unchecked;
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (index.column()) {
-        case RowNumber:
+        if (index.isValid() && index.column() == RowNumber && role == Qt::DisplayRole)
             return QStringLiteral(" %1").arg(index.row() + 1);
-        case Tag:
-            return h.RoomDetailName;
-        case Time:
-            return h.OpenTime;
-        case BindItem:
-            return h.BindItemName;
-        case Deliver:
-            return h.Deliver;
-        case Linkman:
-            return h.Linkman;
-        default:
-            return {};
-        }
-    }
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::CheckStateRole || index.column() != Mark || index.row() >= m_rows.size())
-            return false;
-        const bool marked = value.toInt() == Qt::Checked;
-        if (!m_mark(m_rows.at(index.row()), marked))
-            return false;
-        m_rows[index.row()].isShengxiao = marked ? QStringLiteral("y") : QStringLiteral("n");
-        emit dataChanged(index, index);
-        return true;
+        return RowTableModel<Hand>::data(index, role);
     }
 
 private:
-    QList<Hand> m_rows;
-    std::function<bool(const Hand &, bool)> m_mark;
+    static QList<RowTableModel<Hand>::Column> columns(std::function<bool(const Hand &, bool)> mark)
+    {
+        const auto text = [](QString Hand::*member) {
+            return [member](const Hand &h) -> Cell { return h.*member; };
+        };
+        return {{QStringLiteral("序号"), [](const Hand &) -> Cell { return QString(); }},
+                {QStringLiteral("组合"), [](const Hand &) -> Cell { return QString(); },
+                 [mark](Hand &h, const QVariant &v, int) {
+                     const bool marked = v.toBool();
+                     if (!mark(h, marked))
+                         return false;
+                     h.isShengxiao = marked ? QStringLiteral("y") : QStringLiteral("n");
+                     return true;
+                 },
+                 {},
+                 [](const Hand &h) { return h.isShengxiao.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0; }},
+                {QStringLiteral("手牌号"), text(&Hand::RoomDetailName)},
+                {QStringLiteral("开单时间"), text(&Hand::OpenTime)},
+                {QStringLiteral("绑定项目"), text(&Hand::BindItemName)},
+                {QStringLiteral("咨客"), text(&Hand::Deliver)},
+                {QStringLiteral("客人姓名"), text(&Hand::Linkman)}};
+    }
 };
 
 TFrmMz_ZiKeOpenHand::TFrmMz_ZiKeOpenHand(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)

@@ -19,16 +19,49 @@ namespace lumba {
 
 namespace hr {
 
-namespace {
-constexpr int kFixedColumns = 2; // 工号, 姓名
+WageSheetModel::WageSheetModel(QObject *parent) : RowTableModel<WageLine>({}, {}, parent)
+{
+    setHeaderAlignment(Qt::AlignCenter);
+    setColumns(sheetColumns());
+}
+
+QList<WageSheetModel::Column> WageSheetModel::sheetColumns() const
+{
+    const auto fixed = [this](const QString &caption, QString WageSheetRow::*member, bool footerCaption) {
+        Column c{caption, [this, member, footerCaption](const WageLine &l) -> Cell {
+                     if (l.footer())
+                         return footerCaption ? QStringLiteral("合 计") : QString();
+                     return m_sheet.rows.at(l.at).*member;
+                 }};
+        c.alignment = Qt::AlignCenter;
+        return c;
+    };
+    QList<Column> out{fixed(QStringLiteral("工号"), &WageSheetRow::EmployeSN, false),
+                      fixed(QStringLiteral("姓名"), &WageSheetRow::EmployeName, true)};
+    for (const WageColumn &w : m_sheet.columns) {
+        const QString code = w.FieldCode;
+        Column c{w.FieldName, [this, code](const WageLine &l) -> Cell {
+                     if (l.footer())
+                         return m_sheet.sum(code).toString(2);
+                     const auto v = m_sheet.rows.at(l.at).value(code);
+                     return v ? v->toString(2) : QString();
+                 }};
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        out << c;
+    }
+    return out;
 }
 
 void WageSheetModel::setSheet(WageSheet sheet)
 {
-    beginResetModel();
     m_sheet = std::move(sheet);
     m_footer = false;
-    endResetModel();
+    QList<WageLine> lines;
+    for (int i = 0; i < m_sheet.rows.size(); ++i)
+        lines << WageLine{i};
+    setRows({});
+    setColumns(sheetColumns());
+    setRows(std::move(lines));
 }
 
 void WageSheetModel::showFooter()
@@ -37,66 +70,18 @@ void WageSheetModel::showFooter()
         emit dataChanged(index(rowCount() - 1, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
-    const int r = int(m_sheet.rows.size());
-    beginInsertRows({}, r, r);
     m_footer = true;
-    endInsertRows();
-}
-
-int WageSheetModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_sheet.rows.size()) + (m_footer ? 1 : 0);
-}
-
-int WageSheetModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : kFixedColumns + int(m_sheet.columns.size());
+    appendRow(WageLine{});
 }
 
 QVariant WageSheetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
-        return {};
-    const bool footer = index.row() >= m_sheet.rows.size();
-    const int c = index.column();
-    if (role == Qt::TextAlignmentRole)
-        return int(c < kFixedColumns ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::FontRole && footer) {
+    if (role == Qt::FontRole && isRow(index.row()) && row(index.row()).footer()) {
         QFont f;
         f.setBold(true);
         return f;
     }
-    if (role != Qt::DisplayRole)
-        return {};
-    if (footer) {
-        if (c == 1)
-            return QStringLiteral("合 计");
-        if (c < kFixedColumns)
-            return {};
-        return m_sheet.sum(m_sheet.columns.at(c - kFixedColumns).FieldCode).toString(2);
-    }
-    const WageSheetRow &row = m_sheet.rows.at(index.row());
-    if (c == 0)
-        return row.EmployeSN;
-    if (c == 1)
-        return row.EmployeName;
-    const auto v = row.value(m_sheet.columns.at(c - kFixedColumns).FieldCode);
-    return v ? v->toString(2) : QString();
-}
-
-QVariant WageSheetModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    if (section == 0)
-        return QStringLiteral("工号");
-    if (section == 1)
-        return QStringLiteral("姓名");
-    return m_sheet.columns.value(section - kFixedColumns).FieldName;
+    return RowTableModel<WageLine>::data(index, role);
 }
 
 } // namespace hr

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/Pub_BaseWindows.h"
+#include "core/ui/RowTableModel.h"
 #include "hr/MonthWages.h"
 
-#include <QAbstractTableModel>
 
 class QLineEdit;
 class QPushButton;
@@ -13,26 +13,33 @@ namespace lumba {
 
 namespace hr {
 
+// A line of the wage sheet's grid: the sheet's row at `at`, or the footer.
+struct WageLine
+{
+    int at = -1;
+    bool footer() const { return at < 0; }
+};
+
 // The wage sheet of a month as a read-only grid: 工号, 姓名 and one column
 // per wage and formula item under its name; after 显示合计 a last row
-// "合 计" with the column sums.
-class WageSheetModel : public QAbstractTableModel
+// "合 计" with the column sums, in bold.
+class WageSheetModel : public RowTableModel<WageLine>
 {
-    Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    enum FixedColumn { ColEmployeSN, ColEmployeName, FixedColumns };
+
+    explicit WageSheetModel(QObject *parent = nullptr);
 
     void setSheet(WageSheet sheet);
     const WageSheet &sheet() const { return m_sheet; }
     void showFooter();
     bool hasFooter() const { return m_footer; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    QList<Column> sheetColumns() const;
+
     WageSheet m_sheet;
     bool m_footer = false;
 };

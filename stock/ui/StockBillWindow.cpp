@@ -41,100 +41,6 @@ QString figure(Money m)
 
 } // namespace
 
-BillLinesModel::BillLinesModel(StockBillEditor &editor, QObject *parent) : QAbstractTableModel(parent), m_editor(editor)
-{
-}
-
-int BillLinesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_editor.lines().size());
-}
-
-int BillLinesModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_editor.kind().grid.size());
-}
-
-QVariant BillLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_editor.kind().grid.size())
-        return m_editor.kind().grid.at(section).caption;
-    return {};
-}
-
-QVariant BillLinesModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_editor.lines().size())
-        return {};
-    const BillLineRow &l = m_editor.lines().at(index.row());
-    const LineColumn c = m_editor.kind().grid.at(index.column()).column;
-    const bool text = c == LineColumn::GoodsID || c == LineColumn::GoodsName || c == LineColumn::UnitID || c == LineColumn::Memo;
-    if (role == Qt::TextAlignmentRole)
-        return text ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
-    switch (c) {
-    case LineColumn::GoodsID:
-        return l.GoodsID;
-    case LineColumn::GoodsName:
-        return l.GoodsName;
-    case LineColumn::UnitID:
-        return l.UnitID;
-    case LineColumn::Memo:
-        return l.memo;
-    case LineColumn::LinkNumber:
-        return figure(l.LinkNumber);
-    case LineColumn::OldReturnNumber:
-        return figure(l.OldReturnNumber);
-    case LineColumn::RealNumber:
-        return figure(l.RealNumber);
-    case LineColumn::Price:
-        return figure(l.Price);
-    case LineColumn::AgioRate:
-        return figure(l.AgioRate);
-    case LineColumn::SumMoney:
-        return figure(l.SumMoney);
-    }
-    return {};
-}
-
-bool BillLinesModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const LineColumn c = m_editor.kind().grid.at(index.column()).column;
-    const int row = index.row();
-    if (c == LineColumn::Memo) {
-        runEdit([&] { m_editor.setLineMemo(row, value.toString()); });
-    } else {
-        const auto number = parseBillNumber(value.toString());
-        if (!number) {
-            if (onBadNumber)
-                onBadNumber();
-            return false;
-        }
-        runEdit([&] { m_editor.setLineValue(row, c, *number); });
-    }
-    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-    return true;
-}
-
-Qt::ItemFlags BillLinesModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_editor.kind().grid.at(index.column()).editable && !m_editor.header().audited())
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-void BillLinesModel::reload()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWidget *parent)
     : TFrmPub_UntDoubleTable(ctx, parent), m_kind(kind),
       m_editor(std::make_unique<StockBillEditor>(ctx.db(), ctx.session, ctx.clock, kind))
@@ -215,9 +121,7 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
 
     grid = new QTableView(TabSheet1);
     grid->setObjectName(QStringLiteral("grid"));
-    m_model = new BillLinesModel(*m_editor, this);
-    m_model->onBadNumber = [this] { prompter().information(kBadNumber); };
-    m_model->runEdit = [this](const std::function<void()> &edit) { step(kFailed, edit, false); };
+    m_model = new RowTableModel<BillLineRow>(lineColumns(), {}, this);
     grid->setModel(m_model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -364,10 +268,61 @@ void StockBillWindow::showHeader()
         m_boxes.value(f.valueName)->setText(headerFieldText(h, f.field));
 }
 
+// The lines of the bill as the grid shows and edits them: the kind's
+// columns, figures with four decimals; a typed figure goes through the
+// editor (refused when it is not a number with at most four decimals), and
+// the line comes back from the editor as it computed it.
+QList<RowTableModel<BillLineRow>::Column> StockBillWindow::lineColumns()
+{
+    QList<RowTableModel<BillLineRow>::Column> out;
+    for (const StockBillKind::GridColumn &g : m_kind.grid) {
+        const LineColumn c = g.column;
+        RowTableModel<BillLineRow>::Column col{g.caption, [c](const BillLineRow &l) -> Cell {
+                                                   switch (c) {
+                                                   case LineColumn::GoodsID: return l.GoodsID;
+                                                   case LineColumn::GoodsName: return l.GoodsName;
+                                                   case LineColumn::UnitID: return l.UnitID;
+                                                   case LineColumn::Memo: return l.memo;
+                                                   case LineColumn::LinkNumber: return figure(l.LinkNumber);
+                                                   case LineColumn::OldReturnNumber: return figure(l.OldReturnNumber);
+                                                   case LineColumn::RealNumber: return figure(l.RealNumber);
+                                                   case LineColumn::Price: return figure(l.Price);
+                                                   case LineColumn::AgioRate: return figure(l.AgioRate);
+                                                   case LineColumn::SumMoney: return figure(l.SumMoney);
+                                                   }
+                                                   return QString();
+                                               }};
+        const bool text = c == LineColumn::GoodsID || c == LineColumn::GoodsName || c == LineColumn::UnitID
+                          || c == LineColumn::Memo;
+        if (!text)
+            col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (g.editable)
+            col.edit = [this, c](BillLineRow &l, const QVariant &value, int row) {
+                if (c == LineColumn::Memo) {
+                    step(kFailed, [&] { m_editor->setLineMemo(row, value.toString()); }, false);
+                } else {
+                    const auto number = parseBillNumber(value.toString());
+                    if (!number) {
+                        prompter().information(kBadNumber);
+                        return false;
+                    }
+                    step(kFailed, [&] { m_editor->setLineValue(row, c, *number); }, false);
+                }
+                if (row < m_editor->lines().size())
+                    l = m_editor->lines().at(row);
+                return true;
+            };
+        out << col;
+    }
+    return out;
+}
+
 void StockBillWindow::showBill()
 {
     const int row = currentRow();
-    m_model->reload();
+    // An audited bill's lines are read only.
+    m_model->setReadOnly(m_editor->header().audited());
+    m_model->setRows(m_editor->lines());
     if (!m_editor->lines().isEmpty())
         grid->selectRow(std::clamp(row, 0, int(m_editor->lines().size()) - 1));
     showHeader();

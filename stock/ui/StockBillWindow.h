@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/Pub_UntDoubleTable.h"
+#include "core/ui/RowTableModel.h"
 #include "stock/StockBillEditor.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <functional>
 #include <memory>
@@ -14,31 +14,6 @@ class QPushButton;
 class QTableView;
 
 namespace lumba::stock {
-
-// The lines of the bill on screen as the grid shows and edits them: the
-// kind's columns, figures with four decimals; a typed figure goes through
-// the editor (refused when it is not a number with at most four decimals).
-class BillLinesModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    BillLinesModel(StockBillEditor &editor, QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    void reload();
-    // Told of a value the grid refused, and of a database failure of an edit.
-    std::function<void()> onBadNumber;
-    std::function<void(const std::function<void()> &)> runEdit;
-
-private:
-    StockBillEditor &m_editor;
-};
 
 // The window every house stock bill is edited in: the bill header above
 // with the kind's fields and pickers, the quick entry, and the lines below;
@@ -115,6 +90,7 @@ private:
     // committing); a bill gone meanwhile is shown once the edit is over.
     bool step(const QString &failureText, const std::function<void()> &action, bool refresh = true);
     void showBill();
+    QList<RowTableModel<BillLineRow>::Column> lineColumns();
     void showHeader();
     void buildHeader();
     int currentRow() const;
@@ -123,7 +99,7 @@ private:
 
     const StockBillKind &m_kind;
     std::unique_ptr<StockBillEditor> m_editor;
-    BillLinesModel *m_model = nullptr;
+    RowTableModel<BillLineRow> *m_model = nullptr;
     QLabel *m_title = nullptr;
     QHash<QString, QLineEdit *> m_boxes;
     QHash<QString, QPushButton *> m_buttons;

@@ -231,8 +231,8 @@ void TestConsolePanels::dueReservationsOfEveryKind()
                              "('JS', '0', '008', '12:30', '2024-03-05', '10:01', ''), "
                              "('JS', '1', '009', '09:30', '2024-03-05', '09:00', '')"));
     QStringList seen;
-    for (const QSqlRecord &r : dueReservations(db(), kNow))
-        seen << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+    for (const DueReservation &r : dueReservations(db(), kNow))
+        seen << r.OrderTypeID + QLatin1Char(' ') + r.WaiterAreaCode;
     QCOMPARE(seen, (QStringList{"JS 007", "CD 101", "JL 301"}));
     auto console = std::make_unique<TFrmMz_Proscenim>(*m_ws->ctx);
     console->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -270,8 +270,8 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
     const QDate from(2024, 3, 4);
     const QDate to(2024, 3, 5);
     QStringList ops;
-    for (const QSqlRecord &r : MemberTabs::cardValueLog(db(), QStringLiteral("IC0001"), from, to))
-        ops << r.value(QStringLiteral("Operator")).toString();
+    for (const CardValueLogRow &r : MemberTabs::cardValueLog(db(), QStringLiteral("IC0001"), from, to))
+        ops << r.Operator;
     QCOMPARE(ops, (QStringList{"甲", "乙"}));
     QCOMPARE(MemberTabs::pointsRedemptions(db(), QStringLiteral("IC0001"), to, to).size(), 1);
     QCOMPARE(MemberTabs::complaints(db(), QStringLiteral("IC0001"), to, to).size(), 1);
@@ -303,9 +303,9 @@ void TestConsolePanels::memberTabsFollowTheHand()
     QCOMPARE(tabs->cardCode(), QStringLiteral("IC0001"));
     QVERIFY(console->Pgc->isTabVisible(console->Pgc->indexOf(tabs->page(TConsoleMemberTabs::Lockers))));
     console->Pgc->setCurrentWidget(tabs->page(TConsoleMemberTabs::Lockers));
-    QCOMPARE(tabs->rows(TConsoleMemberTabs::Lockers).size(), 1);
+    QCOMPARE(tabs->rowCount(TConsoleMemberTabs::Lockers), 1);
     tabs->queryButton(TConsoleMemberTabs::CardLog)->click();
-    QCOMPARE(tabs->rows(TConsoleMemberTabs::CardLog).size(), 1);
+    QCOMPARE(tabs->rowCount(TConsoleMemberTabs::CardLog), 1);
     // A hand without a card hides them.
     db().exec(QStringLiteral("UPDATE CY_OpenDisk SET MemberCode = ''"));
     console->SelectRoom(QStringLiteral("101"));

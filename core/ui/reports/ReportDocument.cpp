@@ -1,5 +1,8 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "core/GridExport.h"
+#include "core/ui/RowTableModel.h"
+
+#include <algorithm>
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -11,7 +14,6 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -300,15 +302,8 @@ bool ReportDocument::exportExcel(const QString &path)
 {
     // One sheet: each table row of the report as a row of cells, each line
     // of text outside the tables as a row of one cell.
-    QStandardItemModel model;
-    auto addRow = [&model](const QStringList &cells) {
-        QList<QStandardItem *> items;
-        for (const QString &c : cells)
-            items << new QStandardItem(c);
-        if (model.columnCount() < items.size())
-            model.setColumnCount(items.size());
-        model.appendRow(items);
-    };
+    QList<QStringList> rows;
+    auto addRow = [&rows](const QStringList &cells) { rows << cells; };
     QTextFrame *root = m_doc->rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {
         if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
@@ -328,9 +323,15 @@ bool ReportDocument::exportExcel(const QString &path)
                 addRow({line});
         }
     }
-    model.setHorizontalHeaderLabels(QStringList());
-    for (int c = 0; c < model.columnCount(); ++c)
-        model.setHeaderData(c, Qt::Horizontal, QString());
+    // As many columns as the widest row, without captions.
+    qsizetype columns = 0;
+    for (const QStringList &r : rows)
+        columns = std::max(columns, r.size());
+    QList<RowTableModel<QStringList>::Column> cols;
+    for (qsizetype c = 0; c < columns; ++c)
+        cols << RowTableModel<QStringList>::Column{QString(), [c](const QStringList &r) -> Cell { return r.value(c); }};
+    RowTableModel<QStringList> model(cols, {});
+    model.setRows(rows);
     return exportModel(model, path, ExportFormat::Excel);
 }
 
