@@ -69,13 +69,19 @@ void saveFees(Db &db, const QString &cksn, const Fees &fees)
         throw DbError(QStringLiteral("settled bill %1 not found").arg(cksn));
 }
 
-QList<NameItem> nameItems(Db &db, const QString &itemTypeId)
+QList<NameItem> nameItemsByName(Db &db, const QString &itemTypeId)
 {
     QList<NameItem> out;
     for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT ItemCode, ItemName FROM HR_InitData WHERE ItemTypeID = ? "
                                                       "ORDER BY ItemName, ItemCode"),
                                        {itemTypeId}))
         out.append({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+QList<NameItem> nameItems(Db &db, const QString &itemTypeId)
+{
+    QList<NameItem> out = nameItemsByName(db, itemTypeId);
     // In the order of their reading, as a guest's name is looked for.
     std::stable_sort(out.begin(), out.end(), [](const NameItem &a, const NameItem &b) {
         return GetPinyinCode(a.ItemName, PinyinWholeSyllables, 64) < GetPinyinCode(b.ItemName, PinyinWholeSyllables, 64);

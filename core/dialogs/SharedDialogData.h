@@ -53,6 +53,9 @@ struct NameItem
 inline const QString kSurnames = QStringLiteral("BJX");
 inline const QString kSalutations = QStringLiteral("KRCH");
 QList<NameItem> nameItems(Db &db, const QString &itemTypeId);
+// The items of a list by their stored name (then code), as a lookup field
+// lists the salutations.
+QList<NameItem> nameItemsByName(Db &db, const QString &itemTypeId);
 // Adds an item under a new unique code (a GUID key) and returns the code.
 QString addNameItem(Db &db, const QString &itemTypeId, const QString &name);
 // Deletes the surname of that name (ignoring case); false when none.

@@ -3,7 +3,7 @@
 #include "core/Db.h"
 #include "core/ui/MessageBoxPrompter.h"
 #include "core/ui/Pub_UntLogoForm.h"
-#include "core/QueryDataset.h"
+#include "core/ui/LookupList.h"
 #include "core/ui/SelDialog.h"
 
 #include <QApplication>
@@ -57,12 +57,12 @@ Prompter &TCodeEdMlt::prompter() const
     return fallback;
 }
 
-QueryDataset *TCodeEdMlt::CodeQuery() const
+LookupList *TCodeEdMlt::CodeQuery() const
 {
     return m_ds.data();
 }
 
-void TCodeEdMlt::setCodeQuery(QueryDataset *ds)
+void TCodeEdMlt::setCodeQuery(LookupList *ds)
 {
     m_ds = ds;
     if (m_list) {
@@ -113,9 +113,7 @@ void TCodeEdMlt::setGridWidth(int w)
 void TCodeEdMlt::setReturnFieldName(const QString &name)
 {
     if (m_ds && !name.isEmpty()) {
-        QString found;
-        runQuietly(QStringLiteral("code lookup field"), [&] { found = m_ds->findField(name); });
-        if (found.isEmpty()) {
+        if (m_ds->findField(name).isEmpty()) {
             prompter().information(QLatin1Char('"') + name + QStringLiteral("\"字段不存在"));
             return;
         }

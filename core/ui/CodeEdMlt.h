@@ -10,20 +10,21 @@ class QToolButton;
 namespace lumba {
 
 class Prompter;
-class QueryDataset;
+class LookupList;
 class TFrmSelDialog;
 
 // The code-lookup field: an edit with a drop-down button ("V", Enter or
-// "+") that opens a choice list over a data set (CodeQuery). Choosing a row
-// makes it the data set's current row and sets the code (CodeText) to the
-// row's ReturnFieldName value. The field shows the code while it has the
+// "+") that opens a choice list over a lookup list of typed rows (CodeQuery).
+// Choosing a row makes it the list's current row and sets the code
+// (CodeText) to the row's text in the code column named ReturnFieldName
+// (the list's first code column when none is named). The field shows the code while it has the
 // focus and a display text (OnGetDisplayText) otherwise.
 //
 // Text typed into the field is looked up in the list when the field is
 // left: a row holding it becomes the current row and gives the code; a text
 // the list does not hold stays in the field as typed, selected, and the
 // focus stays until it is corrected or emptied. Emptying the field clears
-// the code and closes the data set.
+// the code and closes the list.
 class TCodeEdMlt : public QLineEdit
 {
     Q_OBJECT
@@ -35,8 +36,8 @@ public:
     explicit TCodeEdMlt(QWidget *parent = nullptr);
     ~TCodeEdMlt() override;
 
-    QueryDataset *CodeQuery() const;
-    void setCodeQuery(QueryDataset *ds);
+    LookupList *CodeQuery() const;
+    void setCodeQuery(LookupList *ds);
 
     QString CodeText() const { return m_codeText; }
     // Sets the code from the program: OnCodeChange does not run.
@@ -93,7 +94,7 @@ private:
     void placeList();
     void layoutButton();
 
-    QPointer<QueryDataset> m_ds;
+    QPointer<LookupList> m_ds;
     QString m_codeText;
     QString m_displayText;
     QString m_returnField;

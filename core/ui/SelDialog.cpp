@@ -1,5 +1,4 @@
 #include "core/ui/SelDialog.h"
-#include "core/QueryDataset.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,17 +71,19 @@ TFrmSelDialog::TFrmSelDialog(QWidget *owner) : QWidget(owner, Qt::Popup | Qt::Fr
     connect(ChoiceDbGrid, &QTableView::doubleClicked, this, &TFrmSelDialog::choose);
 }
 
-void TFrmSelDialog::setDataset(QueryDataset *ds)
+void TFrmSelDialog::setDataset(LookupList *ds)
 {
     if (m_ds)
         disconnect(m_ds.data(), nullptr, this, nullptr);
+    if (m_ds)
+        disconnect(m_ds->model(), nullptr, this, nullptr);
     m_ds = ds;
-    ChoiceDbGrid->setModel(ds);
+    ChoiceDbGrid->setModel(ds ? ds->model() : nullptr);
     if (!ds)
         return;
     // The grid and the data set keep one current row.
-    connect(ds, &QueryDataset::currentRowChanged, this, &TFrmSelDialog::syncFromDataset);
-    connect(ds, &QAbstractItemModel::modelReset, this, [this] {
+    connect(ds, &LookupList::currentRowChanged, this, &TFrmSelDialog::syncFromDataset);
+    connect(ds->model(), &QAbstractItemModel::modelReset, this, [this] {
         ChoiceDbGrid->resizeColumnsToContents();
         syncFromDataset();
     });
@@ -99,7 +100,7 @@ void TFrmSelDialog::syncFromDataset()
 {
     if (!m_ds || m_ds->currentRow() < 0)
         return;
-    const QModelIndex idx = m_ds->index(m_ds->currentRow(), 0);
+    const QModelIndex idx = m_ds->model()->index(m_ds->currentRow(), 0);
     if (ChoiceDbGrid->currentIndex().row() != idx.row())
         ChoiceDbGrid->setCurrentIndex(idx);
     ChoiceDbGrid->selectRow(idx.row());
@@ -110,7 +111,7 @@ int TFrmSelDialog::columnsWidth() const
 {
     int w = 11;
     if (m_ds)
-        for (int c = 0; c < m_ds->columnCount(); ++c)
+        for (int c = 0; c < m_ds->model()->columnCount(); ++c)
             w += ChoiceDbGrid->columnWidth(c) + 1;
     return w;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QueryDataset.h"
+#include "core/ui/LookupList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +11,7 @@ class QToolButton;
 namespace lumba {
 
 // The choice list of the code-lookup field: a pop-up without caption, with
-// a sizing grip, over a read-only grid of the list's visible fields. A click
+// a sizing grip, over a read-only grid of the list's columns. A click
 // on a row, a double-click, the choose button or Enter takes the current
 // row; Esc or a click elsewhere closes it without a choice.
 class TFrmSelDialog : public QWidget
@@ -25,8 +25,8 @@ public:
     QToolButton *btnNext = nullptr;
     QToolButton *btnExit = nullptr; // takes the current row
 
-    void setDataset(QueryDataset *ds);
-    QueryDataset *dataset() const { return m_ds.data(); }
+    void setDataset(LookupList *ds);
+    LookupList *dataset() const { return m_ds.data(); }
     // 11 plus every column's width plus 1.
     int columnsWidth() const;
     bool chosen() const { return m_chosen; }
@@ -46,7 +46,7 @@ protected:
 private:
     void syncFromDataset();
 
-    QPointer<QueryDataset> m_ds;
+    QPointer<LookupList> m_ds;
     bool m_chosen = false;
 };
 

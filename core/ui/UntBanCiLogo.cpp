@@ -4,7 +4,6 @@
 #include "core/ui/CodeEdMlt.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/QueryDataset.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -121,10 +120,7 @@ TFrmBanCiLogo::TFrmBanCiLogo(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogo
     root->addLayout(bottom);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmBanCiLogo::BtnExitClick);
 
-    qryBanCi = new QueryDataset(ctx.db(),
-                                QStringLiteral("SELECT * FROM Sys_BanCi WHERE MokuanID = 'SN' ORDER BY ShowOrder"),
-                                {}, this);
-    qryBanCi->setVisibleFields({QStringLiteral("BanCiName"), QStringLiteral("StartTime"), QStringLiteral("EndTime")});
+    qryBanCi = cashierShiftList(ctx.db(), this);
     EdtBanCiName->setCodeQuery(qryBanCi);
     EdtBanCiName->setReturnFieldName(QStringLiteral("BanCiName"));
 
@@ -177,10 +173,8 @@ void TFrmBanCiLogo::preselectShift()
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [this] { qryBanCi->open(); }, Prompter::Icon::Error))
         return;
     QList<ShiftTimes> shifts;
-    for (int i = 0; i < qryBanCi->recordCount(); ++i)
-        shifts.append({qryBanCi->valueAt(i, QStringLiteral("BanCiName")).toString(),
-                       qryBanCi->valueAt(i, QStringLiteral("StartTime")).toString(),
-                       qryBanCi->valueAt(i, QStringLiteral("EndTime")).toString()});
+    for (const SharedDialogData::Shift &s : qryBanCi->rows())
+        shifts.append({s.BanCiName, s.StartTime, s.EndTime});
     const QString chosen = PreselectShift(shifts, now);
     if (chosen.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "core/BanCiLogin.h"
 #include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/ShiftLookupList.h"
 
 #include <QList>
 
@@ -11,7 +12,6 @@ class QPushButton;
 
 namespace lumba {
 
-class QueryDataset;
 class TCodeEdMlt;
 
 // The login: employee or audit card number, password and the cashier
@@ -33,7 +33,7 @@ public:
     QList<QPushButton *> keypadButtons;      // "7","4","1","确定","8","5","2","0","9","6","3","清除"
     QLabel *SoftLogoImg = nullptr;
     QPushButton *BtnExit = nullptr;
-    QueryDataset *qryBanCi = nullptr;
+    TypedLookupList<SharedDialogData::Shift> *qryBanCi = nullptr;
 
     // Tries left in this run; each failed try lowers it.
     int LoginTriesLeft = 3;

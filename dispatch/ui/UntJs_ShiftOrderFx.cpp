@@ -1,7 +1,6 @@
 #include "dispatch/ui/UntJs_ShiftOrderFx.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
-#include "core/QueryDataset.h"
 #include "core/ui/BarInserter.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/ScreenAction.h"
@@ -59,16 +58,12 @@ TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
     choices->addWidget(cbxOrder);
     choices->addStretch(1);
     lay->addLayout(choices);
-    m_groups = new QueryDataset(ctx.db(), QStringLiteral("SELECT WaiterGroupID, WaiterGroupName FROM SN_WaiterGroup "
-                                                         "ORDER BY GroupOrder, WaiterGroupID"),
-                                {}, this);
-    m_groups->setVisibleFields({QStringLiteral("WaiterGroupName")});
-    m_groups->setDisplayLabel(QStringLiteral("WaiterGroupName"), QStringLiteral("队列"));
+    m_groups = dispatch::queueLookupList(ctx.db(), QStringLiteral("队列"), this);
     EdtWaiterGroup->setCodeQuery(m_groups);
     EdtWaiterGroup->setReturnFieldName(QStringLiteral("WaiterGroupID"));
     EdtWaiterGroup->OnGetDisplayText = [this](TCodeEdMlt *, QString &text) {
-        if (m_groups->isOpen() && !m_groups->isEmpty())
-            text = m_groups->text(QStringLiteral("WaiterGroupName"));
+        if (m_groups->isOpen() && m_groups->hasCurrent())
+            text = m_groups->current().name;
     };
 
     frxPreview = new QPrintPreviewWidget(&m_printer, TabSheet1);

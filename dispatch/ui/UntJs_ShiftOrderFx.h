@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/ui/QueueLookupList.h"
 #include "core/ui/Pub_BaseWindows.h"
 #include "dispatch/ShiftRanking.h"
 
@@ -13,7 +14,6 @@ class QPushButton;
 
 namespace lumba {
 
-class QueryDataset;
 class ReportDocument;
 class TCodeEdMlt;
 
@@ -56,7 +56,7 @@ protected:
 private:
     dispatch::ShiftRankSearch search() const;
 
-    QueryDataset *m_groups = nullptr;
+    TypedLookupList<dispatch::NamedKey> *m_groups = nullptr;
     QPrinter m_printer;
     QList<dispatch::ShiftRankRow> m_rows;
     ReportData m_data;

@@ -2,7 +2,6 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/QueryDataset.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
@@ -265,12 +264,7 @@ QWidget *TFrmMz_WaiterConsole::buildRightPanel()
     lay->addWidget(framed(w, QStringLiteral("空闲技师"), grdIdleWaiters), 3);
     lay->addWidget(framed(w, QStringLiteral("预约技师"), grdDueReservations), 2);
 
-    qryWaiterGroup = new QueryDataset(context().db(),
-                                      QStringLiteral("SELECT WaiterGroupID, WaiterGroupName, GroupOrder FROM SN_WaiterGroup "
-                                                     "ORDER BY GroupOrder, WaiterGroupID"),
-                                      {}, this);
-    qryWaiterGroup->setVisibleFields({QStringLiteral("WaiterGroupName")});
-    qryWaiterGroup->setDisplayLabel(QStringLiteral("WaiterGroupName"), QStringLiteral("技师队列"));
+    qryWaiterGroup = dispatch::queueLookupList(context().db(), QStringLiteral("技师队列"), this);
     EdtWaiterGroupName->setCodeQuery(qryWaiterGroup);
     EdtWaiterGroupName->setReturnFieldName(QStringLiteral("WaiterGroupName"));
     EdtWaiterGroupName->OnCodeChange = [this](TCodeEdMlt *) { showQueue(qryWaiterGroup->currentRow()); };
@@ -315,8 +309,8 @@ void TFrmMz_WaiterConsole::showQueue(int row)
     if (!qryWaiterGroup->isOpen() || row < 0 || row >= qryWaiterGroup->recordCount())
         return;
     qryWaiterGroup->setCurrentRow(row);
-    WaiterGroupID = qryWaiterGroup->text(QStringLiteral("WaiterGroupID"));
-    EdtWaiterGroupName->setCodeText(qryWaiterGroup->text(QStringLiteral("WaiterGroupName")));
+    WaiterGroupID = qryWaiterGroup->current().id;
+    EdtWaiterGroupName->setCodeText(qryWaiterGroup->current().name);
     quietly("clock room idle plates", [&] { LoadIdleWaiters(); });
 }
 
@@ -409,10 +403,10 @@ void TFrmMz_WaiterConsole::LoadDueReservations()
 
 void TFrmMz_WaiterConsole::btnBbWaiterClick()
 {
-    if (!qryWaiterGroup->isOpen() || qryWaiterGroup->isEmpty())
+    if (!qryWaiterGroup->isOpen() || !qryWaiterGroup->hasCurrent())
         return;
     quietly("clock room blank-board stamps", [&] { RotationQueue(db(), context().clock).UpdateWaiterLastServeDate(BuziDate); });
-    const QString queue = qryWaiterGroup->text(QStringLiteral("WaiterGroupID"));
+    const QString queue = qryWaiterGroup->current().id;
     runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { takeRows(*mdlIdleWaiters, loadIdlePlates(db(), queue, BuziDate)); });
 }
 
@@ -429,7 +423,7 @@ void TFrmMz_WaiterConsole::followBeforeAlertRow()
     if (!qryWaiterGroup->isOpen())
         return;
     for (int q = 0; q < qryWaiterGroup->recordCount(); ++q) {
-        if (qryWaiterGroup->valueAt(q, QStringLiteral("WaiterGroupID")).toString() == line.WaiterGroupID) {
+        if (qryWaiterGroup->row(q).id == line.WaiterGroupID) {
             showQueue(q);
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/ui/QueueLookupList.h"
 #include "core/dialogs/SupervisorAudit.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "dispatch/ClockRoom.h"
@@ -20,7 +21,6 @@ namespace lumba {
 namespace dispatch {
 class ServiceLineDialogs;
 }
-class QueryDataset;
 class TCodeEdMlt;
 
 // "上钟控制": the clock room's working screen. The running technician
@@ -142,7 +142,7 @@ private:
     void reloadLineLists();
     void reloadPlatesAndReservations();
 
-    QueryDataset *qryWaiterGroup = nullptr;
+    TypedLookupList<dispatch::NamedKey> *qryWaiterGroup = nullptr;
     QHash<QChar, QPushButton *> m_tools;
     bool m_actionRunning = false;
     bool m_restoringRow = false; // a reload puts the current row back: not a move

@@ -2,7 +2,6 @@
 #include "core/DataModules.h"
 #include "core/ErrorLog.h"
 #include "core/Prompter.h"
-#include "core/QueryDataset.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/ScreenAction.h"
 #include "dispatch/DispatchSettings.h"
@@ -154,12 +153,7 @@ TFrmMz_WaiterPaiZhong::TFrmMz_WaiterPaiZhong(AppContext &ctx, QWidget *parent) :
     lay->addLayout(top);
     lay->addLayout(middle, 1);
 
-    qryWaiterGroup = new QueryDataset(ctx.db(),
-                                      QStringLiteral("SELECT WaiterGroupID, WaiterGroupName, GroupOrder FROM SN_WaiterGroup "
-                                                     "ORDER BY GroupOrder, WaiterGroupID"),
-                                      {}, this);
-    qryWaiterGroup->setVisibleFields({QStringLiteral("WaiterGroupName")});
-    qryWaiterGroup->setDisplayLabel(QStringLiteral("WaiterGroupName"), QStringLiteral("技师队列"));
+    qryWaiterGroup = dispatch::queueLookupList(ctx.db(), QStringLiteral("技师队列"), this);
     EdtWaiterGroupName->setCodeQuery(qryWaiterGroup);
     EdtWaiterGroupName->setReturnFieldName(QStringLiteral("WaiterGroupName"));
     EdtWaiterGroupName->OnCodeChange = [this](TCodeEdMlt *) { chooseCurrentQueue(); };
@@ -196,8 +190,8 @@ void TFrmMz_WaiterPaiZhong::FormShow()
         qryWaiterGroup->open();
         if (!qryWaiterGroup->isEmpty()) {
             qryWaiterGroup->setCurrentRow(0);
-            WaiterGroupID = qryWaiterGroup->text(QStringLiteral("WaiterGroupID"));
-            EdtWaiterGroupName->setCodeText(qryWaiterGroup->text(QStringLiteral("WaiterGroupName")));
+            WaiterGroupID = qryWaiterGroup->current().id;
+            EdtWaiterGroupName->setCodeText(qryWaiterGroup->current().name);
             LoadQueuePlates(QStringLiteral("n"));
             PaintBoardPage(1);
         }
@@ -230,8 +224,8 @@ void TFrmMz_WaiterPaiZhong::chooseCurrentQueue()
 {
     if (!qryWaiterGroup->isOpen() || qryWaiterGroup->isEmpty() || qryWaiterGroup->currentRow() < 0)
         return;
-    WaiterGroupID = qryWaiterGroup->text(QStringLiteral("WaiterGroupID"));
-    EdtWaiterGroupName->setCodeText(qryWaiterGroup->text(QStringLiteral("WaiterGroupName")));
+    WaiterGroupID = qryWaiterGroup->current().id;
+    EdtWaiterGroupName->setCodeText(qryWaiterGroup->current().name);
     quietly("queue choice", [&] {
         LoadQueuePlates(QStringLiteral("n"));
         PaintBoardPage(1);

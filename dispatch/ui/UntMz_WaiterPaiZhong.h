@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/ui/QueueLookupList.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "dispatch/RotationBoard.h"
 
@@ -13,7 +14,6 @@ class QWidget;
 
 namespace lumba {
 
-class QueryDataset;
 class TCodeEdMlt;
 
 namespace dispatch {
@@ -95,7 +95,7 @@ private:
     template <typename Dialog>
     void runDialog(const std::function<void(Dialog &)> &prepare, bool refreshAlways = false);
 
-    QueryDataset *qryWaiterGroup = nullptr;
+    TypedLookupList<dispatch::NamedKey> *qryWaiterGroup = nullptr;
     QHash<QChar, QPushButton *> m_tools;
     bool m_shown = false;
 };

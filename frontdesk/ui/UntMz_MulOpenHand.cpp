@@ -3,7 +3,8 @@
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
-#include "core/QueryDataset.h"
+#include "core/ui/LookupList.h"
+#include "frontdesk/PlaceChoice.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
@@ -14,7 +15,6 @@
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 
-#include <QAbstractTableModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,99 +30,52 @@
 
 namespace lumba::frontdesk {
 
+namespace {
+
+enum GroupHandsColumn { HandPlace, HandBindItem, HandDeposit, HandCardNumber, HandPersons };
+
 // The chosen hands: place and bound item to read, deposit, bill card number
-// and persons to edit in the grid.
-class GroupHandsModel : public QAbstractTableModel
+// and persons to edit in the grid. A deposit is money not below 0; persons
+// a whole number above 0; anything else is not taken. A taken edit goes
+// into the group's draft.
+RowTableModel<Hand> *groupHandsModel(GroupDraft &draft, QObject *parent)
 {
-public:
-    GroupHandsModel(GroupDraft &draft, QObject *parent) : QAbstractTableModel(parent), m_draft(draft) {}
-
-    enum Column { Place, BindItem, Deposit, CardNumber, Persons, ColumnCount };
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_draft.hands().size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const QStringList captions = {QStringLiteral("位置号"), QStringLiteral("绑定项目"), QStringLiteral("押金"),
-                                             QStringLiteral("卡单号"), QStringLiteral("人数")};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-            return captions.at(section);
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.column() >= Deposit)
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_draft.hands().size())
-            return {};
-        const Hand &h = m_draft.hands().at(index.row());
-        if (role == Qt::TextAlignmentRole && (index.column() == Deposit || index.column() == Persons))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return {};
-        switch (index.column()) {
-        case Place:
-            return h.RoomDetailSN;
-        case BindItem:
-            return h.BindItemName;
-        case Deposit:
-            return h.DepositaMoney.toString(2);
-        case CardNumber:
-            return h.DishCardSn;
-        case Persons:
-            return h.PersonNum;
-        }
-        return {};
-    }
-    // A deposit is money not below 0; persons a whole number above 0;
-    // anything else is not taken.
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid() || index.row() >= m_draft.hands().size())
+    using C = RowTableModel<Hand>::Column;
+    const auto keep = [&draft](const Hand &h, int at) {
+        if (at < 0 || at >= draft.hands().size())
             return false;
-        Hand &h = m_draft.at(index.row());
-        const QString text = value.toString().trimmed();
-        switch (index.column()) {
-        case Deposit: {
-            Money m;
-            if (!Money::parse(text, &m) || m.isNegative())
-                return false;
-            h.DepositaMoney = m;
-            break;
-        }
-        case CardNumber:
-            h.DishCardSn = text;
-            break;
-        case Persons: {
-            int n = 0;
-            if (checkPlaceAndPersons(QStringLiteral("-"), text, &n) != OpeningCheck::Ok)
-                return false;
-            h.PersonNum = n;
-            break;
-        }
-        default:
-            return false;
-        }
-        emit dataChanged(index, index);
+        draft.at(at) = h;
         return true;
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
+    };
+    C deposit{QStringLiteral("押金"), [](const Hand &h) -> Cell { return h.DepositaMoney; },
+              [keep](Hand &h, const QVariant &v, int at) {
+                  Money m;
+                  if (!Money::parse(v.toString().trimmed(), &m) || m.isNegative())
+                      return false;
+                  h.DepositaMoney = m;
+                  return keep(h, at);
+              }};
+    C card{QStringLiteral("卡单号"), [](const Hand &h) -> Cell { return h.DishCardSn; },
+           [keep](Hand &h, const QVariant &v, int at) {
+               h.DishCardSn = v.toString().trimmed();
+               return keep(h, at);
+           }};
+    C persons{QStringLiteral("人数"), [](const Hand &h) -> Cell { return qint64(h.PersonNum); },
+              [keep](Hand &h, const QVariant &v, int at) {
+                  int n = 0;
+                  if (checkPlaceAndPersons(QStringLiteral("-"), v.toString().trimmed(), &n) != OpeningCheck::Ok)
+                      return false;
+                  h.PersonNum = n;
+                  return keep(h, at);
+              },
+              [](const Hand &h) { return QVariant(h.PersonNum); }};
+    return new RowTableModel<Hand>({{QStringLiteral("位置号"), [](const Hand &h) -> Cell { return h.RoomDetailSN; }},
+                                    {QStringLiteral("绑定项目"), [](const Hand &h) -> Cell { return h.BindItemName; }},
+                                    deposit, card, persons},
+                                   [](const Hand &h) { return h.RoomDetailSN; }, parent);
+}
 
-private:
-    GroupDraft &m_draft;
-};
+} // namespace
 
 namespace {
 
@@ -207,7 +160,7 @@ TFrmMz_MulOpenHand::TFrmMz_MulOpenHand(AppContext &ctx, QWidget *parent) : TFrmP
     // "已选择".
     auto *chosen = new QGroupBox(QStringLiteral("已选择"), this);
     auto *cv = new QVBoxLayout(chosen);
-    m_hands = new GroupHandsModel(m_draft, this);
+    m_hands = groupHandsModel(m_draft, this);
     ChoicedGrid = gridOf(m_hands, "ChoicedGrid", chosen);
     ChoicedGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
@@ -255,16 +208,16 @@ TFrmMz_MulOpenHand::TFrmMz_MulOpenHand(AppContext &ctx, QWidget *parent) : TFrmP
     layout->addLayout(commands);
     resize(900, 600);
 
-    m_roomTypes = new QueryDataset(ctx.db(), QStringLiteral("SELECT DiningRoomSN, DiningRoomName FROM CY_DiningRoom "
-                                                            "ORDER BY ShowOrder, DiningRoomSN"),
-                                   {}, this);
-    m_roomTypes->setVisibleFields({QStringLiteral("DiningRoomName")});
-    m_roomTypes->setDisplayLabel(QStringLiteral("DiningRoomName"), QStringLiteral("房床类别"));
+    m_roomTypes = new TypedLookupList<PickerArea>(
+        [&db = ctx.db()] { return pickerAreas(db); },
+        {{QStringLiteral("DiningRoomSN"), [](const PickerArea &a) { return a.DiningRoomSN; }},
+         {QStringLiteral("DiningRoomName"), [](const PickerArea &a) { return a.DiningRoomName; }}},
+        {{QStringLiteral("房床类别"), [](const PickerArea &a) -> Cell { return a.DiningRoomName; }}}, this);
     EdtRoomType->setCodeQuery(m_roomTypes);
     EdtRoomType->setReturnFieldName(QStringLiteral("DiningRoomSN"));
     EdtRoomType->OnGetDisplayText = [this](TCodeEdMlt *, QString &text) {
-        if (m_roomTypes->isOpen() && !m_roomTypes->isEmpty())
-            text = m_roomTypes->text(QStringLiteral("DiningRoomName"));
+        if (m_roomTypes->isOpen() && m_roomTypes->hasCurrent())
+            text = m_roomTypes->current().DiningRoomName;
     };
     EdtRoomType->OnCodeChange = [this](TCodeEdMlt *) { EdtRoomTypeChange(); };
 
@@ -299,7 +252,7 @@ bool TFrmMz_MulOpenHand::FormShow()
             m_roomTypes->open();
             if (!m_roomTypes->isEmpty()) {
                 m_roomTypes->setCurrentRow(0);
-                CurRoomTypeSN = m_roomTypes->text(QStringLiteral("DiningRoomSN"));
+                CurRoomTypeSN = m_roomTypes->current().DiningRoomSN;
                 EdtRoomType->setCodeText(CurRoomTypeSN);
             }
             // Drawn now: an abandoned group leaves a gap in the numbers.
@@ -363,7 +316,7 @@ bool TFrmMz_MulOpenHand::addPlace(const OpeningPlace &place, int persons, const 
     h.Memo = EdtMemo->text().trimmed();
     h.Deliver = EdtDeliver->text().trimmed();
     m_draft.add(h);
-    m_hands->reset();
+    m_hands->setRows(m_draft.hands());
     ChoicedGrid->resizeColumnsToContents();
     ChoicedGrid->setCurrentIndex(m_hands->index(int(m_draft.hands().size()) - 1, 0));
     return true;
@@ -384,7 +337,7 @@ void TFrmMz_MulOpenHand::btnNotChoicedClick()
     if (row < 0 || row >= m_draft.hands().size())
         return;
     m_draft.removeAt(row);
-    m_hands->reset();
+    m_hands->setRows(m_draft.hands());
     if (!m_draft.isEmpty())
         ChoicedGrid->setCurrentIndex(m_hands->index(qMin(row, int(m_draft.hands().size()) - 1), 0));
 }
@@ -474,7 +427,7 @@ void TFrmMz_MulOpenHand::btnBindItemClick()
     h.BindItemID = c->ItemID;
     h.BindItemName = c->ItemName;
     h.BindItemTypeFlag = c->ItemKind;
-    m_hands->reset();
+    m_hands->setRows(m_draft.hands());
     ChoicedGrid->setCurrentIndex(m_hands->index(row, 0));
 }
 

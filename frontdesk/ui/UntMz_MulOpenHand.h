@@ -2,21 +2,21 @@
 
 #include "core/ui/Pub_UntLogoForm.h"
 #include "frontdesk/GroupOpening.h"
+#include "frontdesk/PlaceChoice.h"
 
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace lumba {
-class QueryDataset;
 class TCodeEdMlt;
 template <typename Row>
 class RowTableModel;
+template <typename Row>
+class TypedLookupList;
 } // namespace lumba
 
 namespace lumba::frontdesk {
-
-class GroupHandsModel;
 
 // "团体开单": one bill for a group, each place a hand of its own. Places are
 // gathered from the places of a room type or by the quick add; the hands
@@ -94,9 +94,9 @@ private:
     std::optional<OpeningPlace> takeTypedPlace();
 
     GroupDraft m_draft;
-    QueryDataset *m_roomTypes = nullptr;
+    TypedLookupList<PickerArea> *m_roomTypes = nullptr;
     RowTableModel<OpeningPlace> *m_places = nullptr;
-    GroupHandsModel *m_hands = nullptr;
+    RowTableModel<Hand> *m_hands = nullptr;
     int m_freeBeds = 0;
 };
 

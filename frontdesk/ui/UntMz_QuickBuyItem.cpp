@@ -2,7 +2,6 @@
 
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/QueryDataset.h"
 #include "core/Rights.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/RowGrid.h"
@@ -336,17 +335,12 @@ TFrmMz_QuickBuyItem::TFrmMz_QuickBuyItem(AppContext &ctx, QWidget *parent)
     }
     layout->addLayout(buttons);
 
-    m_queues = new QueryDataset(ctx.db(),
-                                QStringLiteral("SELECT WaiterGroupID, WaiterGroupName FROM SN_WaiterGroup "
-                                               "ORDER BY GroupOrder, WaiterGroupID"),
-                                {}, this);
-    m_queues->setVisibleFields({QStringLiteral("WaiterGroupName")});
-    m_queues->setDisplayLabel(QStringLiteral("WaiterGroupName"), QStringLiteral("队列"));
+    m_queues = dispatch::queueLookupList(ctx.db(), QStringLiteral("队列"), this);
     EdtWaiterGroup->setCodeQuery(m_queues);
     EdtWaiterGroup->setReturnFieldName(QStringLiteral("WaiterGroupName"));
     EdtWaiterGroup->OnCodeChange = [this](TCodeEdMlt *) {
-        if (m_queues->currentRow() >= 0 && !EdtWaiterGroup->CodeText().isEmpty())
-            m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
+        if (m_queues->hasCurrent() && !EdtWaiterGroup->CodeText().isEmpty())
+            m_queueId = m_queues->current().id;
         else
             m_queueId.clear();
         ListTechnicians(TechnicianFilter::All);
@@ -468,8 +462,8 @@ bool TFrmMz_QuickBuyItem::showQueue(const QString &waiterGroupId)
         runScreenAction(prompter(), kFailure, [&] { m_queues->open(); });
     if (waiterGroupId.isEmpty() || !m_queues->locate(QStringLiteral("WaiterGroupID"), waiterGroupId))
         return false;
-    m_queueId = m_queues->text(QStringLiteral("WaiterGroupID"));
-    EdtWaiterGroup->setCodeText(m_queues->text(QStringLiteral("WaiterGroupName")));
+    m_queueId = m_queues->current().id;
+    EdtWaiterGroup->setCodeText(m_queues->current().name);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/BillWindows.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "dispatch/WaiterPlate.h"
+#include "dispatch/ui/QueueLookupList.h"
 #include "frontdesk/QuickOrder.h"
 
 #include <QList>
@@ -18,7 +19,6 @@ class QStackedWidget;
 class QTableView;
 
 namespace lumba {
-class QueryDataset;
 class TCodeEdMlt;
 } // namespace lumba
 
@@ -128,7 +128,7 @@ private:
     QuickHandsModel *m_hands = nullptr;
     QuickItemsModel *m_items = nullptr;
     QuickTechniciansModel *m_waiters = nullptr;
-    QueryDataset *m_queues = nullptr;
+    TypedLookupList<dispatch::NamedKey> *m_queues = nullptr;
     QButtonGroup *m_kindGroup = nullptr;
     QList<QuickItem> m_allItems;
     QList<QuickQueue> m_queueList;

@@ -5,7 +5,7 @@
 #include "core/dialogs/SharedDialogData.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/dialogs/MoneyEdit.h"
-#include "core/QueryDataset.h"
+#include "core/ui/LookupList.h"
 #include "core/ui/SelDialog.h"
 #include "core/ui/dialogs/UntPub_BaiJiaXing.h"
 #include "core/ui/dialogs/UntPub_CancelReason.h"
@@ -174,7 +174,7 @@ void TestSharedDialogs::shiftPreselected()
     QVERIFY(dlg.EdtBuziDate->hasFocus());
     // Only the cashier shifts are offered, by ShowOrder.
     QCOMPARE(dlg.qryBanCi->recordCount(), 4);
-    QCOMPARE(dlg.qryBanCi->valueAt(3, QStringLiteral("BanCiName")).toString(), QStringLiteral("Night"));
+    QCOMPARE(dlg.qryBanCi->textAt(3, QStringLiteral("BanCiName")), QStringLiteral("Night"));
 }
 
 void TestSharedDialogs::shiftConfirmed()
@@ -389,7 +389,7 @@ void TestSharedDialogs::salutationDeleteWithoutPick()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.EdtChengHu->text(), QStringLiteral("先生"));
-    QCOMPARE(dlg.qryChengHu->valueAt(0, QStringLiteral("ItemName")).toString(), QStringLiteral("伯父"));
+    QCOMPARE(dlg.qryChengHu->textAt(0, QStringLiteral("ItemName")), QStringLiteral("伯父"));
     dlg.btnDelChengHuClick();
     QCOMPARE(db.scalar(QStringLiteral("SELECT ItemName FROM HR_InitData WHERE ItemTypeID = 'KRCH'")).toString(), QStringLiteral("先生"));
     QCOMPARE(dlg.EdtChengHu->text(), QStringLiteral("先生"));

@@ -1,7 +1,8 @@
 // The code-lookup field and its choice list, driven offscreen.
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/Pub_UntLogoForm.h"
-#include "core/QueryDataset.h"
+#include "core/Db.h"
+#include "core/ui/LookupList.h"
 #include "core/ui/QuilbetHotelBtn.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/ui/SelDialog.h"
@@ -10,21 +11,81 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace lumba;
 using namespace lumba::test;
 
 namespace {
 
+// The lists the field is tried with: the cashier shifts, the operators, and
+// a list without rows.
+struct ShiftRow
+{
+    QString BanCiName, StartTime, EndTime;
+};
+struct OperatorRow
+{
+    QString EmployeSN, EmployeName;
+};
+
+LookupList *shiftRows(Db &db, const QString &module)
+{
+    using S = ShiftRow;
+    return new TypedLookupList<S>(
+        [&db, module] {
+            QList<S> out;
+            for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT BanCiName, StartTime, EndTime FROM Sys_BanCi "
+                                                              "WHERE MokuanID = ? ORDER BY ShowOrder"),
+                                               {module}))
+                out << S{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
+            return out;
+        },
+        {{QStringLiteral("BanCiName"), [](const S &r) { return r.BanCiName; }},
+         {QStringLiteral("StartTime"), [](const S &r) { return r.StartTime; }},
+         {QStringLiteral("EndTime"), [](const S &r) { return r.EndTime; }}},
+        {{QStringLiteral("班次"), [](const S &r) -> Cell { return r.BanCiName; }},
+         {QStringLiteral("开始时间"), [](const S &r) -> Cell { return r.StartTime; }},
+         {QStringLiteral("结束时间"), [](const S &r) -> Cell { return r.EndTime; }}});
+}
+
+LookupList *kShifts(Db &db)
+{
+    return shiftRows(db, QStringLiteral("SN"));
+}
+
+LookupList *kNoShifts(Db &db)
+{
+    return shiftRows(db, QStringLiteral("none"));
+}
+
+LookupList *kOperators(Db &db)
+{
+    using O = OperatorRow;
+    return new TypedLookupList<O>(
+        [&db] {
+            QList<O> out;
+            for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account ORDER BY EmployeSN")))
+                out << O{r.value(0).toString(), r.value(1).toString()};
+            return out;
+        },
+        {{QStringLiteral("EmployeSN"), [](const O &r) { return r.EmployeSN; }},
+         {QStringLiteral("EmployeName"), [](const O &r) { return r.EmployeName; }}},
+        {{QStringLiteral("工号"), [](const O &r) -> Cell { return r.EmployeSN; }},
+         {QStringLiteral("姓名"), [](const O &r) -> Cell { return r.EmployeName; }}});
+}
+
 // A plain window holding the lookup field and a second field to move to.
 struct Host
 {
-    explicit Host(Db &db, const QString &sql)
-        : ds(db, sql)
+    explicit Host(Db &db, LookupList *(*makeList)(Db &))
+        : owned(makeList(db)), ds(*owned)
     {
         auto *layout = new QVBoxLayout(&window);
         edit = new TCodeEdMlt(&window);
@@ -51,17 +112,16 @@ struct Host
         QTRY_VERIFY(edit->choiceList()->isVisible());
     }
 
+    std::unique_ptr<LookupList> owned;
+    LookupList &ds;
     QWidget window;
     ScriptedPrompter prompter;
-    QueryDataset ds;
     TCodeEdMlt *edit = nullptr;
     QLineEdit *other = nullptr;
     int codeChanges = 0;
     int exits = 0;
 };
 
-const QString kShifts = QStringLiteral("SELECT BanCiName, StartTime, EndTime FROM Sys_BanCi WHERE MokuanID = 'SN' ORDER BY ShowOrder");
-const QString kOperators = QStringLiteral("SELECT EmployeSN, EmployeName FROM Sys_Account ORDER BY EmployeSN");
 
 } // namespace
 
@@ -226,7 +286,7 @@ void TestCodeEdit::emptyListHoldsTheTypedText()
 {
     TestDb t;
     Workstation ws(t);
-    Host h(ws.db(), QStringLiteral("SELECT BanCiName FROM Sys_BanCi WHERE MokuanID = 'none'"));
+    Host h(ws.db(), kNoShifts);
     h.edit->insert(QStringLiteral("自由班"));
     QTest::keyClick(h.edit, Qt::Key_Tab);
     QTRY_COMPARE(h.window.focusWidget(), h.edit);
@@ -272,7 +332,7 @@ void TestCodeEdit::displayText()
             text = h.ds.text(QStringLiteral("EmployeName"));
     };
     h.openList();
-    const QRect cell = h.edit->choiceList()->ChoiceDbGrid->visualRect(h.ds.index(1, 0));
+    const QRect cell = h.edit->choiceList()->ChoiceDbGrid->visualRect(h.ds.model()->index(1, 0));
     QTest::mouseClick(h.edit->choiceList()->ChoiceDbGrid->viewport(), Qt::LeftButton, {}, cell.center());
     QTRY_VERIFY(!h.edit->choiceList()->isVisible());
     QTRY_COMPARE(h.window.focusWidget(), h.edit);
@@ -358,7 +418,7 @@ void TestCodeEdit::noCodeQueryAndReadOnly()
     h.edit->DropDownClick();
     QCOMPARE(h.edit->choiceList(), nullptr);
     // A destroyed list data set clears the property.
-    auto *temp = new QueryDataset(ws.db(), kShifts);
+    auto *temp = kShifts(ws.db());
     h.edit->setCodeQuery(temp);
     delete temp;
     QCOMPARE(h.edit->CodeQuery(), nullptr);
@@ -395,7 +455,7 @@ void TestCodeEdit::listDatasetDestroyed()
     TestDb t;
     Workstation ws(t);
     Host h(ws.db(), kShifts);
-    auto *temp = new QueryDataset(ws.db(), kOperators);
+    auto *temp = kOperators(ws.db());
     h.edit->setCodeQuery(temp);
     h.openList();
     QTest::keyClick(h.edit->choiceList()->ChoiceDbGrid, Qt::Key_Escape);
@@ -417,7 +477,7 @@ void TestCodeEdit::insideARootWindow()
 {
     TestDb t;
     Workstation ws(t);
-    QueryDataset ds(ws.db(), kShifts);
+    std::unique_ptr<LookupList> ds(kShifts(ws.db()));
     TFrmPub_UntLogoForm form(*ws.ctx);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(&form);
@@ -425,7 +485,7 @@ void TestCodeEdit::insideARootWindow()
     auto *next = new QLineEdit(&form);
     layout->addWidget(edit);
     layout->addWidget(next);
-    edit->setCodeQuery(&ds);
+    edit->setCodeQuery(ds.get());
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));

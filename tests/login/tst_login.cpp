@@ -4,7 +4,6 @@
 #include "core/Environment.h"
 #include "core/IniFile.h"
 #include "core/PasswordHash.h"
-#include "core/QueryDataset.h"
 #include "core/RightNumbers.h"
 #include "core/Rights.h"
 #include "tests/fixtures/SampleStore.h"

@@ -4,7 +4,6 @@
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Prompter.h"
-#include "core/QueryDataset.h"
 #include "core/dialogs/SharedDialogData.h"
 #include "core/ui/dialogs/TouchKeys.h"
 
@@ -72,12 +71,11 @@ TFrmPub_BaiJiaXing::TFrmPub_BaiJiaXing(AppContext &ctx, QWidget *parent) : TFrmP
     scroll->setWidget(SurnamePanel);
     layout->addWidget(scroll, 1);
 
-    qryChengHu = new QueryDataset(ctx.db(),
-                                  QStringLiteral("SELECT ItemCode, ItemName FROM HR_InitData WHERE ItemTypeID = ? "
-                                                 "ORDER BY ItemName, ItemCode"),
-                                  {kSalutations}, this);
-    qryChengHu->setVisibleFields({QStringLiteral("ItemName")});
-    qryChengHu->setDisplayLabel(QStringLiteral("ItemName"), QStringLiteral("称呼"));
+    using N = NameItem;
+    qryChengHu = new TypedLookupList<N>([&db = ctx.db()] { return nameItemsByName(db, kSalutations); },
+                                        {{QStringLiteral("ItemCode"), [](const N &n) { return n.ItemCode; }},
+                                         {QStringLiteral("ItemName"), [](const N &n) { return n.ItemName; }}},
+                                        {{QStringLiteral("称呼"), [](const N &n) -> Cell { return n.ItemName; }}}, this);
     EdtChengHu->setCodeQuery(qryChengHu);
     EdtChengHu->setReturnFieldName(QStringLiteral("ItemName"));
 
@@ -175,8 +173,8 @@ void TFrmPub_BaiJiaXing::btnDelChengHuClick()
         if (qryChengHu->isEmpty())
             return;
         const int row = qryChengHu->currentRow() >= 0 ? qryChengHu->currentRow() : 0;
-        const QString deleted = qryChengHu->valueAt(row, QStringLiteral("ItemName")).toString();
-        deleteNameItem(db(), qryChengHu->valueAt(row, QStringLiteral("ItemCode")).toString());
+        const QString deleted = qryChengHu->row(row).ItemName;
+        deleteNameItem(db(), qryChengHu->row(row).ItemCode);
         qryChengHu->open();
         // The field no longer offers a salutation that is gone.
         if (EdtChengHu->text().trimmed().compare(deleted.trimmed(), Qt::CaseInsensitive) == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dialogs/SharedDialogData.h"
+#include "core/ui/LookupList.h"
 #include "core/ui/Pub_UntLogoForm.h"
 
 class QGridLayout;
@@ -9,7 +11,6 @@ class QWidget;
 
 namespace lumba {
 
-class QueryDataset;
 class TCodeEdMlt;
 
 // "选百家姓": a guest's surname with a salutation, as one text (ChosenName,
@@ -31,7 +32,7 @@ public:
     QPushButton *btnAddChengHu = nullptr;
     QPushButton *btnDelChengHu = nullptr;
     QPushButton *btnClose = nullptr;
-    QueryDataset *qryChengHu = nullptr;
+    TypedLookupList<SharedDialogData::NameItem> *qryChengHu = nullptr;
 
     QList<QPushButton *> surnameButtons() const { return m_buttons; }
     void surnameClick(QPushButton *button);

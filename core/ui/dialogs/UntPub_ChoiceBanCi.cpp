@@ -5,7 +5,7 @@
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Prompter.h"
-#include "core/QueryDataset.h"
+#include "core/ui/ShiftLookupList.h"
 #include "core/dialogs/SharedDialogData.h"
 
 #include <QDateEdit>
@@ -63,28 +63,12 @@ TFrmPub_ChoiceBanCi::TFrmPub_ChoiceBanCi(AppContext &ctx, QWidget *parent) : TFr
     }
     layout->addLayout(buttons);
 
-    qryBanCi = new QueryDataset(ctx.db(),
-                                QStringLiteral("SELECT BanCiID, BanCiName, StartTime, EndTime FROM Sys_BanCi "
-                                               "WHERE MokuanID = 'SN' ORDER BY ShowOrder, BanCiID"),
-                                {}, this);
-    qryBanCi->setVisibleFields({QStringLiteral("BanCiName"), QStringLiteral("StartTime"), QStringLiteral("EndTime")});
-    qryBanCi->setDisplayLabel(QStringLiteral("BanCiName"), QStringLiteral("班次"));
-    qryBanCi->setDisplayLabel(QStringLiteral("StartTime"), QStringLiteral("开始时间"));
-    qryBanCi->setDisplayLabel(QStringLiteral("EndTime"), QStringLiteral("结束时间"));
+    qryBanCi = cashierShiftList(ctx.db(), this);
     EdtBanCiName->setCodeQuery(qryBanCi);
     EdtBanCiName->setReturnFieldName(QStringLiteral("BanCiName"));
 
     connect(btnOk, &QPushButton::clicked, this, &TFrmPub_ChoiceBanCi::btnOkClick);
     connect(btnClose, &QPushButton::clicked, this, &TFrmPub_ChoiceBanCi::btnCloseClick);
-}
-
-static QList<SharedDialogData::Shift> shiftsOf(const QueryDataset &ds)
-{
-    QList<SharedDialogData::Shift> out;
-    for (int i = 0; i < ds.recordCount(); ++i)
-        out.append({ds.valueAt(i, QStringLiteral("BanCiID")).toString(), ds.valueAt(i, QStringLiteral("BanCiName")).toString(),
-                    ds.valueAt(i, QStringLiteral("StartTime")).toString(), ds.valueAt(i, QStringLiteral("EndTime")).toString()});
-    return out;
 }
 
 void TFrmPub_ChoiceBanCi::showEvent(QShowEvent *e)
@@ -98,7 +82,7 @@ void TFrmPub_ChoiceBanCi::showEvent(QShowEvent *e)
     }, Prompter::Icon::Error);
     const QDate date = QDate::fromString(BuziDate, kDateFormat);
     EdtBuziDate->setDate(date.isValid() ? date : context().clock.today());
-    const QString name = SharedDialogData::preselectShift(shiftsOf(*qryBanCi), BanCiName);
+    const QString name = SharedDialogData::preselectShift(qryBanCi->rows(), BanCiName);
     if (!name.isEmpty()) {
         qryBanCi->locate(QStringLiteral("BanCiName"), name);
         EdtBanCiName->setCodeText(name);
@@ -111,7 +95,7 @@ void TFrmPub_ChoiceBanCi::btnOkClick()
     // The text as typed, before the field puts the list's spelling in.
     const QString typed = EdtBanCiName->text().trimmed();
     EdtBanCiName->commitText();
-    const QList<SharedDialogData::Shift> shifts = shiftsOf(*qryBanCi);
+    const QList<SharedDialogData::Shift> shifts = qryBanCi->rows();
     if (SharedDialogData::findShift(shifts, typed) < 0)
         return; // not a shift of the list: the dialog stays as it is
     BanCiName = typed; // the text as typed, in its own case

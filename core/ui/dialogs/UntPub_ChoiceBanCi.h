@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/ShiftLookupList.h"
 
 class QDateEdit;
 class QPushButton;
 
 namespace lumba {
 
-class QueryDataset;
 class TCodeEdMlt;
 
 // "重结帐：选择营业日或班次": the business date and cashier shift of a bill
@@ -25,7 +25,7 @@ public:
     TCodeEdMlt *EdtBanCiName = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnClose = nullptr;
-    QueryDataset *qryBanCi = nullptr;
+    TypedLookupList<SharedDialogData::Shift> *qryBanCi = nullptr;
 
     void btnOkClick();
     void btnCloseClick();
