@@ -1,5 +1,7 @@
 #include "core/Module.h"
 
+#include <algorithm>
+
 namespace lumba {
 
 void WindowRegistry::add(const QString &windowClass, const QString &caption, QList<int> rights, Factory factory)
@@ -37,6 +39,16 @@ const WindowDescriptor *WindowRegistry::descriptor(const QString &windowClass) c
 {
     const auto it = m_windows.constFind(windowClass);
     return it == m_windows.cend() ? nullptr : &*it;
+}
+
+QList<const WindowDescriptor *> WindowRegistry::descriptors() const
+{
+    QList<const WindowDescriptor *> out;
+    for (const WindowDescriptor &d : m_windows)
+        out << &d;
+    std::sort(out.begin(), out.end(),
+              [](const WindowDescriptor *a, const WindowDescriptor *b) { return a->windowClass < b->windowClass; });
+    return out;
 }
 
 ModuleRegistry::ModuleRegistry(QList<const Module *> modules) : m_modules(std::move(modules))

@@ -59,6 +59,8 @@ public:
     Factory find(const QString &windowClass) const;
     // The descriptor, built or only offered; null for a class nobody named.
     const WindowDescriptor *descriptor(const QString &windowClass) const;
+    // Every descriptor, built or only offered, by class name.
+    QList<const WindowDescriptor *> descriptors() const;
 
 private:
     QHash<QString, WindowDescriptor> m_windows;

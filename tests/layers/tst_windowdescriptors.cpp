@@ -3,12 +3,14 @@
 // open is named by one.
 #include "apps/LumbaNet/MainWindowActions.h"
 #include "core/Module.h"
+#include "modules/ProgramModules.h"
 #include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "frontdesk/ui/UntQT_ProductIndex.h"
 #include "stock/ui/UntCK_ReportIndex.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 #include "tests/fixtures/TestDb.h"
 
+#include <QHash>
 #include <QTest>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ private slots:
     void builtAndOffered();
     void areasStampTheirWindows();
     void menusNameEveryWindow();
+    void everyBuiltWindowIsDescribed();
 };
 
 namespace {
@@ -152,6 +155,44 @@ void TestWindowDescriptors::menusNameEveryWindow()
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_JiFenProductLog"))->rights, QList<int>{1999});
     // A report offered by its menu keeps the menu's caption over the button's.
     QCOMPARE(w.descriptor(QStringLiteral("TFrmQT_KeyOperateLog"))->caption, QStringLiteral("关键操作监控"));
+}
+
+void TestWindowDescriptors::everyBuiltWindowIsDescribed()
+{
+    // Each module on its own: a window it builds is named by it (caption
+    // and area), or is one that another module names and this one builds.
+    QHash<QString, QString> builtBy;
+    QStringList builtTwice;
+    for (const Module *m : programModules()) {
+        WindowRegistry own;
+        own.setArea(m->name());
+        m->registerWindows(own);
+        for (const WindowDescriptor *d : own.descriptors()) {
+            if (!d->factory)
+                continue;
+            if (builtBy.contains(d->windowClass))
+                builtTwice << d->windowClass + QLatin1Char(' ') + builtBy.value(d->windowClass) + QLatin1Char('/') + m->name();
+            builtBy.insert(d->windowClass, m->name());
+        }
+    }
+    QCOMPARE(builtTwice, QStringList());
+    QVERIFY(builtBy.size() > 50);
+
+    // All modules together, as the program holds them: every window built
+    // carries its caption and its area, and nothing else is built.
+    const ModuleRegistry modules = testModules();
+    QStringList bare;
+    int built = 0;
+    for (const WindowDescriptor *d : modules.windows().descriptors()) {
+        QVERIFY(modules.windows().descriptor(d->windowClass) == d);
+        if (!d->factory)
+            continue;
+        ++built;
+        if (d->caption.isEmpty() || d->area.isEmpty())
+            bare << d->windowClass;
+    }
+    QCOMPARE(bare, QStringList());
+    QCOMPARE(built, int(builtBy.size()));
 }
 
 QTEST_MAIN(TestWindowDescriptors)
