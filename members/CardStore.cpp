@@ -128,17 +128,25 @@ namespace {
 
 // Fills a card from the values of a row, column by column in the order of
 // memberCardColumns().
+// A text equal to the same column of the card read before it takes that
+// card's copy: in a list sorted by number most columns (kind, type, store,
+// status, dates, operator) repeat from row to row, and shared texts keep a
+// list of many thousand cards small.
 template<typename ValueAt>
-void fillCard(MemberCard &c, const ValueAt &valueAt)
+void fillCard(MemberCard &c, const ValueAt &valueAt, const MemberCard *before = nullptr)
 {
     const auto &columns = memberCardColumns();
     for (int i = 0; i < columns.size(); ++i) {
         const QVariant v = valueAt(i);
         std::visit(
             [&](auto field) {
-                if constexpr (std::is_same_v<decltype(field), QString MemberCard::*>)
-                    c.*field = v.toString();
-                else
+                if constexpr (std::is_same_v<decltype(field), QString MemberCard::*>) {
+                    QString text = v.toString();
+                    if (before && !text.isEmpty() && before->*field == text)
+                        c.*field = before->*field;
+                    else
+                        c.*field = std::move(text);
+                } else
                     c.*field = Money::fromVariant(v);
             },
             columns.at(i).field);
@@ -157,8 +165,13 @@ MemberCard memberCardFrom(const QSqlRecord &r)
 QList<MemberCard> memberCardsFrom(QSqlQuery &q)
 {
     QList<MemberCard> out;
-    while (q.next())
-        fillCard(out.emplaceBack(), [&](int i) { return q.value(i); });
+    if (q.size() > 0)
+        out.reserve(q.size());
+    while (q.next()) {
+        MemberCard &c = out.emplaceBack();
+        const MemberCard *before = out.size() > 1 ? &out.at(out.size() - 2) : nullptr;
+        fillCard(c, [&](int i) { return q.value(i); }, before);
+    }
     return out;
 }
 
