@@ -183,6 +183,7 @@ public:
     Money LtGiveMoney;
     QString PayTypeNames;
     QString isReCheckout = QStringLiteral("n");
+    QString ReCheckoutAuditor; // who allowed this re-settlement; opens its log row
     bool isLoading = false;
     QString isSaving = QStringLiteral("n");
 

@@ -322,6 +322,8 @@ void WriteReCheckOutLog(Db &store, CheckoutSession &s, const OperatorSession &op
     row.CKSN = s.CKSN;
     row.Operator = op.employeName();
     row.OpLog = reCheckoutLogText(lines, found ? stored : shown, shown);
+    if (!s.ReCheckoutAuditor.isEmpty())
+        row.OpLog = QStringLiteral("重结帐审核:") + s.ReCheckoutAuditor + QLatin1Char(';') + row.OpLog;
     row.CreateDateTime = clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     row.BanCiName = s.BanCiName;
     row.CurPosName = s.environment().curPosName;

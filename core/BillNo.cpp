@@ -1,5 +1,6 @@
 #include "core/BillNo.h"
 #include "core/BillNoIn.h"
+#include "core/BillNoBlock.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Ids.h"
@@ -42,6 +43,27 @@ QString incrementExpression(bool postgres)
 // both reading the same value. Outside a transaction the statement is its
 // own; inside the caller's it needs no savepoint, since nothing it can
 // meet in the counter makes it fail.
+// Adds `count` to the counter of (code, year, month, day) in one statement,
+// as drawCounter adds one: the caller owns every number from the answer
+// minus count plus one to the answer.
+qint64 drawCounterBlock(Db &db, const QString &code, const QString &year, const QString &month, const QString &day,
+                        qint64 count)
+{
+    const bool pg = db.isPostgres();
+    const QString step = pg ? QStringLiteral("CAST(? AS BIGINT)") : QStringLiteral("CAST(? AS INTEGER)");
+    QString increment = incrementExpression(pg);
+    increment.replace(QStringLiteral("+ 1 AS"), QStringLiteral("+ ") + step + QStringLiteral(" AS"));
+    const QString sql = QStringLiteral("INSERT INTO Sys_Maxlsh (LshID, LshCode, CurYear, CurMonth, CurDay, CurLsh) "
+                                       "VALUES (?, ?, ?, ?, ?, ?) "
+                                       "ON CONFLICT (LshCode, CurYear, CurMonth, CurDay) DO UPDATE SET CurLsh = ")
+                        + increment + QStringLiteral(" RETURNING CurLsh");
+    const QString value =
+        db.scalar(sql, {NewGuidKey(), code, year, month, day, QString::number(count), count}).toString();
+    if (!isWholeNumber(value))
+        throw DbError(QStringLiteral("Sys_Maxlsh: the counter of \"%1\" holds \"%2\", not a whole number").arg(code, value));
+    return value.trimmed().toLongLong();
+}
+
 qint64 drawCounter(Db &db, const QString &code, const QString &year, const QString &month, const QString &day,
                    const QString &counterTable = QStringLiteral("Sys_Maxlsh"))
 {
@@ -80,6 +102,23 @@ QString GetBillNoOfDate(Db &db, const QString &code, const QString &dateText, co
     const QString day = dateText.right(2);
     const qint64 n = drawCounter(db, code, year, month, day);
     return code + year.right(2) + month + day + BillCounterText(n);
+}
+
+QStringList GetBillNosOfDate(Db &db, const QString &code, const QString &dateText, int count)
+{
+    QStringList out;
+    if (count <= 0)
+        return out;
+    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw DbError(QStringLiteral("bill number: \"%1\" is not a date yyyy-MM-dd").arg(dateText));
+    const QString year = dateText.left(4);
+    const QString month = dateText.mid(5, 2);
+    const QString day = dateText.right(2);
+    const qint64 last = drawCounterBlock(db, code, year, month, day, count);
+    for (qint64 n = last - count + 1; n <= last; ++n)
+        out << code + year.right(2) + month + day + BillCounterText(n);
+    return out;
 }
 
 QString GetBillNo(Db &db, const Clock &clock, const QString &code, const QString &period)

@@ -1,7 +1,12 @@
 #include "checkout/ui/AreaModule.h"
 #include "checkout/CheckoutSchema.h"
 #include "checkout/ui/UntMz_CheckOut.h"
+#include "checkout/ui/UntMz_CheckBillAudit.h"
+#include "checkout/ui/UntMz_HandSpiltBill.h"
+#include "checkout/ui/UntMz_NoCheckOutBill.h"
+#include "checkout/ui/UntQT_CheckBillAudit.h"
 #include "core/ui/BillWindows.h"
+#include "frontdesk/ui/ConsoleWindows.h"
 
 namespace lumba::checkout {
 
@@ -20,14 +25,50 @@ public:
     }
 };
 
+// The order window opens the join and the hand split through this.
+class WindowBillJoinSplitOpener final : public BillJoinSplitOpener
+{
+public:
+    QString openJoinBill(AppContext &ctx, QWidget *parent, const QString &ktsn) override
+    {
+        TFrmMz_NoCheckOutBill w(ctx, parent);
+        w.KTSN = ktsn;
+        w.ShowModal();
+        return w.BillResult;
+    }
+    QString openHandSplit(AppContext &ctx, QWidget *parent, QString &ktsn) override
+    {
+        TFrmMz_HandSpiltBill w(ctx, parent);
+        w.KTSN = ktsn;
+        w.ShowModal();
+        if (w.SplitResult == QLatin1String("y"))
+            ktsn = w.KTSN;
+        return w.SplitResult;
+    }
+};
+
 class CheckoutModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("checkout"); }
     QList<SchemaModule> storeSchemas() const override { return {checkoutSchema()}; }
+    void registerWindows(WindowRegistry &r) const override
+    {
+        r.add(QStringLiteral("TFrmQT_CheckBillAudit"), QStringLiteral("帐单核查表"), {38},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_CheckBillAudit(ctx, parent); });
+    }
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<CheckoutOpener>(std::make_shared<WindowCheckoutOpener>());
+        r.provide<BillJoinSplitOpener>(std::make_shared<WindowBillJoinSplitOpener>());
+        // The console's "F4 重结帐|": the business day's settled bills.
+        if (auto *console = r.find<frontdesk::ConsoleWindows>())
+            console->provide(QStringLiteral("TFrmMz_CheckBillAudit"),
+                             [](AppContext &ctx, QWidget *parent, const frontdesk::ConsoleTarget &) {
+                                 TFrmMz_CheckBillAudit w(ctx, parent);
+                                 w.ShowModal();
+                                 return QStringLiteral("y");
+                             });
     }
 };
 

@@ -5,13 +5,15 @@
 #include "checkout/CheckoutSessionPricing.h"
 #include "checkout/TicketsAndCoupons.h"
 #include "checkout/ui/UntCY_CheckByCard.h"
+#include "checkout/ui/UntMz_HandSpiltBill.h"
+#include "checkout/ui/UntMz_ItemSpiltBill.h"
+#include "checkout/ui/UntMz_NoCheckOutBill.h"
 
 #include "core/DataModules.h"
 #include "core/Environment.h"
 #include "core/Prompter.h"
 #include "core/devices/PoleDisplay.h"
 #include "core/dialogs/SupervisorAudit.h"
-#include "core/ui/NotYetAvailable.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/UntPub_ChoiceBanCi.h"
@@ -592,6 +594,7 @@ void TFrmMz_CheckOut::FormShow()
                             [this](const QString &section, const QString &key) { return ReadIniValue(section, key); },
                             ctx.curPosName};
     m_session = std::make_unique<CheckoutSession>(std::move(env), settings, KTSN);
+    m_session->ReCheckoutAuditor = ReCheckoutAuditor;
     CheckoutSession &s = *m_session;
     // The line sums and totals by the bill pricing, on the settings rows
     // the program holds open.
@@ -1128,7 +1131,29 @@ void TFrmMz_CheckOut::btnJoinBillClick()
 {
     if (!m_session || m_session->isLoading)
         return;
-    tellNotYetAvailable(prompter(), QStringLiteral("团体并单"));
+    CheckoutSession &s = *m_session;
+    // A settled bill's takings are counted: nothing joins it.
+    if (isYes(s.isReCheckout)) {
+        prompter().information(QStringLiteral("重结帐操作,不能并单!"));
+        focusControl(QStringLiteral("EdtAcceptMoney"));
+        return;
+    }
+    {
+        TFrmMz_NoCheckOutBill dlg(context(), this);
+        dlg.KTSN = KTSN;
+        dlg.ShowModal();
+        s.DialogAnswer = dlg.BillResult;
+    }
+    if (s.DialogAnswer == QLatin1String("y")) {
+        runScreenAction(prompter(), kFailure, [&] {
+            s.LoadOpenBill();
+            s.CalItemMoney();
+            s.CalBillMoney();
+            s.ReloadBuyItem();
+        });
+        s.markBillChanged();
+        showState();
+    }
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 
@@ -1143,17 +1168,49 @@ void TFrmMz_CheckOut::btnHandSpiltClick()
 }
 
 // The splits: none for a bill settled again, none by hands for a bill of
-// one hand; the dialogs come with joining and splitting bills.
+// one hand. After a split the window goes on with the new bill; the bill it
+// came from stays held until the window's opener lets it go.
 void TFrmMz_CheckOut::splitClick(bool byHands)
 {
     if (!m_session || m_session->isLoading)
         return;
-    if (isYes(m_session->isReCheckout))
+    CheckoutSession &s = *m_session;
+    if (isYes(s.isReCheckout)) {
         prompter().information(QStringLiteral("重结帐操作,不能拆单!"));
-    else if (byHands && m_session->qryOpenHand.size() == 1)
+        focusControl(QStringLiteral("EdtAcceptMoney"));
+        return;
+    }
+    if (byHands && s.qryOpenHand.size() == 1) {
         prompter().information(QStringLiteral("单牌结帐,不能拆单!"));
-    else
-        tellNotYetAvailable(prompter(), byHands ? QStringLiteral("团体分单") : QStringLiteral("项目分单"));
+        focusControl(QStringLiteral("EdtAcceptMoney"));
+        return;
+    }
+    QString ktsn = KTSN;
+    if (byHands) {
+        TFrmMz_HandSpiltBill dlg(context(), this);
+        dlg.KTSN = ktsn;
+        dlg.ShowModal();
+        s.DialogAnswer = dlg.SplitResult;
+        ktsn = dlg.KTSN;
+    } else {
+        TFrmMz_ItemSpiltBill dlg(context(), this);
+        dlg.KTSN = ktsn;
+        dlg.ShowModal();
+        s.DialogAnswer = dlg.SpiltResult;
+        ktsn = dlg.KTSN;
+    }
+    if (s.DialogAnswer == QLatin1String("y") && !ktsn.isEmpty()) {
+        KTSN = s.KTSN = ktsn;
+        s.markBillChanged();
+        runScreenAction(prompter(), kFailure, [&] {
+            s.LoadOpenBill();
+            s.LoadCheckRecord();
+            s.CalItemMoney();
+            s.CalBillMoney();
+            s.ReloadBuyItem();
+        });
+        showState();
+    }
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
 

@@ -50,6 +50,9 @@ public:
 
     // Input.
     QString KTSN;
+    // The supervisor who allowed a settled bill to be settled again (its
+    // log row names them); empty when no one was asked.
+    QString ReCheckoutAuditor;
 
     // The state of the window; null until it has been shown.
     CheckoutSession *session() const { return m_session.get(); }

@@ -2,6 +2,7 @@
 // its openers on the console and the order window.
 #include "checkout/ui/UntCY_CheckByCard.h"
 #include "checkout/ui/UntMz_CheckOut.h"
+#include "checkout/ui/UntMz_HandSpiltBill.h"
 #include "core/DataModules.h"
 #include "core/ui/CardNumberEdit.h"
 #include "core/ui/BillWindows.h"
@@ -585,10 +586,17 @@ private slots:
         QCOMPARE(w.ItemGrid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
         QCOMPARE(w.ItemGrid->model()->index(1, 0).data().toString(), QStringLiteral(" 2"));
         w.session()->isLoading = false;
-        // Three hands: the hand split would open its dialog.
+        // Three hands: the hand split opens its dialog (left with "退出").
+        bool splitShown = false;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *d = qobject_cast<TFrmMz_HandSpiltBill *>(QApplication::activeModalWidget())) {
+                splitShown = true;
+                d->btnCloseClick();
+            }
+        });
         QTest::keyClick(accept, Qt::Key_PageUp);
-        QCOMPARE(desk().ws.prompter.texts().size(), 1);
-        QVERIFY(desk().ws.prompter.last() != QStringLiteral("单牌结帐,不能拆单!"));
+        QVERIFY(splitShown);
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{});
         // Nothing received: "-" is refused by the settlement and the window stays.
         accept->setText(QString());
         QTest::keyClicks(accept, QStringLiteral("-"));

@@ -519,6 +519,7 @@ void TestConsole::windowsNotProvidedSayNotAvailable()
 {
     // An installation without the checkout's window.
     m_ws->ctx->modules.services().provide<CheckoutOpener>(std::shared_ptr<CheckoutOpener>());
+    m_ws->ctx->modules.services().find<ConsoleWindows>()->provide(QStringLiteral("TFrmMz_CheckBillAudit"), {});
     insertHand(db(), handAt(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("101"), QStringLiteral("01")));
     std::unique_ptr<TFrmMz_Proscenim> c(showConsole());
     c->SelectRoom(QStringLiteral("101"));

@@ -10,11 +10,14 @@
 #include "tests/frontdesk/OrderWindowFixture.h"
 #include "tests/hr/ScreenDriver.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace lumba;
@@ -243,10 +246,21 @@ void TestOrderCommands::joinAndSplitNotYetAvailable()
                                "SELECT ?, OpLsh, 706 FROM Sys_Account WHERE EmployeSN = '002'"),
                 {NewGuidKey()});
     TFrmMz_BuyItem &w = open();
+    // The checkout area's dialogs open over the window; left at once.
+    QStringList opened;
+    const auto leaveNextDialog = [&] {
+        QTimer::singleShot(0, this, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened << d->objectName();
+                d->reject();
+            }
+        });
+    };
+    leaveNextDialog();
     QTest::keyClick(w.EdtItemCode, Qt::Key_F6);
-    QCOMPARE(last(), QStringLiteral("“团体并单”功能暂未开放。"));
+    leaveNextDialog();
     w.command(QStringLiteral("btnSpiltBill"))->click();
-    QCOMPARE(last(), QStringLiteral("“多单拆单”功能暂未开放。"));
+    QCOMPARE(opened, (QStringList{QStringLiteral("FrmMz_NoCheckOutBill"), QStringLiteral("FrmMz_HandSpiltBill")}));
     // A bill of one hand is never split.
     d.db().exec(QStringLiteral("UPDATE CY_OpenDisk SET isCancel = 'y' WHERE YKSN = 'YB2'"));
     TFrmMz_BuyItem &one = open();

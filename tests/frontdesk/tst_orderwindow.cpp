@@ -9,12 +9,15 @@
 #include "tests/frontdesk/OrderFixture.h"
 #include "tests/frontdesk/OrderWindowFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace lumba;
@@ -295,14 +298,21 @@ void TestOrderWindow::codeAddBringsNoBoundItems()
 
 void TestOrderWindow::otherCommandsSayNotAvailable()
 {
-    // The join of bills belongs to checkout, which is not part of this
-    // installation yet.
+    // The join of bills is the checkout area's dialog, opened over the
+    // window; left at once, the window stays.
     m_desk->db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) "
                                      "SELECT ?, OpLsh, 706 FROM Sys_Account WHERE EmployeSN = '002'"),
                       {NewGuidKey()});
     TFrmMz_BuyItem &w = open();
+    QString opened;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = d->objectName();
+            d->reject();
+        }
+    });
     QTest::keyClick(w.EdtItemCode, Qt::Key_F6);
-    QCOMPARE(texts().last(), QStringLiteral("“团体并单”功能暂未开放。"));
+    QCOMPARE(opened, QStringLiteral("FrmMz_NoCheckOutBill"));
     QVERIFY(w.isVisible());
 }
 
