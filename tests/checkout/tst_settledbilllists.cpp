@@ -5,6 +5,9 @@
 #include "checkout/SettledBillLists.h"
 #include "checkout/ui/CheckBillAuditView.h"
 #include "checkout/ui/UntMz_CheckBillAudit.h"
+#include "checkout/ui/UntMz_HandSpiltBill.h"
+#include "checkout/ui/UntMz_ItemSpiltBill.h"
+#include "checkout/ui/UntMz_NoCheckOutBill.h"
 #include "checkout/ui/UntQT_CheckBillAudit.h"
 #include "checkout/ui/UntQT_QryCheckBill.h"
 #include "core/DataModules.h"
@@ -12,7 +15,11 @@
 #include "tests/checkout/CheckoutFixture.h"
 #include "tests/fixtures/SampleBillLists.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -322,6 +329,57 @@ private slots:
         const auto log = readReCheckoutLog(db(), bills().settledCksn);
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].OpLog.startsWith(QStringLiteral("重结帐审核:管理员;足疗60分钟(2 钟);")), qPrintable(log[0].OpLog));
+    }
+
+    // With LUMBA_SCREENSHOT_DIR set: the three bill dialogs, both lists and
+    // the filter at 1024x768 and at 1366x768, as the screen shows them.
+    void lookAtThem()
+    {
+        const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("LUMBA_SCREENSHOT_DIR names no folder");
+        const auto look = [&](QWidget &w, const QString &name) {
+            for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+                if (w.isWindow() && (w.windowFlags() & Qt::Window) && name.endsWith(QLatin1String("list")))
+                    w.resize(size);
+                w.move(0, 0);
+                w.show();
+                w.raise();
+                w.activateWindow();
+                QTest::qWait(400);
+                QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+                shot.copy(QRect(QPoint(0, 0), size))
+                    .save(QDir(dir).filePath(QStringLiteral("%1_%2.png").arg(name).arg(size.width())));
+            }
+            w.hide();
+        };
+        const QString group = bills().threeHands;
+        TFrmMz_NoCheckOutBill join(*m_desk->ws.ctx);
+        join.setAttribute(Qt::WA_DeleteOnClose, false);
+        join.KTSN = group;
+        look(join, QStringLiteral("join"));
+        TFrmMz_HandSpiltBill hands(*m_desk->ws.ctx);
+        hands.setAttribute(Qt::WA_DeleteOnClose, false);
+        hands.KTSN = group;
+        hands.show();
+        QCoreApplication::processEvents();
+        hands.OldLBox->setCurrentRow(1);
+        hands.fcShapeBtn1Click();
+        look(hands, QStringLiteral("handsplit"));
+        TFrmMz_ItemSpiltBill items(*m_desk->ws.ctx);
+        items.setAttribute(Qt::WA_DeleteOnClose, false);
+        items.KTSN = group;
+        items.show();
+        QCoreApplication::processEvents();
+        items.btnRightClick();
+        look(items, QStringLiteral("itemsplit"));
+        auto front = shown<TFrmMz_CheckBillAudit>();
+        look(*front, QStringLiteral("frontdesk_list"));
+        auto back = shown<TFrmQT_CheckBillAudit>();
+        look(*back, QStringLiteral("backoffice_list"));
+        TFrmQT_QryCheckBill filter(*m_desk->ws.ctx);
+        filter.setAttribute(Qt::WA_DeleteOnClose, false);
+        look(filter, QStringLiteral("filter"));
     }
 };
 
