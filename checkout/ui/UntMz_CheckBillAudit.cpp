@@ -42,7 +42,7 @@ TFrmMz_CheckBillAudit::TFrmMz_CheckBillAudit(AppContext &ctx, QWidget *parent) :
 
     view = new CheckBillAuditView(db(), prompter(), false, TabSheet1);
     (new QVBoxLayout(TabSheet1))->addWidget(view);
-    resize(1200, 720);
+    resize(1000, 690);
 
     askSupervisor = [this](const QString &code) { return RequestSupervisorAudit(context(), this, code); };
     openCheckout = [this](const QString &ktsn, const QString &auditor) {

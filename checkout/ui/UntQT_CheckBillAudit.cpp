@@ -23,7 +23,7 @@ TFrmQT_CheckBillAudit::TFrmQT_CheckBillAudit(AppContext &ctx, QWidget *parent) :
     pgc->setTabText(0, QStringLiteral("单据核查"));
     view = new CheckBillAuditView(db(), prompter(), true, TabSheet1);
     (new QVBoxLayout(TabSheet1))->addWidget(view);
-    resize(1200, 720);
+    resize(1000, 690);
 
     askFilter = [this]() -> std::optional<SettledBillQuery> {
         TFrmQT_QryCheckBill dlg(context(), this);
