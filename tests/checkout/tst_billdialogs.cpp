@@ -133,6 +133,35 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Maxlsh WHERE LshCode = 'KP'")).toInt(), 0);
     }
 
+    // F8 at the checkout joins another bill: its hands and lines are the
+    // window's now, the totals take them in, the focus is on the amount
+    // received.
+    void checkoutJoinsABill()
+    {
+        const QString group = bills().threeHands;
+        QVERIFY(frontdesk::lockBill(db(), group));
+        TFrmMz_CheckOut w(*m_desk->ws.ctx);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.KTSN = group;
+        w.show();
+        QCoreApplication::processEvents();
+        const Money before = w.session()->EdtSumMoney;
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<TFrmMz_NoCheckOutBill *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->EdtDeskCardNo->setText(m_lists.otherRoom);
+            QTest::keyClick(d->EdtDeskCardNo, Qt::Key_Return);
+            d->BtnSaveClick();
+        });
+        QTest::keyClick(w.edit(QStringLiteral("EdtAcceptMoney")), Qt::Key_F8);
+        QCOMPARE(w.session()->DialogAnswer, QStringLiteral("y"));
+        QCOMPARE(w.session()->qryOpenHand.size(), 4);
+        QCOMPARE(w.session()->qryBuyItem.size(), 5); // the set line without its parts
+        QVERIFY(w.session()->EdtSumMoney > before);
+        QCOMPARE(w.focusWidget(), w.edit(QStringLiteral("EdtAcceptMoney")));
+        QVERIFY(w.changedBill());
+    }
+
     // From the checkout: a re-settlement joins nothing; a hand split hands
     // back the new bill, and the window goes on with it while the bill it
     // came from stays held until its opener lets it go.

@@ -193,6 +193,13 @@ private slots:
         QCOMPARE(counter(QStringLiteral("YS"), QStringLiteral("2024-03-06")), QStringLiteral("2"));
         // begin, the hands, two numbers, the hands' and the lines' move, commit
         QCOMPARE(statements, 7);
+        // One hand more or less: the same statements.
+        db().resetCounts();
+        QCOMPARE(splitHands(db(), m_desk->ws.clock, out.newKtsn, {QStringLiteral("YS2403060001")},
+                            {QStringLiteral("YS2403060002")})
+                     .result,
+                 SplitResult::Split);
+        QCOMPARE(db().statementCount(), statements);
     }
 
     void handSplitRefusals()
