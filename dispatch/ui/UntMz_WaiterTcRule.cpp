@@ -19,7 +19,6 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace lumba {
@@ -43,19 +42,43 @@ public:
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return spin;
     }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = QString::number(index.data(Qt::EditRole).toDouble(), 'f', index.column() == RateColumn ? 4 : 2);
-    }
 };
 
-QTableWidgetItem *numberItem(double v, int decimals)
+// The band grid: amounts and the rate edited in place; an edit of a
+// stored rule's band is written at once (onEdited).
+QList<RowTableModel<CommissionBand>::Column> bandColumns()
 {
-    auto *item = new QTableWidgetItem;
-    item->setData(Qt::EditRole, QString::number(v, 'f', decimals).toDouble());
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+    QList<RowTableModel<CommissionBand>::Column> out;
+    const auto amount = [](const QString &caption, Money CommissionBand::*field) {
+        RowTableModel<CommissionBand>::Column c{caption, [field](const CommissionBand &b) -> Cell { return b.*field; }};
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        c.edit = [field](CommissionBand &b, const QVariant &v, int) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok || d < 0)
+                return false;
+            b.*field = Money::fromDouble(d);
+            return true;
+        };
+        c.editValue = [field](const CommissionBand &b) { return QVariant((b.*field).toDouble()); };
+        return c;
+    };
+    out << amount(QStringLiteral("开始业绩"), &CommissionBand::StartGrade);
+    out << amount(QStringLiteral("结束业绩"), &CommissionBand::EndGrade);
+    RowTableModel<CommissionBand>::Column rate{QStringLiteral("提成百分比"),
+                                               [](const CommissionBand &b) -> Cell { return QString::number(b.TcRate, 'f', 4); }};
+    rate.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    rate.edit = [](CommissionBand &b, const QVariant &v, int) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || d < 0 || d > 100)
+            return false;
+        b.TcRate = QString::number(d, 'f', 4).toDouble();
+        return true;
+    };
+    rate.editValue = [](const CommissionBand &b) { return QVariant(b.TcRate); };
+    out << rate;
+    return out;
 }
 
 } // namespace
@@ -145,9 +168,14 @@ TFrmMz_WaiterTcRule::TFrmMz_WaiterTcRule(AppContext &ctx, QWidget *parent) : TFr
     }
     bandButtons->addStretch(1);
     bandLay->addLayout(bandButtons);
-    gridBand = new QTableWidget(0, 3, bandBox);
+    gridBand = new QTableView(bandBox);
     gridBand->setObjectName(QStringLiteral("gridBand"));
-    gridBand->setHorizontalHeaderLabels({QStringLiteral("开始业绩"), QStringLiteral("结束业绩"), QStringLiteral("提成百分比")});
+    m_bandModel = new RowTableModel<CommissionBand>(bandColumns(), {}, this);
+    m_bandModel->onEdited = [this](int) {
+        if (!m_filling)
+            bandsChanged();
+    };
+    gridBand->setModel(m_bandModel);
     gridBand->setItemDelegate(new BandDelegate(gridBand));
     gridBand->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridBand->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -166,10 +194,6 @@ TFrmMz_WaiterTcRule::TFrmMz_WaiterTcRule(AppContext &ctx, QWidget *parent) : TFr
     connect(btnDelBand, &QPushButton::clicked, this, &TFrmMz_WaiterTcRule::btnDelBandClick);
     connect(gridRule->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) { selectRule(i.row()); });
-    connect(gridBand, &QTableWidget::cellChanged, this, [this] {
-        if (!m_filling)
-            bandsChanged();
-    });
 }
 
 TFrmMz_WaiterTcRule::~TFrmMz_WaiterTcRule() = default;
@@ -196,7 +220,7 @@ void TFrmMz_WaiterTcRule::commitBandEditor()
     // cell away commits what it holds.
     QWidget *focus = QApplication::focusWidget();
     if (focus && gridBand->viewport()->isAncestorOf(focus))
-        gridBand->setCurrentCell(-1, -1);
+        gridBand->setCurrentIndex(QModelIndex());
 }
 
 void TFrmMz_WaiterTcRule::loadRules()
@@ -264,26 +288,13 @@ void TFrmMz_WaiterTcRule::showBands()
     m_filling = true;
     const QList<CommissionBand> bands =
         m_current >= 0 && m_current < m_rules.size() ? m_rules.at(m_current).bands : QList<CommissionBand>();
-    gridBand->setRowCount(int(bands.size()));
-    for (int i = 0; i < bands.size(); ++i) {
-        gridBand->setItem(i, StartColumn, numberItem(bands.at(i).StartGrade.toDouble(), 2));
-        gridBand->setItem(i, EndColumn, numberItem(bands.at(i).EndGrade.toDouble(), 2));
-        gridBand->setItem(i, RateColumn, numberItem(bands.at(i).TcRate, 4));
-    }
+    m_bandModel->setRows(bands);
     m_filling = false;
 }
 
 QList<CommissionBand> TFrmMz_WaiterTcRule::bandsOnScreen() const
 {
-    QList<CommissionBand> out;
-    const auto number = [this](int row, int col) {
-        const QTableWidgetItem *item = gridBand->item(row, col);
-        return item ? item->data(Qt::EditRole).toDouble() : 0.0;
-    };
-    for (int i = 0; i < gridBand->rowCount(); ++i)
-        out << CommissionBand{Money::fromDouble(number(i, StartColumn)), Money::fromDouble(number(i, EndColumn)),
-                              number(i, RateColumn)};
-    return out;
+    return m_bandModel->rows();
 }
 
 void TFrmMz_WaiterTcRule::bandsChanged()
@@ -361,23 +372,20 @@ void TFrmMz_WaiterTcRule::btnAddBandClick()
     if (m_current < 0)
         return;
     m_filling = true;
-    const int row = gridBand->rowCount();
-    gridBand->insertRow(row);
-    gridBand->setItem(row, StartColumn, numberItem(0, 2));
-    gridBand->setItem(row, EndColumn, numberItem(0, 2));
-    gridBand->setItem(row, RateColumn, numberItem(0, 4));
+    const int row = m_bandModel->rowCount();
+    m_bandModel->appendRow(CommissionBand{Money(), Money(), 0});
     m_filling = false;
-    gridBand->setCurrentCell(row, StartColumn);
+    gridBand->setCurrentIndex(m_bandModel->index(row, StartColumn));
     bandsChanged();
 }
 
 void TFrmMz_WaiterTcRule::btnDelBandClick()
 {
-    const int row = gridBand->currentRow();
+    const int row = gridBand->currentIndex().row();
     if (m_current < 0 || row < 0)
         return;
     m_filling = true;
-    gridBand->removeRow(row);
+    m_bandModel->removeRowAt(row);
     m_filling = false;
     bandsChanged();
 }

@@ -9,7 +9,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class QTableWidget;
 
 namespace lumba {
 
@@ -39,7 +38,7 @@ public:
     QRadioButton *rbQD = nullptr;
     QRadioButton *rbFD = nullptr;
     QDoubleSpinBox *EdtBaoDi = nullptr;
-    QTableWidget *gridBand = nullptr;
+    QTableView *gridBand = nullptr;
     QPushButton *btnAddBand = nullptr;
     QPushButton *btnDelBand = nullptr;
 
@@ -72,6 +71,7 @@ private:
     bool m_filling = false;
     bool m_shown = false;
     RowTableModel<EditedRule> *m_model = nullptr;
+    RowTableModel<dispatch::CommissionBand> *m_bandModel = nullptr;
 };
 
 } // namespace lumba

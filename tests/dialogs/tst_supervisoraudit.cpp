@@ -13,7 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace lumba;
@@ -477,23 +477,23 @@ void TestSupervisorAudit::pickListOutputsAndLogRow()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QStringList listed;
-    for (int r = 0; r < dlg.GridAuditor->rowCount(); ++r)
-        listed << dlg.GridAuditor->item(r, 0)->text();
+    for (int r = 0; r < dlg.GridAuditor->model()->rowCount(); ++r)
+        listed << dlg.GridAuditor->model()->index(r, 0).data().toString();
     QVERIFY(listed.contains(QStringLiteral("K01")));
     QVERIFY(listed.contains(QStringLiteral("K02")));
     QVERIFY(!listed.contains(QStringLiteral("002"))); // the cashier holds no flag
-    QCOMPARE(dlg.GridAuditor->horizontalHeaderItem(0)->text(), QStringLiteral("工号"));
+    QCOMPARE(dlg.GridAuditor->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("工号"));
     const int k02 = int(listed.indexOf(QStringLiteral("K02")));
-    const int last = dlg.GridAuditor->rowCount() - 1;
-    QCOMPARE(dlg.GridAuditor->currentRow(), 0);
+    const int last = dlg.GridAuditor->model()->rowCount() - 1;
+    QCOMPARE(dlg.GridAuditor->currentIndex().row(), 0);
     QTest::mouseClick(dlg.btnArrDown, Qt::LeftButton); // before the first row: nothing
-    QCOMPARE(dlg.GridAuditor->currentRow(), 0);
+    QCOMPARE(dlg.GridAuditor->currentIndex().row(), 0);
     for (int i = 0; i < last + 1; ++i)
         QTest::mouseClick(dlg.btnArrUp, Qt::LeftButton); // the last press is past the end: nothing
-    QCOMPARE(dlg.GridAuditor->currentRow(), last);
+    QCOMPARE(dlg.GridAuditor->currentIndex().row(), last);
     for (int i = last; i > k02; --i)
         QTest::mouseClick(dlg.btnArrDown, Qt::LeftButton);
-    QCOMPARE(dlg.GridAuditor->currentRow(), k02);
+    QCOMPARE(dlg.GridAuditor->currentIndex().row(), k02);
     QTest::keyClick(dlg.GridAuditor, Qt::Key_Return);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.AuditorName, QStringLiteral("褚领班"));
@@ -523,8 +523,8 @@ void TestSupervisorAudit::pickListOnAccountAsksTheAmount()
         dlg.AuditCode = QStringLiteral("GuaZhang");
         dlg.AuditAgioRate = 120;
         dlg.show();
-        for (int r = 0; r < dlg.GridAuditor->rowCount(); ++r)
-            if (dlg.GridAuditor->item(r, 0)->text() == QLatin1String("G01"))
+        for (int r = 0; r < dlg.GridAuditor->model()->rowCount(); ++r)
+            if (dlg.GridAuditor->model()->index(r, 0).data().toString() == QLatin1String("G01"))
                 dlg.GridAuditor->selectRow(r);
         dlg.btnOkClick();
         QCOMPARE(q.asked, QStringList{QStringLiteral("amount:120.00")});

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace lumba;
@@ -35,6 +34,13 @@ QList<CommissionBand> bandsOf(const QString &text)
         out << CommissionBand{yuan(range.at(0).toDouble()), yuan(range.at(1).toDouble()), rate.at(1).toDouble()};
     }
     return out;
+}
+
+// An amount or rate typed into the band grid's cell.
+void setBand(TFrmMz_WaiterTcRule *frm, int row, int column, double value)
+{
+    QAbstractItemModel *m = frm->gridBand->model();
+    QVERIFY(m->setData(m->index(row, column), value));
 }
 
 struct CommissionStore
@@ -220,8 +226,8 @@ private slots:
         QCOMPARE(frm->editedRules().size(), 1);
         QCOMPARE(frm->rbQD->isChecked(), true);
         frm->btnAddBandClick();
-        frm->gridBand->item(0, 1)->setData(Qt::EditRole, 5000.0);
-        frm->gridBand->item(0, 2)->setData(Qt::EditRole, 0.1);
+        setBand(frm, 0, 1, 5000.0);
+        setBand(frm, 0, 2, 0.1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mz_WaiterTcGz")).toInt(), 0);
         frm->BtnSaveClick();
         QCOMPARE(ws.prompter.last(), QStringLiteral("输入业绩提成类别名称!"));
@@ -239,9 +245,9 @@ private slots:
         // Bands of a stored rule are written as they change.
         frm->btnAddBandClick();
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mz_WaiterTcGz")).toInt(), 2);
-        frm->gridBand->item(1, 2)->setData(Qt::EditRole, 0.2);
+        setBand(frm, 1, 2, 0.2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(TcRate) FROM Mz_WaiterTcGz")).toDouble(), 0.2);
-        frm->gridBand->setCurrentCell(0, 0);
+        frm->gridBand->setCurrentIndex(frm->gridBand->model()->index(0, 0));
         frm->btnDelBandClick();
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mz_WaiterTcGz")).toInt(), 1);
 
@@ -252,9 +258,9 @@ private slots:
         frm->BtnSaveClick();
         frm->gridRule->selectRow(0);
         QCOMPARE(frm->EdtTcRuleName->text(), QStringLiteral("足疗业绩"));
-        QCOMPARE(frm->gridBand->rowCount(), 1);
+        QCOMPARE(frm->gridBand->model()->rowCount(), 1);
         frm->gridRule->selectRow(1);
-        QCOMPARE(frm->gridBand->rowCount(), 0);
+        QCOMPARE(frm->gridBand->model()->rowCount(), 0);
 
         // Delete asks first ("警告", No by default).
         ws.prompter.answers = {false};

@@ -2,15 +2,22 @@
 #include "core/ui/dialogs/SupervisorAuditDialogs.h"
 #include "core/ui/dialogs/AuditDialogQuestions.h"
 #include "core/ui/dialogs/TouchKeys.h"
+#include "core/ui/RowTableModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace lumba {
+
+namespace {
+
+enum class AuditorColumn { EmployeSN, EmployeName };
+
+} // namespace
 
 TFrmSys_ChoiceKeyOperator::TFrmSys_ChoiceKeyOperator(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
@@ -21,9 +28,13 @@ TFrmSys_ChoiceKeyOperator::TFrmSys_ChoiceKeyOperator(AppContext &ctx, QWidget *p
     resize(460, 420);
 
     auto *layout = new QHBoxLayout(this);
-    GridAuditor = new QTableWidget(0, 2, this);
+    GridAuditor = new QTableView(this);
     GridAuditor->setObjectName(QStringLiteral("GridAuditor"));
-    GridAuditor->setHorizontalHeaderLabels({QStringLiteral("工号"), QStringLiteral("姓名")});
+    QList<RowTableModel<Auditor>::Column> columns(2);
+    columns[int(AuditorColumn::EmployeSN)] = {QStringLiteral("工号"), [](const Auditor &a) -> Cell { return a.EmployeSN; }};
+    columns[int(AuditorColumn::EmployeName)] = {QStringLiteral("姓名"), [](const Auditor &a) -> Cell { return a.EmployeName; }};
+    m_auditors = new RowTableModel<Auditor>(columns, [](const Auditor &a) { return a.OpLsh; }, this);
+    GridAuditor->setModel(m_auditors);
     GridAuditor->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridAuditor->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridAuditor->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -52,7 +63,7 @@ TFrmSys_ChoiceKeyOperator::TFrmSys_ChoiceKeyOperator(AppContext &ctx, QWidget *p
     connect(btnClose, &QPushButton::clicked, this, &TFrmSys_ChoiceKeyOperator::btnCloseClick);
     connect(btnArrDown, &QPushButton::clicked, this, &TFrmSys_ChoiceKeyOperator::btnArrDownClick);
     connect(btnArrUp, &QPushButton::clicked, this, &TFrmSys_ChoiceKeyOperator::btnArrUpClick);
-    connect(GridAuditor, &QTableWidget::cellDoubleClicked, this, [this] { btnOkClick(); });
+    connect(GridAuditor, &QTableView::doubleClicked, this, [this] { btnOkClick(); });
 
     m_ownQuestions = std::make_unique<AuditDialogQuestions>(ctx, this);
     m_questions = m_ownQuestions.get();
@@ -66,15 +77,12 @@ void TFrmSys_ChoiceKeyOperator::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    const QList<QSqlRecord> rows = supervisorAudit(context(), AuditCode).accounts();
-    GridAuditor->setRowCount(rows.size());
-    m_opLsh.clear();
-    for (int i = 0; i < rows.size(); ++i) {
-        GridAuditor->setItem(i, 0, new QTableWidgetItem(rows[i].value(QStringLiteral("EmployeSN")).toString()));
-        GridAuditor->setItem(i, 1, new QTableWidgetItem(rows[i].value(QStringLiteral("EmployeName")).toString()));
-        m_opLsh << rows[i].value(QStringLiteral("OpLsh")).toString();
-    }
-    if (!rows.isEmpty())
+    QList<Auditor> auditors;
+    for (const QSqlRecord &r : supervisorAudit(context(), AuditCode).accounts())
+        auditors << Auditor{r.value(QStringLiteral("OpLsh")).toString(), r.value(QStringLiteral("EmployeSN")).toString(),
+                            r.value(QStringLiteral("EmployeName")).toString()};
+    m_auditors->setRows(auditors);
+    if (!auditors.isEmpty())
         GridAuditor->selectRow(0);
     GridAuditor->setFocus();
 }
@@ -93,26 +101,26 @@ bool TFrmSys_ChoiceKeyOperator::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmSys_ChoiceKeyOperator::btnArrDownClick()
 {
-    const int row = GridAuditor->currentRow();
+    const int row = GridAuditor->currentIndex().row();
     if (row > 0)
         GridAuditor->selectRow(row - 1);
 }
 
 void TFrmSys_ChoiceKeyOperator::btnArrUpClick()
 {
-    const int row = GridAuditor->currentRow();
-    if (row + 1 < GridAuditor->rowCount())
+    const int row = GridAuditor->currentIndex().row();
+    if (row + 1 < m_auditors->rowCount())
         GridAuditor->selectRow(row + 1);
 }
 
 void TFrmSys_ChoiceKeyOperator::btnOkClick()
 {
-    const int row = GridAuditor->currentRow();
-    if (GridAuditor->rowCount() == 0 || row < 0 || row >= m_opLsh.size())
+    const int row = GridAuditor->currentIndex().row();
+    if (!m_auditors->isRow(row))
         return;
     SupervisorAudit audit = supervisorAudit(context(), AuditCode);
     // Read again: the account may have been stopped or lost its flag since the list was built.
-    const auto account = audit.accountByOpLsh(m_opLsh[row]);
+    const auto account = audit.accountByOpLsh(m_auditors->row(row).OpLsh);
     if (!account || account->value(QStringLiteral("EmployeName")).toString().isEmpty())
         return;
     hide();

@@ -4,9 +4,12 @@
 #include "core/dialogs/SupervisorAudit.h"
 
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace lumba {
+
+template <typename Row>
+class RowTableModel;
 
 // "审核认证" by pick list: the cashier picks the authorising person from
 // the accounts that hold the code's flag; no password is asked, the person
@@ -25,7 +28,7 @@ public:
     QString AuditorName;
     QString AuditResult;
 
-    QTableWidget *GridAuditor = nullptr;
+    QTableView *GridAuditor = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnClose = nullptr;
     QPushButton *btnArrDown = nullptr; // upper arrow: previous row
@@ -45,7 +48,14 @@ protected:
 private:
     std::unique_ptr<AuditQuestions> m_ownQuestions;
     AuditQuestions *m_questions = nullptr;
-    QStringList m_opLsh; // account key of each grid row
+    // An account that may authorise: its key, staff number and name.
+    struct Auditor
+    {
+        QString OpLsh;
+        QString EmployeSN;
+        QString EmployeName;
+    };
+    RowTableModel<Auditor> *m_auditors = nullptr;
     bool m_shown = false;
 };
 
