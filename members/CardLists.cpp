@@ -10,79 +10,60 @@ namespace lumba::members {
 
 namespace {
 
-CardListInfo makeInfo(CardList list)
+// What tells the six lists apart, one row each in the order of CardList.
+struct ListRow
+{
+    CardList list;
+    const char16_t *windowClass;
+    const char16_t *caption;
+    int right;
+    const char16_t *cardKind;
+    CardForm form;
+    const char16_t *filterLabel;
+    const char16_t *printTitle;
+    bool printBlankLine;
+    bool sortable;
+    std::optional<CardQueryMode> queryMode;
+};
+
+constexpr ListRow kLists[] = {
+    {CardList::StoredValue, u"TFrmHY_Member", u"充值卡管理", 800, u"IdCard", CardForm::StoredValue, u"充值卡查询",
+     u"充值卡明细表", true, true, CardQueryMode::Member},
+    {CardList::SubCard, u"TFrmHY_AttachCard", u"充值副卡管理", 801, u"FuCard", CardForm::SubCard, u"充值卡副卡查询",
+     u"充值卡副卡明细表", true, true, std::nullopt},
+    {CardList::Points, u"TFrmHY_JFAgioCard", u"积分卡管理", 804, u"JiFenCard", CardForm::Points, u"积分卡查询",
+     u"积分折扣卡明细表", true, true, CardQueryMode::JiFenCard},
+    {CardList::Count, u"TFrmHY_JiCiCard", u"计次卡管理", 808, u"JiCiCard", CardForm::Count, u"计次卡查询", u"计次卡明细表",
+     false, false, CardQueryMode::JiCiCard},
+    {CardList::TimePeriod, u"TFrmHY_ShiDuanCard", u"时段卡管理", 808, u"ShiDuanCard", CardForm::TimePeriod, u"时段卡查询",
+     u"时段卡明细表", false, false, CardQueryMode::JiCiCard},
+    {CardList::OnAccount, u"TFrmHY_Guazhang", u"挂帐管理", 805, u"", CardForm::StoredValue, u"查询", u"挂帐客户明细表", true,
+     true, CardQueryMode::GuaZhang},
+};
+
+static_assert([] {
+    int at = 0;
+    for (const ListRow &row : kLists)
+        if (int(row.list) != at++)
+            return false;
+    return true;
+}(), "the rows stand in the order of CardList");
+
+CardListInfo makeInfo(const ListRow &row)
 {
     CardListInfo i;
-    i.list = list;
-    i.sortable = true;
-    i.printBlankLine = true;
-    switch (list) {
-    case CardList::StoredValue:
-        i.windowClass = QStringLiteral("TFrmHY_Member");
-        i.caption = QStringLiteral("充值卡管理");
-        i.right = 800;
-        i.cardKind = QStringLiteral("IdCard");
-        i.form = CardForm::StoredValue;
-        i.filterLabel = QStringLiteral("充值卡查询");
-        i.printTitle = QStringLiteral("充值卡明细表");
-        i.queryMode = CardQueryMode::Member;
-        break;
-    case CardList::SubCard:
-        i.windowClass = QStringLiteral("TFrmHY_AttachCard");
-        i.caption = QStringLiteral("充值副卡管理");
-        i.right = 801;
-        i.cardKind = QStringLiteral("FuCard");
-        i.form = CardForm::SubCard;
-        i.filterLabel = QStringLiteral("充值卡副卡查询");
-        i.printTitle = QStringLiteral("充值卡副卡明细表");
-        break;
-    case CardList::Points:
-        i.windowClass = QStringLiteral("TFrmHY_JFAgioCard");
-        i.caption = QStringLiteral("积分卡管理");
-        i.right = 804;
-        i.cardKind = QStringLiteral("JiFenCard");
-        i.form = CardForm::Points;
-        i.filterLabel = QStringLiteral("积分卡查询");
-        i.printTitle = QStringLiteral("积分折扣卡明细表");
-        i.queryMode = CardQueryMode::JiFenCard;
-        break;
-    case CardList::Count:
-        i.windowClass = QStringLiteral("TFrmHY_JiCiCard");
-        i.caption = QStringLiteral("计次卡管理");
-        i.right = 808;
-        i.cardKind = QStringLiteral("JiCiCard");
-        i.form = CardForm::Count;
-        i.filterLabel = QStringLiteral("计次卡查询");
-        i.printTitle = QStringLiteral("计次卡明细表");
-        i.printBlankLine = false;
-        i.sortable = false;
-        i.queryMode = CardQueryMode::JiCiCard;
-        break;
-    case CardList::TimePeriod:
-        i.windowClass = QStringLiteral("TFrmHY_ShiDuanCard");
-        i.caption = QStringLiteral("时段卡管理");
-        i.right = 808;
-        i.cardKind = QStringLiteral("ShiDuanCard");
-        i.form = CardForm::TimePeriod;
-        i.filterLabel = QStringLiteral("时段卡查询");
-        i.printTitle = QStringLiteral("时段卡明细表");
-        i.printBlankLine = false;
-        i.sortable = false;
-        i.queryMode = CardQueryMode::JiCiCard;
-        break;
-    case CardList::OnAccount:
-        i.windowClass = QStringLiteral("TFrmHY_Guazhang");
-        i.caption = QStringLiteral("挂帐管理");
-        i.right = 805;
-        i.filterLabel = QStringLiteral("查询");
-        i.printTitle = QStringLiteral("挂帐客户明细表");
-        i.queryMode = CardQueryMode::GuaZhang;
-        break;
-    }
-    if (list != CardList::OnAccount)
-        i.recordClass = cardFormInfo(i.form).className;
-    else
-        i.recordClass = QStringLiteral("TFrmHY_GuazhangDetail");
+    i.list = row.list;
+    i.windowClass = QString::fromUtf16(row.windowClass);
+    i.caption = QString::fromUtf16(row.caption);
+    i.right = row.right;
+    i.cardKind = QString::fromUtf16(row.cardKind);
+    i.form = row.form;
+    i.filterLabel = QString::fromUtf16(row.filterLabel);
+    i.printTitle = QString::fromUtf16(row.printTitle);
+    i.printBlankLine = row.printBlankLine;
+    i.sortable = row.sortable;
+    i.queryMode = row.queryMode;
+    i.recordClass = row.list == CardList::OnAccount ? QStringLiteral("TFrmHY_GuazhangDetail") : cardFormInfo(row.form).className;
     return i;
 }
 
@@ -92,8 +73,8 @@ const CardListInfo &cardListInfo(CardList list)
 {
     static const QList<CardListInfo> infos = [] {
         QList<CardListInfo> out;
-        for (CardList l : allCardLists())
-            out << makeInfo(l);
+        for (const ListRow &row : kLists)
+            out << makeInfo(row);
         return out;
     }();
     return infos.at(int(list));
@@ -101,8 +82,10 @@ const CardListInfo &cardListInfo(CardList list)
 
 QList<CardList> allCardLists()
 {
-    return {CardList::StoredValue, CardList::SubCard, CardList::Points,
-            CardList::Count,       CardList::TimePeriod, CardList::OnAccount};
+    QList<CardList> out;
+    for (const ListRow &row : kLists)
+        out << row.list;
+    return out;
 }
 
 QList<MemberCard> loadCardList(const HeadOfficeDb &ho, CardList list)
