@@ -1,5 +1,6 @@
 #include "dispatch/ui/AreaModule.h"
 #include "dispatch/DispatchSchema.h"
+#include "members/CardServices.h"
 #include "dispatch/ui/PlateWindows.h"
 #include "dispatch/ui/UntCs_WaiterStatus.h"
 #include "dispatch/ui/ServiceLineDialogs.h"
@@ -97,6 +98,9 @@ public:
     {
         r.provide<ServiceLineDialogs>(serviceLineDialogs());
         r.provide<DispatchSlipPrinter>(dispatchSlipPrinter());
+        // A member's bookings follow the card to its new number.
+        members::CardCarryOverList::in(r).add({QStringLiteral("Cs_ClientOrderLog"), QStringLiteral("CardCode"),
+                                               QStringLiteral("CardFaceID")});
     }
 };
 

@@ -2,6 +2,7 @@
 #include "frontdesk/EntranceBills.h"
 #include "frontdesk/ui/FrontdeskContext.h"
 #include "frontdesk/FrontdeskSchema.h"
+#include "members/CardServices.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 #include "frontdesk/ui/ItemChoice.h"
 #include "frontdesk/ui/UntCY_DishChoice.h"
@@ -94,6 +95,11 @@ public:
                              return quickOrder->openQuickOrder(ctx, parent, QString());
                          });
         r.provide(windows);
+        // The locker a member holds and the member's records kept here
+        // follow the card to its new number.
+        auto &carry = members::CardCarryOverList::in(r);
+        for (const char *table : {"CY_CabinetDetail", "Cs_JiFenProductLog", "Cs_ClientPlaintVisiter", "Cs_CabinetHireLog"})
+            carry.add({QString::fromLatin1(table)});
     }
 };
 

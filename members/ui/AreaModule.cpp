@@ -1,6 +1,7 @@
 #include "members/ui/AreaModule.h"
 #include "members/ui/CardListWindow.h"
 #include "members/ui/CardRecordWindow.h"
+#include "members/CardServices.h"
 #include "members/CountCardItemsService.h"
 #include "members/MembersSchema.h"
 #include "members/ui/UntHY_CallingCard.h"
@@ -33,7 +34,7 @@ class MembersModule final : public Module
 public:
     QString name() const override { return QStringLiteral("members"); }
     QList<SchemaModule> storeSchemas() const override { return {membersStoreSchema(), cardTypesSchema()}; }
-    QList<SchemaModule> headOfficeSchemas() const override { return {membersSchema(), cardTypesSchema()}; }
+    QList<SchemaModule> headOfficeSchemas() const override { return {membersSchema(), cardTypesSchema(), cardServicesSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         // The recharge dialogs of the three card kinds, opened by the
