@@ -140,10 +140,21 @@ int resetPointsOfKind(const HeadOfficeDb &ho, const QString &kind, const Operato
 
     const QDateTime now = clock.now();
     const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
-    // Each holder's key: the run's key and the holder's number in the run.
-    const QString keyPrefix = cardOpLshFor(op.hotelId(), now);
     Db &db = ho.db;
     Db::Transaction tx(db);
+    // Each holder's key: the run's key and the holder's number in the run.
+    // A run of the same millisecond (the next kind of one reset) has taken
+    // the run's key when its first holder's key is there: the next free
+    // millisecond is the run's then.
+    const QString log = ho.table(QStringLiteral("HY_CardValueOpLog"));
+    QString keyPrefix = cardOpLshFor(op.hotelId(), now);
+    for (int step = 1;
+         db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CardOpLsh = ?").arg(log), {keyPrefix + QLatin1Char('1')}, 0).toInt() > 0;
+         ++step) {
+        if (step > 1000)
+            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key"));
+        keyPrefix = cardOpLshFor(op.hotelId(), now.addMSecs(step));
+    }
     QVariantList params{keyPrefix, op.hotelId(), op.hotelName(), kind, today, today,
                         now.toString(QStringLiteral("HH:mm")), op.employeName()};
     params += whichParams;

@@ -6,7 +6,10 @@
 #include "members/MembersSchema.h"
 #include "members/ui/UntHY_CallingCard.h"
 #include "members/ui/UntHY_CallingCardDetail.h"
+#include "members/ui/UntHY_AddReduceJiFen.h"
 #include "members/ui/UntHY_CardAddMoney.h"
+#include "members/ui/UntHY_CardAssistant.h"
+#include "members/ui/UntHY_CardAssistantDetail.h"
 #include "members/ui/UntHY_ClientService.h"
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
@@ -64,6 +67,12 @@ public:
               window<TFrmHY_Guazhang>());
         r.add(QStringLiteral("TFrmHy_QryInFrm"), QStringLiteral("会员分析"), {}, window<TFrmHy_QryInFrm>());
         r.add(QStringLiteral("TFrmHY_TiQianYuFaKa"), QStringLiteral("会员预发卡"), {42}, window<TFrmHY_TiQianYuFaKa>());
+        // The card services window the menu docks (right 806), the service
+        // and points dialogs it opens behind their own rights.
+        r.add(QStringLiteral("TFrmHY_CardAssistant"), QStringLiteral("挂失积分"), {806}, window<TFrmHY_CardAssistant>());
+        r.add(QStringLiteral("TFrmHY_CardAssistantDetail"), QStringLiteral("卡类会籍管理"), {},
+              window<TFrmHY_CardAssistantDetail>());
+        r.add(QStringLiteral("TFrmHY_AddReduceJiFen"), QStringLiteral("积分管理"), {}, window<TFrmHY_AddReduceJiFen>());
         r.add(QStringLiteral("TFrmHY_QianTaiDkFk"), QStringLiteral("会员调卡发卡"), {43}, window<TFrmHY_QianTaiDkFk>());
         // The card base data, docked by the members menu.
         r.add(QStringLiteral("TFrmHY_Other"), QStringLiteral("基础资料"), {803}, window<TFrmHY_Other>());
