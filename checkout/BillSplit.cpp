@@ -316,6 +316,81 @@ ItemMoveResult ItemSplit::move(bool toNewBill, int row, const QString &quantityT
     return ItemMoveResult::Moved;
 }
 
+// A set's parts go where their set line goes, so that the bill settling
+// the set finds them (stock out, the set's price spread over its parts):
+// the parts of a set line moved whole move with it, and a piece split off a
+// set line gets parts of its own, copies with the same quantity per set.
+// Nothing is read for a split that touches no set line.
+void ItemSplit::carrySetParts(Db &db, const QString &newKtsn, const QList<SplitChange> &changes) const
+{
+    const auto isSet = [this](const QString &lsh) {
+        for (const StagedLine &s : m_lines)
+            if (s.original && s.originLsh == lsh)
+                return s.line.DishTypeFlag == QLatin1String("SET");
+        return false;
+    };
+    QStringList movedSets;
+    for (const SplitChange &c : changes)
+        if (c.moves && isSet(c.lsh))
+            movedSets << c.lsh;
+    QList<const StagedLine *> setPieces;
+    for (const StagedLine &s : m_lines)
+        if (!s.original && isSet(s.originLsh))
+            setPieces << &s;
+    if (movedSets.isEmpty() && setPieces.isEmpty())
+        return;
+
+    if (!movedSets.isEmpty()) {
+        QVariantList values{newKtsn, newKtsn, m_firstRoomSN, newRoomDetailName(), m_ktsn};
+        for (const QString &lsh : movedSets)
+            values << lsh;
+        db.exec(QStringLiteral("UPDATE CY_BuyDish SET KTSN = ?, YKSN = ?, RoomDetailSN = ?, RoomDetailName = ? "
+                               "WHERE KTSN = ? AND isItemOfSet = 'y' AND isCancel = 'n' AND isCheckOut = 'n' "
+                               "AND ParentBuyItemSN IN (")
+                    + marks(movedSets.size()) + QLatin1Char(')'),
+                values);
+    }
+    if (setPieces.isEmpty())
+        return;
+    QStringList origins;
+    for (const StagedLine *s : setPieces)
+        if (!origins.contains(s->originLsh))
+            origins << s->originLsh;
+    // Read where they stand now: the parts of a set moved whole are on the new bill.
+    QVariantList where{m_ktsn, newKtsn};
+    for (const QString &lsh : origins)
+        where << lsh;
+    const QList<orders::OrderLine> setParts = orders::orderLinesFromRecords(
+        db.rows(QStringLiteral("SELECT * FROM CY_BuyDish WHERE KTSN IN (?, ?) AND isItemOfSet = 'y' AND isCancel = 'n' "
+                               "AND ParentBuyItemSN IN (")
+                    + marks(origins.size()) + QStringLiteral(") ORDER BY ShowOrder"),
+                where));
+    QStringList columns = orders::orderLineColumns();
+    columns.removeAll(QStringLiteral("ShowOrder"));
+    QStringList rows;
+    QVariantList values;
+    for (const StagedLine *piece : setPieces) {
+        for (orders::OrderLine part : setParts) {
+            if (part.ParentBuyItemSN != piece->originLsh)
+                continue;
+            part.BuyItemLsh = NewGuidKey();
+            part.ParentBuyItemSN = piece->line.BuyItemLsh;
+            const bool onNew = piece->onNewBill;
+            part.KTSN = part.YKSN = onNew ? newKtsn : m_ktsn;
+            part.RoomDetailSN = m_firstRoomSN;
+            part.RoomDetailName = onNew ? newRoomDetailName() : m_firstRoomName;
+            const QSqlRecord rec = orders::orderLineRecord(part);
+            for (const QString &c : columns)
+                values << rec.value(c);
+            rows << QLatin1Char('(') + marks(columns.size()) + QLatin1Char(')');
+        }
+    }
+    if (!rows.isEmpty())
+        db.exec(QStringLiteral("INSERT INTO CY_BuyDish (%1) VALUES %2")
+                    .arg(columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
+                values);
+}
+
 ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString *newKtsn)
 {
     if (side(false).isEmpty())
@@ -325,14 +400,7 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
 
     // What the stored lines become: a place and a quantity for each line
     // that stays the same row; parts become rows of their own.
-    struct Change
-    {
-        QString lsh;
-        double shownNumber = 0;
-        double number = 0;
-        bool moves = false;
-    };
-    QList<Change> changes;
+    QList<SplitChange> changes;
     QList<orders::OrderLine> parts;
     for (const StagedLine &s : m_lines) {
         if (!s.original) {
@@ -341,7 +409,7 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
         }
         const bool moves = s.onNewBill;
         if (moves || s.line.Number != s.originNumber)
-            changes << Change{s.originLsh, s.originNumber, s.line.Number, moves};
+            changes << SplitChange{s.originLsh, s.originNumber, s.line.Number, moves};
     }
     // A part whose line stayed whole on its bill still needs the line
     // guarded: its quantity is where the part came from.
@@ -349,10 +417,10 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
         if (s.original)
             continue;
         bool listed = false;
-        for (const Change &c : changes)
+        for (const SplitChange &c : changes)
             listed = listed || c.lsh == s.originLsh;
         if (!listed)
-            changes << Change{s.originLsh, s.originNumber, s.originNumber, false};
+            changes << SplitChange{s.originLsh, s.originNumber, s.originNumber, false};
     }
 
     Db::Transaction tx(db);
@@ -370,7 +438,7 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
     // of the quantity the dialog showed; only the place and quantity change.
     {
         QList<QPair<QVariant, QVariant>> ktsns, numbers, guards;
-        for (const Change &c : changes) {
+        for (const SplitChange &c : changes) {
             ktsns << qMakePair(QVariant(c.lsh), QVariant(c.moves ? ktsn : m_ktsn));
             guards << qMakePair(QVariant(c.lsh), QVariant(c.shownNumber));
             numbers << qMakePair(QVariant(c.lsh), QVariant(c.number));
@@ -380,7 +448,7 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
         // Lines that move take the new hand's key and place; the others keep theirs.
         QList<QPair<QVariant, QVariant>> movedYksn, movedRoom, movedName;
         bool anyMoves = false;
-        for (const Change &c : changes) {
+        for (const SplitChange &c : changes) {
             if (!c.moves)
                 continue;
             anyMoves = true;
@@ -405,7 +473,7 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
         sql += QStringLiteral(" WHERE KTSN = ? AND isCheckOut = 'n' AND isCancel = 'n' AND BuyItemLsh IN (")
                + marks(changes.size()) + QStringLiteral(") AND Number = ");
         values << m_ktsn;
-        for (const Change &c : changes)
+        for (const SplitChange &c : changes)
             values << c.lsh;
         sql += caseOf(QStringLiteral("BuyItemLsh"), guards, values, QStringLiteral("NUMERIC"));
         if (db.execAffected(sql, values) != changes.size()) {
@@ -434,6 +502,8 @@ ItemSplitResult ItemSplit::confirm(Db &db, const QString &businessDate, QString 
                     .arg(columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
                 values);
     }
+
+    carrySetParts(db, ktsn, changes);
 
     // The new hand, held by the window that goes on with it.
     frontdesk::Hand h;

@@ -85,6 +85,15 @@ QString itemSplitMessage(ItemSplitResult result);
 
 // The item split of one bill, staged in memory: the moves change only the
 // lists; confirm() writes the new bill, its hand and the moves at once.
+// A stored line the item split changes: moved whole, or left with less.
+struct SplitChange
+{
+    QString lsh;
+    double shownNumber = 0;
+    double number = 0;
+    bool moves = false;
+};
+
 class ItemSplit
 {
 public:
@@ -119,6 +128,7 @@ private:
     int indexOf(bool onNew, int row) const;
     orders::OrderLine newPart(const orders::OrderLine &from, double quantity, bool toNewBill) const;
     void place(orders::OrderLine &line, bool onNewBill, const QString &newKtsn) const;
+    void carrySetParts(Db &db, const QString &newKtsn, const QList<SplitChange> &changes) const;
 
     QString m_ktsn;
     QString m_firstYKSN, m_firstRoomSN, m_firstRoomName, m_hotelId;

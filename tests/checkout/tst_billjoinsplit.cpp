@@ -322,13 +322,39 @@ private slots:
         QCOMPARE(moved->YKSN, newKtsn);
         QCOMPARE(moved->RoomDetailName, QStringLiteral("A01房(分单)"));
 
-        // A set line moves; its parts stay where they were.
+        // A set line moved whole takes its parts along, so that the bill
+        // settling the set finds them.
         ItemSplit sets;
         QVERIFY(sets.load(db(), m_lists.otherBill));
         QCOMPARE(sets.move(true, 1, QStringLiteral("1")), ItemMoveResult::Moved);
         QCOMPARE(sets.confirm(db(), QStringLiteral("2024-03-05"), &newKtsn), ItemSplitResult::Split);
         QCOMPARE(orders::readOrderLine(db(), m_lists.setLine)->KTSN, newKtsn);
-        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y'"), {m_lists.otherBill}), 2);
+        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y'"), {m_lists.otherBill}), 0);
+        for (const QString &lsh : m_lists.setParts) {
+            const auto part = orders::readOrderLine(db(), lsh);
+            QCOMPARE(part->KTSN, newKtsn);
+            QCOMPARE(part->YKSN, newKtsn);
+            QCOMPARE(part->ParentBuyItemSN, m_lists.setLine);
+        }
+
+        // One set of two split off: the piece gets parts of its own, with
+        // the same quantity per set; the set left keeps its parts.
+        db().exec(QStringLiteral("UPDATE CY_BuyDish SET Number = 2 WHERE BuyItemLsh = ?"), {m_lists.setLine});
+        ItemSplit half;
+        QVERIFY(half.load(db(), newKtsn));
+        QCOMPARE(half.sourceLines().size(), 1);
+        QCOMPARE(half.move(true, 0, QStringLiteral("1")), ItemMoveResult::Moved);
+        QString pieceKtsn;
+        QCOMPARE(half.confirm(db(), QStringLiteral("2024-03-05"), &pieceKtsn), ItemSplitResult::Split);
+        QCOMPARE(orders::readOrderLine(db(), m_lists.setLine)->Number, 1.0);
+        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y' AND ParentBuyItemSN = ?"), {newKtsn, m_lists.setLine}), 2);
+        const auto piece = db().scalar(QStringLiteral("SELECT BuyItemLsh FROM CY_BuyDish WHERE KTSN = ? AND isItemOfSet = 'n'"),
+                                       {pieceKtsn}).toString();
+        QVERIFY(!piece.isEmpty() && piece != m_lists.setLine);
+        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND YKSN = ? AND isItemOfSet = 'y' AND ParentBuyItemSN = ? AND Number = 1 "
+                                           "AND DishSN = '201'"),
+                            {pieceKtsn, pieceKtsn, piece}),
+                 2);
     }
 
     // Staged moves are only in the window: leaving writes nothing and draws
