@@ -122,7 +122,7 @@ void tst_MembersMenu::rights_data()
     QTest::newRow("count cards") << "RzGroup1Items4" << 808 << "TFrmHY_JiCiCard" << card;
     QTest::newRow("time-period cards share 808") << "RzGroup1Items5" << 808 << "TFrmHY_ShiDuanCard" << card;
     QTest::newRow("recharges") << "RzGroup1Items6" << 802 << "page" << card;
-    QTest::newRow("lost and points") << "RzGroup1Items7" << 806 << "page" << card;
+    QTest::newRow("lost and points") << "RzGroup1Items7" << 806 << "TFrmHY_CardAssistant" << card;
     QTest::newRow("on-account clients") << "RzGroup1Items8" << 805 << "TFrmHY_Guazhang" << card;
     QTest::newRow("base data") << "RzGroup1Items9" << 803 << "TFrmHY_Other" << card;
     QTest::newRow("ticket types") << "RzGroup2Items0" << 880 << "page" << ticket;
