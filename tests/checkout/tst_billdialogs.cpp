@@ -6,8 +6,7 @@
 #include "checkout/ui/UntMz_NoCheckOutBill.h"
 #include "core/DataModules.h"
 #include "frontdesk/HandLock.h"
-#include "tests/checkout/CheckoutFixture.h"
-#include "tests/fixtures/SampleBillLists.h"
+#include "tests/checkout/BillListsDesk.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,18 +24,16 @@ class TestBillDialogs : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<CheckoutDesk> m_desk;
-    SampleBillLists m_lists;
+    std::unique_ptr<BillListsDesk> m_case;
 
-    Db &db() { return m_desk->db(); }
-    const SampleCheckout &bills() { return m_desk->bills; }
-    ScriptedPrompter &prompter() { return m_desk->ws.prompter; }
+    Db &db() { return m_case->desk.db(); }
+    const SampleCheckout &bills() { return m_case->desk.bills; }
+    ScriptedPrompter &prompter() { return m_case->desk.ws.prompter; }
 
     template <typename W>
     std::unique_ptr<W> shown(const QString &ktsn)
     {
-        auto w = std::make_unique<W>(*m_desk->ws.ctx);
+        auto w = std::make_unique<W>(*m_case->desk.ws.ctx);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->KTSN = ktsn;
         w->show();
@@ -58,14 +55,11 @@ private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        m_desk = std::make_unique<CheckoutDesk>(*m_testDb, true);
-        m_lists = addSampleBillLists(db(), bills());
+        m_case = std::make_unique<BillListsDesk>();
     }
     void cleanup()
     {
-        m_desk.reset();
-        m_testDb.reset();
+        m_case.reset();
     }
 
     // The list opens on every area's bills; Enter in the room edit lists
@@ -73,20 +67,20 @@ private slots:
     void joinDialogKeys()
     {
         const QString current = bills().threeHands;
-        const QStringList before = billOf(current) + billOf(m_lists.otherBill) + billOf(bills().subCardBill);
+        const QStringList before = billOf(current) + billOf(m_case->lists.otherBill) + billOf(bills().subCardBill);
         auto w = shown<TFrmMz_NoCheckOutBill>(current);
         QCOMPARE(w->candidates()->rowCount(), 2);
         QCOMPARE(QApplication::focusWidget(), w->EdtDeskCardNo);
-        QTest::keyClicks(w->EdtDeskCardNo, m_lists.otherRoom);
+        QTest::keyClicks(w->EdtDeskCardNo, m_case->lists.otherRoom);
         QTest::keyClick(w->EdtDeskCardNo, Qt::Key_Return);
         QVERIFY(w->isVisible());
         QCOMPARE(w->candidates()->rowCount(), 1);
-        QCOMPARE(w->candidates()->row(0).KTSN, m_lists.otherBill);
-        QCOMPARE(billOf(current) + billOf(m_lists.otherBill) + billOf(bills().subCardBill), before);
+        QCOMPARE(w->candidates()->row(0).KTSN, m_case->lists.otherBill);
+        QCOMPARE(billOf(current) + billOf(m_case->lists.otherBill) + billOf(bills().subCardBill), before);
         QTest::keyClick(w->EdtDeskCardNo, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->BillResult, QStringLiteral("n"));
-        QCOMPARE(billOf(current) + billOf(m_lists.otherBill) + billOf(bills().subCardBill), before);
+        QCOMPARE(billOf(current) + billOf(m_case->lists.otherBill) + billOf(bills().subCardBill), before);
 
         // An empty list warns; Down then Enter in the grid joins the row.
         auto again = shown<TFrmMz_NoCheckOutBill>(current);
@@ -95,14 +89,14 @@ private slots:
         again->BtnSaveClick();
         QCOMPARE(prompter().last(), QStringLiteral("开房单据为空"));
         QCOMPARE(prompter().shown.last().icon, Prompter::Icon::Warning);
-        again->EdtDeskCardNo->setText(m_lists.otherRoom);
+        again->EdtDeskCardNo->setText(m_case->lists.otherRoom);
         QTest::keyClick(again->EdtDeskCardNo, Qt::Key_Return);
         QTest::keyClick(again->EdtDeskCardNo, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), again->billGrid);
         QTest::keyClick(again->billGrid, Qt::Key_Return);
         QCOMPARE(again->BillResult, QStringLiteral("y"));
-        QVERIFY(billOf(m_lists.otherBill).isEmpty());
-        QVERIFY(billOf(current).contains(m_lists.otherLine));
+        QVERIFY(billOf(m_case->lists.otherBill).isEmpty());
+        QVERIFY(billOf(current).contains(m_case->lists.otherLine));
     }
 
     // The pad appends, "0" sets 0, back removes one character; the keys
@@ -140,7 +134,7 @@ private slots:
     {
         const QString group = bills().threeHands;
         QVERIFY(frontdesk::lockBill(db(), group));
-        TFrmMz_CheckOut w(*m_desk->ws.ctx);
+        TFrmMz_CheckOut w(*m_case->desk.ws.ctx);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         w.KTSN = group;
         w.show();
@@ -149,7 +143,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *d = qobject_cast<TFrmMz_NoCheckOutBill *>(QApplication::activeModalWidget());
             QVERIFY(d);
-            d->EdtDeskCardNo->setText(m_lists.otherRoom);
+            d->EdtDeskCardNo->setText(m_case->lists.otherRoom);
             QTest::keyClick(d->EdtDeskCardNo, Qt::Key_Return);
             d->BtnSaveClick();
         });
@@ -168,7 +162,7 @@ private slots:
     void checkoutGoesOnWithTheNewBill()
     {
         {
-            TFrmMz_CheckOut w(*m_desk->ws.ctx);
+            TFrmMz_CheckOut w(*m_case->desk.ws.ctx);
             w.setAttribute(Qt::WA_DeleteOnClose, false);
             w.KTSN = bills().settledBill;
             w.show();
@@ -178,7 +172,7 @@ private slots:
         }
         const QString group = bills().threeHands;
         QVERIFY(frontdesk::lockBill(db(), group)); // as the console holds it
-        TFrmMz_CheckOut w(*m_desk->ws.ctx);
+        TFrmMz_CheckOut w(*m_case->desk.ws.ctx);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         w.KTSN = group;
         w.show();

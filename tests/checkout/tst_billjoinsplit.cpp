@@ -5,8 +5,7 @@
 #include "checkout/BillSplit.h"
 #include "core/BillNo.h"
 #include "frontdesk/HandLock.h"
-#include "tests/checkout/CheckoutFixture.h"
-#include "tests/fixtures/SampleBillLists.h"
+#include "tests/checkout/BillListsDesk.h"
 
 #include <QTest>
 
@@ -18,12 +17,10 @@ class TestBillJoinSplit : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<CheckoutDesk> m_desk;
-    SampleBillLists m_lists;
+    std::unique_ptr<BillListsDesk> m_case;
 
-    Db &db() { return m_desk->db(); }
-    const SampleCheckout &bills() { return m_desk->bills; }
+    Db &db() { return m_case->desk.db(); }
+    const SampleCheckout &bills() { return m_case->desk.bills; }
 
     // Every hand and line of a bill: "YKSN status lock" and "key YKSN number".
     QStringList billRows(const QString &ktsn)
@@ -56,14 +53,11 @@ private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        m_desk = std::make_unique<CheckoutDesk>(*m_testDb, true);
-        m_lists = addSampleBillLists(db(), bills());
+        m_case = std::make_unique<BillListsDesk>();
     }
     void cleanup()
     {
-        m_desk.reset();
-        m_testDb.reset();
+        m_case.reset();
     }
 
     // ---- join ----
@@ -98,8 +92,8 @@ private slots:
 
     void cancelledBillIsNotListed()
     {
-        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET isCancel = 'y', Status = '7' WHERE KTSN = ?"), {m_lists.otherBill});
-        QVERIFY(readJoinCandidates(db(), bills().threeHands, QString(), m_lists.otherRoom).isEmpty());
+        db().exec(QStringLiteral("UPDATE CY_OpenDisk SET isCancel = 'y', Status = '7' WHERE KTSN = ?"), {m_case->lists.otherBill});
+        QVERIFY(readJoinCandidates(db(), bills().threeHands, QString(), m_case->lists.otherRoom).isEmpty());
     }
 
     // All three hands and all lines of the group move, whichever was
@@ -108,7 +102,7 @@ private slots:
     void joinMovesTheWholeBill()
     {
         const QString group = bills().threeHands;
-        const QString current = m_lists.otherBill;
+        const QString current = m_case->lists.otherBill;
         db().exec(QStringLiteral("INSERT INTO CY_CheckOut (CKSN, KTSN, isCheckOut) VALUES (?, ?, 'n')"), {group, group});
         QStringList expected = billRows(current) + billRows(group);
         db().resetCounts();
@@ -129,9 +123,9 @@ private slots:
     void joinRefusals()
     {
         const QString group = bills().threeHands;
-        const QString current = m_lists.otherBill;
+        const QString current = m_case->lists.otherBill;
         const QStringList before = billRows(current) + billRows(group);
-        CheckoutDesk second(*m_testDb, false, QStringLiteral("PC2"));
+        CheckoutDesk second(m_case->testDb, false, QStringLiteral("PC2"));
         QVERIFY(frontdesk::lockBill(second.db(), group));
         QCOMPARE(joinBill(db(), current, group), JoinResult::Locked);
         QCOMPARE(joinMessage(JoinResult::Locked), QStringLiteral("当前单号被锁住,请稍后"));
@@ -145,7 +139,7 @@ private slots:
     void joinFailureRollsBack()
     {
         const QString group = bills().threeHands;
-        const QString current = m_lists.otherBill;
+        const QString current = m_case->lists.otherBill;
         const QStringList before = billRows(current) + billRows(group);
         db().setStatementObserver([](const QString &sql, const QVariantList &) {
             if (sql.startsWith(QLatin1String("UPDATE CY_OpenDisk SET KTSN")))
@@ -179,9 +173,9 @@ private slots:
     {
         const QString group = bills().threeHands;
         const QStringList h = bills().threeHandsHands;
-        m_desk->ws.clock.set(QDateTime(QDate(2024, 3, 6), QTime(5, 0)));
+        m_case->desk.ws.clock.set(QDateTime(QDate(2024, 3, 6), QTime(5, 0)));
         db().resetCounts();
-        const SplitOutcome out = splitHands(db(), m_desk->ws.clock, group, {h[0]}, {h[1], h[2]});
+        const SplitOutcome out = splitHands(db(), m_case->desk.ws.clock, group, {h[0]}, {h[1], h[2]});
         const qint64 statements = db().statementCount();
         QCOMPARE(out.result, SplitResult::Split);
         QCOMPARE(out.newKtsn, QStringLiteral("KP2403060001"));
@@ -195,7 +189,7 @@ private slots:
         QCOMPARE(statements, 7);
         // One hand more or less: the same statements.
         db().resetCounts();
-        QCOMPARE(splitHands(db(), m_desk->ws.clock, out.newKtsn, {QStringLiteral("YS2403060001")},
+        QCOMPARE(splitHands(db(), m_case->desk.ws.clock, out.newKtsn, {QStringLiteral("YS2403060001")},
                             {QStringLiteral("YS2403060002")})
                      .result,
                  SplitResult::Split);
@@ -207,13 +201,13 @@ private slots:
         const QString group = bills().threeHands;
         const QStringList h = bills().threeHandsHands;
         const QStringList before = billRows(group);
-        QCOMPARE(splitHands(db(), m_desk->ws.clock, group, {}, h).result, SplitResult::NothingLeft);
+        QCOMPARE(splitHands(db(), m_case->desk.ws.clock, group, {}, h).result, SplitResult::NothingLeft);
         QCOMPARE(splitMessage(SplitResult::NothingLeft), QStringLiteral("原单位置为空!"));
-        QCOMPARE(splitHands(db(), m_desk->ws.clock, group, h, {}).result, SplitResult::NothingMoved);
+        QCOMPARE(splitHands(db(), m_case->desk.ws.clock, group, h, {}).result, SplitResult::NothingMoved);
         QCOMPARE(splitMessage(SplitResult::NothingMoved), QStringLiteral("现单位置为空!"));
         // A hand cancelled elsewhere since the dialog was shown.
         db().exec(QStringLiteral("UPDATE CY_OpenDisk SET isCancel = 'y' WHERE YKSN = ?"), {h[2]});
-        QCOMPARE(splitHands(db(), m_desk->ws.clock, group, {h[0], h[1]}, {h[2]}).result, SplitResult::Changed);
+        QCOMPARE(splitHands(db(), m_case->desk.ws.clock, group, {h[0], h[1]}, {h[2]}).result, SplitResult::Changed);
         db().exec(QStringLiteral("UPDATE CY_OpenDisk SET isCancel = 'n' WHERE YKSN = ?"), {h[2]});
         QCOMPARE(billRows(group), before);
         QVERIFY(counter(QStringLiteral("KP"), QStringLiteral("2024-03-05")).isEmpty());
@@ -231,11 +225,11 @@ private slots:
         for (const auto &l : split.sourceLines())
             offered << l.BuyItemLsh;
         QCOMPARE(offered, (QStringList{QStringLiteral("L0101"), QStringLiteral("L0103")}));
-        QVERIFY(split.load(db(), m_lists.otherBill));
+        QVERIFY(split.load(db(), m_case->lists.otherBill));
         offered.clear();
         for (const auto &l : split.sourceLines())
             offered << l.BuyItemLsh;
-        QCOMPARE(offered, (QStringList{m_lists.otherLine, m_lists.setLine}));
+        QCOMPARE(offered, (QStringList{m_case->lists.otherLine, m_case->lists.setLine}));
     }
 
     void itemMoveQuantities_data()
@@ -325,32 +319,32 @@ private slots:
         // A set line moved whole takes its parts along, so that the bill
         // settling the set finds them.
         ItemSplit sets;
-        QVERIFY(sets.load(db(), m_lists.otherBill));
+        QVERIFY(sets.load(db(), m_case->lists.otherBill));
         QCOMPARE(sets.move(true, 1, QStringLiteral("1")), ItemMoveResult::Moved);
         QCOMPARE(sets.confirm(db(), QStringLiteral("2024-03-05"), &newKtsn), ItemSplitResult::Split);
-        QCOMPARE(orders::readOrderLine(db(), m_lists.setLine)->KTSN, newKtsn);
-        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y'"), {m_lists.otherBill}), 0);
-        for (const QString &lsh : m_lists.setParts) {
+        QCOMPARE(orders::readOrderLine(db(), m_case->lists.setLine)->KTSN, newKtsn);
+        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y'"), {m_case->lists.otherBill}), 0);
+        for (const QString &lsh : m_case->lists.setParts) {
             const auto part = orders::readOrderLine(db(), lsh);
             QCOMPARE(part->KTSN, newKtsn);
             QCOMPARE(part->YKSN, newKtsn);
-            QCOMPARE(part->ParentBuyItemSN, m_lists.setLine);
+            QCOMPARE(part->ParentBuyItemSN, m_case->lists.setLine);
         }
 
         // One set of two split off: the piece gets parts of its own, with
         // the same quantity per set; the set left keeps its parts.
-        db().exec(QStringLiteral("UPDATE CY_BuyDish SET Number = 2 WHERE BuyItemLsh = ?"), {m_lists.setLine});
+        db().exec(QStringLiteral("UPDATE CY_BuyDish SET Number = 2 WHERE BuyItemLsh = ?"), {m_case->lists.setLine});
         ItemSplit half;
         QVERIFY(half.load(db(), newKtsn));
         QCOMPARE(half.sourceLines().size(), 1);
         QCOMPARE(half.move(true, 0, QStringLiteral("1")), ItemMoveResult::Moved);
         QString pieceKtsn;
         QCOMPARE(half.confirm(db(), QStringLiteral("2024-03-05"), &pieceKtsn), ItemSplitResult::Split);
-        QCOMPARE(orders::readOrderLine(db(), m_lists.setLine)->Number, 1.0);
-        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y' AND ParentBuyItemSN = ?"), {newKtsn, m_lists.setLine}), 2);
+        QCOMPARE(orders::readOrderLine(db(), m_case->lists.setLine)->Number, 1.0);
+        QCOMPARE(countLines(QStringLiteral("KTSN = ? AND isItemOfSet = 'y' AND ParentBuyItemSN = ?"), {newKtsn, m_case->lists.setLine}), 2);
         const auto piece = db().scalar(QStringLiteral("SELECT BuyItemLsh FROM CY_BuyDish WHERE KTSN = ? AND isItemOfSet = 'n'"),
                                        {pieceKtsn}).toString();
-        QVERIFY(!piece.isEmpty() && piece != m_lists.setLine);
+        QVERIFY(!piece.isEmpty() && piece != m_case->lists.setLine);
         QCOMPARE(countLines(QStringLiteral("KTSN = ? AND YKSN = ? AND isItemOfSet = 'y' AND ParentBuyItemSN = ? AND Number = 1 "
                                            "AND DishSN = '201'"),
                             {pieceKtsn, pieceKtsn, piece}),
@@ -379,7 +373,7 @@ private slots:
         QCOMPARE(split.confirm(db(), QStringLiteral("2024-03-05"), nullptr), ItemSplitResult::NewEmpty);
         QCOMPARE(split.move(true, 2, QStringLiteral("1")), ItemMoveResult::Moved);
         // Another workstation adds a 可乐 meanwhile.
-        CheckoutDesk second(*m_testDb, false, QStringLiteral("PC2"));
+        CheckoutDesk second(m_case->testDb, false, QStringLiteral("PC2"));
         second.db().exec(QStringLiteral("UPDATE CY_BuyDish SET Number = 3 WHERE BuyItemLsh = 'L0103'"));
         QCOMPARE(split.confirm(db(), QStringLiteral("2024-03-05"), nullptr), ItemSplitResult::Changed);
         QCOMPARE(itemSplitMessage(ItemSplitResult::Changed), QStringLiteral("账单已被修改,请重新读取!"));

@@ -12,8 +12,7 @@
 #include "checkout/ui/UntQT_QryCheckBill.h"
 #include "core/DataModules.h"
 #include "frontdesk/HandLock.h"
-#include "tests/checkout/CheckoutFixture.h"
-#include "tests/fixtures/SampleBillLists.h"
+#include "tests/checkout/BillListsDesk.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -31,18 +30,16 @@ class TestSettledBillLists : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<CheckoutDesk> m_desk;
-    SampleBillLists m_lists;
+    std::unique_ptr<BillListsDesk> m_case;
 
-    Db &db() { return m_desk->db(); }
-    const SampleCheckout &bills() { return m_desk->bills; }
-    ScriptedPrompter &prompter() { return m_desk->ws.prompter; }
+    Db &db() { return m_case->desk.db(); }
+    const SampleCheckout &bills() { return m_case->desk.bills; }
+    ScriptedPrompter &prompter() { return m_case->desk.ws.prompter; }
 
     template <typename W>
     std::unique_ptr<W> shown()
     {
-        auto w = std::make_unique<W>(*m_desk->ws.ctx);
+        auto w = std::make_unique<W>(*m_case->desk.ws.ctx);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         QCoreApplication::processEvents();
@@ -73,14 +70,11 @@ private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        m_desk = std::make_unique<CheckoutDesk>(*m_testDb, true);
-        m_lists = addSampleBillLists(db(), bills());
+        m_case = std::make_unique<BillListsDesk>();
     }
     void cleanup()
     {
-        m_desk.reset();
-        m_testDb.reset();
+        m_case.reset();
     }
 
     // Before the day-start time the front desk shows the business day's
@@ -96,7 +90,7 @@ private slots:
     {
         QFETCH(bool, backOffice);
         QFETCH(QStringList, listed);
-        m_desk->ws.clock.set(QDateTime(QDate(2024, 3, 6), QTime(5, 30)));
+        m_case->desk.ws.clock.set(QDateTime(QDate(2024, 3, 6), QTime(5, 30)));
         if (backOffice)
             QCOMPARE(cksns(*shown<TFrmQT_CheckBillAudit>()->view), listed);
         else
@@ -109,7 +103,7 @@ private slots:
     {
         auto front = shown<TFrmMz_CheckBillAudit>();
         auto back = shown<TFrmQT_CheckBillAudit>();
-        const QString audited = m_lists.auditedCksn;
+        const QString audited = m_case->lists.auditedCksn;
         QCOMPARE(billCell(*front->view, audited, QStringLiteral("本单折扣率")), QStringLiteral("0.85"));
         QCOMPARE(billCell(*back->view, audited, QStringLiteral("本单折扣率")), QStringLiteral("15.00%"));
         QCOMPARE(billCell(*front->view, audited, QStringLiteral("总金额\n项目费用")), QStringLiteral("200.00"));
@@ -183,7 +177,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QStringList, listed);
-        TFrmQT_QryCheckBill dlg(*m_desk->ws.ctx);
+        TFrmQT_QryCheckBill dlg(*m_case->desk.ws.ctx);
         dlg.setAttribute(Qt::WA_DeleteOnClose, false);
         dlg.show();
         QCoreApplication::processEvents();
@@ -209,7 +203,7 @@ private slots:
         f.cardFrom = QStringLiteral("S11");
         w->askFilter = [&] { return std::optional<SettledBillQuery>(settledBillsFiltered(f)); };
         w->btnDelClick();
-        QCOMPARE(cksns(*w->view), QStringList{m_lists.auditedCksn});
+        QCOMPARE(cksns(*w->view), QStringList{m_case->lists.auditedCksn});
         w->BtnExitClick();
         QCOMPARE(prompter().last(), QStringLiteral("该单已审核,不能修改!"));
         QVERIFY(opened.isEmpty());
@@ -220,7 +214,7 @@ private slots:
         QCOMPARE(cksns(*w->view), QStringList{bills().settledCksn});
         w->BtnExitClick();
         QCOMPARE(opened, QStringList{bills().settledCksn});
-        QCOMPARE(cksns(*w->view), (QStringList{bills().settledCksn, m_lists.auditedCksn}));
+        QCOMPARE(cksns(*w->view), (QStringList{bills().settledCksn, m_case->lists.auditedCksn}));
 
         db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE ModuleID = 5"));
         prompter().clear();
@@ -244,16 +238,16 @@ private slots:
     {
         QFETCH(QString, refusal);
         QFETCH(QString, message);
-        const QString ktsn = refusal == QLatin1String("audited") ? m_lists.auditedBill : bills().settledBill;
+        const QString ktsn = refusal == QLatin1String("audited") ? m_case->lists.auditedBill : bills().settledBill;
         if (refusal == QLatin1String("right"))
             db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE ModuleID = 5"));
         std::unique_ptr<CheckoutDesk> second;
         if (refusal == QLatin1String("locked")) {
-            second = std::make_unique<CheckoutDesk>(*m_testDb, false, QStringLiteral("PC2"));
+            second = std::make_unique<CheckoutDesk>(m_case->testDb, false, QStringLiteral("PC2"));
             QVERIFY(frontdesk::lockBill(second->db(), ktsn));
         }
         auto w = shown<TFrmMz_CheckBillAudit>();
-        const int row = w->view->bills()->rowOfId(refusal == QLatin1String("audited") ? m_lists.auditedCksn
+        const int row = w->view->bills()->rowOfId(refusal == QLatin1String("audited") ? m_case->lists.auditedCksn
                                                                                       : bills().settledCksn);
         w->view->DataGrid->selectRow(row);
         QStringList asked, opened;
@@ -307,7 +301,7 @@ private slots:
         QCOMPARE(handLocks(bills().settledBill), QStringLiteral("n"));
 
         db().exec(QStringLiteral("UPDATE Sys_Account SET ReCheckout = 'y' WHERE EmployeSN = '002'"));
-        m_desk->ws.loginAs(QStringLiteral("002"));
+        m_case->desk.ws.loginAs(QStringLiteral("002"));
         w->askSupervisor = [](const QString &) -> AuditOutcome {
             QTest::qFail("no supervisor is asked", __FILE__, __LINE__);
             return {};
@@ -321,11 +315,11 @@ private slots:
     // its log row is opened by the authoriser's name.
     void reCheckoutLogNamesTheAuthoriser()
     {
-        auto s = m_desk->open(bills().settledBill);
+        auto s = m_case->desk.open(bills().settledBill);
         QCOMPARE(s->isReCheckout, QStringLiteral("y"));
         s->ReCheckoutAuditor = QStringLiteral("管理员");
         s->CKSN = s->qryCheck.CKSN; // as the settlement keeps it
-        WriteReCheckOutLog(db(), *s, m_desk->ws.ctx->session, m_desk->ws.clock);
+        WriteReCheckOutLog(db(), *s, m_case->desk.ws.ctx->session, m_case->desk.ws.clock);
         const auto log = readReCheckoutLog(db(), bills().settledCksn);
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].OpLog.startsWith(QStringLiteral("重结帐审核:管理员;足疗60分钟(2 钟);")), qPrintable(log[0].OpLog));
@@ -354,11 +348,11 @@ private slots:
             w.hide();
         };
         const QString group = bills().threeHands;
-        TFrmMz_NoCheckOutBill join(*m_desk->ws.ctx);
+        TFrmMz_NoCheckOutBill join(*m_case->desk.ws.ctx);
         join.setAttribute(Qt::WA_DeleteOnClose, false);
         join.KTSN = group;
         look(join, QStringLiteral("join"));
-        TFrmMz_HandSpiltBill hands(*m_desk->ws.ctx);
+        TFrmMz_HandSpiltBill hands(*m_case->desk.ws.ctx);
         hands.setAttribute(Qt::WA_DeleteOnClose, false);
         hands.KTSN = group;
         hands.show();
@@ -366,7 +360,7 @@ private slots:
         hands.OldLBox->setCurrentRow(1);
         hands.fcShapeBtn1Click();
         look(hands, QStringLiteral("handsplit"));
-        TFrmMz_ItemSpiltBill items(*m_desk->ws.ctx);
+        TFrmMz_ItemSpiltBill items(*m_case->desk.ws.ctx);
         items.setAttribute(Qt::WA_DeleteOnClose, false);
         items.KTSN = group;
         items.show();
@@ -377,7 +371,7 @@ private slots:
         look(*front, QStringLiteral("frontdesk_list"));
         auto back = shown<TFrmQT_CheckBillAudit>();
         look(*back, QStringLiteral("backoffice_list"));
-        TFrmQT_QryCheckBill filter(*m_desk->ws.ctx);
+        TFrmQT_QryCheckBill filter(*m_case->desk.ws.ctx);
         filter.setAttribute(Qt::WA_DeleteOnClose, false);
         look(filter, QStringLiteral("filter"));
     }
