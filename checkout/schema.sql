@@ -173,3 +173,8 @@ CREATE INDEX CY_ReCheckOutLog_CKSN ON CY_ReCheckOutLog (CKSN);
 -- The consumption a settlement added to the bill's points card, which a
 -- re-settlement takes back exactly.
 ALTER TABLE CY_CheckOut ADD COLUMN JiFenCardXFMoney {MONEY} DEFAULT 0;
+
+-- version: 4
+
+-- The takings read settled bills by business date and shift.
+CREATE INDEX CY_CheckOut_Takings ON CY_CheckOut (CheckoutDate, isCheckOut, RiceMarketName);

@@ -531,3 +531,10 @@ CREATE TABLE CY_HandDetail (
   isTransfer {TEXT} DEFAULT 'n',
   isBackup {TEXT} DEFAULT 'n'
 );
+
+-- version: 11
+
+-- The takings read settled hands and lines by the business date the
+-- settlement stamped.
+CREATE INDEX CY_OpenDisk_Checkout ON CY_OpenDisk (CheckoutDate);
+CREATE INDEX CY_BuyDish_Checkout ON CY_BuyDish (CheckoutDate);

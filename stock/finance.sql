@@ -103,3 +103,57 @@ INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, ToRmbRate, i
 INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, ToRmbRate, isBankCard, IsSystem) VALUES ('KFCheck', '客房挂帐', 12, 1, 'n', 'y');
 INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, ToRmbRate, isBankCard, IsSystem) VALUES ('WaiBiShuaKa', '外币刷卡', 13, 1, 'y', 'y');
 INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, ToRmbRate, isBankCard, IsSystem) VALUES ('ShuaKa', '刷卡', 14, 1, 'y', 'y');
+
+-- version: 2
+
+-- Income and expense records: drafts (Status 'n') until audited ('y').
+-- Package ticket and coupon sales are written audited, with the number of
+-- tickets in ClientLinkValue and the shift's name in Memo.
+CREATE TABLE CW_InOutRec (
+  BillID {TEXT} PRIMARY KEY,
+  HotelID {TEXT},
+  HotelName {TEXT},
+  CreateDate {TEXT},
+  YSDH {TEXT} DEFAULT '',
+  AccountID {TEXT},
+  AccountName {TEXT},
+  InOutTypeID {TEXT},
+  InOutTypeName {TEXT},
+  CheckTypeID {TEXT},
+  CheckTypeName {TEXT},
+  KeMuID {TEXT},
+  KeMuName {TEXT},
+  ZhaiYaoID {TEXT},
+  ZhaiYaoName {TEXT},
+  ClientID {TEXT},
+  ClientName {TEXT},
+  ClientLinkValue {DECIMAL} DEFAULT 0,
+  SumMoney {MONEY} DEFAULT 0,
+  BkSumMoney {MONEY} DEFAULT 0,
+  InOutMode {TEXT},
+  Status {TEXT} DEFAULT 'n',
+  MokuanID {TEXT},
+  Operator {TEXT},
+  Auditor {TEXT},
+  Assessor {TEXT},
+  AuditDate {TEXT},
+  Memo {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX CW_InOutRec_Type ON CW_InOutRec (InOutTypeID, AuditDate);
+
+-- Accounting subjects: a tree of at most four levels, four characters a
+-- level in KeMuTreeID. YeFxFlag 'in' for a credit (income) subject, 'out'
+-- for a debit (expense) subject.
+CREATE TABLE CW_CwKm (
+  KeMuTreeID {TEXT} PRIMARY KEY,
+  KeMuID {TEXT},
+  KeMuName {TEXT},
+  YeFxFlag {TEXT} DEFAULT 'in',
+  isLastNode {TEXT} DEFAULT 'n',
+  isStop {TEXT} DEFAULT 'n',
+  IsSystem {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
