@@ -7,6 +7,10 @@
 #include "checkout/ui/UntQT_CheckBillAudit.h"
 #include "core/ui/BillWindows.h"
 #include "frontdesk/ui/ConsoleWindows.h"
+#include "checkout/ui/UntQT_DayChargeCompare.h"
+#include "checkout/ui/UntQT_DayChargeReport.h"
+#include "checkout/ui/UntQT_DaysChargeReport.h"
+#include "checkout/ui/UntQT_OneToDayChargeReport.h"
 
 namespace lumba::checkout {
 
@@ -56,6 +60,15 @@ public:
     {
         r.add(QStringLiteral("TFrmQT_CheckBillAudit"), QStringLiteral("帐单核查表"), {38},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_CheckBillAudit(ctx, parent); });
+        // The takings reports of the report menu.
+        r.add(QStringLiteral("TFrmQT_DayChargeReport"), QStringLiteral("营业日报表"), {90},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_DayChargeReport(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_DaysChargeReport"), QStringLiteral("营业额日分析"), {89},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_DaysChargeReport(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_OneToDayChargeReport"), QStringLiteral("营业汇总分析"), {89},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_OneToDayChargeReport(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_DayChargeCompare"), QStringLiteral("营业对比分析"), {89},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_DayChargeCompare(ctx, parent); });
     }
     void registerServices(ServiceRegistry &r) const override
     {
