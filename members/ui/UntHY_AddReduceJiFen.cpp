@@ -8,6 +8,7 @@
 #include "core/devices/CardReaders.h"
 #include "core/devices/VisualCard.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/TouchStyle.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
@@ -77,6 +78,7 @@ void TFrmHY_AddReduceJiFen::buildForm()
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(kTouchTarget);
         bar->addWidget(b);
         return b;
     };

@@ -5,6 +5,7 @@
 #include "core/DataModules.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/TouchStyle.h"
 #include "core/ui/reports/GridPrinter.h"
 #include "members/ui/HeadOfficeAccess.h"
 #include "members/ui/UntHY_AddReduceJiFen.h"
@@ -80,6 +81,7 @@ void TFrmHY_CardAssistant::buildForm()
         b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(kTouchTarget);
         bar->addWidget(b);
     };
     button(btnGuaShi, "btnGuaShi", QStringLiteral("卡挂失"));
@@ -120,6 +122,7 @@ void TFrmHY_CardAssistant::buildForm()
         row->addWidget(to);
         find = new QPushButton(QStringLiteral("查询"), sheet);
         find->setObjectName(QString::fromLatin1(findName));
+        find->setMinimumHeight(kTouchTarget);
         row->addWidget(find);
         row->addStretch(1);
         v->addLayout(row);

@@ -8,6 +8,7 @@
 #include "core/devices/CardReaders.h"
 #include "core/devices/VisualCard.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/TouchStyle.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
@@ -95,8 +96,10 @@ void TFrmHY_CardAssistantDetail::buildForm()
         bar->addWidget(btnKsK);
         bar->addWidget(lblBanner);
     }
-    for (QPushButton *b : {btnCtk, btnIcK, btnKsK})
+    for (QPushButton *b : {btnCtk, btnIcK, btnKsK}) {
         b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(kTouchTarget);
+    }
     connect(BtnSave, &QPushButton::clicked, this, &TFrmHY_CardAssistantDetail::BtnSaveClick);
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCtk, &QPushButton::clicked, this, &TFrmHY_CardAssistantDetail::btnCtkClick);
@@ -139,6 +142,8 @@ TFrmHY_CardAssistantDetail::Page TFrmHY_CardAssistantDetail::buildPage(const Car
             p.btnBuKaHlp->setObjectName(QStringLiteral("btnBuKaHlp"));
             p.btnBuKaXctk = new QPushButton(QStringLiteral("补卡写磁条卡"), chipRow);
             p.btnBuKaXctk->setObjectName(QStringLiteral("btnBuKaXctk"));
+            p.btnBuKaHlp->setMinimumHeight(kTouchTarget);
+            p.btnBuKaXctk->setMinimumHeight(kTouchTarget);
             chipLayout->addWidget(p.btnBuKaHlp);
             chipLayout->addWidget(p.btnBuKaXctk);
             connect(p.btnBuKaHlp, &QPushButton::clicked, this, &TFrmHY_CardAssistantDetail::btnBuKaHlpClick);
