@@ -1,6 +1,7 @@
 #include "members/CardRecharge.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
+#include "members/CardLogEntry.h"
 #include "members/CardRules.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
@@ -234,30 +235,18 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
     row.SalerName = after->value(7).toString();
     row.SaleTcMoney = r.commission;
     row.Memo = r.memo;
-    const QString insert = QStringLiteral("INSERT INTO %1 (CardOpLsh, HotelID, HotelName, FkHotelID, CardCode, CardFaceID, ClientName, "
-                           "CardTypeID, CardGroupID, CardGroupName, OpTypeFlag, OldCardValue, CardValue, NowCardValue, "
-                           "ZsCardValue, OldJiFenValue, JiFenValue, NowJiFenValue, AccountID, AccountName, CheckTypeID, "
-                           "CheckTypeName, KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName, CKSN, BanCiName, CheckoutDate, CreateDate, "
-                           "CreateTime, Operator, SalerCode, SalerName, SaleTcMoney, isAudit, isTransfer, isChoiced, isGzCheck, "
-                           "GzCheckMoney, GzCheckDate, GzCheckOperator, Memo, isInvoice) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'CZ', ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, 'y', 'n', 'y', 'n', 0, '', '', ?, ?) ON CONFLICT (CardOpLsh) DO NOTHING")
-                               .arg(work.headOfficeTable(QStringLiteral("HY_CardValueOpLog")));
-    QVariantList params{row.CardOpLsh, row.HotelID, row.HotelName, row.FkHotelID, row.CardCode, row.CardFaceID, row.ClientName,
-             row.CardTypeID, row.CardGroupID, row.CardGroupName, money(row.OldCardValue), money(row.CardValue),
-             money(row.NowCardValue), money(row.ZsCardValue), account.AccountID, posted.accountName, r.payment.CheckTypeID,
-             r.payment.CheckTypeName, r.keMuId, r.keMuName, r.zhaiYaoId, r.zhaiYaoName, r.ckSn, r.banCiName,
-             r.checkoutDate, r.createDate, r.createTime, row.Operator, row.SalerCode, row.SalerName,
-             money(row.SaleTcMoney), r.memo, r.invoice ? QStringLiteral("y") : QStringLiteral("n")};
-    // The key drawn when the dialog opened, unless another recharge of the
-    // same millisecond has it: then the next free millisecond from now.
-    const QDateTime moment = clock.now();
-    for (int step = 0; ho.execAffected(insert, params) == 0; ++step) {
-        if (step >= 1000)
-            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key"));
-        row.CardOpLsh = cardOpLshFor(op.hotelId(), moment.addMSecs(step));
-        params[0] = row.CardOpLsh;
-    }
+    CardLogEntry entry{row,
+                       account.AccountID,
+                       posted.accountName,
+                       r.payment.CheckTypeID,
+                       r.payment.CheckTypeName,
+                       r.keMuId,
+                       r.keMuName,
+                       r.zhaiYaoId,
+                       r.zhaiYaoName,
+                       r.invoice};
+    insertCardLogEntry(ho, work.headOfficeTable(QStringLiteral("HY_CardValueOpLog")), entry, op.hotelId(), clock.now());
+    row = entry.row;
     out.status = RechargeStatus::Done;
     return out;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "members/MemberCards.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace lumba {
+class Db;
+}
+
+namespace lumba::members {
+
+// A card-value log row as a money operation at the counter writes it: the
+// row itself and the finance columns it carries beside it (store account,
+// payment type, subject, summary, invoice flag).
+struct CardLogEntry
+{
+    CardValueLogRow row;
+    QString AccountID;
+    QString AccountName;
+    QString CheckTypeID;
+    QString CheckTypeName;
+    QString KeMuID;
+    QString KeMuName;
+    QString ZhaiYaoID;
+    QString ZhaiYaoName;
+    bool invoice = false;
+};
+
+// Inserts the entry into the log table (named as the caller's connection
+// reaches it), audited, chosen and not yet transferred. The key drawn when
+// the window opened is kept unless another row has it (two rows of one
+// millisecond, or the two rows of one transfer): then the key of the next
+// free millisecond from `moment` is taken and written back into the entry.
+// Throws DbError.
+void insertCardLogEntry(Db &headOffice, const QString &logTable, CardLogEntry &entry, const QString &hotelId,
+                        const QDateTime &moment);
+
+} // namespace lumba::members
