@@ -10,6 +10,7 @@
 #include "members/ui/UntHY_CardAddMoney.h"
 #include "members/ui/UntHY_CardAssistant.h"
 #include "members/ui/UntHY_CardAssistantDetail.h"
+#include "members/ui/UntHY_CardZhuanZhang.h"
 #include "members/ui/UntHY_ClientService.h"
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
@@ -48,6 +49,7 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_JiCiCardAddMoney(ctx, parent); });
         r.add(QStringLiteral("TFrmHY_ShiDuanCardAddMoney"), rechargeKindInfo(RechargeKind::TimePeriod).caption, {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardAddMoney(ctx, parent); });
+        r.add(QStringLiteral("TFrmHY_CardZhuanZhang"), QStringLiteral("充值卡：卡与卡之间转帐"), {}, window<TFrmHY_CardZhuanZhang>());
         // The members menu (the main window's "会员"), the card lists it
         // docks with their query dialog, and the pre-issue and activation
         // of cards it opens modally.

@@ -21,6 +21,7 @@
 #include "core/ui/reports/ReportTemplate.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
+#include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCheckBox>
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,18 +46,6 @@ namespace {
 // The end-date picker shows nothing while it holds this date: a card
 // whose end date is no date leaves it so, and the save asks for one.
 const QDate kNoDate(1900, 1, 1);
-
-// An amount as the boxes take it: digits with an optional sign and at
-// most four decimals.
-std::optional<Money> amountOf(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
-    const QString t = text.trimmed();
-    Money m;
-    if (!re.match(t).hasMatch() || !Money::parse(t, &m))
-        return std::nullopt;
-    return m;
-}
 
 QString plainNumber(Money m)
 {
@@ -424,54 +412,23 @@ bool TFrmHY_CardAddMoney::AskCardAudit(const QString &code)
 
 // ---- Readers ----
 
-std::unique_ptr<CardReaders> TFrmHY_CardAddMoney::cardReaders(Prompter &messages)
-{
-    return std::make_unique<CardReaders>(context().ini(), messages,
-                                         createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
-}
-
 void TFrmHY_CardAddMoney::btnReadChiTiaoCardClick()
 {
-    QString number;
-    try {
-        const CardNumberResult r = cardReaders(prompter())->ReadMagCardNumber();
-        if (r.ok)
-            number = r.cardNumber.trimmed();
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读磁条卡"), QString::fromUtf8(e.what()));
-    }
-    if (number.isEmpty())
-        return;
-    EdtCardID->fillFromDevice(number);
+    const QString number = dialogReadMagStripe(context(), this, prompter());
+    if (!number.isEmpty())
+        EdtCardID->fillFromDevice(number);
 }
 
 void TFrmHY_CardAddMoney::btnReadIcCardClick()
 {
-    RewordingPrompter worded(prompter(), openingCardWording());
-    QString number;
-    try {
-        number = readOpeningIcCard(*cardReaders(worded), worded, systemSetting(QStringLiteral("IcCardType"))).trimmed();
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读IC卡"), QString::fromUtf8(e.what()));
-        prompter().information(QStringLiteral("读卡失败!"));
-        return;
-    }
+    const QString number = dialogReadIcCard(context(), this, prompter());
     if (!number.isEmpty())
         EdtCardID->fillFromDevice(number);
 }
 
 void TFrmHY_CardAddMoney::btnReadVisCardClick()
 {
-    QString number;
-    try {
-        const auto card = createVisualCard(context().ini(), programDir());
-        number = readVisualCardNumber(*card, visualCardPort(setting(QStringLiteral("VisualCardCom"))),
-                                      [] { QCoreApplication::processEvents(); })
-                     .trimmed();
-    } catch (const VisualCardError &e) {
-        logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
-        return;
-    }
+    const QString number = dialogReadVisualCard(context());
     if (!number.isEmpty())
         EdtCardID->fillFromDevice(number);
 }
@@ -527,17 +484,8 @@ void TFrmHY_CardAddMoney::btnZhaiYaoClick()
 void TFrmHY_CardAddMoney::pickFinanceItem(const QString &mode, const QString &caption, QString &id, QString &name,
                                           QLineEdit *shown)
 {
-    SubjectPicker *picker = context().services().find<SubjectPicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(prompter(), caption);
-        return;
-    }
-    const SubjectChoice c = picker->pickSubject(context(), this, mode);
-    if (!c.ChosenID.isEmpty() && !c.ChosenName.isEmpty()) {
-        id = c.ChosenID;
-        name = c.ChosenName;
+    if (members::pickFinanceItem(context(), this, prompter(), mode, caption, id, name))
         shown->setText(name);
-    }
 }
 
 // ---- Value credited ----
@@ -555,7 +503,7 @@ void TFrmHY_CardAddMoney::CalcCardValue()
         prompter().information(QStringLiteral("请先选择收款方式!"));
         return;
     }
-    const auto amount = amountOf(EdtAddMoney->text());
+    const auto amount = typedAmount(EdtAddMoney->text());
     if (!amount) {
         prompter().information(QStringLiteral("收到金额必须是数字!"));
         EdtAddMoney->setFocus();
@@ -626,14 +574,14 @@ void TFrmHY_CardAddMoney::BtnSaveClick()
         return;
     }
     // Every box is read before anything is written.
-    const auto amount = amountOf(EdtAddMoney->text());
+    const auto amount = typedAmount(EdtAddMoney->text());
     if (!amount) {
         prompter().information(QStringLiteral("收到金额必须是数字!"));
         EdtAddMoney->setFocus();
         EdtAddMoney->selectAll();
         return;
     }
-    const auto value = amountOf(EdtCardValue->text());
+    const auto value = typedAmount(EdtCardValue->text());
     if (!value) {
         // An empty or wrong value credited is no number.
         prompter().information(QStringLiteral("充值失败!"));

@@ -97,7 +97,6 @@ private:
     void buildForm();
     void FormShow();
     void lookUp(const QString &number);
-    std::unique_ptr<CardReaders> cardReaders(Prompter &messages);
     void endFingerprint();
     QString setting(const QString &column) const; // CY_config
     QString systemSetting(const QString &column) const; // sys_system

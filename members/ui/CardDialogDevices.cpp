@@ -1,0 +1,93 @@
+#include "members/ui/CardDialogDevices.h"
+
+#include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/ErrorLog.h"
+#include "core/devices/CardReaders.h"
+#include "core/devices/VisualCard.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/devices/SwipeCardDialog.h"
+#include "members/MemberCardReads.h"
+#include "members/ui/HeadOfficeAccess.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace lumba::members {
+
+namespace {
+
+std::unique_ptr<CardReaders> readers(AppContext &ctx, QWidget *dialog, Prompter &messages)
+{
+    return std::make_unique<CardReaders>(ctx.ini(), messages,
+                                         createCardDevices(ctx.ini(), programDir(), SwipeCardDialog::source(dialog)));
+}
+
+} // namespace
+
+QString dialogReadMagStripe(AppContext &ctx, QWidget *dialog, Prompter &messages)
+{
+    try {
+        const CardNumberResult r = readers(ctx, dialog, messages)->ReadMagCardNumber();
+        if (r.ok)
+            return r.cardNumber.trimmed();
+    } catch (const std::exception &e) {
+        logError(QStringLiteral("读磁条卡"), QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages)
+{
+    RewordingPrompter worded(messages, openingCardWording());
+    try {
+        return readOpeningIcCard(*readers(ctx, dialog, worded), worded, systemSetting(ctx, QStringLiteral("IcCardType")))
+            .trimmed();
+    } catch (const std::exception &e) {
+        logError(QStringLiteral("读IC卡"), QString::fromUtf8(e.what()));
+        messages.information(QStringLiteral("读卡失败!"));
+    }
+    return {};
+}
+
+QString dialogReadVisualCard(AppContext &ctx)
+{
+    try {
+        const auto card = createVisualCard(ctx.ini(), programDir());
+        return readVisualCardNumber(*card, visualCardPort(catalogueSetting(ctx, QStringLiteral("VisualCardCom"))),
+                                    [] { QCoreApplication::processEvents(); })
+            .trimmed();
+    } catch (const VisualCardError &e) {
+        logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+std::optional<Money> typedAmount(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    const QString t = text.trimmed();
+    Money m;
+    if (!re.match(t).hasMatch() || !Money::parse(t, &m))
+        return std::nullopt;
+    return m;
+}
+
+bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const QString &mode, const QString &caption,
+                     QString &id, QString &name)
+{
+    SubjectPicker *picker = ctx.services().find<SubjectPicker>();
+    if (!picker) {
+        tellAreaNotYetAvailable(messages, caption);
+        return false;
+    }
+    const SubjectChoice c = picker->pickSubject(ctx, dialog, mode);
+    if (c.ChosenID.isEmpty() || c.ChosenName.isEmpty())
+        return false;
+    id = c.ChosenID;
+    name = c.ChosenName;
+    return true;
+}
+
+} // namespace lumba::members
