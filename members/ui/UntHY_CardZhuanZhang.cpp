@@ -400,13 +400,16 @@ QString TFrmHY_CardZhuanZhang::PrintTransferSlip()
     font.setBold(true);
     font.setPointSize(12);
     painter.setPen(Qt::black);
-    const int lineHeight = QFontMetrics(font, &printer).boundingRect(QStringLiteral("字")).height();
+    // Line k's top stands at 2k line heights, the height of "字" measured
+    // before printing; Qt places text by its baseline, one ascent lower.
+    const QFontMetrics metrics(font, &printer);
+    const int lineHeight = metrics.boundingRect(QStringLiteral("字")).height();
     const QStringList lines = transferSlipLines(systemSetting(context(), QStringLiteral("HotelName")), m_posted, EdtMoney->text().trimmed());
     for (int k = 0; k < lines.size(); ++k) {
         QFont f = font;
         f.setPointSize(k == 0 ? 13 : 12);
         painter.setFont(f);
-        painter.drawText(10, 2 * k * lineHeight + lineHeight, lines.at(k));
+        painter.drawText(10, 2 * k * lineHeight + QFontMetrics(f, &printer).ascent(), lines.at(k));
     }
     painter.end();
     return toFile ? printer.outputFileName() : QString();
