@@ -83,6 +83,9 @@ TFrmHY_CardZhuanZhang::TFrmHY_CardZhuanZhang(AppContext &ctx, QWidget *parent) :
     btnKeMu = button(page, QStringLiteral("btnKeMu"), QStringLiteral("..."));
     dbzhaiyaoID = readOnlyBox(page, "dbzhaiyaoID");
     btnZhaiYao = button(page, QStringLiteral("btnZhaiYao"), QStringLiteral("..."));
+    // The pickers' buttons stay narrow, so the subject's name shows whole.
+    for (QPushButton *b : {btnKeMu, btnZhaiYao})
+        b->setFixedWidth(36);
     auto *keMu = new QHBoxLayout;
     keMu->addWidget(dbkuID);
     keMu->addWidget(btnKeMu);

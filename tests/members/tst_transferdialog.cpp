@@ -105,6 +105,9 @@ void TestTransferDialog::transferWithPlusKey()
     QCOMPARE(dlg->target.face->text(), QStringLiteral("FD1"));
     QVERIFY(dlg->EdtMoney->hasFocus());
     QTest::keyClicks(dlg->EdtMoney, QStringLiteral("50"));
+    // With LUMBA_SCREENSHOT_DIR set, the dialog as the cashier sees it before "+".
+    if (const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR"); !dir.isEmpty())
+        dlg->grab().save(QDir(dir).filePath(QStringLiteral("transfer_dialog.png")));
     const QString bill = dlg->dbcwBillID->text();
     QTest::keyClick(dlg->EdtMoney, Qt::Key_Plus);
     QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("操作成功!")});
