@@ -61,12 +61,15 @@ std::optional<Fees> loadFees(Db &db, const QString &cksn)
 
 void saveFees(Db &db, const QString &cksn, const Fees &fees)
 {
+    // An audited bill is closed to changes: the check is part of the write,
+    // so a bill audited at another workstation while the dialog was open
+    // stays as audited.
     const int n = db.execAffected(QStringLiteral("UPDATE CY_CheckOut SET OutGiftsMoney = ?, InvoiceMoney = ?, FeeMoney = ? "
-                                                 "WHERE CKSN = ?"),
+                                                 "WHERE CKSN = ? AND COALESCE(isAudit, 'n') <> 'y'"),
                                   {fees.OutGiftsMoney.toVariant(), fees.InvoiceMoney.toVariant(),
                                    fees.FeeMoney.toVariant(), cksn});
     if (n != 1)
-        throw DbError(QStringLiteral("settled bill %1 not found").arg(cksn));
+        throw DbError(QStringLiteral("settled bill %1 not found or audited").arg(cksn));
 }
 
 QList<NameItem> nameItemsByName(Db &db, const QString &itemTypeId)

@@ -41,7 +41,8 @@ struct Fees
     Money OutGiftsMoney;
 };
 std::optional<Fees> loadFees(Db &db, const QString &cksn);
-// Stores the three amounts; throws DbError, also when the bill is gone.
+// Stores the three amounts; throws DbError, also when the bill is gone or
+// has been audited.
 void saveFees(Db &db, const QString &cksn, const Fees &fees);
 
 // Surnames ("BJX") and salutations ("KRCH") of the HR code lists.

@@ -45,6 +45,7 @@ private slots:
     void feesShownAndStored();
     void feesAbandoned();
     void feesOfAMissingBill();
+    void feesOfABillAuditedMeanwhile();
 
     void surnameButtonsAndChoice();
     void surnameAddAndDelete();
@@ -304,6 +305,25 @@ void TestSharedDialogs::feesOfAMissingBill()
     QCOMPARE(m_ws->prompter.last(), QStringLiteral("修改小费/发票/赠劵出错!"));
     QCOMPARE(m_ws->prompter.shown.last().title, QStringLiteral("提示"));
     QCOMPARE(m_ws->db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOut")).toInt(), 0);
+}
+
+// Another workstation audits the bill while the dialog is open: the
+// amounts stay as audited and the cashier is told.
+void TestSharedDialogs::feesOfABillAuditedMeanwhile()
+{
+    Db &db = m_ws->db();
+    db.exec(QStringLiteral("INSERT INTO CY_CheckOut (CKSN, KTSN, FeeMoney, isAudit) VALUES ('CK0004', 'KP0004', 8, 'n')"));
+    TFrmPub_ChangeFeeMoney dlg(*m_ws->ctx);
+    dlg.CKSN = QStringLiteral("CK0004");
+    dlg.show();
+    QCOMPARE(dlg.EdtFeeMoney->text(), QStringLiteral("8.00"));
+    db.exec(QStringLiteral("UPDATE CY_CheckOut SET isAudit = 'y' WHERE CKSN = 'CK0004'"));
+    dlg.EdtFeeMoney->setText(QStringLiteral("30"));
+    dlg.btnOkClick();
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("修改小费/发票/赠劵出错!"));
+    QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("SELECT FeeMoney FROM CY_CheckOut WHERE CKSN = 'CK0004'"))),
+             Money::fromYuan(8));
 }
 
 static void addName(Db &db, const QString &code, const QString &type, const QString &name)
