@@ -38,15 +38,18 @@ QString dialogReadMagStripe(AppContext &ctx, QWidget *dialog, Prompter &messages
     return {};
 }
 
-QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages)
+QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording)
 {
-    RewordingPrompter worded(messages, openingCardWording());
+    const QString icCardType = systemSetting(ctx, QStringLiteral("IcCardType"));
     try {
-        return readOpeningIcCard(*readers(ctx, dialog, worded), worded, systemSetting(ctx, QStringLiteral("IcCardType")))
-            .trimmed();
+        if (wording == IcWording::Plain)
+            return readOpeningIcCard(*readers(ctx, dialog, messages), messages, icCardType).trimmed();
+        RewordingPrompter worded(messages, openingCardWording());
+        return readOpeningIcCard(*readers(ctx, dialog, worded), worded, icCardType).trimmed();
     } catch (const std::exception &e) {
         logError(QStringLiteral("读IC卡"), QString::fromUtf8(e.what()));
-        messages.information(QStringLiteral("读卡失败!"));
+        if (wording == IcWording::Opening)
+            messages.information(QStringLiteral("读卡失败!"));
     }
     return {};
 }
@@ -58,7 +61,7 @@ QString dialogReadVisualCard(AppContext &ctx)
         return readVisualCardNumber(*card, visualCardPort(catalogueSetting(ctx, QStringLiteral("VisualCardCom"))),
                                     [] { QCoreApplication::processEvents(); })
             .trimmed();
-    } catch (const VisualCardError &e) {
+    } catch (const std::exception &e) {
         logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
     }
     return {};

@@ -14,11 +14,15 @@ class Prompter;
 
 namespace lumba::members {
 
-// The card readers of the money dialogs (recharge, transfer): each reads a
-// card number from its medium with the readers' own messages and returns
-// it trimmed; empty when nothing was read (a device failure is logged).
+// The card readers of the members dialogs (recharge, transfer, card
+// services, points): each reads a card number from its medium with the
+// readers' own messages and returns it trimmed; empty when nothing was read
+// (a device failure is logged).
 QString dialogReadMagStripe(AppContext &ctx, QWidget *dialog, Prompter &messages);
-QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages);
+// The money dialogs speak of opening a card ("读卡失败!" after a device
+// failure); the card services read with the readers' own words.
+enum class IcWording { Opening, Plain };
+QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording = IcWording::Opening);
 QString dialogReadVisualCard(AppContext &ctx);
 
 // An amount as the money dialogs take it: digits with an optional sign

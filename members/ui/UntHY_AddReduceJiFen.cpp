@@ -12,6 +12,7 @@
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
+#include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCoreApplication>
@@ -192,12 +193,6 @@ void TFrmHY_AddReduceJiFen::ShowCardOfChip()
     EdtJiFen->setFocus();
 }
 
-std::unique_ptr<CardReaders> TFrmHY_AddReduceJiFen::cardReaders(Prompter &messages)
-{
-    return std::make_unique<CardReaders>(context().ini(), messages,
-                                         createCardDevices(context().ini(), programDir(), SwipeCardDialog::source(this)));
-}
-
 void TFrmHY_AddReduceJiFen::takeNumber(const QString &number)
 {
     const QString n = number.trimmed();
@@ -209,39 +204,17 @@ void TFrmHY_AddReduceJiFen::takeNumber(const QString &number)
 
 void TFrmHY_AddReduceJiFen::btnCtkClick()
 {
-    QString number;
-    try {
-        const CardNumberResult r = cardReaders(prompter())->ReadMagCardNumber();
-        if (r.ok)
-            number = r.cardNumber;
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读磁条卡"), QString::fromUtf8(e.what()));
-    }
-    takeNumber(number);
+    takeNumber(dialogReadMagStripe(context(), this, prompter()));
 }
 
 void TFrmHY_AddReduceJiFen::btnIcKClick()
 {
-    QString number;
-    try {
-        number = readOpeningIcCard(*cardReaders(prompter()), prompter(), systemSetting(context(), QStringLiteral("IcCardType")));
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读IC卡"), QString::fromUtf8(e.what()));
-    }
-    takeNumber(number);
+    takeNumber(dialogReadIcCard(context(), this, prompter(), IcWording::Plain));
 }
 
 void TFrmHY_AddReduceJiFen::btnKsKClick()
 {
-    QString number;
-    try {
-        const auto card = createVisualCard(context().ini(), programDir());
-        number = readVisualCardNumber(*card, visualCardPort(catalogueSetting(context(), QStringLiteral("VisualCardCom"))),
-                                      [] { QCoreApplication::processEvents(); });
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
-    }
-    takeNumber(number);
+    takeNumber(dialogReadVisualCard(context()));
 }
 
 void TFrmHY_AddReduceJiFen::BtnSaveClick()

@@ -61,7 +61,6 @@ protected:
 private:
     void buildForm();
     void takeNumber(const QString &number);
-    std::unique_ptr<CardReaders> cardReaders(Prompter &messages);
 
     QString m_cardOpLsh;
     QString m_ckSn;

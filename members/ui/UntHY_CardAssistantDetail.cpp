@@ -12,6 +12,7 @@
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
+#include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QComboBox>
@@ -282,39 +283,17 @@ void TFrmHY_CardAssistantDetail::takeNumber(const QString &number)
 
 void TFrmHY_CardAssistantDetail::btnCtkClick()
 {
-    QString number;
-    try {
-        const CardNumberResult r = cardReaders(prompter())->ReadMagCardNumber();
-        if (r.ok)
-            number = r.cardNumber;
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读磁条卡"), QString::fromUtf8(e.what()));
-    }
-    takeNumber(number);
+    takeNumber(dialogReadMagStripe(context(), this, prompter()));
 }
 
 void TFrmHY_CardAssistantDetail::btnIcKClick()
 {
-    QString number;
-    try {
-        number = readOpeningIcCard(*cardReaders(prompter()), prompter(), systemSetting(QStringLiteral("IcCardType")));
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读IC卡"), QString::fromUtf8(e.what()));
-    }
-    takeNumber(number);
+    takeNumber(dialogReadIcCard(context(), this, prompter(), IcWording::Plain));
 }
 
 void TFrmHY_CardAssistantDetail::btnKsKClick()
 {
-    QString number;
-    try {
-        const auto card = createVisualCard(context().ini(), programDir());
-        number = readVisualCardNumber(*card, visualCardPort(catalogueSetting(context(), QStringLiteral("VisualCardCom"))),
-                                      [] { QCoreApplication::processEvents(); });
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
-    }
-    takeNumber(number);
+    takeNumber(dialogReadVisualCard(context()));
 }
 
 void TFrmHY_CardAssistantDetail::btnBuKaXctkClick()
