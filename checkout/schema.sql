@@ -178,3 +178,10 @@ ALTER TABLE CY_CheckOut ADD COLUMN JiFenCardXFMoney {MONEY} DEFAULT 0;
 
 -- The takings read settled bills by business date and shift.
 CREATE INDEX CY_CheckOut_Takings ON CY_CheckOut (CheckoutDate, isCheckOut, RiceMarketName);
+
+-- version: 5
+
+-- The takings sum payments per shift and type, and guests per shift, over a
+-- range of business dates: both read from their index alone.
+CREATE INDEX CY_CheckOutDetail_Takings ON CY_CheckOutDetail (CheckDate, RiceMarketName, CheckTypeID, RealMoney);
+CREATE INDEX CY_OpenDisk_Takings ON CY_OpenDisk (CheckoutDate, isCancel, isCheckout, RiceMarketName, PersonNum);
