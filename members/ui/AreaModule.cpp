@@ -1,6 +1,7 @@
 #include "members/ui/AreaModule.h"
 #include "members/ui/CardListWindow.h"
 #include "members/ui/CardRecordWindow.h"
+#include "members/ui/MemberAnalysisLists.h"
 #include "members/CardServices.h"
 #include "members/CountCardItemsService.h"
 #include "members/MembersSchema.h"
@@ -16,6 +17,7 @@
 #include "members/ui/UntHY_GuazhangDetail.h"
 #include "members/ui/UntHY_MemberIndex.h"
 #include "members/ui/UntHY_Other.h"
+#include "members/ui/UntHY_QryWinHlp.h"
 #include "members/ui/UntHY_QianTaiDkFk.h"
 #include "members/ui/UntHY_TiQianYuFaKa.h"
 #include "members/ui/UntHy_QryInFrm.h"
@@ -103,6 +105,11 @@ public:
         // right) and the count-card deduction they open (right 44).
         r.add(QStringLiteral("TFrmQT_MemberShuKaEnter"), QStringLiteral("会员刷卡进场"), {}, window<TFrmQT_MemberShuKaEnter>());
         r.add(QStringLiteral("TFrmQT_MemberShuKaLeave"), QStringLiteral("会员刷卡离场"), {}, window<TFrmQT_MemberShuKaLeave>());
+        // The member analyses of the report menu (right 666) and their
+        // query dialog.
+        r.add(QStringLiteral("TFrmHY_QryWinHlp"), QStringLiteral("会员分析"), {}, window<TFrmHY_QryWinHlp>());
+        r.add(QStringLiteral("TFrmHY_BirthDayAnalyse"), QStringLiteral("会员生日查询"), {666}, window<TFrmHY_BirthDayAnalyse>());
+        r.add(QStringLiteral("TFrmHY_EndDateAnalyse"), QStringLiteral("卡有效期分析"), {666}, window<TFrmHY_EndDateAnalyse>());
         r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
               window<TFrmQT_ReduceJiCiCardTimes>());
     }
