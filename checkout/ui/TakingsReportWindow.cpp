@@ -3,15 +3,12 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
-#include "core/ui/reports/ReportDocument.h"
-#include "core/ui/reports/ReportTemplate.h"
+#include "core/ui/reports/ReportPreview.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +19,7 @@
 namespace lumba {
 
 TakingsReportWindow::TakingsReportWindow(AppContext &ctx, QWidget *parent, const QString &title)
-    : TFrmPub_UntRightMain(ctx, parent), m_printer(QPrinter::HighResolution)
+    : TFrmPub_UntRightMain(ctx, parent)
 {
     setWindowTitle(title);
     pgc->setTabText(0, title);
@@ -32,17 +29,23 @@ TakingsReportWindow::TakingsReportWindow(AppContext &ctx, QWidget *parent, const
     lay->setContentsMargins(0, 0, 0, 0);
     m_choices = new QHBoxLayout;
     lay->addLayout(m_choices);
-    frxPreview = new QPrintPreviewWidget(&m_printer, TabSheet1);
-    frxPreview->setObjectName(QStringLiteral("frxPreview"));
+    m_preview = new ReportPreview(ctx, TabSheet1);
+    frxPreview = m_preview->widget();
     lay->addWidget(frxPreview, 1);
     resize(1000, 660);
-    connect(frxPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        if (m_report)
-            m_report->paint(printer);
-    });
 }
 
 TakingsReportWindow::~TakingsReportWindow() = default;
+
+ReportDocument *TakingsReportWindow::report() const
+{
+    return m_preview->report();
+}
+
+const ReportData &TakingsReportWindow::reportData() const
+{
+    return m_preview->data();
+}
 
 QButtonGroup *TakingsReportWindow::addRadioGroup(const char *objectName, const QString &title, const QString &first,
                                                  const QString &second)
@@ -74,62 +77,28 @@ QString takingsMode(const QButtonGroup *group)
 
 void TakingsReportWindow::showReport(const ReportData &data)
 {
-    AppContext &ctx = context();
-    m_data = data;
-    m_report = std::make_unique<ReportDocument>(
-        renderReport(reportFolder(), m_data, ReportContext{ctx.clock.now(), ctx.session.employeName()}));
-    m_report->setupPrinter(m_printer);
-    frxPreview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    frxPreview->fitToWidth();
-    frxPreview->updatePreview();
-    frxPreview->setCurrentPage(1);
+    m_preview->show(data);
 }
 
 bool TakingsReportWindow::printReport(bool askWithDialog)
 {
-    if (!m_report)
-        return false;
-    AppContext &ctx = context();
-    QPrinter printer(QPrinter::HighResolution);
-    const bool toFile = choosePrintTarget(printer, ctx.ini(), QString(), windowTitle(), ctx.clock.now());
-    m_report->setupPrinter(printer);
-    if (!toFile && askWithDialog) {
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
-    return m_report->paint(&printer) > 0;
+    return m_preview->print(this, windowTitle(), askWithDialog);
 }
 
 bool TakingsReportWindow::exportWord(const QString &path)
 {
-    return m_report && m_report->exportOdt(path);
+    return m_preview->exportWord(path);
 }
 
 bool TakingsReportWindow::exportExcel(const QString &path)
 {
-    return m_report && m_report->exportExcel(path);
+    return m_preview->exportExcel(path);
 }
 
 void TakingsReportWindow::askAndExport(bool excel, const QString &suggestedName)
 {
-    if (!m_report)
-        return;
-    const QString extension = excel ? QStringLiteral(".xlsx") : QStringLiteral(".odt");
-    const QString filter = excel ? QStringLiteral("Excel 文件 (*.xlsx)") : QStringLiteral("Word 文档 (*.odt)");
-    // Qt's own dialog, in Chinese.
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), suggestedName + extension, filter, nullptr,
-                                                QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(extension, Qt::CaseInsensitive))
-        path += extension;
-    const bool written = excel ? exportExcel(path) : exportWord(path);
-    if (!written) {
-        prompter().information(QStringLiteral("导出失败!"));
-        return;
-    }
-    if (excel && openExported)
+    const QString path = m_preview->askAndExport(this, prompter(), excel, suggestedName);
+    if (!path.isEmpty() && excel && openExported)
         openExported(path);
 }
 

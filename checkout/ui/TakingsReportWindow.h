@@ -5,9 +5,7 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/reports/ReportData.h"
 
-#include <QPrinter>
 #include <functional>
-#include <memory>
 
 class QButtonGroup;
 class QDateEdit;
@@ -18,6 +16,7 @@ class QPrintPreviewWidget;
 namespace lumba {
 
 class ReportDocument;
+class ReportPreview;
 
 // What the four takings windows share: a list window whose page holds a
 // row of choices above the report's preview; the report rendered from its
@@ -32,8 +31,8 @@ public:
 
     QPrintPreviewWidget *frxPreview = nullptr;
 
-    ReportDocument *report() const { return m_report.get(); }
-    const ReportData &reportData() const { return m_data; }
+    ReportDocument *report() const;
+    const ReportData &reportData() const;
 
     // Prints the report shown in the preview: into the print-to-PDF folder
     // when the settings name one, else on the default printer after the
@@ -63,10 +62,8 @@ protected:
     Db *reachableHeadOffice();
 
 private:
-    QPrinter m_printer;
     QHBoxLayout *m_choices = nullptr;
-    ReportData m_data;
-    std::unique_ptr<ReportDocument> m_report;
+    ReportPreview *m_preview = nullptr;
 };
 
 // The day's and the range's takings by shift: the build, its footer and

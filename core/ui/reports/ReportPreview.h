@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/reports/ReportData.h"
+
+#include <QObject>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+class QPrintPreviewWidget;
+class QWidget;
+
+namespace lumba {
+
+class AppContext;
+class Prompter;
+class ReportDocument;
+
+// A report shown in a window's page: the template rendered with its data
+// into a preview the operator pages through, printed from there, exported
+// as a document a word processor opens or as an Excel sheet. There is no
+// template designer.
+class ReportPreview : public QObject
+{
+    Q_OBJECT
+public:
+    // The preview widget is made in `page`; the caller lays it out.
+    ReportPreview(AppContext &ctx, QWidget *page);
+    ~ReportPreview() override;
+
+    QPrintPreviewWidget *widget() const { return m_widget; }
+    ReportDocument *report() const { return m_report.get(); }
+    const ReportData &data() const { return m_data; }
+
+    // Renders the data through its template and shows it from page 1. A
+    // missing template leaves a page saying which file is missing.
+    void show(const ReportData &data);
+    // Prints the report shown: into the print-to-PDF folder when the
+    // settings name one, else on the default printer after the print dialog
+    // (when asked). True when pages were printed.
+    bool print(QWidget *parent, const QString &jobTitle, bool askWithDialog = true);
+    // The report as an OpenDocument text file, or as an Excel file of one
+    // sheet. False when the file could not be written or nothing is shown.
+    bool exportWord(const QString &path);
+    bool exportExcel(const QString &path);
+    // Asks for the file and writes it; says "导出失败!" when it fails. The
+    // file written, or empty.
+    QString askAndExport(QWidget *parent, Prompter &prompter, bool excel, const QString &suggestedName);
+
+private:
+    AppContext &m_ctx;
+    QPrinter m_printer;
+    QPrintPreviewWidget *m_widget;
+    ReportData m_data;
+    std::unique_ptr<ReportDocument> m_report;
+};
+
+} // namespace lumba
