@@ -29,12 +29,13 @@ using Column = TFrmHY_GuazhangCheckout::ChargeColumn;
 
 struct SettlementDesk
 {
-    SettlementDesk() : ws(t)
+    explicit SettlementDesk(bool printer = true) : ws(t)
     {
         keys = addSampleCards(ws.db());
         ws.loginAs(QStringLiteral("002"));
         ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-        ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), pdfDir.path());
+        if (printer)
+            ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), pdfDir.path());
     }
     // The window as the receivables open it: by class name, the client's
     // key and name set as its inputs.
@@ -105,6 +106,7 @@ private slots:
     void failureRollsBack();
     void anotherWorkstationFirst();
     void voucher();
+    void noPrinter();
 };
 
 void TestGuazhangCheckout::opening()
@@ -302,6 +304,23 @@ void TestGuazhangCheckout::voucher()
     QVERIFY(dlg->isVisible());
     QVERIFY(d.ws.prompter.texts().isEmpty());
     d.nothingWritten();
+}
+
+// Without a printer the voucher cannot be printed, and the cashier is
+// told so; the collection itself still works.
+void TestGuazhangCheckout::noPrinter()
+{
+    SettlementDesk d(false);
+    auto dlg = d.open();
+    if (!dlg->GetDefaultPrinter().isEmpty())
+        QSKIP("this machine has a default printer");
+    dlg->btnPrint->click();
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("没有默认打印机,不能印单!")});
+    QVERIFY(d.pdfs().isEmpty());
+    QTest::keyClicks(dlg->EdtShiShou, QStringLiteral("300"));
+    dlg->BtnSave->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("收款成功!"));
+    QCOMPARE(d.client(QStringLiteral("GuaZhangMoney")), Money());
 }
 
 QTEST_MAIN(TestGuazhangCheckout)

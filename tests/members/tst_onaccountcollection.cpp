@@ -382,6 +382,12 @@ void TestOnAccountCollection::settlingPass()
     QVERIFY(journal);
     QCOMPARE(Money::fromVariant(journal->value(0)), m(received));
     QCOMPARE(Money::fromVariant(journal->value(1)), m(received));
+    // With no prepayment left the open amount is what the charges still
+    // owe, as the balance rebuild from the log finds it.
+    if (newPrepaid == 0) {
+        rebuildCardBalances(d.ho, QStringLiteral("01"));
+        QCOMPARE(d.clientMoney(QStringLiteral("C2"), QStringLiteral("GuaZhangMoney")), m(240 - prepaid - received));
+    }
 }
 
 void TestOnAccountCollection::checksInOrder_data()
