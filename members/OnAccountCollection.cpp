@@ -203,7 +203,7 @@ CollectionPosted postCollection(CrossDbTransaction &work, const AccountLedger &l
     // checkout added meanwhile.
     const auto clientRow = ho.row(QStringLiteral("UPDATE %1 SET YFKMoney = CAST(? AS NUMERIC), "
                                                  "GuaZhangMoney = COALESCE(GuaZhangMoney, 0) - CAST(? AS NUMERIC) "
-                                                 "WHERE WldwID = ? AND COALESCE(YFKMoney, 0) = CAST(? AS NUMERIC) "
+                                                 "WHERE WldwID = ? AND ABS(COALESCE(YFKMoney, 0) - CAST(? AS NUMERIC)) < 0.00005 "
                                                  "RETURNING CardTypeID, CardTypeName, HotelID")
                                       .arg(client),
                                   {money(out.newPrepayment), money(r.received), r.WldwID, money(r.prepayment)});
@@ -257,14 +257,15 @@ CollectionPosted postCollection(CrossDbTransaction &work, const AccountLedger &l
 
     // The charges the money reaches, each only while it is still open with
     // the amount the pass started from: a charge another workstation
-    // settled meanwhile is never settled twice.
+    // settled meanwhile is never settled twice. Amounts match to the
+    // fourth decimal, however the database keeps them.
     out.settled = settlingPass(r.chosen, r.received + r.prepayment);
     const QString update =
         QStringLiteral("UPDATE %1 SET GzCheckMoney = CAST(? AS NUMERIC), isGzCheck = ?, isChoiced = 'n', GzCheckDate = ?, "
                        "GzCheckOperator = ?, AccountID = ? "
                        "WHERE CardOpLsh = ? AND CardCode = ? AND CardTypeID = 'GuaZhang' AND OpTypeFlag = 'XF' "
-                       "AND isGzCheck = 'n' AND COALESCE(GzCheckMoney, 0) = CAST(? AS NUMERIC) "
-                       "AND COALESCE(CardValue, 0) = CAST(? AS NUMERIC)")
+                       "AND isGzCheck = 'n' AND ABS(COALESCE(GzCheckMoney, 0) - CAST(? AS NUMERIC)) < 0.00005 "
+                       "AND ABS(COALESCE(CardValue, 0) - CAST(? AS NUMERIC)) < 0.00005")
             .arg(log);
     for (const SettledCharge &s : std::as_const(out.settled)) {
         if (ho.execAffected(update, {money(s.newGzCheckMoney), s.full ? QStringLiteral("y") : QStringLiteral("n"),

@@ -196,6 +196,7 @@ private slots:
     void checksInOrder_data();
     void checksInOrder();
     void oldestFirst();
+    void toTheCent();
     void missingClient();
     void failureAtEachWrite_data();
     void failureAtEachWrite();
@@ -450,6 +451,33 @@ void TestOnAccountCollection::oldestFirst()
     for (const OpenCharge &c : loadOpenCharges(d.headOffice(), QStringLiteral("C3")))
         order << c.CardOpLsh;
     QCOMPARE(order, (QStringList{"B2", "Z9"}));
+}
+
+// Amounts in cents settle exactly, and a charge paid in part is settled
+// from what the database holds by the next collection.
+void TestOnAccountCollection::toTheCent()
+{
+    TestDb t;
+    const auto db = connectSampleStore(t);
+    Collector d(*db, *db);
+    d.client(QStringLiteral("C5"), 89.84, 0.05);
+    d.charge(QStringLiteral("C5"), QStringLiteral("E1"), QStringLiteral("2024-02-01"), 33.33, 10.11);
+    d.charge(QStringLiteral("C5"), QStringLiteral("E2"), QStringLiteral("2024-02-02"), 66.67);
+    const QStringList both{QStringLiteral("E1"), QStringLiteral("E2")};
+    CollectionPosted p = d.collect(d.request(QStringLiteral("C5"), both, 50.02));
+    QCOMPARE(p.status, CollectionStatus::Done);
+    QCOMPARE(p.totals.receivable, m(89.84));
+    QCOMPARE(Money::fromVariant(d.chargeRow(QStringLiteral("E1"))->value(0)), m(-33.33));
+    QCOMPARE(Money::fromVariant(d.chargeRow(QStringLiteral("E2"))->value(0)), m(-26.85));
+    QCOMPARE(d.clientMoney(QStringLiteral("C5"), QStringLiteral("GuaZhangMoney")), m(39.82));
+    p = d.collect(d.request(QStringLiteral("C5"), both, 39.82));
+    QCOMPARE(p.status, CollectionStatus::Done);
+    QCOMPARE(p.settled.size(), 1);
+    QVERIFY(p.settled.at(0).full);
+    QCOMPARE(d.chargeRow(QStringLiteral("E2"))->value(1).toString(), QStringLiteral("y"));
+    QCOMPARE(Money::fromVariant(d.chargeRow(QStringLiteral("E2"))->value(0)), m(-66.67));
+    QCOMPARE(d.clientMoney(QStringLiteral("C5"), QStringLiteral("GuaZhangMoney")), Money());
+    QCOMPARE(Money::fromVariant(d.store.scalar(QStringLiteral("SELECT YeMoney FROM CW_Account WHERE AccountID = 'GuaZhang'"))), m(89.84));
 }
 
 // No client row: nothing is written, the charges stay open.
