@@ -198,26 +198,33 @@ void TestGuazhangCheckout::collection()
 void TestGuazhangCheckout::checksInOrder_data()
 {
     QTest::addColumn<double>("prepaid");
+    QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("message");
-    QTest::newRow("prepayment above the chosen total") << 400.0 << "" << "2024-03-05" << "应收金额小于0,不能操作!";
-    QTest::newRow("no amount") << 0.0 << "" << "2024-03-05" << "请输入今实收金额!";
-    QTest::newRow("negative amount") << 0.0 << "-1" << "2024-03-05" << "请输入今实收金额!";
-    QTest::newRow("letters") << 0.0 << "1O0" << "2024-03-05" << "今实收金额必须是数字!";
-    QTest::newRow("not a date") << 0.0 << "100" << "2024-02-30" << "请输入有效日期!";
+    QTest::newRow("prepayment above the chosen total") << 400.0 << true << "" << "2024-03-05" << "应收金额小于0,不能操作!";
+    QTest::newRow("nothing ticked, a prepayment") << 50.0 << false << "100" << "2024-03-05" << "应收金额小于0,不能操作!";
+    QTest::newRow("no amount") << 0.0 << true << "" << "2024-03-05" << "请输入今实收金额!";
+    QTest::newRow("negative amount") << 0.0 << true << "-1" << "2024-03-05" << "请输入今实收金额!";
+    QTest::newRow("letters") << 0.0 << true << "1O0" << "2024-03-05" << "今实收金额必须是数字!";
+    QTest::newRow("not a date") << 0.0 << true << "100" << "2024-02-30" << "请输入有效日期!";
 }
 
 // The refusals come in their order, and nothing is written.
 void TestGuazhangCheckout::checksInOrder()
 {
     QFETCH(double, prepaid);
+    QFETCH(bool, ticked);
     QFETCH(QString, amount);
     QFETCH(QString, date);
     QFETCH(QString, message);
     SettlementDesk d;
     d.ws.db().exec(QStringLiteral("UPDATE HY_QianYueKF SET YFKMoney = ? WHERE WldwID = 'GZ0001'"), {prepaid});
     auto dlg = d.open();
+    if (!ticked) {
+        tick(*dlg, 0, false);
+        tick(*dlg, 1, false);
+    }
     QTest::keyClicks(dlg->EdtShiShou, amount);
     dlg->dbcwDate->setText(date);
     dlg->BtnSave->click();
