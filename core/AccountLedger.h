@@ -25,6 +25,7 @@ struct NewAccount
     QString HotelID;
     QString MokuanID;   // "CW" for accounts of the accounts list, else empty
     QString Status;     // "ZC" for accounts of the accounts list, else empty
+    QString EndDate;    // "yyyy-MM-dd", empty when the account does not end
 };
 
 // One movement of an account balance and its journal row.

@@ -26,9 +26,9 @@ void insertCardLogEntry(Db &ho, const QString &logTable, CardLogEntry &e, const 
                        "ZsCardValue, OldJiFenValue, JiFenValue, NowJiFenValue, AccountID, AccountName, CheckTypeID, "
                        "CheckTypeName, KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName, CKSN, BanCiName, CheckoutDate, CreateDate, "
                        "CreateTime, Operator, SalerCode, SalerName, SaleTcMoney, isAudit, isTransfer, isChoiced, isGzCheck, "
-                       "GzCheckMoney, GzCheckDate, GzCheckOperator, Memo, isInvoice) "
+                       "GzCheckMoney, GzCheckDate, GzCheckOperator, Memo, isInvoice, ToRmbRate) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, 'y', 'n', 'y', ?, ?, '', '', ?, ?) ON CONFLICT (CardOpLsh) DO NOTHING")
+                       "?, ?, ?, ?, ?, 'y', 'n', 'y', ?, ?, ?, '', ?, ?, ?) ON CONFLICT (CardOpLsh) DO NOTHING")
             .arg(logTable);
     const QString gzCheck = row.isGzCheck.isEmpty() ? QStringLiteral("n") : row.isGzCheck;
     QVariantList params{row.CardOpLsh, row.HotelID, row.HotelName, row.FkHotelID, row.CardCode, row.CardFaceID,
@@ -37,8 +37,8 @@ void insertCardLogEntry(Db &ho, const QString &logTable, CardLogEntry &e, const 
                         money(row.OldJiFenValue), money(row.JiFenValue), money(row.NowJiFenValue), e.AccountID,
                         e.AccountName, e.CheckTypeID, e.CheckTypeName, e.KeMuID, e.KeMuName, e.ZhaiYaoID, e.ZhaiYaoName,
                         row.CKSN, row.BanCiName, row.CheckoutDate, row.CreateDate, row.CreateTime, row.Operator,
-                        row.SalerCode, row.SalerName, money(row.SaleTcMoney), gzCheck, money(row.GzCheckMoney), row.Memo,
-                        e.invoice ? QStringLiteral("y") : QStringLiteral("n")};
+                        row.SalerCode, row.SalerName, money(row.SaleTcMoney), gzCheck, money(row.GzCheckMoney), e.GzCheckDate, row.Memo,
+                        e.invoice ? QStringLiteral("y") : QStringLiteral("n"), money(e.ToRmbRate)};
     for (int step = 0; ho.execAffected(insert, params) == 0; ++step) {
         if (step >= kMaxKeySteps)
             throw DbError(QStringLiteral("HY_CardValueOpLog: no free key"));

@@ -26,6 +26,10 @@ struct CardLogEntry
     QString ZhaiYaoID;
     QString ZhaiYaoName;
     bool invoice = false;
+    // A collection from an on-account client dates its row as settled
+    // and books it at the rate 1; other operations leave them so.
+    QString GzCheckDate{};
+    Money ToRmbRate{};
 };
 
 // Inserts the entry into the log table (named as the caller's connection

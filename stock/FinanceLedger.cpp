@@ -22,12 +22,13 @@ void ensureAccount(Db &store, const NewAccount &a)
     // same moment waits for the first and then finds it there.
     store.exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, AccountType, ShuiMing, BankName, BankAccount, "
                               "BankAddress, YeMoney, Memo, CreateDate, Operator, HotelID, isStop, isTransfer, isBackup, "
-                              "MokuanID, Status) "
-                              "VALUES (?, ?, ?, ?, '', '', '', 0, ?, ?, ?, ?, 'n', 'n', 'n', ?, ?) "
+                              "MokuanID, Status, EndDate) "
+                              "VALUES (?, ?, ?, ?, '', '', '', 0, ?, ?, ?, ?, 'n', 'n', 'n', ?, ?, ?) "
                               "ON CONFLICT (AccountID) DO NOTHING"),
                {a.AccountID, a.AccountName, a.AccountType, a.ShuiMing, a.Memo, a.CreateDate, a.Operator, a.HotelID,
                 a.MokuanID.isEmpty() ? QVariant() : QVariant(a.MokuanID),
-                a.Status.isEmpty() ? QVariant() : QVariant(a.Status)});
+                a.Status.isEmpty() ? QVariant() : QVariant(a.Status),
+                a.EndDate.isEmpty() ? QVariant() : QVariant(a.EndDate)});
 }
 
 PostedMovement postAccountMovement(Db &store, const AccountMovement &m)

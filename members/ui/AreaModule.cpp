@@ -14,6 +14,7 @@
 #include "members/ui/UntHY_CardZhuanZhang.h"
 #include "members/ui/UntHY_ClientService.h"
 #include "members/ui/UntHY_ClientServiceDetail.h"
+#include "members/ui/UntHY_GuazhangCheckout.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
 #include "members/ui/UntHY_MemberIndex.h"
 #include "members/ui/UntHY_Other.h"
@@ -82,6 +83,10 @@ public:
         r.add(QStringLiteral("TFrmHY_Other"), QStringLiteral("基础资料"), {803}, window<TFrmHY_Other>());
         // The record of an on-account client, opened by the client list.
         r.add(QStringLiteral("TFrmHY_GuazhangDetail"), QStringLiteral("签约挂帐管理"), {}, window<TFrmHY_GuazhangDetail>());
+        // The settlement of an on-account client, opened by the finance
+        // area's receivables with the client's key and name in WldwID and
+        // UnitName.
+        r.add(QStringLiteral("TFrmHY_GuazhangCheckout"), QStringLiteral("挂帐客户结算"), {}, window<TFrmHY_GuazhangCheckout>());
         // The card record forms, opened by the card lists and the
         // activation of pre-issued cards, under their own captions.
         r.add(QStringLiteral("TFrmHy_MemberDetail"), cardFormInfo(CardForm::StoredValue).caption, {},

@@ -11,6 +11,7 @@
 #include "members/MemberEntrance.h"
 #include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
+#include "members/ui/TextSlip.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -19,8 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace lumba::members {
@@ -393,29 +392,9 @@ void TFrmHY_CardZhuanZhang::BtnSaveClick()
 
 QString TFrmHY_CardZhuanZhang::PrintTransferSlip()
 {
-    QPrinter printer;
-    const bool toFile = choosePrintTarget(printer, context().ini(), GetDefaultPrinter(), QStringLiteral("充值卡转帐交易凭证"),
-                                          context().clock.now());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return {};
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSize(12);
-    painter.setPen(Qt::black);
-    // Line k's top stands at 2k line heights, the height of "字" measured
-    // before printing; Qt places text by its baseline, one ascent lower.
-    const QFontMetrics metrics(font, &printer);
-    const int lineHeight = metrics.boundingRect(QStringLiteral("字")).height();
-    const QStringList lines = transferSlipLines(systemSetting(context(), QStringLiteral("HotelName")), m_posted, EdtMoney->text().trimmed());
-    for (int k = 0; k < lines.size(); ++k) {
-        QFont f = font;
-        f.setPointSize(k == 0 ? 13 : 12);
-        painter.setFont(f);
-        painter.drawText(10, 2 * k * lineHeight + QFontMetrics(f, &printer).ascent(), lines.at(k));
-    }
-    painter.end();
-    return toFile ? printer.outputFileName() : QString();
+    return printTextSlip(context(), GetDefaultPrinter(), QStringLiteral("充值卡转帐交易凭证"),
+                         transferSlipLines(systemSetting(context(), QStringLiteral("HotelName")), m_posted,
+                                           EdtMoney->text().trimmed()));
 }
 
 } // namespace lumba::members
