@@ -19,8 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace lumba::members {
@@ -393,29 +391,12 @@ void TFrmHY_CardZhuanZhang::BtnSaveClick()
 
 QString TFrmHY_CardZhuanZhang::PrintTransferSlip()
 {
-    QPrinter printer;
-    const bool toFile = choosePrintTarget(printer, context().ini(), GetDefaultPrinter(), QStringLiteral("充值卡转帐交易凭证"),
-                                          context().clock.now());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return {};
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSize(12);
-    painter.setPen(Qt::black);
-    // Line k's top stands at 2k line heights, the height of "字" measured
-    // before printing; Qt places text by its baseline, one ascent lower.
-    const QFontMetrics metrics(font, &printer);
-    const int lineHeight = metrics.boundingRect(QStringLiteral("字")).height();
+    // Line k stands at 2k line heights; the store's name is larger.
     const QStringList lines = transferSlipLines(systemSetting(context(), QStringLiteral("HotelName")), m_posted, EdtMoney->text().trimmed());
-    for (int k = 0; k < lines.size(); ++k) {
-        QFont f = font;
-        f.setPointSize(k == 0 ? 13 : 12);
-        painter.setFont(f);
-        painter.drawText(10, 2 * k * lineHeight + QFontMetrics(f, &printer).ascent(), lines.at(k));
-    }
-    painter.end();
-    return toFile ? printer.outputFileName() : QString();
+    QList<SlipLine> slip;
+    for (int k = 0; k < lines.size(); ++k)
+        slip.append({2 * k, lines.at(k), k == 0 ? 13 : 12});
+    return printSlipLines(context(), GetDefaultPrinter(), QStringLiteral("充值卡转帐交易凭证"), slip);
 }
 
 } // namespace lumba::members
