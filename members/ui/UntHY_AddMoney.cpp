@@ -183,7 +183,7 @@ void TFrmHY_AddMoney::alignFooter()
     // between the columns.
     FooterGrid->resizeColumnsToContents();
     for (int c = 0; c < m_footer->columnCount(); ++c) {
-        const int width = std::max(DataGrid->columnWidth(c), FooterGrid->columnWidth(c)) + 12;
+        const int width = std::max(DataGrid->columnWidth(c), FooterGrid->columnWidth(c)) + 6;
         DataGrid->setColumnWidth(c, width);
         FooterGrid->setColumnWidth(c, width);
     }

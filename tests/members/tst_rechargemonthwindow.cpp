@@ -416,16 +416,43 @@ void TestRechargeMonthWindow::exportAndPrint()
 }
 
 // Docked beside the members menu on a 1024 x 768 screen: every button and
-// caption whole (pictures with LUMBA_SCREENSHOT_DIR).
+// caption whole; a transfer made from the list and its row reprinted
+// (pictures, and the voucher as a PDF, with LUMBA_SCREENSHOT_DIR).
 void TestRechargeMonthWindow::looks()
 {
     ListDesk d;
+    const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), dir);
     auto w = d.open();
     QVERIFY(fitsDocked(w.get()));
     for (QPushButton *b : w->findChildren<QPushButton *>())
         if (b->isVisible())
             QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+    for (int c = 0; c < w->DataGrid->model()->columnCount(); ++c)
+        QVERIFY(w->DataGrid->columnWidth(c) >= w->DataGrid->horizontalHeader()->sectionSizeHint(c));
     lookAtScreen(w.get(), QStringLiteral("TFrmHY_AddMoney"));
+
+    d.ws.db().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName, "
+                                  "MoneyOrTimes, CzSumMoney, HotelID, isBlankOut) VALUES ('IC0002', 'F0099', 'IdCard', '01', '金卡', "
+                                  "'王五', 10, 10, '01', 'n')"));
+    w->runModal = [&](TFrmPub_UntLogoForm *f) {
+        f->show();
+        auto *z = qobject_cast<TFrmHY_CardZhuanZhang *>(f);
+        z->source.number->fillFromDevice(d.keys.storedValue);
+        z->target.number->fillFromDevice(QStringLiteral("IC0002"));
+        z->EdtMoney->setText(QStringLiteral("50"));
+        if (!dir.isEmpty())
+            f->grab().save(QDir(dir).filePath(QStringLiteral("TFrmHY_AddMoney_transfer.png")));
+        z->BtnSaveClick();
+        return 1;
+    };
+    w->btnZhuanZhang->click();
+    QCOMPARE(w->rows().rowCount(), 5);
+    w->DataGrid->setCurrentIndex(w->rows().index(3, 0));
+    QCOMPARE(w->rows().row(3).CardValue, Money::fromYuan(-50));
+    QVERIFY(!w->btnRePrintClick().isEmpty());
+    lookAtScreen(w.get(), QStringLiteral("TFrmHY_AddMoney_after_transfer"));
 }
 
 QTEST_MAIN(TestRechargeMonthWindow)
