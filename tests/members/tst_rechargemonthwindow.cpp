@@ -14,6 +14,7 @@
 #include "members/ui/UntHY_CardZhuanZhang.h"
 #include "members/ui/UntHy_QryInFrm.h"
 #include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ExportDialogAnswer.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/fixtures/ScreenLook.h"
 
@@ -96,6 +97,25 @@ struct ListDesk
         ws.db().exec(QStringLiteral("UPDATE CY_config SET isVisualCard = 'y', VisualCardCom = 'com1', CardFoot1 = '欢迎光临'"));
         ws.ctx->CY_Dm->qrySys_config.reload();
     }
+    // The dialog "卡与卡转帐" opens, worked by the cashier: 50 from the
+    // stored-value card to a second card; pictured first when asked.
+    std::function<int(TFrmPub_UntLogoForm *)> transferOf50(const QString &picture = {})
+    {
+        ws.db().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName, "
+                                    "MoneyOrTimes, CzSumMoney, HotelID, isBlankOut) VALUES ('IC0002', 'F0099', 'IdCard', '01', '金卡', "
+                                    "'王五', 10, 10, '01', 'n')"));
+        return [this, picture](TFrmPub_UntLogoForm *f) {
+            f->show();
+            auto *z = qobject_cast<TFrmHY_CardZhuanZhang *>(f);
+            z->source.number->fillFromDevice(keys.storedValue);
+            z->target.number->fillFromDevice(QStringLiteral("IC0002"));
+            z->EdtMoney->setText(QStringLiteral("50"));
+            if (!picture.isEmpty())
+                f->grab().save(picture);
+            z->BtnSaveClick();
+            return 1;
+        };
+    }
     CardSimulatorFile sim() const { return CardSimulatorFile(QDir(t.dir()).filePath(QStringLiteral("CardSim.json"))); }
     QString face() const { return sim().reader(QStringLiteral("visual")).value(QStringLiteral("face")).toString(); }
 
@@ -123,22 +143,6 @@ QString className(QObject *o)
     return QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
-// Answers the save dialog of "导出" with a file name and a type.
-void answerExportDialog(const QString &name, ExportFormat format)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, name, format] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        dialog->selectNameFilter(exportFilter().split(QStringLiteral(";;")).at(int(format) - 1));
-        dialog->selectFile(name);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    poll->start(10);
-}
 
 } // namespace
 
@@ -187,6 +191,11 @@ void TestRechargeMonthWindow::monthWithFooters()
     for (int c = 0; c < w->DataGrid->model()->columnCount(); ++c)
         QCOMPARE(w->FooterGrid->columnWidth(c), w->DataGrid->columnWidth(c));
     QCOMPARE(w->currentRow(), 0);
+    // The month again: one statement.
+    d.ws.db().resetCounts();
+    w->OpenMonth();
+    QCOMPARE(d.ws.db().statementCount(), 1);
+    QCOMPARE(w->rows().rowCount(), 3);
 }
 
 void TestRechargeMonthWindow::supervisorMatrix_data()
@@ -296,18 +305,7 @@ void TestRechargeMonthWindow::monthAgainAfterRechargeAndTransfer()
     QCOMPARE(w->totals().CardValue, Money::fromYuan(-160) + w->rows().row(3).CardValue);
 
     february();
-    d.ws.db().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName, "
-                                  "MoneyOrTimes, CzSumMoney, HotelID, isBlankOut) VALUES ('IC0002', 'F0099', 'IdCard', '01', '金卡', "
-                                  "'王五', 10, 10, '01', 'n')"));
-    w->runModal = [&](TFrmPub_UntLogoForm *f) {
-        f->show();
-        auto *z = qobject_cast<TFrmHY_CardZhuanZhang *>(f);
-        z->source.number->fillFromDevice(d.keys.storedValue);
-        z->target.number->fillFromDevice(QStringLiteral("IC0002"));
-        z->EdtMoney->setText(QStringLiteral("50"));
-        z->BtnSaveClick();
-        return 1;
-    };
+    w->runModal = d.transferOf50();
     d.ws.prompter.clear();
     w->btnZhuanZhang->click();
     QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("操作成功!")});
@@ -433,20 +431,7 @@ void TestRechargeMonthWindow::looks()
         QVERIFY(w->DataGrid->columnWidth(c) >= w->DataGrid->horizontalHeader()->sectionSizeHint(c));
     lookAtScreen(w.get(), QStringLiteral("TFrmHY_AddMoney"));
 
-    d.ws.db().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName, "
-                                  "MoneyOrTimes, CzSumMoney, HotelID, isBlankOut) VALUES ('IC0002', 'F0099', 'IdCard', '01', '金卡', "
-                                  "'王五', 10, 10, '01', 'n')"));
-    w->runModal = [&](TFrmPub_UntLogoForm *f) {
-        f->show();
-        auto *z = qobject_cast<TFrmHY_CardZhuanZhang *>(f);
-        z->source.number->fillFromDevice(d.keys.storedValue);
-        z->target.number->fillFromDevice(QStringLiteral("IC0002"));
-        z->EdtMoney->setText(QStringLiteral("50"));
-        if (!dir.isEmpty())
-            f->grab().save(QDir(dir).filePath(QStringLiteral("TFrmHY_AddMoney_transfer.png")));
-        z->BtnSaveClick();
-        return 1;
-    };
+    w->runModal = d.transferOf50(dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("TFrmHY_AddMoney_transfer.png")));
     w->btnZhuanZhang->click();
     QCOMPARE(w->rows().rowCount(), 5);
     w->DataGrid->setCurrentIndex(w->rows().index(3, 0));
