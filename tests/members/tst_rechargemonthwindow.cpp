@@ -12,6 +12,7 @@
 #include "members/ui/UntHY_AddMoney.h"
 #include "members/ui/UntHY_CardAddMoney.h"
 #include "members/ui/UntHY_CardZhuanZhang.h"
+#include "members/ui/UntHY_MemberIndex.h"
 #include "members/ui/UntHy_QryInFrm.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ExportDialogAnswer.h"
@@ -438,6 +439,21 @@ void TestRechargeMonthWindow::looks()
     QCOMPARE(w->rows().row(3).CardValue, Money::fromYuan(-50));
     QVERIFY(!w->btnRePrintClick().isEmpty());
     lookAtScreen(w.get(), QStringLiteral("TFrmHY_AddMoney_after_transfer"));
+    w.reset();
+
+    // As the members menu docks it under right 802.
+    d.ws.db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES ('T802', ?, 802)"),
+                   {d.ws.ctx->session.opLsh()});
+    TFrmHY_MemberIndex menu(*d.ws.ctx);
+    menu.setAttribute(Qt::WA_DeleteOnClose, false);
+    menu.resize(1024, 768);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.entry(QStringLiteral("RzGroup1Items6"))->click();
+    QVERIFY(menu.dockedForm());
+    QCOMPARE(className(menu.dockedForm()), QStringLiteral("TFrmHY_AddMoney"));
+    QCOMPARE(static_cast<TFrmHY_AddMoney *>(menu.dockedForm())->rows().rowCount(), 5);
+    lookAtScreen(&menu, QStringLiteral("TFrmHY_MemberIndex_AddMoney"));
 }
 
 QTEST_MAIN(TestRechargeMonthWindow)
