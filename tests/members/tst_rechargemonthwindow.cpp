@@ -4,6 +4,8 @@
 // recharge or transfer, the reprinted voucher and card face, query,
 // export and print.
 #include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/Startup.h"
 #include "core/Db.h"
 #include "core/GridExport.h"
 #include "core/IniFile.h"
@@ -155,6 +157,7 @@ private slots:
     void monthWithFooters();
     void supervisorMatrix_data();
     void supervisorMatrix();
+    void headOfficeFirst();
     void monthAgainAfterRechargeAndTransfer();
     void reprint_data();
     void reprint();
@@ -257,6 +260,49 @@ void TestRechargeMonthWindow::supervisorMatrix()
     QVERIFY(asked.isEmpty());
     QCOMPARE(opened, QStringList{QStringLiteral("TFrmHY_CardZhuanZhang")});
     QVERIFY(d.ws.prompter.shown.isEmpty());
+}
+
+// With the head office out of reach every button says so before anything
+// else: no supervisor is asked and no dialog opens.
+void TestRechargeMonthWindow::headOfficeFirst()
+{
+    ListDesk d;
+    const IniFile ini(iniPath());
+    if (driverUnderTest() == DbDriver::Sqlite)
+        ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), d.t.dir() + QStringLiteral("/missing/dir/zd.db"));
+    else
+        ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("lumba_no_such_database"));
+    ini.write(QStringLiteral("Member"), QStringLiteral("isNeedZhuKaAudit"), QStringLiteral("y"));
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+    AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
+    QCOMPARE(runStartup(ctx, {}), StartupResult::Ready);
+    ctx.session.setRow(*ctx.db().row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
+                                                    "JOIN HR_Corp c ON c.HotelID = a.HotelID WHERE a.EmployeSN = '002'")));
+    TFrmHY_AddMoney w(ctx);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QStringList asked;
+    QStringList opened;
+    w.askSupervisor = [&](const QString &code) {
+        asked << code;
+        return AuditOutcome{};
+    };
+    w.runModal = [&](TFrmPub_UntLogoForm *f) {
+        opened << className(f);
+        return 0;
+    };
+    w.show();
+    QVERIFY(!ctx.PubDM.ZdAdoConn().isOpen());
+    for (QPushButton *b : {w.btnMemberAddMoney, w.btnJiCiCardAddMoney, w.btnShiDuanCardAddMoney, w.btnZhuanZhang}) {
+        prompter.clear();
+        b->click();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
+        QCOMPARE(prompter.shown.first().icon, Prompter::Icon::Information);
+    }
+    QVERIFY(asked.isEmpty());
+    QVERIFY(opened.isEmpty());
 }
 
 // A query shows February; a recharge brings the month back, and so does a
