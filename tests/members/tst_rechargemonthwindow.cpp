@@ -455,9 +455,9 @@ void TestRechargeMonthWindow::exportAndPrint()
     const QStringList files = QDir(d.pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     const QString text = pdfText(QDir(d.pdfDir.path()).filePath(files.first()));
-    for (const QString &part : {QStringLiteral("卡类充值消费明细表"), QStringLiteral("小计"), QStringLiteral("-160.00"),
+    for (const QString &shown : {QStringLiteral("卡类充值消费明细表"), QStringLiteral("小计"), QStringLiteral("-160.00"),
                                 QStringLiteral("客GZ0001"), QStringLiteral("-300.00")})
-        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in\n") + text));
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in\n") + text));
 }
 
 // Docked beside the members menu on a 1024 x 768 screen: every button and
