@@ -7,6 +7,7 @@
 #include "members/MembersSchema.h"
 #include "members/ui/UntHY_CallingCard.h"
 #include "members/ui/UntHY_CallingCardDetail.h"
+#include "members/ui/UntHY_AddMoney.h"
 #include "members/ui/UntHY_AddReduceJiFen.h"
 #include "members/ui/UntHY_CardAddMoney.h"
 #include "members/ui/UntHY_CardAssistant.h"
@@ -53,6 +54,8 @@ public:
         r.add(QStringLiteral("TFrmHY_ShiDuanCardAddMoney"), rechargeKindInfo(RechargeKind::TimePeriod).caption, {},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmHY_ShiDuanCardAddMoney(ctx, parent); });
         r.add(QStringLiteral("TFrmHY_CardZhuanZhang"), QStringLiteral("充值卡：卡与卡之间转帐"), {}, window<TFrmHY_CardZhuanZhang>());
+        // The recharge list the members menu docks (right 802).
+        r.add(QStringLiteral("TFrmHY_AddMoney"), QStringLiteral("卡类充值"), {802}, window<TFrmHY_AddMoney>());
         // The members menu (the main window's "会员"), the card lists it
         // docks with their query dialog, and the pre-issue and activation
         // of cards it opens modally.

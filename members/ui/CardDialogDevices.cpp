@@ -1,5 +1,6 @@
 #include "members/ui/CardDialogDevices.h"
 
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Environment.h"
 #include "core/ErrorLog.h"
@@ -8,10 +9,13 @@
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/devices/SwipeCardDialog.h"
+#include "core/ui/reports/ReportDocument.h"
 #include "members/MemberCardReads.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 
 namespace lumba::members {
@@ -91,6 +95,66 @@ bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const
     id = c.ChosenID;
     name = c.ChosenName;
     return true;
+}
+
+void WriteVisualCard(AppContext &ctx, const QString &faceText)
+{
+    try {
+        const auto card = createVisualCard(ctx.ini(), programDir());
+        VisualCardWait wait;
+        wait.wait = [] { QCoreApplication::processEvents(); };
+        rewriteVisualCardFor(*card,
+                             visualCardSettings(catalogueSetting(ctx, QStringLiteral("isVisualCard")),
+                                                catalogueSetting(ctx, QStringLiteral("VisualCardCom"))),
+                             faceText, wait);
+    } catch (const std::exception &e) {
+        logError(QStringLiteral("可视卡"), QString::fromUtf8(e.what()));
+    }
+}
+
+QString printSlipLines(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QList<SlipLine> &lines)
+{
+    QPrinter printer;
+    const bool toFile = choosePrintTarget(printer, ctx.ini(), printerName, jobTitle, ctx.clock.now());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return {};
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPointSize(12);
+    painter.setPen(Qt::black);
+    // Measured before anything is printed; Qt places text by its baseline,
+    // one ascent below the line's top.
+    const int lineHeight = QFontMetrics(font, &printer).boundingRect(QStringLiteral("字")).height();
+    for (const SlipLine &line : lines) {
+        QFont f = font;
+        f.setPointSize(line.pointSize);
+        painter.setFont(f);
+        painter.drawText(10, line.line * lineHeight + QFontMetrics(f, &printer).ascent(), line.text);
+    }
+    painter.end();
+    return toFile ? printer.outputFileName() : QString();
+}
+
+QString printTextSlip(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QStringList &lines)
+{
+    QList<SlipLine> slip;
+    for (int k = 0; k < lines.size(); ++k)
+        slip.append({2 * k, lines.at(k), k == 0 ? 13 : 12});
+    return printSlipLines(ctx, printerName, jobTitle, slip);
+}
+
+bool visualCardInUse(AppContext &ctx)
+{
+    return catalogueSetting(ctx, QStringLiteral("isVisualCard")).trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+}
+
+CardFootLines cardFootSettings(AppContext &ctx)
+{
+    CardFootLines foot;
+    for (int i = 0; i < 10; ++i)
+        foot[size_t(i)] = catalogueSetting(ctx, QStringLiteral("CardFoot%1").arg(i + 1));
+    return foot;
 }
 
 } // namespace lumba::members

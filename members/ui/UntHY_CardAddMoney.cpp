@@ -7,10 +7,8 @@
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Environment.h"
-#include "core/ErrorLog.h"
 #include "core/devices/CardReaders.h"
 #include "core/devices/Fingerprint.h"
-#include "core/devices/VisualCard.h"
 #include "core/ui/CardNumberEdit.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
@@ -27,7 +25,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -676,27 +673,11 @@ void TFrmHY_CardAddMoney::PrintRechargeSlip()
     doc.setupPrinter(printer);
     doc.paint(&printer);
 
-    if (setting(QStringLiteral("isVisualCard")).trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 && m_card) {
-        CardFootLines foot;
-        for (int i = 0; i < 10; ++i)
-            foot[i] = setting(QStringLiteral("CardFoot%1").arg(i + 1));
-        WriteVisualCard(rechargeFaceText(m_kind, *m_card, m_posted.row, EdtCardEndDate->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                         foot));
-    }
-}
-
-void TFrmHY_CardAddMoney::WriteVisualCard(const QString &faceText)
-{
-    // Device errors are ignored: the recharge stands.
-    try {
-        const auto card = createVisualCard(context().ini(), programDir());
-        VisualCardWait wait;
-        wait.wait = [] { QCoreApplication::processEvents(); };
-        rewriteVisualCardFor(*card, visualCardSettings(setting(QStringLiteral("isVisualCard")), setting(QStringLiteral("VisualCardCom"))),
-                             faceText, wait);
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("可视卡"), QString::fromUtf8(e.what()));
-    }
+    if (visualCardInUse(context()) && m_card)
+        members::WriteVisualCard(context(),
+                                 rechargeFaceText(m_kind, *m_card, m_posted.row,
+                                                  EdtCardEndDate->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                  cardFootSettings(context())));
 }
 
 } // namespace lumba::members

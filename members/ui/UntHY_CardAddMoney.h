@@ -78,7 +78,6 @@ public:
     void BtnExitClick();
     bool AskCardAudit(const QString &code);
     void PrintRechargeSlip();
-    void WriteVisualCard(const QString &faceText);
 
     // The looked-up card (empty before a lookup) and the posted recharge.
     const std::optional<MemberCard> &card() const { return m_card; }

@@ -11,7 +11,6 @@
 #include "members/MemberEntrance.h"
 #include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
-#include "members/ui/TextSlip.h"
 
 #include <QComboBox>
 #include <QDate>

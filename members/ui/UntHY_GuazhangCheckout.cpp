@@ -12,7 +12,6 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
-#include "members/ui/TextSlip.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -12,6 +12,7 @@
 #include "members/ui/HeadOfficeAccess.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
 #include "members/ui/UntHy_QryInFrm.h"
+#include "tests/fixtures/ExportDialogAnswer.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/fixtures/ScreenLook.h"
 
@@ -87,24 +88,6 @@ QStringList headers(QAbstractItemModel *m)
     for (int c = 0; c < m->columnCount(); ++c)
         out << m->headerData(c, Qt::Horizontal).toString();
     return out;
-}
-
-// Answers the save dialog that "导出" opens with a file name and a type,
-// as the operator would, once the dialog is up.
-void answerExportDialog(const QString &name, ExportFormat format)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, name, format] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        dialog->selectNameFilter(exportFilter().split(QStringLiteral(";;")).at(int(format) - 1));
-        dialog->selectFile(name);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    poll->start(10);
 }
 
 // The lines of an exported text file (tab-separated, BOM first).

@@ -121,7 +121,7 @@ void tst_MembersMenu::rights_data()
     QTest::newRow("points cards") << "RzGroup1Items3" << 804 << "TFrmHY_JFAgioCard" << card;
     QTest::newRow("count cards") << "RzGroup1Items4" << 808 << "TFrmHY_JiCiCard" << card;
     QTest::newRow("time-period cards share 808") << "RzGroup1Items5" << 808 << "TFrmHY_ShiDuanCard" << card;
-    QTest::newRow("recharges") << "RzGroup1Items6" << 802 << "page" << card;
+    QTest::newRow("recharges") << "RzGroup1Items6" << 802 << "TFrmHY_AddMoney" << card;
     QTest::newRow("lost and points") << "RzGroup1Items7" << 806 << "TFrmHY_CardAssistant" << card;
     QTest::newRow("on-account clients") << "RzGroup1Items8" << 805 << "TFrmHY_Guazhang" << card;
     QTest::newRow("base data") << "RzGroup1Items9" << 803 << "TFrmHY_Other" << card;
