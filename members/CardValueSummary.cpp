@@ -5,6 +5,9 @@
 #include "core/StockBillServices.h"
 
 #include <QHash>
+#include <QPair>
+
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace lumba::members {
@@ -147,13 +150,17 @@ CardValueSummary BuildSummary(const HeadOfficeDb &ho, const QString &hotelId, co
                            "SUM(CASE WHEN CardTypeID = ? THEN COALESCE(CardValue, 0) - COALESCE(ZsCardValue, 0) "
                            "WHEN CardTypeID IN (?, ?) THEN COALESCE(ZsCardValue, 0) ELSE 0 END) "
                            "FROM %1 WHERE %2 AND OpTypeFlag = ? AND FkHotelID = ? AND CheckoutDate >= ? AND CheckoutDate <= ? "
-                           "GROUP BY COALESCE(CheckTypeName, '') ORDER BY 1")
+                           "GROUP BY COALESCE(CheckTypeName, '')")
                 .arg(log, kKinds),
             QVariantList{CardKind::IdCard, CardKind::JiCiCard, CardKind::ShiDuanCard} + kindValues()
                 + QVariantList{CardValueOpType::CZ, hotelId, start, end});
+        // By the method's name, the same on every database.
+        QList<QPair<QString, Money>> methods;
         while (q.next())
-            s.FootMemo5 += QStringLiteral("\n\r    ") + q.value(0).toString() + QLatin1Char(':')
-                           + generalNumber(Money::fromVariant(q.value(1)));
+            methods.append({q.value(0).toString(), Money::fromVariant(q.value(1))});
+        std::sort(methods.begin(), methods.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[name, sum] : std::as_const(methods))
+            s.FootMemo5 += QStringLiteral("\n\r    ") + name + QLatin1Char(':') + generalNumber(sum);
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "members/ui/AreaModule.h"
 #include "members/ui/CardListWindow.h"
 #include "members/ui/CardRecordWindow.h"
+#include "members/ui/CardValueWindows.h"
 #include "members/ui/MemberAnalysisLists.h"
 #include "members/CardServices.h"
 #include "members/CountCardItemsService.h"
@@ -117,6 +118,8 @@ public:
         // query dialog.
         r.add(QStringLiteral("TFrmHY_QryWinHlp"), QStringLiteral("会员分析"), {}, window<TFrmHY_QryWinHlp>());
         r.add(QStringLiteral("TFrmHY_BirthDayAnalyse"), QStringLiteral("会员生日查询"), {666}, window<TFrmHY_BirthDayAnalyse>());
+        r.add(QStringLiteral("TFrmHY_CardLogAnalyse"), QStringLiteral("充值消费积分"), {666}, window<TFrmHY_CardLogAnalyse>());
+        r.add(QStringLiteral("TFrmHY_CardCzDayAnalyse"), QStringLiteral("充值方式统计"), {666}, window<TFrmHY_CardCzDayAnalyse>());
         r.add(QStringLiteral("TFrmHY_EndDateAnalyse"), QStringLiteral("卡有效期分析"), {666}, window<TFrmHY_EndDateAnalyse>());
         r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
               window<TFrmQT_ReduceJiCiCardTimes>());
