@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+
+#include <utility>
 #include <QKeyEvent>
 
 namespace lumba {
@@ -102,10 +104,15 @@ void TFrmPub_UntLogoForm::WriteReportValue(const QString &key, const QString &va
     IniFile(iniPath()).write(QStringLiteral("Report"), key, value);
 }
 
-bool TFrmPub_UntLogoForm::ExportGridToFile(const QAbstractItemModel *model)
+std::function<bool(QString *, ExportFormat *)> TFrmPub_UntLogoForm::s_exportAnswer;
+
+bool TFrmPub_UntLogoForm::chooseExportFile(QString *chosen, ExportFormat *format)
 {
-    if (!model)
-        return false;
+    if (s_exportAnswer) {
+        // Given once, for the next export.
+        const auto answer = std::exchange(s_exportAnswer, {});
+        return answer(chosen, format);
+    }
     QFileDialog dlg(this, QStringLiteral("导出"), QString(), exportFilter());
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -113,8 +120,20 @@ bool TFrmPub_UntLogoForm::ExportGridToFile(const QAbstractItemModel *model)
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     const int type = exportFilter().split(QStringLiteral(";;")).indexOf(dlg.selectedNameFilter()) + 1;
-    const auto format = static_cast<ExportFormat>(type < 1 ? 1 : type);
-    const QString path = exportFileName(dlg.selectedFiles().first(), format);
+    *format = static_cast<ExportFormat>(type < 1 ? 1 : type);
+    *chosen = dlg.selectedFiles().first();
+    return true;
+}
+
+bool TFrmPub_UntLogoForm::ExportGridToFile(const QAbstractItemModel *model)
+{
+    if (!model)
+        return false;
+    QString chosen;
+    ExportFormat format = ExportFormat::Text;
+    if (!chooseExportFile(&chosen, &format))
+        return false;
+    const QString path = exportFileName(chosen, format);
     QString error;
     if (!exportModel(*model, path, format, &error)) {
         prompter().information(QStringLiteral("操作失败!"));

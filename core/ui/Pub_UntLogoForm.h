@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/GridExport.h"
 #include "core/Money.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 class QAbstractItemModel;
 
@@ -39,6 +41,12 @@ public:
     void WriteReportValue(const QString &key, const QString &value) const;
     // Asks for a file name and type and saves every row of the grid's model.
     bool ExportGridToFile(const QAbstractItemModel *model);
+    // The file and type the next export writes, given instead of the save
+    // dialog's answer (tests): false stands for a cancelled dialog.
+    static void answerNextExport(std::function<bool(QString *chosen, ExportFormat *format)> answer)
+    {
+        s_exportAnswer = std::move(answer);
+    }
     void ApplyOperatorIme(QWidget *window) const;
     bool DeleteRecordAsk(Dataset &ds);
     bool PostWithMessage(Dataset &ds);
@@ -84,6 +92,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Asks the operator (or takes the answer given) for the export's file and type.
+    bool chooseExportFile(QString *chosen, ExportFormat *format);
+    static std::function<bool(QString *, ExportFormat *)> s_exportAnswer;
     AppContext &m_ctx;
     bool m_enterMovesFocus = true;
     bool m_escapeCloses = false;

@@ -6,6 +6,7 @@
 #include "core/ui/ScreenAction.h"
 #include "members/CardPreIssue.h"
 #include "members/ui/HeadOfficeAccess.h"
+#include "members/ui/QueryPageParts.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -39,45 +40,6 @@ const PageText kPages[] = {
     {K::MemberOrder, "排行分析", true, true},
     {K::AddCardValue, "充值方式", false, true},
 };
-
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-// A row of radio buttons; ids number them from 0; `checked` is the default.
-QButtonGroup *radios(QWidget *parent, const QString &name, const QStringList &captions, int checked, QGridLayout *grid,
-                     int row, const QString &caption)
-{
-    auto *group = new QButtonGroup(parent);
-    group->setObjectName(name);
-    auto *box = new QWidget(parent);
-    auto *lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions.at(i), box);
-        b->setMinimumHeight(32);
-        group->addButton(b, i);
-        lay->addWidget(b);
-    }
-    lay->addStretch(1);
-    group->button(checked)->setChecked(true);
-    grid->addWidget(label(caption, parent), row, 0);
-    grid->addWidget(box, row, 1, 1, 3);
-    return group;
-}
-
-QDateEdit *dateBox(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumHeight(32);
-    return d;
-}
 
 TCodeEdMlt *lookupBox(QWidget *parent, const QString &name)
 {
@@ -142,15 +104,15 @@ TFrmHY_QryWinHlp::Page TFrmHY_QryWinHlp::buildPage(QWidget *page, MemberAnalysis
         p.card = new QLineEdit(page);
         p.card->setObjectName(prefix + QStringLiteral("_EdtCardCode"));
         p.card->setMinimumHeight(32);
-        grid->addWidget(label(QStringLiteral("卡号"), page), row, 0);
+        grid->addWidget(queryLabel(QStringLiteral("卡号"), page), row, 0);
         grid->addWidget(p.card, row, 1);
         ++row;
     }
-    p.from = dateBox(page, prefix + QStringLiteral("_EdtStartDate"));
-    p.to = dateBox(page, prefix + QStringLiteral("_EdtEndDate"));
-    grid->addWidget(label(QStringLiteral("日期"), page), row, 0);
+    p.from = queryDateBox(page, prefix + QStringLiteral("_EdtStartDate"));
+    p.to = queryDateBox(page, prefix + QStringLiteral("_EdtEndDate"));
+    grid->addWidget(queryLabel(QStringLiteral("日期"), page), row, 0);
     grid->addWidget(p.from, row, 1);
-    grid->addWidget(label(QStringLiteral("至"), page), row, 2);
+    grid->addWidget(queryLabel(QStringLiteral("至"), page), row, 2);
     grid->addWidget(p.to, row, 3);
     ++row;
 
@@ -168,7 +130,7 @@ TFrmHY_QryWinHlp::Page TFrmHY_QryWinHlp::buildPage(QWidget *page, MemberAnalysis
         if (list->isOpen() && list->hasCurrent())
             text = list->current().HotelName;
     };
-    grid->addWidget(label(QStringLiteral("店名"), page), row, 0);
+    grid->addWidget(queryLabel(QStringLiteral("店名"), page), row, 0);
     grid->addWidget(p.store, row, 1);
 
     p.type = lookupBox(page, prefix + QStringLiteral("_EdtCardType"));
@@ -185,21 +147,21 @@ TFrmHY_QryWinHlp::Page TFrmHY_QryWinHlp::buildPage(QWidget *page, MemberAnalysis
         if (list->isOpen() && list->hasCurrent())
             text = list->current().CardTypeName;
     };
-    grid->addWidget(label(QStringLiteral("卡类型"), page), row, 2);
+    grid->addWidget(queryLabel(QStringLiteral("卡类型"), page), row, 2);
     grid->addWidget(p.type, row, 3);
     ++row;
 
     if (t.storeRule)
-        p.storeRule = radios(page, prefix + QStringLiteral("_RgpStoreRule"),
+        p.storeRule = queryRadios(page, prefix + QStringLiteral("_RgpStoreRule"),
                              {QStringLiteral("以发卡店为准"), QStringLiteral("以消费店为准")}, 0, grid, row++, QString());
     if (kind == K::BirthDay) {
-        p.birthMode = radios(page, prefix + QStringLiteral("_RgpBirthMode"), {QStringLiteral("出生日期"), QStringLiteral("生日")},
+        p.birthMode = queryRadios(page, prefix + QStringLiteral("_RgpBirthMode"), {QStringLiteral("出生日期"), QStringLiteral("生日")},
                              1, grid, row++, QStringLiteral("分类"));
-        p.sex = radios(page, prefix + QStringLiteral("_RgpSex"),
+        p.sex = queryRadios(page, prefix + QStringLiteral("_RgpSex"),
                        {QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("All")}, 2, grid, row++,
                        QStringLiteral("性别"));
     } else {
-        p.kinds = radios(page, prefix + QStringLiteral("_RgpCardKind"),
+        p.kinds = queryRadios(page, prefix + QStringLiteral("_RgpCardKind"),
                          {QStringLiteral("所有"), QStringLiteral("充值卡"), QStringLiteral("计次卡/包时卡")}, 0, grid, row++,
                          QString());
     }

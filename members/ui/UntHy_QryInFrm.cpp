@@ -5,6 +5,7 @@
 #include "core/ui/ScreenAction.h"
 #include "members/CardPreIssue.h"
 #include "members/ui/HeadOfficeAccess.h"
+#include "members/ui/QueryPageParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -41,46 +42,6 @@ const PageText kPages[] = {
     {CardQueryMode::AddMoney, "* 充值分析", "持卡人", "卡号", "充值日期", true},
     {CardQueryMode::tbHYFX, "* 会员分析", "持卡人", "卡号", "日期", true},
 };
-
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-// A row of radio buttons, the first checked; ids number them from 0.
-QButtonGroup *radios(QWidget *parent, const QString &name, const QStringList &captions, QGridLayout *grid, int row,
-                     const QString &caption)
-{
-    auto *group = new QButtonGroup(parent);
-    group->setObjectName(name);
-    auto *box = new QWidget(parent);
-    auto *lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions.at(i), box);
-        b->setMinimumHeight(32);
-        group->addButton(b, i);
-        lay->addWidget(b);
-    }
-    lay->addStretch(1);
-    group->button(0)->setChecked(true);
-    if (!caption.isEmpty())
-        grid->addWidget(label(caption, parent), row, 0);
-    grid->addWidget(box, row, 1, 1, 3);
-    return group;
-}
-
-QDateEdit *dateBox(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumHeight(32);
-    return d;
-}
 
 } // namespace
 
@@ -121,56 +82,56 @@ TFrmHy_QryInFrm::Page TFrmHy_QryInFrm::buildPage(QWidget *page, CardQueryMode mo
     p.holder = new QLineEdit(page);
     p.holder->setObjectName(prefix + QStringLiteral("_EdtHolder"));
     p.holder->setMinimumHeight(32);
-    grid->addWidget(label(QString::fromUtf8(t.holder), page), row, 0);
+    grid->addWidget(queryLabel(QString::fromUtf8(t.holder), page), row, 0);
     grid->addWidget(p.holder, row, 1);
     if (t.card) {
         p.card = new QLineEdit(page);
         p.card->setObjectName(prefix + QStringLiteral("_EdtCardCode"));
         p.card->setMinimumHeight(32);
-        grid->addWidget(label(QString::fromUtf8(t.card), page), row, 2);
+        grid->addWidget(queryLabel(QString::fromUtf8(t.card), page), row, 2);
         grid->addWidget(p.card, row, 3);
     }
     ++row;
-    p.from = dateBox(page, prefix + QStringLiteral("_EdtFromDate"));
-    p.to = dateBox(page, prefix + QStringLiteral("_EdtToDate"));
-    grid->addWidget(label(QString::fromUtf8(t.dates), page), row, 0);
+    p.from = queryDateBox(page, prefix + QStringLiteral("_EdtFromDate"));
+    p.to = queryDateBox(page, prefix + QStringLiteral("_EdtToDate"));
+    grid->addWidget(queryLabel(QString::fromUtf8(t.dates), page), row, 0);
     grid->addWidget(p.from, row, 1);
-    grid->addWidget(label(QStringLiteral("至"), page), row, 2);
+    grid->addWidget(queryLabel(QStringLiteral("至"), page), row, 2);
     grid->addWidget(p.to, row, 3);
     ++row;
     p.store = new QComboBox(page);
     p.store->setObjectName(prefix + QStringLiteral("_EdtHotel"));
     p.store->setMinimumHeight(32);
     p.store->setMinimumContentsLength(10);
-    grid->addWidget(label(QStringLiteral("店名"), page), row, 0);
+    grid->addWidget(queryLabel(QStringLiteral("店名"), page), row, 0);
     grid->addWidget(p.store, row, 1);
     if (t.type) {
         p.type = new QComboBox(page);
         p.type->setObjectName(prefix + QStringLiteral("_EdtCardType"));
         p.type->setMinimumHeight(32);
         p.type->setMinimumContentsLength(10);
-        grid->addWidget(label(QStringLiteral("卡类型"), page), row, 2);
+        grid->addWidget(queryLabel(QStringLiteral("卡类型"), page), row, 2);
         grid->addWidget(p.type, row, 3);
     }
     ++row;
     if (mode == CardQueryMode::AddMoney) {
-        p.rechargeKind = radios(page, prefix + QStringLiteral("_EdtRechargeKind"),
-                                {QStringLiteral("所有"), QStringLiteral("充值卡充值"), QStringLiteral("计次卡充值"),
-                                 QStringLiteral("包段卡充值"), QStringLiteral("挂帐结算")},
-                                grid, row++, QStringLiteral("统计标准"));
+        p.rechargeKind = queryRadios(page, prefix + QStringLiteral("_EdtRechargeKind"),
+                                     {QStringLiteral("所有"), QStringLiteral("充值卡充值"), QStringLiteral("计次卡充值"),
+                                      QStringLiteral("包段卡充值"), QStringLiteral("挂帐结算")},
+                                     0, grid, row++, QStringLiteral("统计标准"));
     }
     if (mode == CardQueryMode::tbHYFX) {
-        p.operation = radios(page, prefix + QStringLiteral("_EdtOperation"),
-                             {QStringLiteral("所有"), QStringLiteral("充值"), QStringLiteral("消费"), QStringLiteral("积分")},
-                             grid, row++, QStringLiteral("操作"));
-        p.logKind = radios(page, prefix + QStringLiteral("_EdtCardKind"),
-                           {QStringLiteral("充值卡"), QStringLiteral("计次卡"), QStringLiteral("包段卡"), QStringLiteral("积分卡"),
-                            QStringLiteral("挂帐结算")},
-                           grid, row++, QString());
+        p.operation = queryRadios(page, prefix + QStringLiteral("_EdtOperation"),
+                                  {QStringLiteral("所有"), QStringLiteral("充值"), QStringLiteral("消费"), QStringLiteral("积分")},
+                                  0, grid, row++, QStringLiteral("操作"));
+        p.logKind = queryRadios(page, prefix + QStringLiteral("_EdtCardKind"),
+                                {QStringLiteral("充值卡"), QStringLiteral("计次卡"), QStringLiteral("包段卡"), QStringLiteral("积分卡"),
+                                 QStringLiteral("挂帐结算")},
+                                0, grid, row++, QString());
     }
     if (mode == CardQueryMode::AddMoney || mode == CardQueryMode::tbHYFX) {
-        p.storeRule = radios(page, prefix + QStringLiteral("_EdtStoreRule"),
-                             {QStringLiteral("以发卡店为准"), QStringLiteral("以消费店为准")}, grid, row++, QString());
+        p.storeRule = queryRadios(page, prefix + QStringLiteral("_EdtStoreRule"),
+                                  {QStringLiteral("以发卡店为准"), QStringLiteral("以消费店为准")}, 0, grid, row++, QString());
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
