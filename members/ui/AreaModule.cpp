@@ -14,6 +14,7 @@
 #include "members/ui/UntHY_CardAssistant.h"
 #include "members/ui/UntHY_CardAssistantDetail.h"
 #include "members/ui/UntHY_CardZhuanZhang.h"
+#include "members/ui/UntHY_CzXfJfOrderAnalyse.h"
 #include "members/ui/UntHY_ClientService.h"
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangCheckout.h"
@@ -121,6 +122,8 @@ public:
         r.add(QStringLiteral("TFrmHY_CardLogAnalyse"), QStringLiteral("充值消费积分"), {666}, window<TFrmHY_CardLogAnalyse>());
         r.add(QStringLiteral("TFrmHY_CardCzDayAnalyse"), QStringLiteral("充值方式统计"), {666}, window<TFrmHY_CardCzDayAnalyse>());
         r.add(QStringLiteral("TFrmHY_EndDateAnalyse"), QStringLiteral("卡有效期分析"), {666}, window<TFrmHY_EndDateAnalyse>());
+        r.add(QStringLiteral("TFrmHY_CzXfJfOrderAnalyse"), QStringLiteral("消费积分排行"), {666},
+              window<TFrmHY_CzXfJfOrderAnalyse>());
         r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
               window<TFrmQT_ReduceJiCiCardTimes>());
     }
