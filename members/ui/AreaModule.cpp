@@ -19,6 +19,7 @@
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangCheckout.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
+#include "members/ui/UntHY_LsdCheckAnalyse.h"
 #include "members/ui/UntHY_MemberIndex.h"
 #include "members/ui/UntHY_Other.h"
 #include "members/ui/UntHY_QryWinHlp.h"
@@ -124,6 +125,8 @@ public:
         r.add(QStringLiteral("TFrmHY_EndDateAnalyse"), QStringLiteral("卡有效期分析"), {666}, window<TFrmHY_EndDateAnalyse>());
         r.add(QStringLiteral("TFrmHY_CzXfJfOrderAnalyse"), QStringLiteral("消费积分排行"), {666},
               window<TFrmHY_CzXfJfOrderAnalyse>());
+        r.add(QStringLiteral("TFrmHY_LsdCheckAnalyse"), QStringLiteral("连锁店充值卡会员结算"), {666},
+              window<TFrmHY_LsdCheckAnalyse>());
         r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
               window<TFrmQT_ReduceJiCiCardTimes>());
     }
