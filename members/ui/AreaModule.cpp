@@ -25,6 +25,7 @@
 #include "members/ui/UntHY_QryWinHlp.h"
 #include "members/ui/UntHY_QianTaiDkFk.h"
 #include "members/ui/UntHY_TiQianYuFaKa.h"
+#include "members/ui/UntHY_XiaoFeiAnalyse.h"
 #include "members/ui/UntHy_QryInFrm.h"
 #include "members/ui/UntQT_MemberShuKaEnter.h"
 #include "members/ui/UntQT_MemberShuKaLeave.h"
@@ -127,6 +128,7 @@ public:
               window<TFrmHY_CzXfJfOrderAnalyse>());
         r.add(QStringLiteral("TFrmHY_LsdCheckAnalyse"), QStringLiteral("连锁店充值卡会员结算"), {666},
               window<TFrmHY_LsdCheckAnalyse>());
+        r.add(QStringLiteral("TFrmHY_XiaoFeiAnalyse"), QStringLiteral("消费帐单分析"), {666}, window<TFrmHY_XiaoFeiAnalyse>());
         r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
               window<TFrmQT_ReduceJiCiCardTimes>());
     }
