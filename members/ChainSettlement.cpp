@@ -12,34 +12,34 @@ namespace {
 // The commission on consumption, 5 %.
 const Money kCommissionRate = Money::fromRaw(Money::Scale / 20);
 
-QList<SettlementRow> readSide(const HeadOfficeDb &ho, const QString &hotelId, const QString &start, const QString &end,
-                              bool thisStoreSide)
+// Both sides in one pass over the range's stored-value rows: the cards of
+// other stores used here (by issuing store), and this store's cards used
+// elsewhere (by the store where they were used).
+ChainSettlement readBothSides(const HeadOfficeDb &ho, const QString &hotelId, const QString &start, const QString &end)
 {
-    // This store's side: cards of other stores used here, by issuing
-    // store; the other side: this store's cards used elsewhere, by the
-    // store where they were used.
-    const QString store = thisStoreSide ? QStringLiteral("FkHotelID") : QStringLiteral("HotelID");
-    const QString here = thisStoreSide ? QStringLiteral("HotelID") : QStringLiteral("FkHotelID");
     const QString sql =
-        QStringLiteral("SELECT %1, CheckoutDate, "
+        QStringLiteral("SELECT CASE WHEN HotelID = ? THEN %1 ELSE %2 END, CASE WHEN HotelID = ? THEN FkHotelID ELSE HotelID END, "
+                       "CheckoutDate, "
                        "SUM(CASE WHEN OpTypeFlag = 'CZ' THEN COALESCE(CardValue, 0) - COALESCE(ZsCardValue, 0) ELSE 0 END), "
                        "SUM(CASE WHEN OpTypeFlag = 'XF' THEN COALESCE(CardValue, 0) ELSE 0 END), "
                        "SUM(CASE WHEN OpTypeFlag = 'CZ' THEN COALESCE(ZsCardValue, 0) ELSE 0 END) "
-                       "FROM %3 WHERE CardTypeID = ? AND %2 = ? AND %1 <> ? "
-                       "AND CheckoutDate >= ? AND CheckoutDate <= ? "
-                       "GROUP BY %1, CheckoutDate ORDER BY %1, CheckoutDate")
-            .arg(store, here, ho.table(QStringLiteral("HY_CardValueOpLog")));
-    QList<SettlementRow> out;
-    QSqlQuery q = ho.db.exec(sql, {QStringLiteral("IdCard"), hotelId, hotelId, start, end});
+                       "FROM %3 WHERE CardTypeID = ? AND CheckoutDate >= ? AND CheckoutDate <= ? "
+                       "AND ((HotelID = ? AND FkHotelID <> ?) OR (FkHotelID = ? AND HotelID <> ?)) "
+                       "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
+            .arg(kSettlementThisStore)
+            .arg(kSettlementOtherStores)
+            .arg(ho.table(QStringLiteral("HY_CardValueOpLog")));
+    ChainSettlement out;
+    QSqlQuery q = ho.db.exec(sql, {hotelId, hotelId, QStringLiteral("IdCard"), start, end, hotelId, hotelId, hotelId, hotelId});
     while (q.next()) {
         SettlementRow r;
-        r.HotelID = q.value(0).toString();
-        r.CurrDate = q.value(1).toString();
-        r.PersonTimes = thisStoreSide ? kSettlementThisStore : kSettlementOtherStores;
-        r.ChongZhiValue = Money::fromVariant(q.value(2));
-        r.XiaoFeiValue = -Money::fromVariant(q.value(3));
-        r.CzZsCardValue = Money::fromVariant(q.value(4));
-        out << r;
+        r.PersonTimes = q.value(0).toInt();
+        r.HotelID = q.value(1).toString();
+        r.CurrDate = q.value(2).toString();
+        r.ChongZhiValue = Money::fromVariant(q.value(3));
+        r.XiaoFeiValue = -Money::fromVariant(q.value(4));
+        r.CzZsCardValue = Money::fromVariant(q.value(5));
+        (r.PersonTimes == kSettlementThisStore ? out.benDian : out.qiTaDian) << r;
     }
     return out;
 }
@@ -97,7 +97,7 @@ Money SettlementRow::settlement() const
 
 ChainSettlement BuildSettlement(const HeadOfficeDb &ho, const QString &hotelId, const QString &start, const QString &end)
 {
-    return {readSide(ho, hotelId, start, end, true), readSide(ho, hotelId, start, end, false)};
+    return readBothSides(ho, hotelId, start, end);
 }
 
 ReportData settlementReport(const QList<SettlementRow> &rows, bool thisStoreSide, const QString &start,

@@ -45,7 +45,7 @@ struct ChainSettlement
 inline constexpr int kSettlementThisStore = 100;
 inline constexpr int kSettlementOtherStores = 1000;
 
-// Two grouped statements on the head office's card-value log, whatever the
+// One grouped statement on the head office's card-value log, whatever the
 // number of cards, days or stores; nothing is written, so builds of several
 // workstations at once never meet. Dates as yyyy-MM-dd. Throws DbError.
 ChainSettlement BuildSettlement(const HeadOfficeDb &ho, const QString &hotelId, const QString &start, const QString &end);

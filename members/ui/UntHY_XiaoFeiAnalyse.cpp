@@ -6,6 +6,7 @@
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/TitleSortCycle.h"
+#include "members/ui/AnalysisListPage.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QComboBox>
@@ -23,27 +24,14 @@ namespace lumba::members {
 
 namespace {
 
-template <typename Row>
-typename RowTableModel<Row>::Column text(const char *caption, QString Row::*field)
-{
-    return {QString::fromUtf8(caption), [field](const Row &r) -> Cell { return r.*field; }};
-}
-
-template <typename Row>
-typename RowTableModel<Row>::Column figure(const char *caption, Money Row::*field)
-{
-    typename RowTableModel<Row>::Column c{QString::fromUtf8(caption), [field](const Row &r) -> Cell { return r.*field; }};
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
-
 QList<RowTableModel<ConsumptionRow>::Column> paymentColumns()
 {
     using R = ConsumptionRow;
-    return {text<R>("结帐单号", &R::CKSN),      text<R>("结算方式", &R::CheckTypeName), figure<R>("金额", &R::RealMoney),
-            figure<R>("积分", &R::BillJiFen),   text<R>("审核员", &R::KeyOperator),     text<R>("卡面编号", &R::CardFaceID),
-            text<R>("姓名", &R::ClientName),    text<R>("营业日期", &R::CheckDate),     text<R>("结账时间", &R::CheckoutTime),
-            text<R>("Pos机", &R::CurPosName)};
+    return {textColumn<R>("结帐单号", &R::CKSN),       textColumn<R>("结算方式", &R::CheckTypeName),
+            figureColumn<R>("金额", &R::RealMoney),    figureColumn<R>("积分", &R::BillJiFen),
+            textColumn<R>("审核员", &R::KeyOperator),  textColumn<R>("卡面编号", &R::CardFaceID),
+            textColumn<R>("姓名", &R::ClientName),     textColumn<R>("营业日期", &R::CheckDate),
+            textColumn<R>("结账时间", &R::CheckoutTime), textColumn<R>("Pos机", &R::CurPosName)};
 }
 
 QList<RowTableModel<ConsumptionItem>::Column> itemColumns()
@@ -61,11 +49,13 @@ QList<RowTableModel<ConsumptionItem>::Column> itemColumns()
                                         return t;
                                     }};
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return {text<I>("赠送", &I::isGive),        text<I>("项目编码", &I::DishSN),      text<I>("项目名称", &I::DishName),
-            text<I>("单位", &I::UnitID),        number,                               figure<I>("单价", &I::Price),
-            text<I>("位置", &I::RoomDetailName), text<I>("技师", &I::WaiterName),      text<I>("起钟", &I::SvrStartTime),
-            text<I>("落钟", &I::SvrEndTime),    text<I>("推销员", &I::SalerName),     text<I>("日期", &I::BuyDishDate),
-            text<I>("时间", &I::BuyDishTime),   text<I>("下单员", &I::Operator)};
+    return {textColumn<I>("赠送", &I::isGive),           textColumn<I>("项目编码", &I::DishSN),
+            textColumn<I>("项目名称", &I::DishName),       textColumn<I>("单位", &I::UnitID),
+            number,                                        figureColumn<I>("单价", &I::Price),
+            textColumn<I>("位置", &I::RoomDetailName),     textColumn<I>("技师", &I::WaiterName),
+            textColumn<I>("起钟", &I::SvrStartTime),       textColumn<I>("落钟", &I::SvrEndTime),
+            textColumn<I>("推销员", &I::SalerName),        textColumn<I>("日期", &I::BuyDishDate),
+            textColumn<I>("时间", &I::BuyDishTime),        textColumn<I>("下单员", &I::Operator)};
 }
 
 QTableView *readOnlyGrid(QWidget *parent, const QString &name, QAbstractItemModel *model)

@@ -144,7 +144,7 @@ void tst_ChainSettlement::twoStoresBuildingAtOnce()
     QCOMPARE(lines(hereAgain.qiTaDian), lines(here.qiTaDian));
 }
 
-// Two statements per build, however many rows and stores the log holds.
+// One statement per build, however many rows and stores the log holds.
 void tst_ChainSettlement::statementsWhateverTheRows()
 {
     Desk d;
@@ -163,7 +163,7 @@ void tst_ChainSettlement::statementsWhateverTheRows()
     }
     QCOMPARE(BuildSettlement(d.ho(), QStringLiteral("01"), kStart, kEnd).benDian.size(), 3 + 500);
     QCOMPARE(statements(), few);
-    QCOMPARE(few, qint64(2));
+    QCOMPARE(few, qint64(1));
 }
 
 // The report: the chosen dates in RptRightStr, each store headed and
