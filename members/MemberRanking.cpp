@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -35,24 +36,42 @@ QList<RankingRow> BuildRanking(const HeadOfficeDb &ho, const BoundQuery &logCond
         marks << QStringLiteral("?");
         kindValues << k;
     }
-    // The log rows are summed per card number and the kind they were
-    // written under; a card takes the sums written under its own kind.
-    const QString sql =
-        QStringLiteral("SELECT m.CardCode, m.CardFaceID, m.CardGroupID, m.CardTypeID, m.CardTypeName, m.ClientName, "
-                       "l.cz, l.zs, l.xf, l.jf FROM %1 m JOIN ("
-                       "SELECT CardCode, CardTypeID, "
-                       "SUM(CASE WHEN OpTypeFlag = 'CZ' THEN COALESCE(CardValue, 0) ELSE 0 END) AS cz, "
-                       "SUM(COALESCE(ZsCardValue, 0)) AS zs, "
-                       "SUM(CASE WHEN OpTypeFlag = 'XF' THEN COALESCE(CardValue, 0) ELSE 0 END) AS xf, "
-                       "SUM(COALESCE(JiFenValue, 0)) AS jf "
-                       "FROM %2 WHERE %3 GROUP BY CardCode, CardTypeID) l "
-                       "ON l.CardCode = m.CardCode AND l.CardTypeID = m.CardGroupID "
-                       "WHERE m.CardGroupID IN (%4) ORDER BY m.CardCode")
-            .arg(ho.table(QStringLiteral("HY_Member")), ho.table(logConditions.table), logConditions.conditions,
-                 marks.join(QStringLiteral(", ")));
+    // The log rows summed per card number and the kind they were written
+    // under, keyed as the database compares codes (without regard to case).
+    struct Sums
+    {
+        Money cz, zs, xf, jf;
+    };
+    auto keyOf = [](const QString &code, const QString &kind) {
+        return code.trimmed().toCaseFolded() + QLatin1Char('\n') + kind.trimmed().toCaseFolded();
+    };
+    QHash<QString, Sums> sums;
+    {
+        QSqlQuery q = ho.db.exec(
+            QStringLiteral("SELECT CardCode, CardTypeID, "
+                           "SUM(CASE WHEN OpTypeFlag = 'CZ' THEN CardValue ELSE 0 END), SUM(ZsCardValue), "
+                           "SUM(CASE WHEN OpTypeFlag = 'XF' THEN CardValue ELSE 0 END), SUM(JiFenValue) "
+                           "FROM %1 WHERE %2 GROUP BY CardCode, CardTypeID")
+                .arg(ho.table(logConditions.table), logConditions.conditions),
+            logConditions.values);
+        while (q.next())
+            sums.insert(keyOf(q.value(0).toString(), q.value(1).toString()),
+                        {Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4)),
+                         Money::fromVariant(q.value(5))});
+    }
     QList<RankingRow> out;
-    QSqlQuery q = ho.db.exec(sql, logConditions.values + kindValues);
+    if (sums.isEmpty())
+        return out;
+    // Every card of the kind choice takes the sums written under its own
+    // kind; a card without rows has none and is left out.
+    QSqlQuery q = ho.db.exec(QStringLiteral("SELECT CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName "
+                                            "FROM %1 WHERE CardGroupID IN (%2) ORDER BY CardCode")
+                                 .arg(ho.table(QStringLiteral("HY_Member")), marks.join(QStringLiteral(", "))),
+                             kindValues);
     while (q.next()) {
+        const auto found = sums.constFind(keyOf(q.value(0).toString(), q.value(2).toString()));
+        if (found == sums.constEnd())
+            continue;
         RankingRow r;
         r.CardCode = q.value(0).toString();
         r.CardFaceID = q.value(1).toString();
@@ -60,10 +79,10 @@ QList<RankingRow> BuildRanking(const HeadOfficeDb &ho, const BoundQuery &logCond
         r.CardGroupID = q.value(3).toString();
         r.CardGroupName = q.value(4).toString();
         r.ClientName = q.value(5).toString();
-        r.ChongZhiValue = Money::fromVariant(q.value(6));
-        r.CzZsCardValue = Money::fromVariant(q.value(7));
-        r.XiaoFeiValue = Money::fromVariant(q.value(8));
-        r.JiFenValue = Money::fromVariant(q.value(9));
+        r.ChongZhiValue = found->cz;
+        r.CzZsCardValue = found->zs;
+        r.XiaoFeiValue = found->xf;
+        r.JiFenValue = found->jf;
         r.Memo = period;
         out << r;
     }

@@ -35,10 +35,10 @@ QStringList rankingCardKinds(const QString &cardKind);
 // The period text of the ranking rows.
 QString rankingPeriod(const QString &start, const QString &end);
 
-// Builds the ranking in one grouped statement on the head office: the log
-// rows the conditions select, summed per card, for every card of the kind
-// choice whose own kind they were written under; cards without rows are
-// left out. Rows by card number. Nothing is written: each build has its
+// Builds the ranking from two statements on the head office, whatever the
+// number of cards: the log rows the conditions select, summed per card and
+// kind, and the cards of the kind choice, each taking the sums written
+// under its own kind; cards without rows are left out. Rows by card number. Nothing is written: each build has its
 // own rows, whatever other workstations build at the same time. Throws
 // DbError.
 QList<RankingRow> BuildRanking(const HeadOfficeDb &ho, const BoundQuery &logConditions, const QString &cardKind,

@@ -68,6 +68,7 @@ void TFrmHY_CzXfJfOrderAnalyse::FormShow()
     // The ranking opens empty; an unreachable head office is said at once.
     context().PubDM.openHeadOffice(&prompter());
     m_model->setRows({});
+    MemberDBGrid->resizeColumnsToContents();
 }
 
 void TFrmHY_CzXfJfOrderAnalyse::btnDelClick()

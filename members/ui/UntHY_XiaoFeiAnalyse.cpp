@@ -143,6 +143,8 @@ void TFrmHY_XiaoFeiAnalyse::FormShow()
     // Both dates today; nothing is searched yet.
     EdtStartDate->setDate(context().clock.today());
     EdtEndDate->setDate(context().clock.today());
+    DBGridEh1->resizeColumnsToContents();
+    DBGridEh2->resizeColumnsToContents();
 }
 
 void TFrmHY_XiaoFeiAnalyse::btnFindClick()

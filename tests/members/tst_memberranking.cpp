@@ -8,6 +8,7 @@
 #include "core/Db.h"
 #include "core/Module.h"
 #include "core/ui/TitleSortCycle.h"
+#include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "members/MemberAnalyses.h"
 #include "members/MemberRanking.h"
 #include "members/ui/HeadOfficeAccess.h"
@@ -138,6 +139,8 @@ private slots:
     void oneStatementWhateverTheCards();
     void twoWorkstationsAtOnce();
     void rankingWindow();
+    void openedFromReportMenu_data();
+    void openedFromReportMenu();
 };
 
 void tst_MemberRanking::sums_data()
@@ -232,7 +235,7 @@ void tst_MemberRanking::oneStatementWhateverTheCards()
     QCOMPARE(ten.second, 13);
     QCOMPARE(thousand.second, 1003);
     QCOMPARE(thousand.first, ten.first);
-    QCOMPARE(ten.first, qint64(1));
+    QCOMPARE(ten.first, qint64(2));
 }
 
 // Two workstations ranking at once, with different choices, each get their
@@ -323,6 +326,37 @@ void tst_MemberRanking::rankingWindow()
     QVERIFY2(text.contains(QStringLiteral("会员积分消费充值汇总排行表")), qPrintable(text));
     for (const char *c : {"卡类型", "卡面编号", "持卡客户", "积分", "充值", "消费", "备注", "十次卡", "赵六"})
         QVERIFY2(text.contains(QString::fromUtf8(c)), c);
+}
+
+void tst_MemberRanking::openedFromReportMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("windowClass");
+    QTest::newRow("ranking") << "ActCardCzXfJfOrder" << "TFrmHY_CzXfJfOrderAnalyse";
+    QTest::newRow("chain-store settlement") << "ActCardCzXfJfDay" << "TFrmHY_LsdCheckAnalyse";
+    QTest::newRow("consumption") << "ActCardXiaoFeiItem" << "TFrmHY_XiaoFeiAnalyse";
+}
+
+// The report menu docks each of the three windows under right 666, on the
+// sample store.
+void tst_MemberRanking::openedFromReportMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, windowClass);
+    Desk d;
+    QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(d.t.dir()).filePath(QStringLiteral("ReportFile")));
+    d.ws.db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES ('R666', ?, 666)"),
+                   {d.ws.ctx->session.opLsh()});
+    auto *menu = new frontdesk::TFrmMz_ReportIndex(*d.ws.ctx);
+    menu->resize(1024, 768);
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->entry(entry)->click();
+    QVERIFY2(menu->dockedForm(), qPrintable(d.ws.prompter.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(menu->dockedForm()->objectName(), windowClass);
+    QVERIFY(d.ws.prompter.texts().isEmpty());
+    lookAtScreen(menu, QStringLiteral("report_menu_") + windowClass);
+    delete menu;
 }
 
 QTEST_MAIN(tst_MemberRanking)
