@@ -20,14 +20,22 @@ namespace {
 using Row = RankingRow;
 using Column = RowTableModel<Row>::Column;
 
+// A figure shown as counted (50, 12.5), where the grid gives no format.
+Column plainFigure(const char *caption, Money Row::*field)
+{
+    Column c{QString::fromUtf8(caption), [field](const Row &r) -> Cell { return (r.*field).toDouble(); }};
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
 QList<Column> columns()
 {
     return {textColumn<Row>("卡类型", &Row::CardGroupName),
             textColumn<Row>("卡面编号", &Row::CardFaceID),
             textColumn<Row>("持卡客户", &Row::ClientName),
-            figureColumn<Row>("积分", &Row::JiFenValue),
+            plainFigure("积分", &Row::JiFenValue),
             figureColumn<Row>("充值", &Row::ChongZhiValue),
-            figureColumn<Row>("充值赠送或计次卡充值", &Row::CzZsCardValue),
+            plainFigure("充值赠送或计次卡充值", &Row::CzZsCardValue),
             figureColumn<Row>("消费", &Row::XiaoFeiValue),
             textColumn<Row>("备注", &Row::Memo)};
 }

@@ -296,7 +296,9 @@ void tst_MemberRanking::rankingWindow()
     QCOMPARE(w->shownCount(), 3);
     QCOMPARE(w->cardKind(), QStringLiteral("ALL"));
     QCOMPARE(w->shownText(0, 1), QStringLiteral("F0001"));
+    QCOMPARE(w->shownText(0, 3), QStringLiteral("50"));
     QCOMPARE(w->shownText(0, 4), QStringLiteral("1000.00"));
+    QCOMPARE(w->shownText(0, 5), QStringLiteral("203"));
     QCOMPARE(w->shownText(0, 6), QStringLiteral("-200.00"));
     QCOMPARE(w->shownText(0, 7), QStringLiteral("2026-11-01 至 2026-11-30"));
     lookAtScreen(w.get(), QStringLiteral("member_ranking"));
