@@ -5,14 +5,20 @@
 // whatever the number of cards; two workstations ranking at once; then the
 // window from the report menu as a manager uses it, printed to PDF.
 #include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/Startup.h"
 #include "core/Db.h"
 #include "core/Module.h"
 #include "core/ui/TitleSortCycle.h"
+#include "core/ui/reports/ReportPreview.h"
 #include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "members/MemberAnalyses.h"
 #include "members/MemberRanking.h"
 #include "members/ui/HeadOfficeAccess.h"
 #include "members/ui/UntHY_CzXfJfOrderAnalyse.h"
+#include "members/ui/UntHY_LsdCheckAnalyse.h"
+#include "members/ui/UntHY_XiaoFeiAnalyse.h"
 #include "members/ui/UntHY_QryWinHlp.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleMembers.h"
@@ -141,6 +147,7 @@ private slots:
     void rankingWindow();
     void openedFromReportMenu_data();
     void openedFromReportMenu();
+    void headOfficeOutOfReach();
 };
 
 void tst_MemberRanking::sums_data()
@@ -359,6 +366,52 @@ void tst_MemberRanking::openedFromReportMenu()
     QVERIFY(d.ws.prompter.texts().isEmpty());
     lookAtScreen(menu, QStringLiteral("report_menu_") + windowClass);
     delete menu;
+}
+
+// With the head office out of reach each of the three says so, once, and
+// shows nothing: the ranking and the settlement as they open, the
+// consumption analysis at its search.
+void tst_MemberRanking::headOfficeOutOfReach()
+{
+    Desk d;
+    const IniFile ini(iniPath());
+    if (driverUnderTest() == DbDriver::Sqlite)
+        ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), d.t.dir() + QStringLiteral("/missing/dir/zd.db"));
+    else
+        ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("lumba_no_such_database"));
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+    AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
+    QCOMPARE(runStartup(ctx, {}), StartupResult::Ready);
+    ctx.session.setRow(*ctx.db().row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
+                                                    "JOIN HR_Corp c ON c.HotelID = a.HotelID WHERE a.EmployeSN = '001'")));
+    const QStringList unreachable{QStringLiteral("网络问题,不能连接总店数据库!")};
+
+    TFrmHY_CzXfJfOrderAnalyse ranking(ctx);
+    ranking.setAttribute(Qt::WA_DeleteOnClose, false);
+    ranking.show();
+    QCOMPARE(prompter.texts(), unreachable);
+    QCOMPARE(ranking.shownCount(), 0);
+
+    prompter.clear();
+    TFrmHY_LsdCheckAnalyse settlement(ctx);
+    settlement.setAttribute(Qt::WA_DeleteOnClose, false);
+    settlement.show();
+    QCOMPARE(prompter.texts(), unreachable);
+    QVERIFY(!settlement.preview(0)->report());
+    QVERIFY(!settlement.preview(1)->report());
+
+    prompter.clear();
+    TFrmHY_XiaoFeiAnalyse consumption(ctx);
+    consumption.setAttribute(Qt::WA_DeleteOnClose, false);
+    consumption.show();
+    QVERIFY(prompter.texts().isEmpty());
+    consumption.EdtStartDate->setDate(QDate(2026, 11, 1));
+    consumption.btnFind->click();
+    QCOMPARE(prompter.texts(), unreachable);
+    QCOMPARE(consumption.shownCount(), 0);
 }
 
 QTEST_MAIN(tst_MemberRanking)
