@@ -49,7 +49,7 @@ QVariant RowModelBase::data(const QModelIndex &index, int role) const
             return editValueAt(index.row(), index.column());
         const Cell c = cellAt(index.row(), index.column());
         if (const auto *m = std::get_if<Money>(&c))
-            return QVariant::fromValue(m->raw());
+            return QVariant::fromValue(qint64(m->raw())); // long long: the proxies compare it as a number
         return std::visit([](const auto &v) { return QVariant::fromValue(v); }, c);
     }
     case Qt::TextAlignmentRole: {

@@ -14,15 +14,18 @@
 #include "members/ui/UntHY_CardAssistant.h"
 #include "members/ui/UntHY_CardAssistantDetail.h"
 #include "members/ui/UntHY_CardZhuanZhang.h"
+#include "members/ui/UntHY_CzXfJfOrderAnalyse.h"
 #include "members/ui/UntHY_ClientService.h"
 #include "members/ui/UntHY_ClientServiceDetail.h"
 #include "members/ui/UntHY_GuazhangCheckout.h"
 #include "members/ui/UntHY_GuazhangDetail.h"
+#include "members/ui/UntHY_LsdCheckAnalyse.h"
 #include "members/ui/UntHY_MemberIndex.h"
 #include "members/ui/UntHY_Other.h"
 #include "members/ui/UntHY_QryWinHlp.h"
 #include "members/ui/UntHY_QianTaiDkFk.h"
 #include "members/ui/UntHY_TiQianYuFaKa.h"
+#include "members/ui/UntHY_XiaoFeiAnalyse.h"
 #include "members/ui/UntHy_QryInFrm.h"
 #include "members/ui/UntQT_MemberShuKaEnter.h"
 #include "members/ui/UntQT_MemberShuKaLeave.h"
@@ -121,6 +124,11 @@ public:
         r.add(QStringLiteral("TFrmHY_CardLogAnalyse"), QStringLiteral("充值消费积分"), {666}, window<TFrmHY_CardLogAnalyse>());
         r.add(QStringLiteral("TFrmHY_CardCzDayAnalyse"), QStringLiteral("充值方式统计"), {666}, window<TFrmHY_CardCzDayAnalyse>());
         r.add(QStringLiteral("TFrmHY_EndDateAnalyse"), QStringLiteral("卡有效期分析"), {666}, window<TFrmHY_EndDateAnalyse>());
+        r.add(QStringLiteral("TFrmHY_CzXfJfOrderAnalyse"), QStringLiteral("消费积分排行"), {666},
+              window<TFrmHY_CzXfJfOrderAnalyse>());
+        r.add(QStringLiteral("TFrmHY_LsdCheckAnalyse"), QStringLiteral("连锁店充值卡会员结算"), {666},
+              window<TFrmHY_LsdCheckAnalyse>());
+        r.add(QStringLiteral("TFrmHY_XiaoFeiAnalyse"), QStringLiteral("消费帐单分析"), {666}, window<TFrmHY_XiaoFeiAnalyse>());
         r.add(QStringLiteral("TFrmQT_ReduceJiCiCardTimes"), QStringLiteral("次卡手工扣减次数"), {44},
               window<TFrmQT_ReduceJiCiCardTimes>());
     }

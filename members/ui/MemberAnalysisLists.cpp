@@ -2,10 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
-#include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/TitleSortCycle.h"
 #include "core/ui/reports/GridPrinter.h"
+#include "members/ui/AnalysisListPage.h"
 #include "members/ui/HeadOfficeAccess.h"
 #include "members/ui/UntHY_QryWinHlp.h"
 
@@ -42,29 +42,18 @@ const ListText &listText(MemberAnalysisKind kind)
     return kind == MemberAnalysisKind::EndDate ? expiry : birthday;
 }
 
-Column text(const char *caption, QString Row::*field)
-{
-    return {QString::fromUtf8(caption), [field](const Row &r) -> Cell { return r.*field; }};
-}
-
-Column figure(const char *caption, Money Row::*field)
-{
-    Column c{QString::fromUtf8(caption), [field](const Row &r) -> Cell { return r.*field; }};
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
-
 QList<Column> columns(MemberAnalysisKind kind)
 {
-    QList<Column> out{text("类别", &Row::CardTypeName), text("分组", &Row::CardGroupID), text("卡号", &Row::CardFaceID),
-                      text("持卡人", &Row::ClientName),  text("性别", &Row::Sex),         text("出生日期", &Row::BirthDay),
-                      text("联系电话", &Row::Phone)};
+    QList<Column> out{textColumn<Row>("类别", &Row::CardTypeName),   textColumn<Row>("分组", &Row::CardGroupID),
+                      textColumn<Row>("卡号", &Row::CardFaceID),     textColumn<Row>("持卡人", &Row::ClientName),
+                      textColumn<Row>("性别", &Row::Sex),            textColumn<Row>("出生日期", &Row::BirthDay),
+                      textColumn<Row>("联系电话", &Row::Phone)};
     if (kind == MemberAnalysisKind::EndDate)
-        out << figure("余额", &Row::MoneyOrTimes);
-    out << figure("积分", &Row::NowJiFen) << figure("消费金额", &Row::XFMoneyOrTimes);
+        out << figureColumn<Row>("余额", &Row::MoneyOrTimes);
+    out << figureColumn<Row>("积分", &Row::NowJiFen) << figureColumn<Row>("消费金额", &Row::XFMoneyOrTimes);
     if (kind == MemberAnalysisKind::EndDate)
-        out << text("有效日期", &Row::EndDate);
-    out << text("发卡日期", &Row::CreateDate);
+        out << textColumn<Row>("有效日期", &Row::EndDate);
+    out << textColumn<Row>("发卡日期", &Row::CreateDate);
     return out;
 }
 
@@ -77,35 +66,15 @@ MemberAnalysisListWindow::MemberAnalysisListWindow(AppContext &ctx, MemberAnalys
     setObjectName(QString::fromLatin1(t.windowClass));
     setWindowTitle(QString::fromUtf8(t.caption));
     pgc->setTabText(0, QString::fromUtf8(t.panel));
-    btnDel->setText(QStringLiteral("查询"));
-    btnAdd->setText(QStringLiteral("导出"));
-    BtnSave->setText(QStringLiteral("打印"));
-    // "查询" first, as the lists' bars read.
-    if (auto *bar = qobject_cast<QBoxLayout *>(Panel1->layout())) {
-        bar->removeWidget(btnDel);
-        bar->insertWidget(0, btnDel);
-    }
     connect(btnDel, &QPushButton::clicked, this, &MemberAnalysisListWindow::btnDelClick);
     connect(btnAdd, &QPushButton::clicked, this, &MemberAnalysisListWindow::btnAddClick);
     connect(BtnSave, &QPushButton::clicked, this, &MemberAnalysisListWindow::BtnSaveClick);
-
-    auto *lay = new QVBoxLayout(TabSheet1);
-    lay->setContentsMargins(4, 4, 4, 4);
-    GroupBox = new QGroupBox(QString::fromUtf8(t.group), TabSheet1);
-    GroupBox->setObjectName(QStringLiteral("GroupBox"));
-    auto *inner = new QVBoxLayout(GroupBox);
-    inner->setContentsMargins(4, 4, 4, 4);
     m_model = new RowTableModel<Row>(columns(kind), {}, this);
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(Qt::EditRole);
-    MemberDBGrid = makeRowGrid(GroupBox, QStringLiteral("MemberDBGrid"));
-    MemberDBGrid->setModel(m_proxy);
-    MemberDBGrid->horizontalHeader()->setStretchLastSection(true);
-    MemberDBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    inner->addWidget(MemberDBGrid);
-    lay->addWidget(GroupBox, 1);
-    m_sort = new TitleSortCycle(MemberDBGrid, m_proxy);
+    const AnalysisListPage page = buildAnalysisListPage(*this, QString::fromUtf8(t.group), m_model);
+    GroupBox = page.group;
+    MemberDBGrid = page.grid;
+    m_proxy = page.proxy;
+    m_sort = page.sort;
     runQuery = [](TFrmHY_QryWinHlp *d) { return d->ShowModal(); };
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 
@@ -68,6 +69,21 @@ void TestRowModel::cellsShowByType()
     QCOMPARE(m->index(0, ColQuantity).data().toString(), QStringLiteral("2"));
     // Money sorts by its exact value.
     QCOMPARE(m->index(0, ColPrice).data(Qt::EditRole).toLongLong(), 1285000);
+    // ... also through a sorting proxy, negative amounts and amounts of
+    // other lengths included (as text, -20000 would come before -2000000).
+    m->setRows({{QStringLiteral("X1"), {}, Money::fromYuan(-2), {}, 0},
+                {QStringLiteral("X2"), {}, Money::fromYuan(-200), {}, 0},
+                {QStringLiteral("X3"), {}, Money::fromYuan(0), {}, 0},
+                {QStringLiteral("X4"), {}, Money::fromYuan(15), {}, 0}});
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(m);
+    proxy.setSortRole(Qt::EditRole);
+    proxy.sort(ColPrice);
+    QStringList sorted;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        sorted << proxy.index(r, ColCode).data().toString();
+    QCOMPARE(sorted, (QStringList{"X2", "X1", "X3", "X4"}));
+    m->setRows(sampleLines());
     const auto align = [&](int col) { return m->index(0, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>(); };
     QVERIFY(align(ColPrice) & Qt::AlignRight);
     QVERIFY(align(ColQuantity) & Qt::AlignRight);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/Db.h"
+
+namespace lumba::bench {
+
+// A head office of `cards` accounts and `logRows` card-value log rows (see
+// the definition for their make-up): every row on the business date
+// 2024-03-05, written in store 01 or 02 on accounts issued by 01, member
+// codes "C0000000" on. Analysed afterwards.
+void fillCardLog(Db &db, int cards, int logRows);
+
+} // namespace lumba::bench
