@@ -11,6 +11,10 @@
 #include "checkout/ui/UntQT_DayChargeReport.h"
 #include "checkout/ui/UntQT_DaysChargeReport.h"
 #include "checkout/ui/UntQT_OneToDayChargeReport.h"
+#include "checkout/ui/UntQT_CancelItemDetail.h"
+#include "checkout/ui/UntQT_GiveItemDetail.h"
+#include "checkout/ui/UntQT_KeyOperateLog.h"
+#include "checkout/ui/UntQT_ReCheckoutBill.h"
 
 namespace lumba::checkout {
 
@@ -69,6 +73,15 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_OneToDayChargeReport(ctx, parent); });
         r.add(QStringLiteral("TFrmQT_DayChargeCompare"), QStringLiteral("营业对比分析"), {89},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_DayChargeCompare(ctx, parent); });
+        // The bill-control reports; the key-operation log is also the main window's "监控".
+        r.add(QStringLiteral("TFrmQT_GiveItemDetail"), QStringLiteral("赠送监控表"), {},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_GiveItemDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_CancelItemDetail"), QStringLiteral("取消监控表"), {},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_CancelItemDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_ReCheckoutBill"), QStringLiteral("重结帐监控"), {38},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ReCheckoutBill(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_KeyOperateLog"), QStringLiteral("关键操作监控"), {},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_KeyOperateLog(ctx, parent); });
     }
     void registerServices(ServiceRegistry &r) const override
     {

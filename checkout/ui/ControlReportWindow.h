@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/ui/Pub_BaseWindows.h"
+#include "core/ui/RowTableModel.h"
+#include "orders/OrderLine.h"
+
+#include <QPointer>
+#include <QString>
+
+class QAbstractItemModel;
+class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace lumba {
+
+// A grid whose rows are sorted in memory by clicks on its column titles:
+// a title clicked first sorts ascending, again descending, a third time
+// back to the order read.
+class TitleSortedGrid : public QObject
+{
+    Q_OBJECT
+public:
+    TitleSortedGrid(QTableView *grid, QAbstractItemModel *source);
+
+    QSortFilterProxyModel *shown() const { return m_sorted; }
+    // The source row of the grid's current row; -1 when the grid is empty.
+    int currentSourceRow() const;
+    int sortColumn() const { return m_column; }
+    Qt::SortOrder sortOrder() const { return m_order; }
+    // A click on a title.
+    void titleClicked(int column);
+
+private:
+    QTableView *m_grid;
+    QSortFilterProxyModel *m_sorted;
+    int m_column = -1;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+};
+
+// What the bill-control reports share: a list window whose bar holds the
+// business day ("营业日", set to the business date when the window shows;
+// a start of the day that does not tell it ends the program after the
+// settings warning), "查询" that reads the picked day again, and
+// "打印"/"导出" for the window's main grid.
+class ControlReportWindow : public TFrmPub_UntRightMain
+{
+    Q_OBJECT
+public:
+    ControlReportWindow(AppContext &ctx, QWidget *parent, const QString &title);
+
+    QDateEdit *EdtOpenDate = nullptr;
+    QPushButton *SBtnSearch = nullptr;
+    QPushButton *btnPrint = nullptr;
+    QPushButton *btnExport = nullptr;
+
+    // The picked day as "yyyy-MM-dd".
+    QString pickedDay() const;
+    // Reads the picked day; a database failure goes through the one error
+    // path and leaves the grids empty.
+    void SBtnSearchClick();
+    // Prints the main grid with the day shown before the report's name;
+    // answers the PDF written when printing goes to files.
+    QString btnPrintClick();
+    void btnExportClick();
+
+protected:
+    void firstShow() override;
+    // Reads the day into the window's models (DbError passes on).
+    virtual void load(const QString &day) = 0;
+    // Empties the models after a failed read.
+    virtual void clear() = 0;
+    // The grid that "打印" and "导出" take, and the report's name on paper.
+    virtual const QAbstractItemModel *printedGrid() const = 0;
+    virtual QString printedName() const = 0;
+
+private:
+    QString m_shownDay;
+};
+
+// A column that shows one member of the row as it is.
+template <typename Row, typename T>
+RowColumn<Row> memberColumn(const QString &caption, T Row::*member)
+{
+    return {caption, [member](const Row &r) -> Cell { return r.*member; }};
+}
+
+// The footer of a line grid: "合计  数量: <sum of the quantities>".
+QString quantityFooter(const QList<orders::OrderLine> &lines);
+
+// A read-only grid of whole rows over the model.
+QTableView *controlGrid(QWidget *parent, const QString &name, QAbstractItemModel *model);
+// A titled box around a grid, with a footer line below when given.
+QGroupBox *controlBox(const QString &caption, QWidget *parent, QWidget *content, QLabel *footer = nullptr);
+// The footer line of a grid, in bold.
+QLabel *controlFooter(QWidget *parent, const QString &name);
+
+// The failure text of a report that cannot be read.
+inline QString controlReportFailureText()
+{
+    return QStringLiteral("查询失败!");
+}
+
+} // namespace lumba
