@@ -12,54 +12,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace lumba {
 
-TitleSortedGrid::TitleSortedGrid(QTableView *grid, QAbstractItemModel *source) : QObject(grid), m_grid(grid)
+QList<RowColumn<orders::OrderLine>> lineHeadColumns()
 {
-    m_sorted = new QSortFilterProxyModel(this);
-    m_sorted->setSourceModel(source);
-    // Money and numbers sort by value, texts as texts.
-    m_sorted->setSortRole(Qt::EditRole);
-    grid->setModel(m_sorted);
-    QHeaderView *header = grid->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(false);
-    connect(header, &QHeaderView::sectionClicked, this, &TitleSortedGrid::titleClicked);
-}
-
-int TitleSortedGrid::currentSourceRow() const
-{
-    if (m_sorted->rowCount() == 0)
-        return -1;
-    QModelIndex i = m_grid->currentIndex();
-    if (!i.isValid())
-        i = m_sorted->index(0, 0);
-    return m_sorted->mapToSource(i).row();
-}
-
-void TitleSortedGrid::titleClicked(int column)
-{
-    if (column != m_column) {
-        m_column = column;
-        m_order = Qt::AscendingOrder;
-    } else if (m_order == Qt::AscendingOrder) {
-        m_order = Qt::DescendingOrder;
-    } else {
-        m_column = -1;
-    }
-    QHeaderView *header = m_grid->horizontalHeader();
-    if (m_column < 0) {
-        m_sorted->sort(-1);
-        header->setSortIndicatorShown(false);
-        return;
-    }
-    m_sorted->sort(m_column, m_order);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(m_column, m_order);
+    using L = orders::OrderLine;
+    return {memberColumn(QStringLiteral("开房单号"), &L::KTSN),      memberColumn(QStringLiteral("位置"), &L::RoomDetailName),
+            memberColumn(QStringLiteral("卡单号"), &L::DishCardSn),  memberColumn(QStringLiteral("项目名称"), &L::DishName),
+            memberColumn(QStringLiteral("单位"), &L::UnitID),        memberColumn(QStringLiteral("数量"), &L::Number),
+            memberColumn(QStringLiteral("单价"), &L::Price)};
 }
 
 QString quantityFooter(const QList<orders::OrderLine> &lines)
@@ -68,39 +32,6 @@ QString quantityFooter(const QList<orders::OrderLine> &lines)
     for (const orders::OrderLine &l : lines)
         sum += l.Number;
     return QStringLiteral("合计  数量: ") + QString::number(sum, 'g', 12);
-}
-
-QTableView *controlGrid(QWidget *parent, const QString &name, QAbstractItemModel *model)
-{
-    QTableView *g = makeRowGrid(parent, name, 28);
-    if (model)
-        g->setModel(model);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->horizontalHeader()->setMinimumHeight(32);
-    return g;
-}
-
-QGroupBox *controlBox(const QString &caption, QWidget *parent, QWidget *content, QLabel *footer)
-{
-    auto *b = new QGroupBox(caption, parent);
-    auto *l = new QVBoxLayout(b);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(content, 1);
-    if (footer)
-        l->addWidget(footer);
-    return b;
-}
-
-QLabel *controlFooter(QWidget *parent, const QString &name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setMinimumHeight(28);
-    return l;
 }
 
 ControlReportWindow::ControlReportWindow(AppContext &ctx, QWidget *parent, const QString &title)

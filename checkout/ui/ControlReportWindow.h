@@ -1,7 +1,7 @@
 #pragma once
 
+#include "checkout/ui/ReportGrids.h"
 #include "core/ui/Pub_BaseWindows.h"
-#include "core/ui/RowTableModel.h"
 #include "orders/OrderLine.h"
 
 #include <QPointer>
@@ -17,30 +17,6 @@ class QSortFilterProxyModel;
 class QTableView;
 
 namespace lumba {
-
-// A grid whose rows are sorted in memory by clicks on its column titles:
-// a title clicked first sorts ascending, again descending, a third time
-// back to the order read.
-class TitleSortedGrid : public QObject
-{
-    Q_OBJECT
-public:
-    TitleSortedGrid(QTableView *grid, QAbstractItemModel *source);
-
-    QSortFilterProxyModel *shown() const { return m_sorted; }
-    // The source row of the grid's current row; -1 when the grid is empty.
-    int currentSourceRow() const;
-    int sortColumn() const { return m_column; }
-    Qt::SortOrder sortOrder() const { return m_order; }
-    // A click on a title.
-    void titleClicked(int column);
-
-private:
-    QTableView *m_grid;
-    QSortFilterProxyModel *m_sorted;
-    int m_column = -1;
-    Qt::SortOrder m_order = Qt::AscendingOrder;
-};
 
 // What the bill-control reports share: a list window whose bar holds the
 // business day ("营业日", set to the business date when the window shows;
@@ -82,22 +58,12 @@ private:
     QString m_shownDay;
 };
 
-// A column that shows one member of the row as it is.
-template <typename Row, typename T>
-RowColumn<Row> memberColumn(const QString &caption, T Row::*member)
-{
-    return {caption, [member](const Row &r) -> Cell { return r.*member; }};
-}
+// The first columns of the given and cancelled lines: bill, place, card,
+// item, unit, quantity and price.
+QList<RowColumn<orders::OrderLine>> lineHeadColumns();
 
 // The footer of a line grid: "合计  数量: <sum of the quantities>".
 QString quantityFooter(const QList<orders::OrderLine> &lines);
-
-// A read-only grid of whole rows over the model.
-QTableView *controlGrid(QWidget *parent, const QString &name, QAbstractItemModel *model);
-// A titled box around a grid, with a footer line below when given.
-QGroupBox *controlBox(const QString &caption, QWidget *parent, QWidget *content, QLabel *footer = nullptr);
-// The footer line of a grid, in bold.
-QLabel *controlFooter(QWidget *parent, const QString &name);
 
 // The failure text of a report that cannot be read.
 inline QString controlReportFailureText()

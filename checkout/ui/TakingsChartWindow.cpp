@@ -169,7 +169,8 @@ private:
         auto *series = new QBarSeries(chart);
         series->append(set);
         series->setLabelsVisible(m_values.size() <= 16);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+        set->setLabelColor(Qt::white);
         chart->addSeries(series);
         series->attachAxis(dateAxis(chart, QString()));
         series->attachAxis(valueAxis(chart));
@@ -251,7 +252,7 @@ TakingsChartWindow::TakingsChartWindow(AppContext &ctx, QWidget *parent, const Q
     BarChart = addView("BarChart", QStringLiteral("柱状图"));
     PieChart = addView("PieChart", QStringLiteral("饼型图"));
     split->addWidget(pgcChart);
-    DataGrid = controlGrid(split, QStringLiteral("DataGrid"), m_rows.get());
+    DataGrid = reportGrid(split, QStringLiteral("DataGrid"), m_rows.get());
     DataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     DataGrid->setMinimumWidth(220);
     split->addWidget(DataGrid);

@@ -22,18 +22,12 @@ TFrmQT_CancelItemDetail::TFrmQT_CancelItemDetail(AppContext &ctx, QWidget *paren
     using L = orders::OrderLine;
     using H = frontdesk::Hand;
     m_lines = std::make_unique<RowTableModel<L>>(
-        QList<RowColumn<L>>{memberColumn(QStringLiteral("开房单号"), &L::KTSN),
-                            memberColumn(QStringLiteral("位置"), &L::RoomDetailName),
-                            memberColumn(QStringLiteral("卡单号"), &L::DishCardSn),
-                            memberColumn(QStringLiteral("项目名称"), &L::DishName),
-                            memberColumn(QStringLiteral("单位"), &L::UnitID),
-                            memberColumn(QStringLiteral("数量"), &L::Number),
-                            memberColumn(QStringLiteral("单价"), &L::Price),
-                            memberColumn(QStringLiteral("点单人"), &L::Operator),
-                            memberColumn(QStringLiteral("取消人"), &L::KeyAuditOperator),
-                            memberColumn(QStringLiteral("取消原因"), &L::KeyAuditMemo),
-                            memberColumn(QStringLiteral("时间"), &L::BuyDishTime),
-                            memberColumn(QStringLiteral("技师"), &L::WaiterCode)},
+        lineHeadColumns()
+            + QList<RowColumn<L>>{memberColumn(QStringLiteral("点单人"), &L::Operator),
+                                  memberColumn(QStringLiteral("取消人"), &L::KeyAuditOperator),
+                                  memberColumn(QStringLiteral("取消原因"), &L::KeyAuditMemo),
+                                  memberColumn(QStringLiteral("时间"), &L::BuyDishTime),
+                                  memberColumn(QStringLiteral("技师"), &L::WaiterCode)},
         [](const L &l) { return l.BuyItemLsh; });
     m_hands = std::make_unique<RowTableModel<H>>(
         QList<RowColumn<H>>{memberColumn(QStringLiteral("开房单号"), &H::KTSN),
@@ -63,22 +57,22 @@ TFrmQT_CancelItemDetail::TFrmQT_CancelItemDetail(AppContext &ctx, QWidget *paren
 
     // "项目取消".
     pgc->setTabText(0, QStringLiteral("项目取消"));
-    DataGrid = controlGrid(TabSheet1, QStringLiteral("DataGrid"), nullptr);
+    DataGrid = reportGrid(TabSheet1, QStringLiteral("DataGrid"), nullptr);
     m_sorter = new TitleSortedGrid(DataGrid, m_lines.get());
-    lblFooter = controlFooter(TabSheet1, QStringLiteral("lblFooter"));
+    lblFooter = reportFooter(TabSheet1, QStringLiteral("lblFooter"));
     auto *first = new QVBoxLayout(TabSheet1);
     first->setContentsMargins(0, 0, 0, 0);
-    first->addWidget(controlBox(QStringLiteral("取消明细表"), TabSheet1, DataGrid, lblFooter));
+    first->addWidget(reportBox(QStringLiteral("取消明细表"), TabSheet1, DataGrid, lblFooter));
 
     // "开单取消".
     TabSheet2 = new QWidget(pgc);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     pgc->addTab(TabSheet2, QStringLiteral("开单取消"));
     auto *split = new QSplitter(Qt::Vertical, TabSheet2);
-    HandGrid = controlGrid(split, QStringLiteral("HandGrid"), m_hands.get());
-    split->addWidget(controlBox(QStringLiteral("开单取消"), split, HandGrid));
-    ItemGrid = controlGrid(split, QStringLiteral("ItemGrid"), m_handLines.get());
-    GroupBox1 = controlBox(checkout::cancelledHandLinesCaption(nullptr), split, ItemGrid);
+    HandGrid = reportGrid(split, QStringLiteral("HandGrid"), m_hands.get());
+    split->addWidget(reportBox(QStringLiteral("开单取消"), split, HandGrid));
+    ItemGrid = reportGrid(split, QStringLiteral("ItemGrid"), m_handLines.get());
+    GroupBox1 = reportBox(checkout::cancelledHandLinesCaption(nullptr), split, ItemGrid);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     split->addWidget(GroupBox1);
     split->setStretchFactor(0, 1);

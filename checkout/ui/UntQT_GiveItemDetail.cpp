@@ -18,26 +18,20 @@ TFrmQT_GiveItemDetail::TFrmQT_GiveItemDetail(AppContext &ctx, QWidget *parent)
     pgc->setTabText(0, QStringLiteral("赠送项目"));
     using L = orders::OrderLine;
     m_lines = std::make_unique<RowTableModel<L>>(
-        QList<RowColumn<L>>{memberColumn(QStringLiteral("开房单号"), &L::KTSN),
-                            memberColumn(QStringLiteral("位置"), &L::RoomDetailName),
-                            memberColumn(QStringLiteral("卡单号"), &L::DishCardSn),
-                            memberColumn(QStringLiteral("项目名称"), &L::DishName),
-                            memberColumn(QStringLiteral("单位"), &L::UnitID),
-                            memberColumn(QStringLiteral("数量"), &L::Number),
-                            memberColumn(QStringLiteral("单价"), &L::Price),
-                            memberColumn(QStringLiteral("技师"), &L::WaiterCode),
-                            memberColumn(QStringLiteral("点单人"), &L::Operator),
-                            memberColumn(QStringLiteral("赠送人"), &L::KeyAuditOperator),
-                            memberColumn(QStringLiteral("赠送原因"), &L::KeyAuditMemo),
-                            memberColumn(QStringLiteral("时间"), &L::BuyDishTime),
-                            memberColumn(QStringLiteral("赠送Pos机"), &L::CurPosName)},
+        lineHeadColumns()
+            + QList<RowColumn<L>>{memberColumn(QStringLiteral("技师"), &L::WaiterCode),
+                                  memberColumn(QStringLiteral("点单人"), &L::Operator),
+                                  memberColumn(QStringLiteral("赠送人"), &L::KeyAuditOperator),
+                                  memberColumn(QStringLiteral("赠送原因"), &L::KeyAuditMemo),
+                                  memberColumn(QStringLiteral("时间"), &L::BuyDishTime),
+                                  memberColumn(QStringLiteral("赠送Pos机"), &L::CurPosName)},
         [](const L &l) { return l.BuyItemLsh; });
-    DataGrid = controlGrid(TabSheet1, QStringLiteral("DataGrid"), nullptr);
+    DataGrid = reportGrid(TabSheet1, QStringLiteral("DataGrid"), nullptr);
     m_sorter = new TitleSortedGrid(DataGrid, m_lines.get());
-    lblFooter = controlFooter(TabSheet1, QStringLiteral("lblFooter"));
+    lblFooter = reportFooter(TabSheet1, QStringLiteral("lblFooter"));
     auto *lay = new QVBoxLayout(TabSheet1);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(controlBox(QStringLiteral("赠送项目明细表"), TabSheet1, DataGrid, lblFooter));
+    lay->addWidget(reportBox(QStringLiteral("赠送项目明细表"), TabSheet1, DataGrid, lblFooter));
     showFooter();
 }
 

@@ -48,10 +48,10 @@ TFrmQT_KeyOperateLog::TFrmQT_KeyOperateLog(AppContext &ctx, QWidget *parent) : T
                             memberColumn(QStringLiteral("时间"), &R::CreateDate)},
         [](const R &r) { return QString::number(r.LogID); });
     pgc->setTabText(0, QStringLiteral("关键操作日志"));
-    DataGrid = controlGrid(TabSheet1, QStringLiteral("DataGrid"), m_rows.get());
+    DataGrid = reportGrid(TabSheet1, QStringLiteral("DataGrid"), m_rows.get());
     auto *lay = new QVBoxLayout(TabSheet1);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(controlBox(QStringLiteral("关键操作日志"), TabSheet1, DataGrid));
+    lay->addWidget(reportBox(QStringLiteral("关键操作日志"), TabSheet1, DataGrid));
     resize(1000, 660);
 
     connect(SBtnSearch, &QPushButton::clicked, this, &TFrmQT_KeyOperateLog::SBtnSearchClick);

@@ -49,12 +49,12 @@ TFrmQT_ReCheckoutBill::TFrmQT_ReCheckoutBill(AppContext &ctx, QWidget *parent)
         [](const R &r) { return r.OpLsh; });
 
     auto *split = new QSplitter(Qt::Vertical, TabSheet1);
-    DataGrid = controlGrid(split, QStringLiteral("DataGrid"), nullptr);
+    DataGrid = reportGrid(split, QStringLiteral("DataGrid"), nullptr);
     m_sorter = new TitleSortedGrid(DataGrid, m_bills.get());
-    lblFooter = controlFooter(split, QStringLiteral("lblFooter"));
-    split->addWidget(controlBox(QStringLiteral("重结帐帐单"), split, DataGrid, lblFooter));
-    LogGrid = controlGrid(split, QStringLiteral("LogGrid"), m_log.get());
-    split->addWidget(controlBox(QStringLiteral("重结帐日志"), split, LogGrid));
+    lblFooter = reportFooter(split, QStringLiteral("lblFooter"));
+    split->addWidget(reportBox(QStringLiteral("重结帐帐单"), split, DataGrid, lblFooter));
+    LogGrid = reportGrid(split, QStringLiteral("LogGrid"), m_log.get());
+    split->addWidget(reportBox(QStringLiteral("重结帐日志"), split, LogGrid));
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     auto *lay = new QVBoxLayout(TabSheet1);

@@ -10,12 +10,10 @@
 #include "checkout/ui/UntQT_KeyOperateLog.h"
 #include "checkout/ui/UntQT_ReCheckoutBill.h"
 #include "core/DataModules.h"
-#include "core/IniFile.h"
-#include "core/Environment.h"
 #include "core/Module.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleControlReports.h"
-#include "tests/fixtures/SampleStore.h"
+#include "tests/checkout/ReportsDesk.h"
 #include "tests/fixtures/ScreenLook.h"
 
 #include <QComboBox>
@@ -72,37 +70,28 @@ class TestControlReports : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<Workstation> m_ws;
+    std::unique_ptr<ReportsDesk> m_desk;
     SampleControlDay m_day;
 
-    Db &db() { return m_ws->db(); }
-    AppContext &ctx() { return *m_ws->ctx; }
-
+    Db &db() { return m_desk->db(); }
+    AppContext &ctx() { return *m_desk->ws.ctx; }
+    ScriptedPrompter &prompter() { return m_desk->ws.prompter; }
     template <typename W>
     std::unique_ptr<W> shown()
     {
-        auto w = std::make_unique<W>(ctx());
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
+        return m_desk->shown<W>();
     }
-    QString printFolder() { return QDir(m_testDb->dir()).filePath(QStringLiteral("prints")); }
 
 private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        m_ws = std::make_unique<Workstation>(*m_testDb);
-        m_ws->loginAs(QStringLiteral("001"));
+        m_desk = std::make_unique<ReportsDesk>();
         m_day = addSampleControlDay(db());
     }
     void cleanup()
     {
-        m_ws.reset();
-        m_testDb.reset();
+        m_desk.reset();
     }
 
     // Given lines: not cancelled, not set parts, of the day only; a line
@@ -159,7 +148,7 @@ private slots:
         QFETCH(int, window);
         QFETCH(QString, title);
         QFETCH(QString, row);
-        IniFile(iniPath()).write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), printFolder());
+        m_desk->printToFiles();
         std::unique_ptr<ControlReportWindow> w;
         if (window == 0)
             w = shown<TFrmQT_GiveItemDetail>();
@@ -284,7 +273,7 @@ private slots:
     // print and export the grid.
     void keyOperationWindow()
     {
-        IniFile(iniPath()).write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), printFolder());
+        m_desk->printToFiles();
         auto w = shown<TFrmQT_KeyOperateLog>();
         QCOMPARE(w->EdtStartDate->date(), QDate(2024, 3, 5));
         QCOMPARE(w->EdtEndDate->date(), QDate(2024, 3, 5));
@@ -309,7 +298,7 @@ private slots:
     {
         ctx().Mz_Dm->qrySys_system.setValue(QStringLiteral("DayStartTime"), QStringLiteral("6:00"));
         auto w = shown<TFrmQT_GiveItemDetail>();
-        QVERIFY2(m_ws->prompter.last().contains(QStringLiteral("营业日开始时间")), qPrintable(m_ws->prompter.last()));
+        QVERIFY2(prompter().last().contains(QStringLiteral("营业日开始时间")), qPrintable(prompter().last()));
         QCOMPARE(w->lines()->rowCount(), 0);
     }
 

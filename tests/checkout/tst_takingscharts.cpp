@@ -9,14 +9,12 @@
 #include "checkout/ui/UntTx_ItemCheckChart.h"
 #include "checkout/ui/UntTx_ItemSaleChart.h"
 #include "core/DataModules.h"
-#include "core/Environment.h"
-#include "core/IniFile.h"
 #include "core/Module.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/NotYetAvailable.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleControlReports.h"
-#include "tests/fixtures/SampleStore.h"
+#include "tests/checkout/ReportsDesk.h"
 #include "tests/fixtures/ScreenLook.h"
 
 #include <QBarCategoryAxis>
@@ -95,36 +93,27 @@ class TestTakingsCharts : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<Workstation> m_ws;
+    std::unique_ptr<ReportsDesk> m_desk;
 
-    Db &db() { return m_ws->db(); }
-    AppContext &ctx() { return *m_ws->ctx; }
-
+    Db &db() { return m_desk->db(); }
+    AppContext &ctx() { return *m_desk->ws.ctx; }
+    ScriptedPrompter &prompter() { return m_desk->ws.prompter; }
     template <typename W>
     std::unique_ptr<W> shown()
     {
-        auto w = std::make_unique<W>(ctx());
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
+        return m_desk->shown<W>();
     }
-    QString printFolder() { return QDir(m_testDb->dir()).filePath(QStringLiteral("prints")); }
 
 private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        m_ws = std::make_unique<Workstation>(*m_testDb);
-        m_ws->loginAs(QStringLiteral("001"));
+        m_desk = std::make_unique<ReportsDesk>();
         addSampleChartMonth(db());
     }
     void cleanup()
     {
-        m_ws.reset();
-        m_testDb.reset();
+        m_desk.reset();
     }
 
     // Guests of settled hands not cancelled; income with the deposits and
@@ -281,7 +270,7 @@ private slots:
             QVERIFY(dlg.rbKeMu->isChecked());
             if (!ctx().services().find<SubjectPicker>()) {
                 dlg.btnKMChoice->click();
-                QCOMPARE(m_ws->prompter.last(), areaNotYetAvailableText(QStringLiteral("财务科目")));
+                QCOMPARE(prompter().last(), areaNotYetAvailableText(QStringLiteral("财务科目")));
                 QVERIFY(dlg.EdtKMName->text().isEmpty());
             }
             // Leaving before "查找": no conditions.
@@ -350,8 +339,8 @@ private slots:
         QCOMPARE(w->rows()->rowCount(), 0);
         QCOMPARE(w->chartTitle(), QStringLiteral("具体项目销售分析"));
         w->BtnFind->click();
-        QCOMPARE(m_ws->prompter.last(), QStringLiteral("项目名称不能为空"));
-        QCOMPARE(m_ws->prompter.shown.last().icon, Prompter::Icon::None);
+        QCOMPARE(prompter().last(), QStringLiteral("项目名称不能为空"));
+        QCOMPARE(prompter().shown.last().icon, Prompter::Icon::None);
         QCOMPARE(w->rows()->rowCount(), 0);
 
         int asked = 0;
@@ -382,7 +371,7 @@ private slots:
     // chart of the current tab.
     void printing()
     {
-        IniFile(iniPath()).write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), printFolder());
+        m_desk->printToFiles();
         auto w = shown<TFrmTx_InComeChart>();
         w->EdtStartDate_1->setDate(QDate(2024, 3, 4));
         w->BtnFind->click();
@@ -394,6 +383,8 @@ private slots:
         const QString chart = w->btnPrintChartClick();
         QVERIFY(!chart.isEmpty());
         QVERIFY(QFileInfo(chart).size() > 2000);
+        if (const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR"); !dir.isEmpty())
+            QFile::copy(chart, QDir(dir).filePath(QStringLiteral("chart_printed.pdf")));
         const QString text = pdfText(chart);
         QVERIFY2(text.contains(QStringLiteral("营业收入分析")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("2024-03-04")), qPrintable(text));

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the checkout's report and list windows build their grids from.
+
+#include "core/ui/RowTableModel.h"
+
+#include <QObject>
+
+class QAbstractItemModel;
+class QGroupBox;
+class QLabel;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace lumba {
+
+// A grid whose rows are sorted in memory by clicks on its column titles:
+// a title clicked first sorts ascending, again descending, a third time
+// back to the order read.
+class TitleSortedGrid : public QObject
+{
+    Q_OBJECT
+public:
+    TitleSortedGrid(QTableView *grid, QAbstractItemModel *source);
+
+    QSortFilterProxyModel *shown() const { return m_sorted; }
+    // The source row of the grid's current row; -1 when the grid is empty.
+    int currentSourceRow() const;
+    int sortColumn() const { return m_column; }
+    Qt::SortOrder sortOrder() const { return m_order; }
+    // A click on a title.
+    void titleClicked(int column);
+
+private:
+    QTableView *m_grid;
+    QSortFilterProxyModel *m_sorted;
+    int m_column = -1;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+};
+
+// A column that shows one member of the row as it is.
+template <typename Row, typename T>
+RowColumn<Row> memberColumn(const QString &caption, T Row::*member)
+{
+    return {caption, [member](const Row &r) -> Cell { return r.*member; }};
+}
+
+// A read-only grid of whole rows over the model.
+QTableView *reportGrid(QWidget *parent, const QString &name, QAbstractItemModel *model);
+// A titled box around a grid, with a footer line below when given.
+QGroupBox *reportBox(const QString &caption, QWidget *parent, QWidget *content, QWidget *footer = nullptr);
+// The footer line of a grid, in bold.
+QLabel *reportFooter(QWidget *parent, const QString &name);
+
+} // namespace lumba
