@@ -132,8 +132,9 @@ private:
         const double top = m_values.isEmpty() ? 0 : *std::max_element(m_values.cbegin(), m_values.cend());
         y->setRange(0, top > 0 ? top * 1.15 : 1);
         y->applyNiceNumbers();
-        // Whole steps show whole numbers; the small ranges of a count step by halves.
-        y->setLabelFormat(m_look.money || y->max() >= 4 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+        // As many decimals as the steps between the ticks need.
+        const double step = (y->max() - y->min()) / std::max(1, y->tickCount() - 1);
+        y->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : step >= 0.1 ? QStringLiteral("%.1f") : QStringLiteral("%.2f"));
         y->setTitleText(m_look.axisCaption);
         y->setTitleFont(captionFont(y->titleFont()));
         chart->addAxis(y, Qt::AlignLeft);
