@@ -94,6 +94,7 @@ void TFrmQT_CancelItemDetail::load(const QString &day)
     lblFooter->setText(quantityFooter(m_lines->rows()));
     const QList<frontdesk::Hand> hands = checkout::readCancelledHands(db(), day);
     m_hands->setRows(hands);
+    m_shownHand = QStringLiteral("\n"); // read the lines again even for the same hand
     if (!hands.isEmpty())
         HandGrid->selectRow(0);
     HandGridAfterScroll();
@@ -104,6 +105,7 @@ void TFrmQT_CancelItemDetail::clear()
     m_lines->setRows({});
     lblFooter->setText(quantityFooter({}));
     m_hands->setRows({});
+    m_shownHand = QStringLiteral("\n");
     HandGridAfterScroll();
 }
 
@@ -118,6 +120,10 @@ const frontdesk::Hand *TFrmQT_CancelItemDetail::currentHand() const
 void TFrmQT_CancelItemDetail::HandGridAfterScroll()
 {
     const frontdesk::Hand *hand = currentHand();
+    const QString key = hand ? hand->YKSN : QString();
+    if (key == m_shownHand)
+        return;
+    m_shownHand = key;
     GroupBox1->setTitle(checkout::cancelledHandLinesCaption(hand));
     QList<orders::OrderLine> rows;
     if (hand) {

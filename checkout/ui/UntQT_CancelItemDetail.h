@@ -52,6 +52,7 @@ private:
     std::unique_ptr<RowTableModel<frontdesk::Hand>> m_hands;
     std::unique_ptr<RowTableModel<orders::OrderLine>> m_handLines;
     TitleSortedGrid *m_sorter = nullptr;
+    QString m_shownHand; // the hand whose lines are shown
 };
 
 } // namespace lumba

@@ -72,6 +72,7 @@ void TFrmQT_ReCheckoutBill::load(const QString &day)
 {
     const QList<checkout::CheckoutHeader> rows = checkout::readReSettledBills(db(), day);
     m_bills->setRows(rows);
+    m_shownBill = QStringLiteral("\n"); // read the log again even for the same bill
     if (!rows.isEmpty())
         DataGrid->selectRow(0);
     DataGridAfterScroll();
@@ -81,6 +82,7 @@ void TFrmQT_ReCheckoutBill::load(const QString &day)
 void TFrmQT_ReCheckoutBill::clear()
 {
     m_bills->setRows({});
+    m_shownBill = QStringLiteral("\n");
     DataGridAfterScroll();
     showFooter();
 }
@@ -88,9 +90,12 @@ void TFrmQT_ReCheckoutBill::clear()
 void TFrmQT_ReCheckoutBill::DataGridAfterScroll()
 {
     const int row = m_sorter->currentSourceRow();
+    const QString cksn = row >= 0 ? m_bills->row(row).CKSN : QString();
+    if (cksn == m_shownBill)
+        return;
+    m_shownBill = cksn;
     QList<checkout::ReCheckoutLogRow> rows;
     if (row >= 0) {
-        const QString cksn = m_bills->row(row).CKSN;
         runScreenAction(prompter(), controlReportFailureText(), [&] { rows = checkout::readReCheckoutLog(db(), cksn); });
     }
     m_log->setRows(rows);

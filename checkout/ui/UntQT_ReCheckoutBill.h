@@ -42,6 +42,7 @@ private:
     std::unique_ptr<RowTableModel<checkout::CheckoutHeader>> m_bills;
     std::unique_ptr<RowTableModel<checkout::ReCheckoutLogRow>> m_log;
     TitleSortedGrid *m_sorter = nullptr;
+    QString m_shownBill; // the bill whose log is shown
 };
 
 } // namespace lumba

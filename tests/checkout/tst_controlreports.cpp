@@ -213,17 +213,27 @@ private slots:
     // sums in the footer, the current bill's log below in time order.
     void reSettledBills()
     {
-        QCOMPARE(keysOf(readReSettledBills(db(), m_day.day), &CheckoutHeader::CKSN), QStringList{m_day.twice});
+        QCOMPARE(keysOf(readReSettledBills(db(), m_day.day), &CheckoutHeader::CKSN), (QStringList{m_day.twice, m_day.thrice}));
         QCOMPARE(keysOf(readReSettledBills(db(), QStringLiteral("2024-03-04")), &CheckoutHeader::CKSN),
                  QStringList{m_day.thriceDayBefore});
         auto w = shown<TFrmQT_ReCheckoutBill>();
         const QAbstractItemModel &m = *w->DataGrid->model();
         QCOMPARE(captions(m), (QStringList{"结帐次数", "结帐单号", "卡单号", "位置", "总金额", "折扣/赠送金额", "整单折扣率",
                                             "实收金额", "收银员", "开单时间", "结帐时间"}));
-        QCOMPARE(columnTexts(m, QStringLiteral("整单折扣率")), QStringList{QStringLiteral("10.00%")});
-        QCOMPARE(columnTexts(m, QStringLiteral("实收金额")), QStringList{QStringLiteral("270.00")});
+        QCOMPARE(columnTexts(m, QStringLiteral("整单折扣率")), (QStringList{"10.00%", "0.00%"}));
+        QCOMPARE(columnTexts(m, QStringLiteral("实收金额")), (QStringList{"270.00", "100.00"}));
         QCOMPARE(w->lblFooter->text(),
-                 QStringLiteral("合计：2   总金额: 300.00   折扣/赠送金额: 30.00   实收金额: 270.00"));
+                 QStringLiteral("合计：5   总金额: 400.00   折扣/赠送金额: 30.00   实收金额: 370.00"));
+        QCOMPARE(columnTexts(*w->log(), QStringLiteral("重结帐日志")),
+                 (QStringList{"重结帐:原金额300.00", "重结帐:原金额280.00"}));
+        // The log follows the current bill, also after a sort.
+        w->DataGrid->selectRow(1);
+        QCOMPARE(columnTexts(*w->log(), QStringLiteral("重结帐日志")), QStringList{"重结帐:原金额120.00"});
+        w->sorter()->titleClicked(0);
+        w->sorter()->titleClicked(0);
+        QCOMPARE(columnTexts(m, QStringLiteral("结帐单号")), (QStringList{m_day.thrice, m_day.twice}));
+        QCOMPARE(columnTexts(*w->log(), QStringLiteral("重结帐日志")), QStringList{"重结帐:原金额120.00"});
+        w->DataGrid->selectRow(1);
         QCOMPARE(columnTexts(*w->log(), QStringLiteral("重结帐日志")),
                  (QStringList{"重结帐:原金额300.00", "重结帐:原金额280.00"}));
         QCOMPARE(captions(*w->log()), (QStringList{"收银员", "重结帐日志", "时间", "班次", "收银点"}));
