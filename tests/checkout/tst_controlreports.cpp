@@ -162,6 +162,33 @@ private slots:
         QVERIFY2(text.contains(row), qPrintable(text));
     }
 
+    // "导出" writes the grid as shown: the given lines, the cancelled
+    // lines sorted by the operator, the key operations.
+    void exportsTheGrid()
+    {
+        auto give = shown<TFrmQT_GiveItemDetail>();
+        QString path = m_desk->answerExportAsText(QStringLiteral("given"));
+        give->btnExport->click();
+        QString text = ReportsDesk::fileText(path);
+        QVERIFY2(text.contains(QStringLiteral("赠送原因")) && text.contains(QStringLiteral("老客户")), qPrintable(text));
+
+        auto cancel = shown<TFrmQT_CancelItemDetail>();
+        cancel->sorter()->titleClicked(captions(*cancel->DataGrid->model()).indexOf(QStringLiteral("数量")));
+        cancel->sorter()->titleClicked(captions(*cancel->DataGrid->model()).indexOf(QStringLiteral("数量")));
+        path = m_desk->answerExportAsText(QStringLiteral("cancelled"));
+        cancel->btnExport->click();
+        text = ReportsDesk::fileText(path);
+        // 可乐 (2) first once sorted by the quantity, descending.
+        QVERIFY2(text.indexOf(QStringLiteral("可乐")) > 0 && text.indexOf(QStringLiteral("可乐")) < text.indexOf(QStringLiteral("洗浴")),
+                 qPrintable(text));
+
+        auto log = shown<TFrmQT_KeyOperateLog>();
+        path = m_desk->answerExportAsText(QStringLiteral("keylog"));
+        log->btnExport->click();
+        text = ReportsDesk::fileText(path);
+        QVERIFY2(text.contains(QStringLiteral("操作日志")) && text.contains(QStringLiteral("备份数据库")), qPrintable(text));
+    }
+
     // Titles cycle the order: ascending, descending, as read.
     void titleClicksCycleTheOrder()
     {
