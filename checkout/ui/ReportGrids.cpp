@@ -1,6 +1,7 @@
 #include "checkout/ui/ReportGrids.h"
 
 #include "core/ui/RowGrid.h"
+#include "core/ui/TitleSortCycle.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,10 +19,7 @@ TitleSortedGrid::TitleSortedGrid(QTableView *grid, QAbstractItemModel *source) :
     // Money and numbers sort by value, texts as texts.
     m_sorted->setSortRole(Qt::EditRole);
     grid->setModel(m_sorted);
-    QHeaderView *header = grid->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(false);
-    connect(header, &QHeaderView::sectionClicked, this, &TitleSortedGrid::titleClicked);
+    m_cycle = new TitleSortCycle(grid, m_sorted);
 }
 
 int TitleSortedGrid::currentSourceRow() const
@@ -34,25 +32,19 @@ int TitleSortedGrid::currentSourceRow() const
     return m_sorted->mapToSource(i).row();
 }
 
+int TitleSortedGrid::sortColumn() const
+{
+    return m_cycle->column();
+}
+
+Qt::SortOrder TitleSortedGrid::sortOrder() const
+{
+    return m_cycle->order();
+}
+
 void TitleSortedGrid::titleClicked(int column)
 {
-    if (column != m_column) {
-        m_column = column;
-        m_order = Qt::AscendingOrder;
-    } else if (m_order == Qt::AscendingOrder) {
-        m_order = Qt::DescendingOrder;
-    } else {
-        m_column = -1;
-    }
-    QHeaderView *header = m_grid->horizontalHeader();
-    if (m_column < 0) {
-        m_sorted->sort(-1);
-        header->setSortIndicatorShown(false);
-        return;
-    }
-    m_sorted->sort(m_column, m_order);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(m_column, m_order);
+    m_cycle->click(column);
 }
 
 QTableView *reportGrid(QWidget *parent, const QString &name, QAbstractItemModel *model)

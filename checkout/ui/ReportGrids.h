@@ -14,9 +14,11 @@ class QTableView;
 
 namespace lumba {
 
-// A grid whose rows are sorted in memory by clicks on its column titles:
-// a title clicked first sorts ascending, again descending, a third time
-// back to the order read.
+class TitleSortCycle;
+
+// A grid over its rows through an in-memory sort that clicks on its column
+// titles cycle (core's title sort: ascending, descending, as read), with
+// the row of the source under the grid's current row.
 class TitleSortedGrid : public QObject
 {
     Q_OBJECT
@@ -26,16 +28,15 @@ public:
     QSortFilterProxyModel *shown() const { return m_sorted; }
     // The source row of the grid's current row; -1 when the grid is empty.
     int currentSourceRow() const;
-    int sortColumn() const { return m_column; }
-    Qt::SortOrder sortOrder() const { return m_order; }
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
     // A click on a title.
     void titleClicked(int column);
 
 private:
     QTableView *m_grid;
     QSortFilterProxyModel *m_sorted;
-    int m_column = -1;
-    Qt::SortOrder m_order = Qt::AscendingOrder;
+    TitleSortCycle *m_cycle;
 };
 
 // A column that shows one member of the row as it is.
