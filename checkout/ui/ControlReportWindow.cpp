@@ -48,6 +48,7 @@ ControlReportWindow::ControlReportWindow(AppContext &ctx, QWidget *parent, const
     btnPrint = bar.button("btnPrint", QStringLiteral("打印"), 72);
     btnExport = bar.button("btnExport", QStringLiteral("导出"), 72);
     resize(1000, 660);
+    exportGrid = [this](const QAbstractItemModel &grid) { ExportGridToFile(&grid); };
 
     connect(SBtnSearch, &QPushButton::clicked, this, &ControlReportWindow::SBtnSearchClick);
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
@@ -82,7 +83,7 @@ QString ControlReportWindow::btnPrintClick()
 
 void ControlReportWindow::btnExportClick()
 {
-    ExportGridToFile(printedGrid());
+    exportGrid(*printedGrid());
 }
 
 } // namespace lumba

@@ -4,8 +4,8 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "orders/OrderLine.h"
 
-#include <QPointer>
 #include <QString>
+#include <functional>
 
 class QAbstractItemModel;
 class QDateEdit;
@@ -43,6 +43,10 @@ public:
     // answers the PDF written when printing goes to files.
     QString btnPrintClick();
     void btnExportClick();
+
+    // What "导出" does with the grid: the export dialog by default (tests
+    // write the file themselves).
+    std::function<void(const QAbstractItemModel &)> exportGrid;
 
 protected:
     void firstShow() override;

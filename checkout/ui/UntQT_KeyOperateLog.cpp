@@ -53,6 +53,7 @@ TFrmQT_KeyOperateLog::TFrmQT_KeyOperateLog(AppContext &ctx, QWidget *parent) : T
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(reportBox(QStringLiteral("关键操作日志"), TabSheet1, DataGrid));
     resize(1000, 660);
+    exportGrid = [this](const QAbstractItemModel &grid) { ExportGridToFile(&grid); };
 
     connect(SBtnSearch, &QPushButton::clicked, this, &TFrmQT_KeyOperateLog::SBtnSearchClick);
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
@@ -90,7 +91,7 @@ QString TFrmQT_KeyOperateLog::btnPrintClick()
 
 void TFrmQT_KeyOperateLog::btnExportClick()
 {
-    ExportGridToFile(m_rows.get());
+    exportGrid(*m_rows);
 }
 
 } // namespace lumba

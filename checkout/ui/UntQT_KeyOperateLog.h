@@ -4,6 +4,7 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -37,6 +38,10 @@ public:
     // Answers the PDF written when printing goes to files.
     QString btnPrintClick();
     void btnExportClick();
+
+    // What "导出" does with the grid: the export dialog by default (tests
+    // write the file themselves).
+    std::function<void(const QAbstractItemModel &)> exportGrid;
 
 protected:
     void firstShow() override;

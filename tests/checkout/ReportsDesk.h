@@ -8,11 +8,10 @@
 #include "core/IniFile.h"
 #include "tests/fixtures/SampleStore.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace lumba::test {
@@ -37,29 +36,16 @@ struct ReportsDesk
         QCoreApplication::processEvents();
         return w;
     }
-    // Answers the export dialog that the next action opens: a text file
-    // (tab-separated) of the given name in the test's folder. Returns its
-    // path.
-    QString answerExportAsText(const QString &name)
+    // An export that writes the grid it is given as a text file (tab-
+    // separated) of that name in the test's folder; fileText() reads it.
+    std::function<void(const QAbstractItemModel &)> exportAsText(const QString &name)
     {
         const QString path = QDir(testDb.dir()).filePath(name);
-        auto *poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, path] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            dialog->selectNameFilter(exportFilter().split(QStringLiteral(";;")).first());
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        poll->start(10);
-        return exportFileName(path, ExportFormat::Text);
+        return [path](const QAbstractItemModel &grid) { exportModel(grid, path, ExportFormat::Text); };
     }
-    static QString fileText(const QString &path)
+    QString fileText(const QString &name) const
     {
-        QFile f(path);
+        QFile f(QDir(testDb.dir()).filePath(name));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // Printing goes to PDF files in the test's folder.

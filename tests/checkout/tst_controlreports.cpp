@@ -167,25 +167,25 @@ private slots:
     void exportsTheGrid()
     {
         auto give = shown<TFrmQT_GiveItemDetail>();
-        QString path = m_desk->answerExportAsText(QStringLiteral("given"));
+        give->exportGrid = m_desk->exportAsText(QStringLiteral("given.txt"));
         give->btnExport->click();
-        QString text = ReportsDesk::fileText(path);
+        QString text = m_desk->fileText(QStringLiteral("given.txt"));
         QVERIFY2(text.contains(QStringLiteral("赠送原因")) && text.contains(QStringLiteral("老客户")), qPrintable(text));
 
         auto cancel = shown<TFrmQT_CancelItemDetail>();
         cancel->sorter()->titleClicked(captions(*cancel->DataGrid->model()).indexOf(QStringLiteral("数量")));
         cancel->sorter()->titleClicked(captions(*cancel->DataGrid->model()).indexOf(QStringLiteral("数量")));
-        path = m_desk->answerExportAsText(QStringLiteral("cancelled"));
+        cancel->exportGrid = m_desk->exportAsText(QStringLiteral("cancelled.txt"));
         cancel->btnExport->click();
-        text = ReportsDesk::fileText(path);
+        text = m_desk->fileText(QStringLiteral("cancelled.txt"));
         // 可乐 (2) first once sorted by the quantity, descending.
         QVERIFY2(text.indexOf(QStringLiteral("可乐")) > 0 && text.indexOf(QStringLiteral("可乐")) < text.indexOf(QStringLiteral("洗浴")),
                  qPrintable(text));
 
         auto log = shown<TFrmQT_KeyOperateLog>();
-        path = m_desk->answerExportAsText(QStringLiteral("keylog"));
+        log->exportGrid = m_desk->exportAsText(QStringLiteral("keylog.txt"));
         log->btnExport->click();
-        text = ReportsDesk::fileText(path);
+        text = m_desk->fileText(QStringLiteral("keylog.txt"));
         QVERIFY2(text.contains(QStringLiteral("操作日志")) && text.contains(QStringLiteral("备份数据库")), qPrintable(text));
     }
 
