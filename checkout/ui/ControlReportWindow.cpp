@@ -1,6 +1,7 @@
 #include "checkout/ui/ControlReportWindow.h"
 
 #include "core/DataModules.h"
+#include "core/ui/GridFooter.h"
 #include "core/ui/BarInserter.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
@@ -8,6 +9,8 @@
 #include "frontdesk/ui/ConsoleWidgets.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +19,16 @@
 #include <QVBoxLayout>
 
 namespace lumba {
+
+void showGridFooter(QTableView *grid, GridFooter *footer, const QStringList &texts)
+{
+    // Sized here rather than by the header, so that a sum wider than its
+    // column's cells widens the column.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    footer->setTexts(texts);
+    grid->resizeColumnsToContents();
+    footer->fitColumns();
+}
 
 QList<RowColumn<orders::OrderLine>> lineHeadColumns()
 {
@@ -26,12 +39,15 @@ QList<RowColumn<orders::OrderLine>> lineHeadColumns()
             memberColumn(QStringLiteral("单价"), &L::Price)};
 }
 
-QString quantityFooter(const QList<orders::OrderLine> &lines)
+QStringList quantityFooter(const QList<orders::OrderLine> &lines)
 {
     double sum = 0;
     for (const orders::OrderLine &l : lines)
         sum += l.Number;
-    return QStringLiteral("合计  数量: ") + QString::number(sum, 'g', 12);
+    QStringList texts(7);
+    texts[0] = QStringLiteral("合计");
+    texts[5] = QString::number(sum, 'g', 12);
+    return texts;
 }
 
 ControlReportWindow::ControlReportWindow(AppContext &ctx, QWidget *parent, const QString &title)

@@ -18,6 +18,8 @@ class QTableView;
 
 namespace lumba {
 
+class GridFooter;
+
 // What the bill-control reports share: a list window whose bar holds the
 // business day ("营业日", set to the business date when the window shows;
 // a start of the day that does not tell it ends the program after the
@@ -66,8 +68,13 @@ private:
 // item, unit, quantity and price.
 QList<RowColumn<orders::OrderLine>> lineHeadColumns();
 
-// The footer of a line grid: "合计  数量: <sum of the quantities>".
-QString quantityFooter(const QList<orders::OrderLine> &lines);
+// The footer under a grid of those columns: "合计" and the quantities' sum
+// under "数量".
+QStringList quantityFooter(const QList<orders::OrderLine> &lines);
+
+// Shows the footer's texts and sizes the grid's columns to their contents,
+// the footer's bold sums included.
+void showGridFooter(QTableView *grid, GridFooter *footer, const QStringList &texts);
 
 // The failure text of a report that cannot be read.
 inline QString controlReportFailureText()

@@ -5,7 +5,6 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -67,17 +66,6 @@ QGroupBox *reportBox(const QString &caption, QWidget *parent, QWidget *content, 
     if (footer)
         l->addWidget(footer);
     return b;
-}
-
-QLabel *reportFooter(QWidget *parent, const QString &name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setMinimumHeight(28);
-    return l;
 }
 
 } // namespace lumba

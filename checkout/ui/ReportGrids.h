@@ -8,7 +8,6 @@
 
 class QAbstractItemModel;
 class QGroupBox;
-class QLabel;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -50,7 +49,5 @@ RowColumn<Row> memberColumn(const QString &caption, T Row::*member)
 QTableView *reportGrid(QWidget *parent, const QString &name, QAbstractItemModel *model);
 // A titled box around a grid, with a footer line below when given.
 QGroupBox *reportBox(const QString &caption, QWidget *parent, QWidget *content, QWidget *footer = nullptr);
-// The footer line of a grid, in bold.
-QLabel *reportFooter(QWidget *parent, const QString &name);
 
 } // namespace lumba

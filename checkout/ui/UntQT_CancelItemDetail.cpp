@@ -2,11 +2,11 @@
 
 #include "checkout/BillControlReports.h"
 #include "checkout/SettledBillLists.h"
+#include "core/ui/GridFooter.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QGroupBox>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -59,10 +59,10 @@ TFrmQT_CancelItemDetail::TFrmQT_CancelItemDetail(AppContext &ctx, QWidget *paren
     pgc->setTabText(0, QStringLiteral("项目取消"));
     DataGrid = reportGrid(TabSheet1, QStringLiteral("DataGrid"), nullptr);
     m_sorter = new TitleSortedGrid(DataGrid, m_lines.get());
-    lblFooter = reportFooter(TabSheet1, QStringLiteral("lblFooter"));
+    DataGridFooter = new GridFooter(DataGrid, TabSheet1, QStringLiteral("DataGridFooter"));
     auto *first = new QVBoxLayout(TabSheet1);
     first->setContentsMargins(0, 0, 0, 0);
-    first->addWidget(reportBox(QStringLiteral("取消明细表"), TabSheet1, DataGrid, lblFooter));
+    first->addWidget(reportBox(QStringLiteral("取消明细表"), TabSheet1, DataGrid, DataGridFooter));
 
     // "开单取消".
     TabSheet2 = new QWidget(pgc);
@@ -83,7 +83,7 @@ TFrmQT_CancelItemDetail::TFrmQT_CancelItemDetail(AppContext &ctx, QWidget *paren
 
     connect(HandGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { HandGridAfterScroll(); });
-    lblFooter->setText(quantityFooter({}));
+    showGridFooter(DataGrid, DataGridFooter, quantityFooter({}));
 }
 
 TFrmQT_CancelItemDetail::~TFrmQT_CancelItemDetail() = default;
@@ -91,7 +91,7 @@ TFrmQT_CancelItemDetail::~TFrmQT_CancelItemDetail() = default;
 void TFrmQT_CancelItemDetail::load(const QString &day)
 {
     m_lines->setRows(checkout::readCancelledLines(db(), day));
-    lblFooter->setText(quantityFooter(m_lines->rows()));
+    showGridFooter(DataGrid, DataGridFooter, quantityFooter(m_lines->rows()));
     const QList<frontdesk::Hand> hands = checkout::readCancelledHands(db(), day);
     m_hands->setRows(hands);
     m_shownHand = QStringLiteral("\n"); // read the lines again even for the same hand
@@ -103,7 +103,7 @@ void TFrmQT_CancelItemDetail::load(const QString &day)
 void TFrmQT_CancelItemDetail::clear()
 {
     m_lines->setRows({});
-    lblFooter->setText(quantityFooter({}));
+    showGridFooter(DataGrid, DataGridFooter, quantityFooter({}));
     m_hands->setRows({});
     m_shownHand = QStringLiteral("\n");
     HandGridAfterScroll();

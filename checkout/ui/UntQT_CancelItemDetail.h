@@ -7,11 +7,12 @@
 #include <memory>
 
 class QGroupBox;
-class QLabel;
 class QTableView;
 class QWidget;
 
 namespace lumba {
+
+class GridFooter;
 
 // "取消监控表": on the page "项目取消" the lines cancelled on a business day
 // with the quantity's sum (printed as "<day>取消明细表" and exported); on
@@ -25,7 +26,7 @@ public:
     ~TFrmQT_CancelItemDetail() override;
 
     QTableView *DataGrid = nullptr;
-    QLabel *lblFooter = nullptr;
+    GridFooter *DataGridFooter = nullptr;
     QWidget *TabSheet2 = nullptr;
     QTableView *HandGrid = nullptr;
     QGroupBox *GroupBox1 = nullptr;

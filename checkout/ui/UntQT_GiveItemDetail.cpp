@@ -1,9 +1,9 @@
 #include "checkout/ui/UntQT_GiveItemDetail.h"
 
 #include "checkout/BillControlReports.h"
+#include "core/ui/GridFooter.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,10 +28,10 @@ TFrmQT_GiveItemDetail::TFrmQT_GiveItemDetail(AppContext &ctx, QWidget *parent)
         [](const L &l) { return l.BuyItemLsh; });
     DataGrid = reportGrid(TabSheet1, QStringLiteral("DataGrid"), nullptr);
     m_sorter = new TitleSortedGrid(DataGrid, m_lines.get());
-    lblFooter = reportFooter(TabSheet1, QStringLiteral("lblFooter"));
+    DataGridFooter = new GridFooter(DataGrid, TabSheet1, QStringLiteral("DataGridFooter"));
     auto *lay = new QVBoxLayout(TabSheet1);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(reportBox(QStringLiteral("赠送项目明细表"), TabSheet1, DataGrid, lblFooter));
+    lay->addWidget(reportBox(QStringLiteral("赠送项目明细表"), TabSheet1, DataGrid, DataGridFooter));
     showFooter();
 }
 
@@ -56,7 +56,7 @@ const QAbstractItemModel *TFrmQT_GiveItemDetail::printedGrid() const
 
 void TFrmQT_GiveItemDetail::showFooter()
 {
-    lblFooter->setText(quantityFooter(m_lines->rows()));
+    showGridFooter(DataGrid, DataGridFooter, quantityFooter(m_lines->rows()));
 }
 
 } // namespace lumba

@@ -5,10 +5,11 @@
 
 #include <memory>
 
-class QLabel;
 class QTableView;
 
 namespace lumba {
+
+class GridFooter;
 
 // "赠送监控表": the lines given free on a business day, with the quantity's
 // sum; printed as "<day>赠送项目明细表" and exported.
@@ -20,7 +21,7 @@ public:
     ~TFrmQT_GiveItemDetail() override;
 
     QTableView *DataGrid = nullptr;
-    QLabel *lblFooter = nullptr;
+    GridFooter *DataGridFooter = nullptr;
     RowTableModel<orders::OrderLine> *lines() const { return m_lines.get(); }
     TitleSortedGrid *sorter() const { return m_sorter; }
 

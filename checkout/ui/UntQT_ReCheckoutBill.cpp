@@ -2,11 +2,11 @@
 
 #include "checkout/BillControlReports.h"
 #include "checkout/SettledBillLists.h"
+#include "core/ui/GridFooter.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QGroupBox>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -51,8 +51,8 @@ TFrmQT_ReCheckoutBill::TFrmQT_ReCheckoutBill(AppContext &ctx, QWidget *parent)
     auto *split = new QSplitter(Qt::Vertical, TabSheet1);
     DataGrid = reportGrid(split, QStringLiteral("DataGrid"), nullptr);
     m_sorter = new TitleSortedGrid(DataGrid, m_bills.get());
-    lblFooter = reportFooter(split, QStringLiteral("lblFooter"));
-    split->addWidget(reportBox(QStringLiteral("重结帐帐单"), split, DataGrid, lblFooter));
+    DataGridFooter = new GridFooter(DataGrid, split, QStringLiteral("DataGridFooter"));
+    split->addWidget(reportBox(QStringLiteral("重结帐帐单"), split, DataGrid, DataGridFooter));
     LogGrid = reportGrid(split, QStringLiteral("LogGrid"), m_log.get());
     split->addWidget(reportBox(QStringLiteral("重结帐日志"), split, LogGrid));
     split->setStretchFactor(0, 3);
@@ -111,8 +111,13 @@ void TFrmQT_ReCheckoutBill::showFooter()
         agio += h.AgioZsSumMoney;
         real += checkout::BillRealMoney(h);
     }
-    lblFooter->setText(QStringLiteral("合计：%1   总金额: %2   折扣/赠送金额: %3   实收金额: %4")
-                           .arg(QString::number(times, 'g', 12), sum.toString(2), agio.toString(2), real.toString(2)));
+    // Under "结帐次数", "总金额", "折扣/赠送金额" and "实收金额".
+    QStringList texts(8);
+    texts[0] = QStringLiteral("合计：") + QString::number(times, 'g', 12);
+    texts[4] = sum.toString(2);
+    texts[5] = agio.toString(2);
+    texts[7] = real.toString(2);
+    showGridFooter(DataGrid, DataGridFooter, texts);
 }
 
 const QAbstractItemModel *TFrmQT_ReCheckoutBill::printedGrid() const

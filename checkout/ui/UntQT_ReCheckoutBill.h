@@ -5,10 +5,11 @@
 
 #include <memory>
 
-class QLabel;
 class QTableView;
 
 namespace lumba {
+
+class GridFooter;
 
 // "重结帐监控": the bills of a business day settled more than once, with
 // their sums, and below the re-settlement log of the current bill.
@@ -20,7 +21,7 @@ public:
     ~TFrmQT_ReCheckoutBill() override;
 
     QTableView *DataGrid = nullptr;
-    QLabel *lblFooter = nullptr;
+    GridFooter *DataGridFooter = nullptr;
     QTableView *LogGrid = nullptr;
 
     RowTableModel<checkout::CheckoutHeader> *bills() const { return m_bills.get(); }

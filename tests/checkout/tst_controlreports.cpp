@@ -10,6 +10,7 @@
 #include "checkout/ui/UntQT_KeyOperateLog.h"
 #include "checkout/ui/UntQT_ReCheckoutBill.h"
 #include "core/DataModules.h"
+#include "core/ui/GridFooter.h"
 #include "core/Module.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleControlReports.h"
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(columnTexts(m, QStringLiteral("赠送人")), QStringList{QStringLiteral("管理员")});
         QCOMPARE(columnTexts(m, QStringLiteral("赠送原因")), QStringList{QStringLiteral("老客户")});
         QCOMPARE(columnTexts(m, QStringLiteral("单价")), QStringList{QStringLiteral("98.00")});
-        QCOMPARE(w->lblFooter->text(), QStringLiteral("合计  数量: 1"));
+        QCOMPARE(w->DataGridFooter->texts(), (QStringList{"合计", "", "", "", "", "1", "", "", "", "", "", "", ""}));
 
         // Another day on search; the day before's given line.
         w->EdtOpenDate->setDate(QDate(2024, 3, 4));
@@ -129,7 +130,7 @@ private slots:
         w->EdtOpenDate->setDate(QDate(2024, 3, 6));
         w->SBtnSearch->click();
         QCOMPARE(w->lines()->rowCount(), 0);
-        QCOMPARE(w->lblFooter->text(), QStringLiteral("合计  数量: 0"));
+        QCOMPARE(w->DataGridFooter->text(5), QStringLiteral("0"));
     }
 
     // Printing: the day shown and the report's name on the first line,
@@ -206,7 +207,8 @@ private slots:
         w->sorter()->titleClicked(column);
         QCOMPARE(columnTexts(m, name), read);
         QCOMPARE(w->sorter()->sortColumn(), -1);
-        QCOMPARE(w->lblFooter->text(), QStringLiteral("合计  数量: 4"));
+        QCOMPARE(w->DataGridFooter->text(0), QStringLiteral("合计"));
+        QCOMPARE(w->DataGridFooter->text(5), QStringLiteral("4"));
     }
 
     // Cancelled hands by opening time; the one without lines shows an
@@ -249,8 +251,8 @@ private slots:
                                             "实收金额", "收银员", "开单时间", "结帐时间"}));
         QCOMPARE(columnTexts(m, QStringLiteral("整单折扣率")), (QStringList{"10.00%", "0.00%"}));
         QCOMPARE(columnTexts(m, QStringLiteral("实收金额")), (QStringList{"270.00", "100.00"}));
-        QCOMPARE(w->lblFooter->text(),
-                 QStringLiteral("合计：5   总金额: 400.00   折扣/赠送金额: 30.00   实收金额: 370.00"));
+        QCOMPARE(w->DataGridFooter->texts(),
+                 (QStringList{"合计：5", "", "", "", "400.00", "30.00", "", "370.00", "", "", ""}));
         QCOMPARE(columnTexts(*w->log(), QStringLiteral("重结帐日志")),
                  (QStringList{"重结帐:原金额300.00", "重结帐:原金额280.00"}));
         // The log follows the current bill, also after a sort.
@@ -270,7 +272,8 @@ private slots:
         w->SBtnSearch->click();
         QCOMPARE(w->bills()->rowCount(), 0);
         QCOMPARE(w->log()->rowCount(), 0);
-        QCOMPARE(w->lblFooter->text(), QStringLiteral("合计：0   总金额: 0.00   折扣/赠送金额: 0.00   实收金额: 0.00"));
+        QCOMPARE(w->DataGridFooter->texts(),
+                 (QStringList{"合计：0", "", "", "", "0.00", "0.00", "", "0.00", "", "", ""}));
         // A bill of 0 has no rate.
         CheckoutHeader zero;
         QCOMPARE(BillAgioRate(zero, true), QString());
