@@ -11,6 +11,14 @@
 #include "checkout/ui/UntQT_DayChargeReport.h"
 #include "checkout/ui/UntQT_DaysChargeReport.h"
 #include "checkout/ui/UntQT_OneToDayChargeReport.h"
+#include "checkout/ui/UntQT_CancelItemDetail.h"
+#include "checkout/ui/UntQT_GiveItemDetail.h"
+#include "checkout/ui/UntQT_KeyOperateLog.h"
+#include "checkout/ui/UntQT_ReCheckoutBill.h"
+#include "checkout/ui/UntTx_ClientFluxChart.h"
+#include "checkout/ui/UntTx_InComeChart.h"
+#include "checkout/ui/UntTx_ItemCheckChart.h"
+#include "checkout/ui/UntTx_ItemSaleChart.h"
 
 namespace lumba::checkout {
 
@@ -69,6 +77,24 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_OneToDayChargeReport(ctx, parent); });
         r.add(QStringLiteral("TFrmQT_DayChargeCompare"), QStringLiteral("营业对比分析"), {89},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_DayChargeCompare(ctx, parent); });
+        // The bill-control reports; the key-operation log is also the main window's "监控".
+        r.add(QStringLiteral("TFrmQT_GiveItemDetail"), QStringLiteral("赠送监控表"), {},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_GiveItemDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_CancelItemDetail"), QStringLiteral("取消监控表"), {},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_CancelItemDetail(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_ReCheckoutBill"), QStringLiteral("重结帐监控"), {38},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ReCheckoutBill(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_KeyOperateLog"), QStringLiteral("关键操作监控"), {},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_KeyOperateLog(ctx, parent); });
+        // The takings charts.
+        r.add(QStringLiteral("TFrmTx_ClientFluxChart"), QStringLiteral("客流量分析"), {37},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmTx_ClientFluxChart(ctx, parent); });
+        r.add(QStringLiteral("TFrmTx_InComeChart"), QStringLiteral("营业收入分析"), {37},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmTx_InComeChart(ctx, parent); });
+        r.add(QStringLiteral("TFrmTx_ItemSaleChart"), QStringLiteral("项目销售分析"), {37},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmTx_ItemSaleChart(ctx, parent); });
+        r.add(QStringLiteral("TFrmTx_ItemCheckChart"), QStringLiteral("项目核算分析"), {37},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmTx_ItemCheckChart(ctx, parent); });
     }
     void registerServices(ServiceRegistry &r) const override
     {

@@ -1,5 +1,7 @@
 #include "checkout/ui/CheckBillAuditView.h"
 
+#include "checkout/ui/ReportGrids.h"
+
 #include "core/Prompter.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
@@ -7,7 +9,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -100,26 +101,6 @@ QList<PayColumn> payColumns()
             field(QStringLiteral("审核人"), &P::KeyOperator)};
 }
 
-QTableView *grid(QWidget *parent, const QString &name, QAbstractItemModel *model)
-{
-    QTableView *g = makeRowGrid(parent, name, 28);
-    g->setModel(model);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-QGroupBox *box(const QString &caption, QWidget *parent, QWidget *content, QWidget *footer = nullptr)
-{
-    auto *b = new QGroupBox(caption, parent);
-    auto *l = new QVBoxLayout(b);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(content, 1);
-    if (footer)
-        l->addWidget(footer);
-    return b;
-}
-
 } // namespace
 
 CheckBillAuditView::CheckBillAuditView(Db &db, Prompter &prompter, bool backOffice, QWidget *parent)
@@ -131,27 +112,23 @@ CheckBillAuditView::CheckBillAuditView(Db &db, Prompter &prompter, bool backOffi
       m_payments(std::make_unique<RowTableModel<CheckoutPayment>>(
           payColumns(), [](const CheckoutPayment &p) { return QString::number(p.DetailID); }))
 {
-    m_sorted = new QSortFilterProxyModel(this);
-    m_sorted->setSourceModel(m_bills.get());
-    m_sorted->setSortRole(Qt::EditRole);
-    DataGrid = grid(this, QStringLiteral("DataGrid"), m_sorted);
-    DataGrid->horizontalHeader()->setSectionsClickable(true);
-    DataGrid->horizontalHeader()->setSortIndicatorShown(false);
+    DataGrid = reportGrid(this, QStringLiteral("DataGrid"), nullptr);
+    m_sorted = new TitleSortedGrid(DataGrid, m_bills.get());
     DataGrid->horizontalHeader()->setMinimumHeight(48);
-    ItemBillGrid = grid(this, QStringLiteral("ItemBillGrid"), m_lines.get());
-    PayGrid = grid(this, QStringLiteral("PayGrid"), m_payments.get());
+    ItemBillGrid = reportGrid(this, QStringLiteral("ItemBillGrid"), m_lines.get());
+    PayGrid = reportGrid(this, QStringLiteral("PayGrid"), m_payments.get());
     billFooter = new QLabel(this);
     billFooter->setObjectName(QStringLiteral("billFooter"));
     payFooter = new QLabel(this);
     payFooter->setObjectName(QStringLiteral("payFooter"));
 
     auto *lower = new QSplitter(Qt::Horizontal, this);
-    lower->addWidget(box(backOffice ? QStringLiteral("消费明细") : QStringLiteral("下单明细"), lower, ItemBillGrid));
-    lower->addWidget(box(QStringLiteral("结算明细"), lower, PayGrid, payFooter));
+    lower->addWidget(reportBox(backOffice ? QStringLiteral("消费明细") : QStringLiteral("下单明细"), lower, ItemBillGrid));
+    lower->addWidget(reportBox(QStringLiteral("结算明细"), lower, PayGrid, payFooter));
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 1);
     auto *split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(box(QStringLiteral("单据核查"), split, DataGrid, billFooter));
+    split->addWidget(reportBox(QStringLiteral("单据核查"), split, DataGrid, billFooter));
     split->addWidget(lower);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -161,8 +138,6 @@ CheckBillAuditView::CheckBillAuditView(Db &db, Prompter &prompter, bool backOffi
 
     connect(DataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { qryCheckOutAfterScroll(); });
-    connect(DataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { DataGridTitleClick(column); });
 }
 
 CheckBillAuditView::~CheckBillAuditView() = default;
@@ -181,13 +156,8 @@ void CheckBillAuditView::run(const SettledBillQuery &query)
 
 const CheckoutHeader *CheckBillAuditView::currentBill() const
 {
-    if (m_bills->rowCount() == 0)
-        return nullptr;
-    QModelIndex i = DataGrid->currentIndex();
-    if (!i.isValid())
-        i = m_sorted->index(0, 0);
-    const QModelIndex source = m_sorted->mapToSource(i);
-    return &m_bills->row(source.row());
+    const int row = m_sorted->currentSourceRow();
+    return row < 0 ? nullptr : &m_bills->row(row);
 }
 
 bool CheckBillAuditView::isEmpty() const
@@ -235,25 +205,19 @@ void CheckBillAuditView::showFooters()
                                  agio.toString(2), real.toString(2), outGifts.toString(2)));
 }
 
+int CheckBillAuditView::sortColumn() const
+{
+    return m_sorted->sortColumn();
+}
+
+Qt::SortOrder CheckBillAuditView::sortOrder() const
+{
+    return m_sorted->sortOrder();
+}
+
 void CheckBillAuditView::DataGridTitleClick(int column)
 {
-    QHeaderView *header = DataGrid->horizontalHeader();
-    if (column != m_sortColumn) {
-        m_sortColumn = column;
-        m_sortOrder = Qt::AscendingOrder;
-    } else if (m_sortOrder == Qt::AscendingOrder) {
-        m_sortOrder = Qt::DescendingOrder;
-    } else {
-        m_sortColumn = -1;
-    }
-    if (m_sortColumn < 0) {
-        m_sorted->sort(-1);
-        header->setSortIndicatorShown(false);
-    } else {
-        m_sorted->sort(m_sortColumn, m_sortOrder);
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(m_sortColumn, m_sortOrder);
-    }
+    m_sorted->titleClicked(column);
 }
 
 } // namespace lumba::checkout

@@ -8,12 +8,12 @@
 
 class QGroupBox;
 class QLabel;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace lumba {
 class Db;
 class Prompter;
+class TitleSortedGrid;
 }
 
 namespace lumba::checkout {
@@ -45,8 +45,8 @@ public:
     RowTableModel<CheckoutPayment> *payments() const { return m_payments.get(); }
     // The bill grid's sort: column and order (-1: none), as the title
     // clicks have cycled it.
-    int sortColumn() const { return m_sortColumn; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
     // A click on a bill title: none, ascending, descending, none.
     void DataGridTitleClick(int column);
 
@@ -60,9 +60,7 @@ private:
     std::unique_ptr<RowTableModel<CheckoutHeader>> m_bills;
     std::unique_ptr<RowTableModel<orders::OrderLine>> m_lines;
     std::unique_ptr<RowTableModel<CheckoutPayment>> m_payments;
-    QSortFilterProxyModel *m_sorted = nullptr;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    TitleSortedGrid *m_sorted = nullptr;
     QString m_shownKtsn;
 };
 

@@ -448,8 +448,13 @@ void TestCatalogueSetupScreens::reportMenuOpensWhatExists()
     // Groups after the first start folded.
     QVERIFY(menu->entry(QStringLiteral("ActGiveItem"))->isVisibleTo(menu));
     QVERIFY(!menu->entry(QStringLiteral("EmpTuiXiaoTc"))->isVisibleTo(menu));
-    // An entry without a right whose report is not here yet says so.
+    // An entry without a right docks its report.
     menu->entry(QStringLiteral("ActGiveItem"))->click();
+    QVERIFY(ws.prompter.shown.isEmpty());
+    QVERIFY(menu->dockedForm());
+    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("FrmQT_GiveItemDetail"));
+    // An entry without a right whose report is not here yet says so.
+    menu->entry(QStringLiteral("ActKqAudit"))->click();
     QVERIFY(ws.prompter.shown.isEmpty());
     QVERIFY(menu->dockedForm());
     QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
