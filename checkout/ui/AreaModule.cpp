@@ -11,6 +11,7 @@
 #include "checkout/ui/UntQT_DayChargeReport.h"
 #include "checkout/ui/UntQT_DaysChargeReport.h"
 #include "checkout/ui/UntQT_OneToDayChargeReport.h"
+#include "checkout/ui/UntQT_ChangeClass.h"
 
 namespace lumba::checkout {
 
@@ -69,6 +70,9 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_OneToDayChargeReport(ctx, parent); });
         r.add(QStringLiteral("TFrmQT_DayChargeCompare"), QStringLiteral("营业对比分析"), {89},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_DayChargeCompare(ctx, parent); });
+        // The cashier's handover sheet.
+        r.add(QStringLiteral("TFrmQT_ChangeClass"), QStringLiteral("收银交班表"), {676},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ChangeClass(ctx, parent); });
     }
     void registerServices(ServiceRegistry &r) const override
     {
