@@ -46,7 +46,7 @@ QString topUpEntries(Db &headOffice, const HandoverFilter &filter, const QString
                                        "AND CardTypeID IN ('IdCard', 'JiCiCard', 'ShiDuanCard') "
                                        "AND COALESCE(BanCiName, '') <> '后台' AND HotelID = ?")
                         + filterClause(QStringLiteral("BanCiName"), QStringLiteral("Operator"), filter, params)
-                        + QStringLiteral(" GROUP BY CardTypeID, CheckTypeName ORDER BY CardTypeID, CheckTypeName");
+                        + QStringLiteral(" GROUP BY CardTypeID, CheckTypeName ORDER BY COALESCE(CardTypeID, ''), COALESCE(CheckTypeName, '')");
     struct Entry
     {
         int kind;
@@ -93,7 +93,7 @@ QString ticketEntries(Db &store, const HandoverFilter &filter, Money &total)
                                        "AND Status = 'y' "
                                        "AND MokuanID = (SELECT MokuanID FROM CY_config ORDER BY RowID LIMIT 1)")
                         + filterClause(QStringLiteral("Memo"), QStringLiteral("Auditor"), filter, params)
-                        + QStringLiteral(" GROUP BY CheckTypeName ORDER BY CheckTypeName");
+                        + QStringLiteral(" GROUP BY CheckTypeName ORDER BY COALESCE(CheckTypeName, '')");
     QStringList texts;
     QSqlQuery q = store.exec(sql, params);
     while (q.next()) {
@@ -152,7 +152,7 @@ QList<HandoverPayment> payments(Db &store, const HandoverFilter &filter)
         params << filter.shiftName;
     }
     sql += QStringLiteral(" AND d.CKSN IN (SELECT CKSN FROM CY_CheckOut WHERE ") + billCondition(filter, params)
-           + QStringLiteral(") GROUP BY d.CheckTypeName ORDER BY 3, 1");
+           + QStringLiteral(") GROUP BY d.CheckTypeName ORDER BY 3, COALESCE(d.CheckTypeName, '')");
     QList<HandoverPayment> out;
     QSqlQuery q = store.exec(sql, params);
     while (q.next())
