@@ -1,19 +1,47 @@
 #include "checkout/ItemSalesReports.h"
-#include "checkout/TakingsCommon.h"
 #include "core/Db.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
 
 namespace lumba::checkout {
 
-using takings::moneyAt;
-
 namespace {
 
+// Read from the query's current row directly: a record per row would
+// copy every column's name for each line.
 QString textAt(const QSqlQuery &q, int i)
 {
     return q.value(i).toString();
+}
+
+Money moneyAt(const QSqlQuery &q, int i)
+{
+    return Money::fromVariant(q.value(i));
+}
+
+// Puts the rows in the order of their keys, texts compared as the database
+// compares them (without regard to case), a missing key as an empty text.
+// Sorted here rather than by the statement: the server would sort every
+// line by its case-blind texts before grouping them.
+template <typename Row>
+void sortByKeys(QList<Row> &rows, const std::function<QStringList(const Row &)> &keysOf)
+{
+    // One text per row: its keys in lower case, joined by a character
+    // below every printable one, so that a shorter key sorts first.
+    QList<std::pair<QString, int>> keyed;
+    keyed.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        keyed.append({keysOf(rows.at(i)).join(QChar(1)).toLower(), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &k : std::as_const(keyed))
+        sorted.append(std::move(rows[k.second]));
+    rows = std::move(sorted);
 }
 
 // " AND (SalerCode = ? OR SalerName = ?)" for an employee typed, the whole
@@ -57,41 +85,41 @@ QList<ItemSalesRow> BuildItemSales(Db &store, const ItemSalesRequest &request)
         where += QStringLiteral(" AND b.CurPosName = ?");
         params << station;
     }
-    const QString amounts = QStringLiteral("SUM(b.Number), SUM(b.Price * b.Number), SUM(b.GiveNumber * b.Price), "
-                                           "SUM(b.Price * b.Number * (1 - b.AgioRate)), "
-                                           "SUM(b.Price * (b.Number - b.GiveNumber) * b.AgioRate), "
-                                           "SUM(b.ChengBen * b.Number)");
+    // The cost is read by subject only.
+    QString amounts = QStringLiteral("SUM(b.Number), SUM(b.Price * b.Number), SUM(b.GiveNumber * b.Price), "
+                                     "SUM(b.Price * b.Number * (1 - b.AgioRate)), "
+                                     "SUM(b.Price * (b.Number - b.GiveNumber) * b.AgioRate)");
+    if (request.bySubject)
+        amounts += QStringLiteral(", SUM(b.ChengBen * b.Number)");
     QString sql;
     if (request.bySubject)
         sql = QStringLiteral("SELECT k.KeMuName, b.DishSN, b.DishName, b.UnitID, ") + amounts
               + QStringLiteral(" FROM CY_BuyDish b JOIN CW_CwKm k ON k.KeMuTreeID = b.ReportTypeID") + where
-              + QStringLiteral(" GROUP BY k.KeMuName, b.DishSN, b.DishName, b.UnitID "
-                               "ORDER BY COALESCE(k.KeMuName, ''), COALESCE(b.DishSN, ''), COALESCE(b.DishName, ''), "
-                               "COALESCE(b.UnitID, '')");
+              + QStringLiteral(" GROUP BY k.KeMuName, b.DishSN, b.DishName, b.UnitID");
     else
         sql = QStringLiteral("SELECT b.DishTypeName, b.DishSN, b.DishName, b.UnitID, ") + amounts
               + QStringLiteral(" FROM CY_BuyDish b") + where
-              + QStringLiteral(" GROUP BY b.DishTypeName, b.DishSN, b.DishName, b.UnitID "
-                               "ORDER BY COALESCE(b.DishTypeName, ''), COALESCE(b.DishSN, ''), COALESCE(b.DishName, ''), "
-                               "COALESCE(b.UnitID, '')");
+              + QStringLiteral(" GROUP BY b.DishTypeName, b.DishSN, b.DishName, b.UnitID");
     QList<ItemSalesRow> out;
     QSqlQuery q = store.exec(sql, params);
     while (q.next()) {
-        const QSqlRecord r = q.record();
         ItemSalesRow row;
         (request.bySubject ? row.KeMuName : row.DishTypeName) = textAt(q, 0);
         row.DishSN = textAt(q, 1);
         row.DishName = textAt(q, 2);
         row.UnitID = textAt(q, 3);
-        row.SumNumber = moneyAt(r, 4);
-        row.TotalMoney = moneyAt(r, 5);
-        row.GiveMoney = moneyAt(r, 6);
-        row.AgioMoney = moneyAt(r, 7);
-        row.RealMoney = moneyAt(r, 8);
+        row.SumNumber = moneyAt(q, 4);
+        row.TotalMoney = moneyAt(q, 5);
+        row.GiveMoney = moneyAt(q, 6);
+        row.AgioMoney = moneyAt(q, 7);
+        row.RealMoney = moneyAt(q, 8);
         if (request.bySubject)
-            row.CostMoney = moneyAt(r, 9);
+            row.CostMoney = moneyAt(q, 9);
         out << row;
     }
+    sortByKeys<ItemSalesRow>(out, [&request](const ItemSalesRow &r) {
+        return QStringList{request.bySubject ? r.KeMuName : r.DishTypeName, r.DishSN, r.DishName, r.UnitID};
+    });
     return out;
 }
 
@@ -100,11 +128,12 @@ QList<CommissionSummaryRow> CommissionSummary(Db &store, const CommissionRequest
     QVariantList params;
     const QString sql = QStringLiteral("SELECT SalerCode, SalerName, SUM(SaleTcMoney * Number)")
                         + commissionLines(request, params)
-                        + QStringLiteral(" GROUP BY SalerCode, SalerName ORDER BY COALESCE(SalerCode, ''), COALESCE(SalerName, '')");
+                        + QStringLiteral(" GROUP BY SalerCode, SalerName");
     QList<CommissionSummaryRow> out;
     QSqlQuery q = store.exec(sql, params);
     while (q.next())
-        out << CommissionSummaryRow{textAt(q, 0), textAt(q, 1), moneyAt(q.record(), 2)};
+        out << CommissionSummaryRow{textAt(q, 0), textAt(q, 1), moneyAt(q, 2)};
+    sortByKeys<CommissionSummaryRow>(out, [](const CommissionSummaryRow &r) { return QStringList{r.SalerCode, r.SalerName}; });
     return out;
 }
 
@@ -112,14 +141,11 @@ QList<CommissionDetailRow> CommissionDetail(Db &store, const CommissionRequest &
 {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT KTSN, SalerCode, SalerName, RoomDetailSN, DishSN, DishName, Number, UnitID, "
-                                       "SaleTcMoney * Number, CheckoutDate, Operator")
-                        + commissionLines(request, params)
-                        + QStringLiteral(" ORDER BY COALESCE(SalerCode, ''), COALESCE(SalerName, ''), COALESCE(CheckoutDate, ''), "
-                                         "COALESCE(KTSN, ''), ShowOrder, BuyItemLsh");
+                                       "SaleTcMoney * Number, CheckoutDate, Operator, BuyItemLsh")
+                        + commissionLines(request, params);
     QList<CommissionDetailRow> out;
     QSqlQuery q = store.exec(sql, params);
     while (q.next()) {
-        const QSqlRecord r = q.record();
         CommissionDetailRow row;
         row.KTSN = textAt(q, 0);
         row.SalerCode = textAt(q, 1);
@@ -127,13 +153,17 @@ QList<CommissionDetailRow> CommissionDetail(Db &store, const CommissionRequest &
         row.RoomDetailSN = textAt(q, 3);
         row.DishSN = textAt(q, 4);
         row.DishName = textAt(q, 5);
-        row.Number = moneyAt(r, 6);
+        row.Number = moneyAt(q, 6);
         row.UnitID = textAt(q, 7);
-        row.AllSaleTcTcMoney = moneyAt(r, 8);
+        row.AllSaleTcTcMoney = moneyAt(q, 8);
         row.CheckoutDate = textAt(q, 9);
         row.Operator = textAt(q, 10);
+        row.BuyItemLsh = textAt(q, 11);
         out << row;
     }
+    sortByKeys<CommissionDetailRow>(out, [](const CommissionDetailRow &r) {
+        return QStringList{r.SalerCode, r.SalerName, r.CheckoutDate, r.KTSN, r.BuyItemLsh};
+    });
     return out;
 }
 
@@ -143,24 +173,24 @@ QList<CommissionStatisticsRow> CommissionStatistics(Db &store, const CommissionR
     const QString sql = QStringLiteral("SELECT SalerCode, SalerName, DishSN, DishName, UnitID, SUM(Number), "
                                        "SUM(Number * Price * AgioRate), SUM(SaleTcMoney * Number)")
                         + commissionLines(request, params)
-                        + QStringLiteral(" GROUP BY SalerCode, SalerName, DishSN, DishName, UnitID "
-                                         "ORDER BY COALESCE(SalerCode, ''), COALESCE(SalerName, ''), COALESCE(DishSN, ''), "
-                                         "COALESCE(DishName, ''), COALESCE(UnitID, '')");
+                        + QStringLiteral(" GROUP BY SalerCode, SalerName, DishSN, DishName, UnitID");
     QList<CommissionStatisticsRow> out;
     QSqlQuery q = store.exec(sql, params);
     while (q.next()) {
-        const QSqlRecord r = q.record();
         CommissionStatisticsRow row;
         row.SalerCode = textAt(q, 0);
         row.SalerName = textAt(q, 1);
         row.DishSN = textAt(q, 2);
         row.DishName = textAt(q, 3);
         row.UnitID = textAt(q, 4);
-        row.SumNumber = moneyAt(r, 5);
-        row.SumRealMoney = moneyAt(r, 6);
-        row.SumSaleTcMoney = moneyAt(r, 7);
+        row.SumNumber = moneyAt(q, 5);
+        row.SumRealMoney = moneyAt(q, 6);
+        row.SumSaleTcMoney = moneyAt(q, 7);
         out << row;
     }
+    sortByKeys<CommissionStatisticsRow>(out, [](const CommissionStatisticsRow &r) {
+        return QStringList{r.SalerCode, r.SalerName, r.DishSN, r.DishName, r.UnitID};
+    });
     return out;
 }
 
@@ -172,26 +202,27 @@ QList<CardSaleCommissionRow> CardSaleCommissions(Db &headOffice, const Commissio
                                        "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND SaleTcMoney > 0 "
                                        "AND OpTypeFlag = 'CZ' AND CardTypeID IN ('IdCard', 'JiCiCard') "
                                        "AND COALESCE(SalerCode, '') <> ''")
-                        + namedSellerClause(request.employee, params)
-                        + QStringLiteral(" ORDER BY COALESCE(SalerCode, ''), COALESCE(CheckoutDate, ''), CardOpLsh");
+                        + namedSellerClause(request.employee, params);
     QList<CardSaleCommissionRow> out;
     QSqlQuery q = headOffice.exec(sql, params);
     while (q.next()) {
-        const QSqlRecord r = q.record();
         CardSaleCommissionRow row;
         row.CardOpLsh = textAt(q, 0);
         row.CardFaceID = textAt(q, 1);
         row.ClientName = textAt(q, 2);
         row.SalerCode = textAt(q, 3);
         row.SalerName = textAt(q, 4);
-        row.CardValue = moneyAt(r, 5);
-        row.ZsCardValue = moneyAt(r, 6);
-        row.SaleTcMoney = moneyAt(r, 7);
+        row.CardValue = moneyAt(q, 5);
+        row.ZsCardValue = moneyAt(q, 6);
+        row.SaleTcMoney = moneyAt(q, 7);
         row.CheckoutDate = textAt(q, 8);
         row.Operator = textAt(q, 9);
         row.Memo = textAt(q, 10);
         out << row;
     }
+    sortByKeys<CardSaleCommissionRow>(out, [](const CardSaleCommissionRow &r) {
+        return QStringList{r.SalerCode, r.CheckoutDate, r.CardOpLsh};
+    });
     return out;
 }
 

@@ -87,6 +87,7 @@ struct CommissionDetailRow
     Money AllSaleTcTcMoney;
     QString CheckoutDate;
     QString Operator;
+    QString BuyItemLsh; // the line's key
 };
 
 struct CommissionStatisticsRow
@@ -103,7 +104,7 @@ struct CommissionStatisticsRow
 
 // The settled, uncancelled lines with a sales commission, settled from
 // start to end, of the employee: per seller, one row per line (by seller,
-// then settlement date and bill), and per seller and item.
+// then settlement date, bill and line), and per seller and item.
 QList<CommissionSummaryRow> CommissionSummary(Db &store, const CommissionRequest &request);
 QList<CommissionDetailRow> CommissionDetail(Db &store, const CommissionRequest &request);
 QList<CommissionStatisticsRow> CommissionStatistics(Db &store, const CommissionRequest &request);

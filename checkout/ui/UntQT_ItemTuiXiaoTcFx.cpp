@@ -9,6 +9,7 @@
 #include "core/ui/reports/GridPrinter.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -107,7 +108,7 @@ TFrmQT_ItemTuiXiaoTcFx::TFrmQT_ItemTuiXiaoTcFx(AppContext &ctx, QWidget *parent)
          memberMoney(QStringLiteral("提成"), &CommissionDetailRow::AllSaleTcTcMoney),
          memberText(QStringLiteral("结帐日"), &CommissionDetailRow::CheckoutDate),
          memberText(QStringLiteral("下单员"), &CommissionDetailRow::Operator)},
-        [](const CommissionDetailRow &r) { return r.KTSN; }, this);
+        [](const CommissionDetailRow &r) { return r.BuyItemLsh; }, this);
     m_cards = new RowTableModel<CardSaleCommissionRow>(
         {memberText(QStringLiteral("卡面编号"), &CardSaleCommissionRow::CardFaceID),
          memberText(QStringLiteral("客户姓名"), &CardSaleCommissionRow::ClientName),
@@ -126,6 +127,9 @@ TFrmQT_ItemTuiXiaoTcFx::TFrmQT_ItemTuiXiaoTcFx(AppContext &ctx, QWidget *parent)
     QLayout *first = TabSheet1->layout();
     first->removeWidget(frxPreview);
     HeadDbGrid = new SalesGridPage(TabSheet1, QStringLiteral("HeadDbGrid"), m_head);
+    // Three columns: the commission stands beside the name, not at the far edge.
+    HeadDbGrid->grid->horizontalHeader()->setStretchLastSection(false);
+    HeadDbGrid->footer->horizontalHeader()->setStretchLastSection(false);
     first->addWidget(HeadDbGrid);
     pgc->setTabText(0, QStringLiteral("项目推销提成汇总"));
     tbTcMx = new QWidget(pgc);
@@ -232,14 +236,13 @@ void TFrmQT_ItemTuiXiaoTcFx::btnFindClick()
     if (!OpenQueries(r))
         return;
     // The card sales live at the head office.
-    AppContext &ctx = context();
-    if (!ctx.PubDM.openHeadOffice(nullptr)) {
+    Db *headOffice = reachableHeadOffice();
+    if (!headOffice) {
         prompter().information(QStringLiteral("网络问题,不能连接总店数据库!"));
         return;
     }
     QList<CardSaleCommissionRow> cards;
-    if (!runScreenAction(prompter(), takingsFailureText(),
-                         [&] { cards = CardSaleCommissions(ctx.PubDM.ZdAdoConn(), r); }))
+    if (!runScreenAction(prompter(), takingsFailureText(), [&] { cards = CardSaleCommissions(*headOffice, r); }))
         return;
     m_cards->setRows(cards);
     QStringList cardFoot(int(CardColumn::Memo) + 1);

@@ -8,14 +8,10 @@
 #include "checkout/ui/UntQT_ItemSaleFxReport.h"
 #include "checkout/ui/UntQT_ItemTuiXiaoTcFx.h"
 #include "core/DataModules.h"
-#include "core/Environment.h"
-#include "core/IniFile.h"
 #include "core/Module.h"
-#include "core/Startup.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "tests/fixtures/PdfText.h"
-#include "tests/fixtures/SampleSalesReports.h"
-#include "tests/fixtures/SampleStore.h"
+#include "tests/checkout/SalesReportsDesk.h"
 #include "tests/fixtures/ScreenLook.h"
 
 #include <QAbstractButton>
@@ -82,23 +78,17 @@ QStringList cardText(const QList<CardSaleCommissionRow> &rows)
     return out;
 }
 
-QString headText(const ReportData &data, const QString &name)
-{
-    return data.head.isEmpty() ? QString() : data.head.first().value(name).toString();
-}
-
 } // namespace
 
 class TestItemSalesReports : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<Workstation> m_ws;
-    SampleSalesReports m_keys;
+    std::unique_ptr<SalesReportsDesk> m_desk;
 
-    Db &db() { return m_ws->db(); }
-    AppContext &ctx() { return *m_ws->ctx; }
+    Db &db() { return m_desk->ws->db(); }
+    AppContext &ctx() { return *m_desk->ws->ctx; }
+    const SampleSalesReports &keys() const { return m_desk->keys; }
 
     QList<ItemSalesRow> sales(const QString &day, bool bySubject = false, const QString &station = {})
     {
@@ -112,50 +102,38 @@ class TestItemSalesReports : public QObject
     template <typename W>
     std::unique_ptr<W> open()
     {
-        auto w = std::make_unique<W>(ctx());
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
+        return m_desk->open<W>();
     }
 
 private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(m_testDb->dir()).filePath(QStringLiteral("ReportFile")));
-        m_ws = std::make_unique<Workstation>(*m_testDb);
-        m_ws->loginAs(QStringLiteral("001"));
-        m_ws->clock.set(QDateTime(QDate(2024, 3, 8), QTime(23, 10)));
-        m_keys = addSampleSalesReports(db());
+        m_desk = std::make_unique<SalesReportsDesk>(QStringLiteral("001"), QTime(23, 10));
     }
-    void cleanup()
-    {
-        m_ws.reset();
-        m_testDb.reset();
-    }
+    void cleanup() { m_desk.reset(); }
 
     void itemsByCategory()
     {
         // 3 at 50.00 with one given at 0.9: 150.00 in all, 50.00 given,
         // 15.00 discount, 90.00 received. The set once, without its parts;
         // the cancelled line not at all; the water belongs to the day before.
-        QCOMPARE(salesText(sales(m_keys.day)),
+        QCOMPARE(salesText(sales(keys().day)),
                  (QStringList{"套餐|TC01|双人套餐|份|1.00|120.00|0.00|0.00|120.00",
                               "足疗类|AM01|按摩|位|1.00|80.00|0.00|0.00|80.00",
                               "足疗类|ZL01|足疗|位|3.00|150.00|50.00|15.00|90.00"}));
-        QCOMPARE(salesText(sales(m_keys.dayBefore)), QStringList{"酒水|WAT01|矿泉水|瓶|2.00|10.00|0.00|0.00|10.00"});
+        QCOMPARE(salesText(sales(keys().dayBefore)), QStringList{"酒水|WAT01|矿泉水|瓶|2.00|10.00|0.00|0.00|10.00"});
         // A range holds both days.
-        QCOMPARE(BuildItemSales(db(), ItemSalesRequest{m_keys.dayBefore, m_keys.day, false, {}}).size(), 4);
+        QCOMPARE(BuildItemSales(db(), ItemSalesRequest{keys().dayBefore, keys().day, false, {}}).size(), 4);
         // A start after the end holds nothing.
-        QVERIFY(BuildItemSales(db(), ItemSalesRequest{m_keys.day, m_keys.dayBefore, false, {}}).isEmpty());
+        QVERIFY(BuildItemSales(db(), ItemSalesRequest{keys().day, keys().dayBefore, false, {}}).isEmpty());
     }
 
     void itemsBySubjectLeaveOutLinesWithoutOne()
     {
-        QCOMPARE(salesText(sales(m_keys.day, true), true),
+        QCOMPARE(salesText(sales(keys().day, true), true),
                  QStringList{"足疗收入|ZL01|足疗|位|3.00|150.00|50.00|15.00|90.00|30.00"});
-        QCOMPARE(salesText(sales(m_keys.dayBefore, true), true),
+        QCOMPARE(salesText(sales(keys().dayBefore, true), true),
                  QStringList{"酒水收入|WAT01|矿泉水|瓶|2.00|10.00|0.00|0.00|10.00|4.00"});
     }
 
@@ -186,7 +164,7 @@ private slots:
     {
         // The water was ordered on the 7th and settled on the 8th: its
         // commission counts on the 8th.
-        const CommissionRequest day = commissions(m_keys.day, m_keys.day);
+        const CommissionRequest day = commissions(keys().day, keys().day);
         QCOMPARE(summaryText(CommissionSummary(db(), day)), (QStringList{"E01|李四|17.00", "E02|王五|10.00"}));
         const QList<CommissionDetailRow> detail = CommissionDetail(db(), day);
         QCOMPARE(detail.size(), 3);
@@ -202,7 +180,7 @@ private slots:
         QCOMPARE(statisticsText(CommissionStatistics(db(), day)),
                  (QStringList{"E01|李四|WAT01|矿泉水|瓶|2.00|10.00|2.00", "E01|李四|ZL01|足疗|位|3.00|135.00|15.00",
                               "E02|王五|TC01|双人套餐|份|1.00|120.00|10.00"}));
-        QVERIFY(CommissionSummary(db(), commissions(m_keys.dayBefore, m_keys.dayBefore)).isEmpty());
+        QVERIFY(CommissionSummary(db(), commissions(keys().dayBefore, keys().dayBefore)).isEmpty());
     }
 
     void theEmployeeIsMatchedWhole_data()
@@ -219,7 +197,7 @@ private slots:
     {
         QFETCH(QString, employee);
         QFETCH(QStringList, sellers);
-        const CommissionRequest r = commissions(m_keys.day, m_keys.day, employee);
+        const CommissionRequest r = commissions(keys().day, keys().day, employee);
         QCOMPARE(summaryText(CommissionSummary(db(), r)), sellers);
         QCOMPARE(CommissionDetail(db(), r).isEmpty(), sellers.isEmpty());
         QCOMPARE(CommissionStatistics(db(), r).isEmpty(), sellers.isEmpty());
@@ -227,7 +205,7 @@ private slots:
 
     void everyLineWithACommissionWithoutTheEmployeeFilter()
     {
-        CommissionRequest r = commissions(m_keys.day, m_keys.day, QStringLiteral("E02"));
+        CommissionRequest r = commissions(keys().day, keys().day, QStringLiteral("E02"));
         r.withoutSeller = true;
         QCOMPARE(statisticsText(CommissionStatistics(db(), r)),
                  (QStringList{"||AM01|按摩|位|1.00|80.00|2.00", "E01|李四|WAT01|矿泉水|瓶|2.00|10.00|2.00",
@@ -239,23 +217,23 @@ private slots:
         // Recharges of stored-value and count cards with a commission and a
         // seller: not the period card, the consumption or the store's
         // recharge without a seller.
-        QStringList rows = cardText(CardSaleCommissions(db(), commissions(m_keys.day, m_keys.day)));
+        QStringList rows = cardText(CardSaleCommissions(db(), commissions(keys().day, keys().day)));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.last(), QStringLiteral("E02|王五|F0002|10.00|500.00|20.00|2024-03-08"));
         rows.removeLast();
         rows.sort();
         QCOMPARE(rows, (QStringList{"E01|李四|F0001|1200.00|200.00|30.00|2024-03-08", "E01|李四||300.00|0.00|9.00|2024-03-08"}));
-        QCOMPARE(cardText(CardSaleCommissions(db(), commissions(m_keys.day, m_keys.day, QStringLiteral("王五")))),
+        QCOMPARE(cardText(CardSaleCommissions(db(), commissions(keys().day, keys().day, QStringLiteral("王五")))),
                  QStringList{"E02|王五|F0002|10.00|500.00|20.00|2024-03-08"});
-        QVERIFY(CardSaleCommissions(db(), commissions(m_keys.day, m_keys.day, QStringLiteral("王"))).isEmpty());
-        QVERIFY(CardSaleCommissions(db(), commissions(m_keys.dayBefore, m_keys.dayBefore)).isEmpty());
+        QVERIFY(CardSaleCommissions(db(), commissions(keys().day, keys().day, QStringLiteral("王"))).isEmpty());
+        QVERIFY(CardSaleCommissions(db(), commissions(keys().dayBefore, keys().dayBefore)).isEmpty());
     }
 
     void theReportsAsTheTemplatesReadThem()
     {
-        const ReportData items = itemSalesReport(sales(m_keys.day), false, m_keys.day, m_keys.day);
+        const ReportData items = itemSalesReport(sales(keys().day), false, keys().day, keys().day);
         QCOMPARE(items.templateName, QStringLiteral("YingYe/ItemSaleDetail"));
-        QCOMPARE(headText(items, QStringLiteral("RptLeftStr")), QStringLiteral("日期:2024-03-08 至 2024-03-08"));
+        QCOMPARE(reportHeadText(items, QStringLiteral("RptLeftStr")), QStringLiteral("日期:2024-03-08 至 2024-03-08"));
         QCOMPARE(items.detail.size(), 3);
         // The two lines of 足疗类 make one group with its sums.
         QCOMPARE(items.detail.at(1).value(QStringLiteral("GroupFirst")).toString(), QStringLiteral("y"));
@@ -263,12 +241,12 @@ private slots:
         QCOMPARE(items.detail.at(2).value(QStringLiteral("GroupLast")).toString(), QStringLiteral("y"));
         QCOMPARE(Money::fromVariant(items.detail.at(2).value(QStringLiteral("GroupRealMoney"))).toString(2),
                  QStringLiteral("170.00"));
-        const ReportData bySubject = itemSalesReport(sales(m_keys.day, true), true, m_keys.day, m_keys.day);
+        const ReportData bySubject = itemSalesReport(sales(keys().day, true), true, keys().day, keys().day);
         QCOMPARE(bySubject.templateName, QStringLiteral("YingYe/ItemHeSuanTypeDetail"));
         const ReportData stats =
-            commissionStatisticsReport(CommissionStatistics(db(), commissions(m_keys.day, m_keys.day)), m_keys.day, m_keys.day);
+            commissionStatisticsReport(CommissionStatistics(db(), commissions(keys().day, keys().day)), keys().day, keys().day);
         QCOMPARE(stats.templateName, QStringLiteral("YingYe/TcOperator"));
-        QCOMPARE(headText(stats, QStringLiteral("RptRightStr")), QStringLiteral("日期:2024-03-08至2024-03-08"));
+        QCOMPARE(reportHeadText(stats, QStringLiteral("RptRightStr")), QStringLiteral("日期:2024-03-08至2024-03-08"));
         QCOMPARE(Money::fromVariant(stats.detail.at(1).value(QStringLiteral("GroupSaleTcMoney"))).toString(2),
                  QStringLiteral("17.00"));
     }
@@ -327,7 +305,7 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
         w->btnFind->click();
-        QVERIFY(m_ws->prompter.texts().isEmpty());
+        QVERIFY(m_desk->ws->prompter.texts().isEmpty());
         QCOMPARE(w->statistics().size(), 3);
         QCOMPARE(w->headRows().rowCount(), 2);
         QCOMPARE(w->HeadDbGrid->footerTexts(), (QStringList{"小计:", "2", "27.00"}));
@@ -357,7 +335,7 @@ private slots:
 
     void eachPagePrintsWhatItShows()
     {
-        const QDir folder(QDir(m_testDb->dir()).filePath(QStringLiteral("printed")));
+        const QDir folder(QDir(m_desk->testDb.dir()).filePath(QStringLiteral("printed")));
         ctx().ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder.path());
         auto w = open<TFrmQT_ItemTuiXiaoTcFx>();
         w->btnFind->click();
@@ -382,18 +360,11 @@ private slots:
 
     void aHeadOfficeOutOfReachSkipsTheCardPage()
     {
-        const IniFile ini(iniPath());
-        if (driverUnderTest() == DbDriver::Sqlite)
-            ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), m_testDb->dir() + QStringLiteral("/missing/dir/zd.db"));
-        else
-            ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("lumba_no_such_database"));
         ScriptedPrompter prompter;
         FixedClock clock;
-        clock.set(QDateTime(QDate(2024, 3, 8), QTime(23, 10)));
-        AppContext down(prompter, clock);
-        down.modules = testModules();
-        QCOMPARE(runStartup(down, {}), StartupResult::Ready);
-        TFrmQT_ItemTuiXiaoTcFx w(down);
+        const auto down = m_desk->startWithoutHeadOffice(prompter, clock, QStringLiteral("001"));
+        QVERIFY(down);
+        TFrmQT_ItemTuiXiaoTcFx w(*down);
         w.show();
         QCoreApplication::processEvents();
         w.btnFind->click();

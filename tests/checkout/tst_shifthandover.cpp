@@ -7,14 +7,10 @@
 #include "checkout/ShiftHandover.h"
 #include "checkout/ui/UntQT_ChangeClass.h"
 #include "core/DataModules.h"
-#include "core/Environment.h"
-#include "core/IniFile.h"
 #include "core/Module.h"
-#include "core/Startup.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "tests/fixtures/PdfText.h"
-#include "tests/fixtures/SampleSalesReports.h"
-#include "tests/fixtures/SampleStore.h"
+#include "tests/checkout/SalesReportsDesk.h"
 #include "tests/fixtures/ScreenLook.h"
 
 #include <QComboBox>
@@ -71,23 +67,17 @@ QStringList paymentsText(const ShiftHandover &s)
     return out;
 }
 
-QString headText(const ReportData &data, const QString &name)
-{
-    return data.head.isEmpty() ? QString() : data.head.first().value(name).toString();
-}
-
 } // namespace
 
 class TestShiftHandover : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_testDb;
-    std::unique_ptr<Workstation> m_ws;
-    SampleSalesReports m_keys;
+    std::unique_ptr<SalesReportsDesk> m_desk;
 
-    Db &db() { return m_ws->db(); }
-    AppContext &ctx() { return *m_ws->ctx; }
+    Db &db() { return m_desk->ws->db(); }
+    AppContext &ctx() { return *m_desk->ws->ctx; }
+    const SampleSalesReports &keys() const { return m_desk->keys; }
 
     ShiftHandover build(const QString &shift, const QString &who, const QString &date = QStringLiteral("2024-03-08"),
                         HandoverSideTakings *side = nullptr, bool headOfficeUp = true)
@@ -95,30 +85,15 @@ class TestShiftHandover : public QObject
         return BuildShiftHandover(db(), headOfficeUp ? &db() : nullptr, side, HandoverRequest{date, shift, who, QStringLiteral("01")});
     }
 
-    std::unique_ptr<TFrmQT_ChangeClass> open()
-    {
-        auto w = std::make_unique<TFrmQT_ChangeClass>(ctx());
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
+    std::unique_ptr<TFrmQT_ChangeClass> open() { return m_desk->open<TFrmQT_ChangeClass>(); }
 
 private slots:
     void init()
     {
         LUMBA_REQUIRE_DB();
-        m_testDb = std::make_unique<TestDb>();
-        QFile::link(QStringLiteral(LUMBA_REPORTFILE_DIR), QDir(m_testDb->dir()).filePath(QStringLiteral("ReportFile")));
-        m_ws = std::make_unique<Workstation>(*m_testDb);
-        m_ws->loginAs(QStringLiteral("002"));
-        m_ws->clock.set(QDateTime(QDate(2024, 3, 8), QTime(22, 30)));
-        m_keys = addSampleSalesReports(db());
+        m_desk = std::make_unique<SalesReportsDesk>(QStringLiteral("002"), QTime(22, 30));
     }
-    void cleanup()
-    {
-        m_ws.reset();
-        m_testDb.reset();
-    }
+    void cleanup() { m_desk.reset(); }
 
     void everyShiftAndCashierCoverTheWholeDay_data()
     {
@@ -256,8 +231,8 @@ private slots:
         QCOMPARE(data.templateName, QStringLiteral("CW/ChangeClass"));
         QCOMPARE(data.headName, QStringLiteral("DbTitle"));
         QCOMPARE(data.detailName, QStringLiteral("DbDetail"));
-        QCOMPARE(headText(data, QStringLiteral("SumMoneyStr")), QStringLiteral("1840.00"));
-        QCOMPARE(headText(data, QStringLiteral("RptTime")), QStringLiteral("早班"));
+        QCOMPARE(reportHeadText(data, QStringLiteral("SumMoneyStr")), QStringLiteral("1840.00"));
+        QCOMPARE(reportHeadText(data, QStringLiteral("RptTime")), QStringLiteral("早班"));
         QCOMPARE(data.detail.size(), 2);
         QCOMPARE(data.detail.first().value(QStringLiteral("CheckTypeName")).toString(), QStringLiteral("现金"));
     }
@@ -279,7 +254,7 @@ private slots:
         QCOMPARE(w->sheet().RptOperator, QStringLiteral("收银员"));
         QCOMPARE(w->sheet().SumMoneyStr, QStringLiteral("1840.00"));
         QVERIFY(w->report() && w->report()->rendered().templateFound);
-        QVERIFY(m_ws->prompter.texts().isEmpty());
+        QVERIFY(m_desk->ws->prompter.texts().isEmpty());
         QVERIFY(fitsDocked(w.get()));
     }
 
@@ -316,7 +291,7 @@ private slots:
 
     void theReceiptPrintedToPdf()
     {
-        const QDir folder(QDir(m_testDb->dir()).filePath(QStringLiteral("printed")));
+        const QDir folder(QDir(m_desk->testDb.dir()).filePath(QStringLiteral("printed")));
         ctx().ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder.path());
         auto w = open();
         w->EdtOperater->clear();
@@ -341,20 +316,11 @@ private slots:
 
     void aHeadOfficeOutOfReachIsSaidBeforeTheSheet()
     {
-        const IniFile ini(iniPath());
-        if (driverUnderTest() == DbDriver::Sqlite)
-            ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), m_testDb->dir() + QStringLiteral("/missing/dir/zd.db"));
-        else
-            ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("lumba_no_such_database"));
         ScriptedPrompter prompter;
         FixedClock clock;
-        clock.set(QDateTime(QDate(2024, 3, 8), QTime(22, 30)));
-        AppContext down(prompter, clock);
-        down.modules = testModules();
-        QCOMPARE(runStartup(down, {}), StartupResult::Ready);
-        down.session.setRow(*down.db().row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
-                                                          "JOIN HR_Corp c ON c.HotelID = a.HotelID WHERE a.EmployeSN = '002'")));
-        TFrmQT_ChangeClass w(down);
+        const auto down = m_desk->startWithoutHeadOffice(prompter, clock, QStringLiteral("002"));
+        QVERIFY(down);
+        TFrmQT_ChangeClass w(*down);
         w.show();
         QCoreApplication::processEvents();
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
