@@ -185,6 +185,18 @@ private slots:
         QCOMPARE(s.SumMoneyStr, QStringLiteral("0.00"));
     }
 
+    void ticketSalesCarryTheCataloguesModuleCode()
+    {
+        // A new store's catalogue settings carry "CY"; the sales are listed
+        // by whatever code the settings name.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT MokuanID FROM CY_config ORDER BY RowID LIMIT 1")).toString(),
+                 QStringLiteral("CY"));
+        db().exec(QStringLiteral("UPDATE CY_config SET MokuanID = 'KF'"));
+        const ShiftHandover s = build(QStringLiteral("全部"), QString());
+        QCOMPARE(s.TaoPiaoQuanMoneyStr, QStringLiteral("现金:70.00"));
+        QCOMPARE(s.SumMoneyStr, QStringLiteral("2380.00"));
+    }
+
     void paymentsCountOnTheirBillsDayOnly()
     {
         // The day before holds a bill of its own; the payment dated that day
