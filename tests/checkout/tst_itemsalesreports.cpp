@@ -5,11 +5,13 @@
 #include "checkout/ItemSalesPrint.h"
 #include "checkout/ItemSalesReports.h"
 #include "checkout/ui/SalesGridPage.h"
+#include "checkout/ui/UntQT_ChangeClass.h"
 #include "checkout/ui/UntQT_ItemSaleFxReport.h"
 #include "checkout/ui/UntQT_ItemTuiXiaoTcFx.h"
 #include "core/DataModules.h"
 #include "core/Module.h"
 #include "core/ui/reports/ReportDocument.h"
+#include "frontdesk/ui/UntMz_ReportIndex.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/checkout/SalesReportsDesk.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -385,6 +387,21 @@ private slots:
             QCOMPARE(d->rights, QList<int>{right});
             QCOMPARE(d->area, QStringLiteral("checkout"));
         }
+    }
+
+    void theReportMenuDocksTheThreeReports()
+    {
+        // The administrator holds every right.
+        auto *menu = new frontdesk::TFrmMz_ReportIndex(ctx());
+        menu->show();
+        menu->entry(QStringLiteral("ActChangeClass"))->click();
+        QVERIFY(qobject_cast<TFrmQT_ChangeClass *>(menu->dockedForm()));
+        menu->entry(QStringLiteral("ActItemSaleFx"))->click();
+        QVERIFY(qobject_cast<TFrmQT_ItemSaleFxReport *>(menu->dockedForm()));
+        menu->entry(QStringLiteral("EmpTuiXiaoTc"))->click();
+        QVERIFY(qobject_cast<TFrmQT_ItemTuiXiaoTcFx *>(menu->dockedForm()));
+        QVERIFY(m_desk->ws->prompter.texts().isEmpty());
+        delete menu;
     }
 
     void looksRightOnScreen()
