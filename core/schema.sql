@@ -359,3 +359,9 @@ CREATE TABLE Sys_CommitDecision (
   CommitID {TEXT} PRIMARY KEY,
   DecidedAt {TEXT}
 );
+
+-- version: 3
+
+-- The module code that ticket and coupon sales write on their finance
+-- records; the cashier's handover sheet lists the records carrying it.
+ALTER TABLE CY_config ADD COLUMN MokuanID {TEXT} DEFAULT 'CY';

@@ -19,6 +19,9 @@
 #include "checkout/ui/UntTx_InComeChart.h"
 #include "checkout/ui/UntTx_ItemCheckChart.h"
 #include "checkout/ui/UntTx_ItemSaleChart.h"
+#include "checkout/ui/UntQT_ChangeClass.h"
+#include "checkout/ui/UntQT_ItemSaleFxReport.h"
+#include "checkout/ui/UntQT_ItemTuiXiaoTcFx.h"
 
 namespace lumba::checkout {
 
@@ -95,6 +98,14 @@ public:
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmTx_ItemSaleChart(ctx, parent); });
         r.add(QStringLiteral("TFrmTx_ItemCheckChart"), QStringLiteral("项目核算分析"), {37},
               [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmTx_ItemCheckChart(ctx, parent); });
+        // The cashier's handover sheet.
+        r.add(QStringLiteral("TFrmQT_ChangeClass"), QStringLiteral("收银交班表"), {676},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ChangeClass(ctx, parent); });
+        // What the items sold and what their sellers earned.
+        r.add(QStringLiteral("TFrmQT_ItemSaleFxReport"), QStringLiteral("项目销售明细"), {80},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ItemSaleFxReport(ctx, parent); });
+        r.add(QStringLiteral("TFrmQT_ItemTuiXiaoTcFx"), QStringLiteral("推销提成分析"), {92},
+              [](AppContext &ctx, QWidget *parent) -> QWidget * { return new TFrmQT_ItemTuiXiaoTcFx(ctx, parent); });
     }
     void registerServices(ServiceRegistry &r) const override
     {
