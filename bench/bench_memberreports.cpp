@@ -1,10 +1,11 @@
 // The member reports over a large card-value log, each against one
 // hand-written grouped query over the same log rows on a bare connection:
-// the member ranking of a month, the chain-store settlement of a month
-// (and, with its builder, the card value summary). The statements each
+// the member ranking of a month, the chain-store settlement of a month and
+// the card value summary of a month. The statements each
 // build runs must not grow with the cards of the head office.
 #include "bench/BenchCommon.h"
 #include "bench/CardLogData.h"
+#include "members/CardValueSummary.h"
 #include "members/ChainSettlement.h"
 #include "members/MemberAnalyses.h"
 #include "members/MemberRanking.h"
@@ -55,10 +56,18 @@ const QString kBareSettlement = QStringLiteral(
     "FROM HY_CardValueOpLog WHERE CardTypeID = 'IdCard' AND CheckoutDate >= ? AND CheckoutDate <= ? "
     "AND (HotelID = ? OR FkHotelID = ?) AND HotelID <> FkHotelID GROUP BY HotelID, FkHotelID, CheckoutDate");
 
+// The summary's least: the store's card rows of the month summed per
+// kind and operation.
+const QString kBareSummary = QStringLiteral(
+    "SELECT CardTypeID, OpTypeFlag, SUM(CardValue), SUM(JiFenValue), SUM(ZsCardValue) FROM HY_CardValueOpLog "
+    "WHERE CardTypeID IN ('IdCard', 'JiCiCard', 'JiFenCard', 'ShiDuanCard') AND FkHotelID = ? "
+    "AND CheckoutDate >= ? AND CheckoutDate <= ? GROUP BY CardTypeID, OpTypeFlag");
+
 struct Counts
 {
     qint64 ranking = 0;
     qint64 settlement = 0;
+    qint64 summary = 0;
 };
 
 Counts statementsOf(Db &db)
@@ -71,6 +80,9 @@ Counts statementsOf(Db &db)
     db.resetCounts();
     BuildSettlement(ho, kStore, kStart, kEnd);
     c.settlement = db.statementCount();
+    db.resetCounts();
+    BuildSummary(ho, kStore, kStart, kEnd, true);
+    c.summary = db.statementCount();
     return c;
 }
 
@@ -114,7 +126,10 @@ int main(int argc, char **argv)
                QStringLiteral("%1 statements").arg(big.ranking));
         report(QStringLiteral("chain-store settlement (%1 lines)").arg(lines), driver, settlement, 1.5,
                QStringLiteral("%1 statements").arg(big.settlement));
-        // The card value summary's line goes here, on the same data.
+        const Pair summary = measurePair(
+            4, [&] { BuildSummary(ho, kStore, kStart, kEnd, true); },
+            [&] { readAllRows(bare.db(), kBareSummary, {kStore, kStart, kEnd}); });
+        report(QStringLiteral("card value summary"), driver, summary, 1.5, QStringLiteral("%1 statements").arg(big.summary));
 
         // The statements at 1,000 cards, against those above.
         auto small = freshDb(driver);
@@ -122,15 +137,17 @@ int main(int argc, char **argv)
         applySchemas(*smallDb, test::TestDb::headOfficeSchemas());
         fillCardLog(*smallDb, 1000, 50000);
         const Counts few = statementsOf(*smallDb);
-        noteGoal(QStringLiteral("%1 statements per build at 1,000 and at %2 cards: ranking %3 and %4, settlement %5 and %6 "
-                                "(goal: the same)")
+        noteGoal(QStringLiteral("%1 statements per build at 1,000 and at %2 cards: ranking %3 and %4, settlement %5 and %6, "
+                                "summary %7 and %8 (goal: the same)")
                      .arg(driverName(driver))
                      .arg(cards)
                      .arg(few.ranking)
                      .arg(big.ranking)
                      .arg(few.settlement)
-                     .arg(big.settlement),
-                 few.ranking == big.ranking && few.settlement == big.settlement);
+                     .arg(big.settlement)
+                     .arg(few.summary)
+                     .arg(big.summary),
+                 few.ranking == big.ranking && few.settlement == big.settlement && few.summary == big.summary);
     }
     return exitCode();
 }

@@ -5,9 +5,8 @@
 #include "core/StockBillServices.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPair>
-
-#include <algorithm>
 #include <QSqlQuery>
 
 namespace lumba::members {
@@ -77,49 +76,72 @@ CardValueSummary BuildSummary(const HeadOfficeDb &ho, const QString &hotelId, co
         }
     }
 
-    // The period by kind and operation.
-    QHash<QString, Sums> period;
+    // The period by kind, operation and payment method in one grouped
+    // read: the kind and operation sums for the card texts, the recharges'
+    // sums per method for the money received.
+    QMap<QPair<QString, QString>, Sums> groups; // by kind, then operation
+    QMap<QString, Money> received;              // by method
     {
-        QSqlQuery q = ho.db.exec(QStringLiteral("SELECT CardTypeID, OpTypeFlag, SUM(CardValue), SUM(JiFenValue), "
-                                                "SUM(ZsCardValue) FROM %1 "
+        QSqlQuery q = ho.db.exec(QStringLiteral("SELECT CardTypeID, OpTypeFlag, COALESCE(CheckTypeName, ''), SUM(CardValue), "
+                                                "SUM(JiFenValue), SUM(ZsCardValue) FROM %1 "
                                                 "WHERE %2 AND FkHotelID = ? AND CheckoutDate >= ? AND CheckoutDate <= ? "
-                                                "GROUP BY CardTypeID, OpTypeFlag ORDER BY CardTypeID, OpTypeFlag")
+                                                "GROUP BY CardTypeID, OpTypeFlag, COALESCE(CheckTypeName, '')")
                                      .arg(log, kKinds),
                                  kindValues() + QVariantList{hotelId, start, end});
         while (q.next()) {
             const QString kind = q.value(0).toString();
             const QString op = q.value(1).toString();
-            const Money value = Money::fromVariant(q.value(2));
-            const Money points = Money::fromVariant(q.value(3));
-            const Money bonus = Money::fromVariant(q.value(4));
-            Sums &p = period[kind];
-            if (kind == CardKind::IdCard) {
-                p.value += value;
-                p.points += points;
-                if (op == CardValueOpType::CZ) {
-                    line(s.FootMemo1, QStringLiteral("    本期充值:"), value - bonus);
-                    line(s.FootMemo1, QStringLiteral("    本期优惠:"), bonus);
-                } else if (op == CardValueOpType::XF) {
-                    line(s.FootMemo1, QStringLiteral("    本期消费:"), Money() - value);
-                }
-            } else if (kind == CardKind::JiCiCard) {
-                p.value += value;
-                p.points += points;
-                if (op == CardValueOpType::CZ) {
-                    line(s.FootMemo2, QStringLiteral("本期增加次数:"), value);
-                    line(s.FootMemo2, QStringLiteral("本期实收金额:"), bonus);
-                } else if (op == CardValueOpType::XF) {
-                    line(s.FootMemo2, QStringLiteral("本期消费次数:"), Money() - value);
-                }
-            } else if (kind == CardKind::ShiDuanCard) {
-                p.value += value;
-                p.points += points;
-                line(s.FootMemo4, QStringLiteral("    本期消费计次:"), value);
-                line(s.FootMemo4, QStringLiteral("    本期积分:"), points);
-            } else if (kind == CardKind::JiFenCard) {
-                p.points += points;
-                line(s.FootMemo3, QStringLiteral("    本期积分:"), points);
+            const Sums sums{Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5))};
+            Sums &g = groups[{kind, op}];
+            g.value += sums.value;
+            g.points += sums.points;
+            g.bonus += sums.bonus;
+            if (op != CardValueOpType::CZ)
+                continue;
+            // Stored-value recharges less their bonus; what count and
+            // time-period recharges were paid.
+            if (kind == CardKind::IdCard)
+                received[q.value(2).toString()] += sums.value - sums.bonus;
+            else if (kind == CardKind::JiCiCard || kind == CardKind::ShiDuanCard)
+                received[q.value(2).toString()] += sums.bonus;
+            else
+                received[q.value(2).toString()] += Money();
+        }
+    }
+    QHash<QString, Sums> period;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        const QString &kind = it.key().first;
+        const QString &op = it.key().second;
+        const Money value = it.value().value;
+        const Money points = it.value().points;
+        const Money bonus = it.value().bonus;
+        Sums &p = period[kind];
+        if (kind == CardKind::IdCard) {
+            p.value += value;
+            p.points += points;
+            if (op == CardValueOpType::CZ) {
+                line(s.FootMemo1, QStringLiteral("    本期充值:"), value - bonus);
+                line(s.FootMemo1, QStringLiteral("    本期优惠:"), bonus);
+            } else if (op == CardValueOpType::XF) {
+                line(s.FootMemo1, QStringLiteral("    本期消费:"), Money() - value);
             }
+        } else if (kind == CardKind::JiCiCard) {
+            p.value += value;
+            p.points += points;
+            if (op == CardValueOpType::CZ) {
+                line(s.FootMemo2, QStringLiteral("本期增加次数:"), value);
+                line(s.FootMemo2, QStringLiteral("本期实收金额:"), bonus);
+            } else if (op == CardValueOpType::XF) {
+                line(s.FootMemo2, QStringLiteral("本期消费次数:"), Money() - value);
+            }
+        } else if (kind == CardKind::ShiDuanCard) {
+            p.value += value;
+            p.points += points;
+            line(s.FootMemo4, QStringLiteral("    本期消费计次:"), value);
+            line(s.FootMemo4, QStringLiteral("    本期积分:"), points);
+        } else if (kind == CardKind::JiFenCard) {
+            p.points += points;
+            line(s.FootMemo3, QStringLiteral("    本期积分:"), points);
         }
     }
 
@@ -142,26 +164,9 @@ CardValueSummary BuildSummary(const HeadOfficeDb &ho, const QString &hotelId, co
     line(s.FootMemo4, QStringLiteral("本期累计计次:"), periodCards.value);
     line(s.FootMemo4, QStringLiteral("本期积分结存:"), periodCards.points);
 
-    // Money received per payment method: stored-value recharges less their
-    // bonus, and what count and time-period recharges were paid.
-    {
-        QSqlQuery q = ho.db.exec(
-            QStringLiteral("SELECT COALESCE(CheckTypeName, ''), "
-                           "SUM(CASE WHEN CardTypeID = ? THEN COALESCE(CardValue, 0) - COALESCE(ZsCardValue, 0) "
-                           "WHEN CardTypeID IN (?, ?) THEN COALESCE(ZsCardValue, 0) ELSE 0 END) "
-                           "FROM %1 WHERE %2 AND OpTypeFlag = ? AND FkHotelID = ? AND CheckoutDate >= ? AND CheckoutDate <= ? "
-                           "GROUP BY COALESCE(CheckTypeName, '')")
-                .arg(log, kKinds),
-            QVariantList{CardKind::IdCard, CardKind::JiCiCard, CardKind::ShiDuanCard} + kindValues()
-                + QVariantList{CardValueOpType::CZ, hotelId, start, end});
-        // By the method's name, the same on every database.
-        QList<QPair<QString, Money>> methods;
-        while (q.next())
-            methods.append({q.value(0).toString(), Money::fromVariant(q.value(1))});
-        std::sort(methods.begin(), methods.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &[name, sum] : std::as_const(methods))
-            s.FootMemo5 += QStringLiteral("\n\r    ") + name + QLatin1Char(':') + generalNumber(sum);
-    }
+    // Money received per payment method, by the method's name.
+    for (auto it = received.cbegin(); it != received.cend(); ++it)
+        s.FootMemo5 += QStringLiteral("\n\r    ") + it.key() + QLatin1Char(':') + generalNumber(it.value());
     return s;
 }
 

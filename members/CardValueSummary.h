@@ -24,10 +24,10 @@ struct CardValueSummary
     QString FootMemo5; // "充值方式(以发卡店为准):"
 };
 
-// Without totals: the five headings alone. With totals: three grouped
-// statements over the log of the store's cards (before the start, the
-// period by kind and operation, the recharges by payment method). Dates
-// are yyyy-MM-dd. Throws DbError.
+// Without totals: the five headings alone. With totals: two grouped
+// statements over the log of the store's cards (before the start; the
+// period by kind, operation and payment method). Dates are yyyy-MM-dd.
+// Throws DbError.
 CardValueSummary BuildSummary(const HeadOfficeDb &ho, const QString &hotelId, const QString &start, const QString &end,
                               bool withTotals);
 

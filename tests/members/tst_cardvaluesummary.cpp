@@ -177,7 +177,7 @@ void tst_CardValueSummary::headingsWithoutTotals()
                           "充值方式(以发卡店为准):"}));
 }
 
-// Three grouped statements, whatever the number of rows and cards.
+// Two grouped statements, whatever the number of rows and cards.
 void tst_CardValueSummary::statementsDoNotGrow()
 {
     Desk d;
@@ -189,7 +189,7 @@ void tst_CardValueSummary::statementsDoNotGrow()
     d.ws.db().resetCounts();
     BuildSummary(d.ho(), d.store, QStringLiteral("2026-11-01"), QStringLiteral("2026-11-30"), true);
     QCOMPARE(d.ws.db().statementCount(), few);
-    QCOMPARE(few, qint64(3));
+    QCOMPARE(few, qint64(2));
 }
 
 // The log window: empty with the headings at first; after "查询" the rows
