@@ -1,17 +1,44 @@
 #pragma once
 
+#include "core/ui/Pub_BaseWindows.h"
+
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace lumba::members {
 
 // The pieces the members' query dialogs build their pages from: captions
 // right-aligned before their fields, a row of radio buttons, a date box.
+
+// The box a query dialog's page is built in: the dialog's own first page
+// for the first, a new tab holding a group box for the others.
+inline QWidget *queryPageBox(TFrmPub_UntQryWin *dialog, bool first, const QString &caption)
+{
+    if (first) {
+        dialog->pgc->setTabText(0, caption);
+        return dialog->queryBox;
+    }
+    auto *tab = new QWidget(dialog->pgc);
+    dialog->pgc->addTab(tab, caption);
+    auto *inner = new QVBoxLayout(tab);
+    auto *box = new QGroupBox(tab);
+    inner->addWidget(box);
+    return box;
+}
+
+// The tab a page built in `box` stands on.
+inline QWidget *queryPageTab(TFrmPub_UntQryWin *dialog, QWidget *box)
+{
+    return box == dialog->queryBox ? dialog->tbFirst : box->parentWidget();
+}
 
 inline QLabel *queryLabel(const QString &text, QWidget *parent)
 {

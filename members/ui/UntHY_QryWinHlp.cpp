@@ -71,18 +71,9 @@ TFrmHY_QryWinHlp::TFrmHY_QryWinHlp(AppContext &ctx, QWidget *parent) : TFrmPub_U
     setWindowTitle(QStringLiteral("会员分析"));
     queryBox->setTitle(QString());
     for (const PageText &t : kPages) {
-        QWidget *page = queryBox;
-        if (t.kind != K::BirthDay) {
-            auto *tab = new QWidget(pgc);
-            pgc->addTab(tab, QString::fromUtf8(t.caption));
-            auto *inner = new QVBoxLayout(tab);
-            page = new QGroupBox(tab);
-            inner->addWidget(page);
-        } else {
-            pgc->setTabText(0, QString::fromUtf8(t.caption));
-        }
+        QWidget *page = queryPageBox(this, t.kind == K::BirthDay, QString::fromUtf8(t.caption));
         m_pages << buildPage(page, t.kind);
-        m_pages.last().page = t.kind == K::BirthDay ? tbFirst : page->parentWidget();
+        m_pages.last().page = queryPageTab(this, page);
     }
     connect(BtnSave, &QPushButton::clicked, this, &TFrmHY_QryWinHlp::BtnSaveClick);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmHY_QryWinHlp::BtnExitClick);

@@ -51,18 +51,9 @@ TFrmHy_QryInFrm::TFrmHy_QryInFrm(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     setWindowTitle(QStringLiteral("会员分析"));
     queryBox->setTitle(QString());
     for (const PageText &t : kPages) {
-        QWidget *page = queryBox;
-        if (t.mode != CardQueryMode::Member) {
-            auto *tab = new QWidget(pgc);
-            pgc->addTab(tab, QString::fromUtf8(t.caption));
-            auto *inner = new QVBoxLayout(tab);
-            page = new QGroupBox(tab);
-            inner->addWidget(page);
-        } else {
-            pgc->setTabText(0, QString::fromUtf8(t.caption));
-        }
+        QWidget *page = queryPageBox(this, t.mode == CardQueryMode::Member, QString::fromUtf8(t.caption));
         m_pages << buildPage(page, t.mode);
-        m_pages.last().page = t.mode == CardQueryMode::Member ? tbFirst : page->parentWidget();
+        m_pages.last().page = queryPageTab(this, page);
     }
     connect(BtnSave, &QPushButton::clicked, this, &TFrmHy_QryInFrm::BtnSaveClick);
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
