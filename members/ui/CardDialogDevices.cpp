@@ -14,6 +14,7 @@
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -95,6 +96,18 @@ bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const
     id = c.ChosenID;
     name = c.ChosenName;
     return true;
+}
+
+void pickSubjectInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown)
+{
+    if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("km"), QStringLiteral("财务科目"), id, name))
+        shown->setText(name);
+}
+
+void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown)
+{
+    if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("zy"), QStringLiteral("财务摘要"), id, name))
+        shown->setText(name);
 }
 
 void WriteVisualCard(AppContext &ctx, const QString &faceText)

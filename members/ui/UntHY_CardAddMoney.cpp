@@ -468,21 +468,12 @@ void TFrmHY_CardAddMoney::ZKFpEngCapture(const QString &templateText)
 
 void TFrmHY_CardAddMoney::btnKeMuClick()
 {
-    pickFinanceItem(QStringLiteral("km"), QStringLiteral("财务科目"), m_keMuId, m_keMuName, dbkuID);
+    pickSubjectInto(context(), this, prompter(), m_keMuId, m_keMuName, dbkuID);
 }
 
 void TFrmHY_CardAddMoney::btnZhaiYaoClick()
 {
-    pickFinanceItem(QStringLiteral("zy"), QStringLiteral("财务摘要"), m_zhaiYaoId, m_zhaiYaoName, dbzhaiyaoID);
-}
-
-// Subjects and summaries come from one finance picker, told apart by its
-// mode; a choice without both code and name leaves the field as it was.
-void TFrmHY_CardAddMoney::pickFinanceItem(const QString &mode, const QString &caption, QString &id, QString &name,
-                                          QLineEdit *shown)
-{
-    if (members::pickFinanceItem(context(), this, prompter(), mode, caption, id, name))
-        shown->setText(name);
+    pickSummaryInto(context(), this, prompter(), m_zhaiYaoId, m_zhaiYaoName, dbzhaiyaoID);
 }
 
 // ---- Value credited ----

@@ -72,7 +72,6 @@ public:
     void btnIdZhiWenClick();
     void btnKeMuClick();
     void btnZhaiYaoClick();
-    void pickFinanceItem(const QString &mode, const QString &caption, QString &id, QString &name, QLineEdit *shown);
     void CalcCardValue();
     void BtnSaveClick();
     void BtnExitClick();

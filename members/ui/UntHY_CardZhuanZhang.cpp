@@ -286,16 +286,12 @@ void TFrmHY_CardZhuanZhang::btnHandAuditClick()
 
 void TFrmHY_CardZhuanZhang::btnKeMuClick()
 {
-    if (pickFinanceItem(context(), this, prompter(), QStringLiteral("km"), QStringLiteral("财务科目"), m_sourceEntry.KeMuID,
-                        m_sourceEntry.KeMuName))
-        dbkuID->setText(m_sourceEntry.KeMuName);
+    pickSubjectInto(context(), this, prompter(), m_sourceEntry.KeMuID, m_sourceEntry.KeMuName, dbkuID);
 }
 
 void TFrmHY_CardZhuanZhang::btnZhaiYaoClick()
 {
-    if (pickFinanceItem(context(), this, prompter(), QStringLiteral("zy"), QStringLiteral("财务摘要"), m_sourceEntry.ZhaiYaoID,
-                        m_sourceEntry.ZhaiYaoName))
-        dbzhaiyaoID->setText(m_sourceEntry.ZhaiYaoName);
+    pickSummaryInto(context(), this, prompter(), m_sourceEntry.ZhaiYaoID, m_sourceEntry.ZhaiYaoName, dbzhaiyaoID);
 }
 
 void TFrmHY_CardZhuanZhang::BtnExitClick()

@@ -357,16 +357,12 @@ QString TFrmHY_GuazhangCheckout::PrintCollectionSlip()
 
 void TFrmHY_GuazhangCheckout::btnKeMuClick()
 {
-    if (pickFinanceItem(context(), this, prompter(), QStringLiteral("km"), QStringLiteral("财务科目"), m_entry.KeMuID,
-                        m_entry.KeMuName))
-        dbkuID->setText(m_entry.KeMuName);
+    pickSubjectInto(context(), this, prompter(), m_entry.KeMuID, m_entry.KeMuName, dbkuID);
 }
 
 void TFrmHY_GuazhangCheckout::btnZhaiYaoClick()
 {
-    if (pickFinanceItem(context(), this, prompter(), QStringLiteral("zy"), QStringLiteral("财务摘要"), m_entry.ZhaiYaoID,
-                        m_entry.ZhaiYaoName))
-        dbzhaiyaoID->setText(m_entry.ZhaiYaoName);
+    pickSummaryInto(context(), this, prompter(), m_entry.ZhaiYaoID, m_entry.ZhaiYaoName, dbzhaiyaoID);
 }
 
 void TFrmHY_GuazhangCheckout::BtnExitClick()
