@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "members/CardStore.h"
 #include "members/CardTransfer.h"
+#include "tests/members/SampleCardsDesk.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QSqlRecord>
@@ -20,17 +21,9 @@ Money m(double v)
     return Money::fromDouble(v);
 }
 
-struct TransferDesk
+struct TransferDesk : SampleCardsDesk
 {
-    explicit TransferDesk(const TestDb &t) : ws(t)
-    {
-        addSampleCards(ws.db());
-        ws.loginAs(QStringLiteral("002"));
-        ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 45)));
-    }
-    Workstation ws;
-    Db &db() { return ws.db(); }
-    HeadOfficeDb ho() { return HeadOfficeDb{ws.ctx->PubDM.ZdAdoConn(), QString()}; }
+    using SampleCardsDesk::SampleCardsDesk;
 
     void card(const QString &code, const QString &kind, double balance, double recharged, const QString &status = QStringLiteral("n"))
     {

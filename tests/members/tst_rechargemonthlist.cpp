@@ -5,6 +5,7 @@
 #include "members/CardStore.h"
 #include "members/CardTransfer.h"
 #include "members/RechargeMonthList.h"
+#include "tests/members/SampleCardsDesk.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QTest>
@@ -20,17 +21,9 @@ Money m(double v)
     return Money::fromDouble(v);
 }
 
-struct ListDesk
+struct ListDesk : SampleCardsDesk
 {
-    explicit ListDesk(const TestDb &t) : ws(t)
-    {
-        addSampleCards(ws.db());
-        ws.loginAs(QStringLiteral("002"));
-        ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 45)));
-    }
-    Workstation ws;
-    Db &db() { return ws.db(); }
-    HeadOfficeDb ho() { return HeadOfficeDb{ws.ctx->PubDM.ZdAdoConn(), QString()}; }
+    using SampleCardsDesk::SampleCardsDesk;
 
     // A log row as another store's or an earlier day's work left it.
     void logRow(const QString &key, const QString &hotel, const QString &op, const QString &kind, const QString &code,
