@@ -458,7 +458,8 @@ bool CardPaymentChoice::okCard(QString *focus)
         }
         return true;
     }
-    if (!members::verifyCardPassword(*m_found, stored ? EdtIdCardPwd : EdtJiCiCardPwd)) {
+    // The password box is taken without its surrounding blanks.
+    if (!members::verifyCardPassword(*m_found, (stored ? EdtIdCardPwd : EdtJiCiCardPwd).trimmed())) {
         *focus = pwdEdit;
         return refuse(QStringLiteral("密码不正确,请重输!"));
     }
