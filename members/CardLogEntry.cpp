@@ -1,4 +1,5 @@
 #include "members/CardLogEntry.h"
+#include "core/RecordValues.h"
 #include "core/CardValueLog.h"
 #include "core/Db.h"
 #include "core/TimeStampedKey.h"
@@ -7,10 +8,7 @@ namespace lumba::members {
 
 namespace {
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 } // namespace
 
