@@ -167,7 +167,7 @@ void TestDatabase::timeStampedKeysStayUnique()
     // Two workstations make a row each in the same moment, the last one of a day.
     auto one = t.connect();
     auto two = t.connect();
-    one->exec(QStringLiteral("CREATE TABLE Cs_KeyedRow (RowID %1 PRIMARY KEY, Who %1)").arg(one->typeFor(QStringLiteral("TEXT"))));
+    one->exec(QStringLiteral("CREATE TABLE Cs_KeyedRow (RowID TEXT PRIMARY KEY, Who TEXT)"));
     const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 999)));
     const QString insert = QStringLiteral("INSERT INTO Cs_KeyedRow (RowID, Who) VALUES (?, ?) ON CONFLICT (RowID) DO NOTHING");
     QString a, b;
