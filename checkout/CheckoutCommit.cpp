@@ -468,29 +468,30 @@ void CheckoutCommit::compareLines(Unit &u)
 
 // The tickets and coupons settled are those the window holds, as its
 // totals counted them: rows another window of the bill rebuilt, or rows of
-// a bill the window no longer shows, stop the settlement. So does a count
-// card whose uses stand on none of the lines priced.
+// a bill the window no longer shows, stop the settlement. (Coupon rows
+// that count nothing may be made again by any opening of the bill.) So
+// does a count card whose uses stand on none of the lines priced.
 void CheckoutCommit::compareVouchers(Unit &u)
 {
     CheckoutSession &s = m_s;
-    struct Row
-    {
-        qint64 id;
-        double page;
-        Money value;
-        bool operator==(const Row &o) const { return id == o.id && qAbs(page - o.page) < 1e-9 && value == o.value; }
+    const auto counted = [](const TicketCouponRow &r) {
+        return r.VipPage == 0 && r.SumCheckValue.isZero()
+                   ? QString()
+                   : QStringList{r.CheckTypeID.trimmed(), r.IsSystem.trimmed(), r.VipID.trimmed(),
+                                 QString::number(r.VipPage, 'g', 12), r.SumCheckValue.toString()}
+                         .join(QLatin1Char('|'));
     };
-    QList<Row> shown;
+    QStringList shown, stored;
     for (const QList<TicketCouponRow> *list : {&s.qryTaoQuan, &s.qryTaoPiao})
         for (const TicketCouponRow &r : *list)
-            shown << Row{r.TpTqID, r.VipPage, r.SumCheckValue};
-    QList<Row> stored;
+            shown << counted(r);
     for (const TicketCouponRow &r : readTicketCoupons(u.store(), s.KTSN))
-        stored << Row{r.TpTqID, r.VipPage, r.SumCheckValue};
-    const auto byId = [](const Row &a, const Row &b) { return a.id < b.id; };
-    std::sort(shown.begin(), shown.end(), byId);
-    std::sort(stored.begin(), stored.end(), byId);
-    if (!(shown == stored))
+        stored << counted(r);
+    shown.removeAll(QString());
+    stored.removeAll(QString());
+    shown.sort();
+    stored.sort();
+    if (shown != stored)
         throw Refusal{kBillChanged};
 
     if (!m_firstSettlement || !s.pricedLines)

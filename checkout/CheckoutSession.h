@@ -196,6 +196,8 @@ public:
 
     const CheckoutSettings &settings() const { return m_settings; }
     const CheckoutEnvironment &environment() const { return m_env; }
+    // The head office, or null when it cannot be reached or there is none.
+    Db *headOffice() const;
     void setPricing(CheckoutPricing *pricing) { m_pricing = pricing; }
     void setPricing(std::unique_ptr<CheckoutPricing> pricing)
     {
@@ -282,7 +284,6 @@ public:
 private:
     struct CardRow;
     std::optional<CardRow> readCard(Db &zd, const QString &cardCode) const;
-    Db *headOffice() const;
     void writeCardDiscounts();
     // The bill rate onto the lines, without reading them again.
     void writeBillRate();

@@ -225,7 +225,7 @@ ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClie
                 continue;
             sets << QLatin1String(col.name) + QStringLiteral(" = ?");
             setValues << c.*col.member;
-            guards << QStringLiteral("COALESCE(%1, '') = ?").arg(QLatin1String(col.name));
+            guards << QStringLiteral("COALESCE(%1, '') = COALESCE(?, '')").arg(QLatin1String(col.name));
             guardValues << asLoaded.*col.member;
         }
         for (const auto &[name, member] : {std::pair{"LimitMoney", &OnAccountClientRecord::LimitMoney},

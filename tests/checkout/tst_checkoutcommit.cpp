@@ -308,6 +308,15 @@ class TestCheckoutCommit : public QObject
     {
         return db().scalar(sql, params).toInt();
     }
+    // The ticket rows a test put on the bill, held by the window as the
+    // ticket entry leaves them.
+    void holdTicketRows(CheckoutSession &s)
+    {
+        s.qryTaoPiao.clear();
+        for (const TicketCouponRow &r : readTicketCoupons(db(), s.KTSN))
+            if (!r.isCoupon())
+                s.qryTaoPiao << r;
+    }
     // Two workstations open each of the bills, pay it with `pay` and press
     // settle at the same moment; what each station's presses answered, and
     // the texts each was shown.
@@ -841,6 +850,7 @@ private slots:
                                      "CheckValue, SumCheckValue) VALUES (?, 'TP01', '百元套票', 'P1', 'T0009', 1, 80, 80)"),
                       {QString::fromLatin1(bill)});
         for (auto *s : {a.get(), b.get()}) {
+            holdTicketRows(*s);
             s->EdtAcceptMoney = yuan(20);
             s->EdtRealMoney = yuan(20);
             s->EdtReturnMoney = Money();
@@ -888,6 +898,7 @@ private slots:
         auto s = desk().open(QStringLiteral("KP1"));
         db().exec(QStringLiteral("INSERT INTO CY_CheckOutTpTq (KTSN, CheckTypeID, CheckTypeName, IsSystem, VipID, VipPage, "
                                  "CheckValue, SumCheckValue) VALUES ('KP1', 'TP01', '百元套票', 'P1', 'T0009', 1, 80, 80)"));
+        holdTicketRows(*s);
         s->EdtRealMoney = s->EdtAcceptMoney = yuan(20);
         s->EdtReturnMoney = Money();
         s->EdtTaoPiaoValue = yuan(80);

@@ -661,6 +661,7 @@ void TestCardStore::manyMovesStayExact()
     QRandomGenerator rng(20261215);
     Money expected = m(100);
     for (int i = 0; i < 1000; ++i) {
+        d.ws.clock.advanceMs(10); // each move its own log key
         const bool twoDecimals = rng.bounded(2) == 1;
         const Money amount = Money::fromRaw((twoDecimals ? rng.bounded(1, 5000) : rng.bounded(1, 500) * 10) * 100);
         const int kind = rng.bounded(3);
