@@ -378,6 +378,37 @@ private slots:
         QVERIFY(ws.prompter.shown.isEmpty());
     }
 
+    void failedEffectsSayTheirFailureText()
+    {
+        HrTestStore store;
+        const SampleLeaveTypes t = addSampleLeaveTypes(store.db());
+        Workstation &ws = store.ws;
+        Db &db = store.db();
+        putOnRoster(db, store.hr.technician);
+        const LeaveBill leave = leaveOf(store, store.hr.technician, t.rest, QDate(2024, 3, 5), QDate(2024, 3, 7));
+        QCOMPARE(LeaveBills(db, ws.clock).save(leave, true), BillWrite::Done);
+        refuseWrites(db, QStringLiteral("HR_Employe"), QStringLiteral("UPDATE"));
+        refuseWrites(db, QStringLiteral("SN_WaiterGroupBanCi"), QStringLiteral("UPDATE"));
+
+        DepartmentMove move = StaffChanges(db, ws.clock).newMove(QStringLiteral("01"), {});
+        StaffChanges(db, ws.clock).takeEmployee(move, billEmployeeOf(db, store.hr.cashier));
+        StaffChanges::takeDepartment(move, QStringLiteral("01"), store.hr.technicians, QStringLiteral("技师部"));
+        TFrmHR_DepartmentMoveDetail editor(*ws.ctx, move, true);
+        editor.show();
+        editor.BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存失败!"));
+        QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("保存"));
+        QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM HR_DepartmentMove")), 0);
+
+        TFrmHR_CancelHoliday back(*ws.ctx);
+        back.show();
+        QCOMPARE(back.model()->rowCount(), 1);
+        back.btnAdd->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("销假失败!"));
+        QVERIFY(!LeaveBills(db, ws.clock).find(leave.KqID)->isComeBack);
+        QCOMPARE(back.model()->rowCount(), 1);
+    }
+
     void menuDocksTheBillListsUnderTheirRights_data()
     {
         QTest::addColumn<QString>("entry");
