@@ -12,8 +12,8 @@ namespace lumba::hr {
 
 namespace {
 
-// The columns a save writes, in the order of billValues().
-const QStringList kBillColumns = {
+// The columns a save writes, in the order of awardValues().
+const QStringList kAwardColumns = {
     QStringLiteral("EmployeSN"),   QStringLiteral("EmployeName"),  QStringLiteral("HotelID"),
     QStringLiteral("DepartmentSN"), QStringLiteral("DepartmentName"), QStringLiteral("jcType"),
     QStringLiteral("JcMoney"),     QStringLiteral("jcTitle"),      QStringLiteral("memo"),
@@ -23,7 +23,7 @@ const QStringList kBillColumns = {
     QStringLiteral("CheckTypeID"), QStringLiteral("CheckTypeName"), QStringLiteral("Operator"),
     QStringLiteral("CreateDate")};
 
-QVariantList billValues(const AwardBill &b)
+QVariantList awardValues(const AwardBill &b)
 {
     return {b.EmployeSN.trimmed(), b.EmployeName, b.HotelID, b.DepartmentSN, b.DepartmentName, b.jcType,
             b.JcMoney.toVariant(), b.jcTitle, b.memo, b.jcDate.trimmed(), b.Assessor, b.JcMode, b.AccountID,
@@ -31,15 +31,7 @@ QVariantList billValues(const AwardBill &b)
             b.CreateDate};
 }
 
-QString assignments()
-{
-    QStringList sets;
-    for (const QString &c : kBillColumns)
-        sets << c + QStringLiteral(" = ?");
-    return sets.join(QStringLiteral(", "));
-}
-
-AwardBill fromRecord(const QSqlRecord &r)
+AwardBill awardFromRecord(const QSqlRecord &r)
 {
     auto t = [&](const char *c) { return r.value(QLatin1String(c)).toString(); };
     AwardBill b;
@@ -71,25 +63,25 @@ AwardBill fromRecord(const QSqlRecord &r)
 }
 
 // Inserts a new bill, as a draft or approved.
-void insertBill(Db &db, const AwardBill &bill, bool approved)
+void insertAward(Db &db, const AwardBill &bill, bool approved)
 {
-    db.exec(QStringLiteral("INSERT INTO HR_AwardPunish (JcLsh, ") + kBillColumns.join(QStringLiteral(", "))
-                + QStringLiteral(", isAudit, isTransfer, isBackup) VALUES (?, ") + QStringLiteral("?, ").repeated(kBillColumns.size())
+    db.exec(QStringLiteral("INSERT INTO HR_AwardPunish (JcLsh, ") + kAwardColumns.join(QStringLiteral(", "))
+                + QStringLiteral(", isAudit, isTransfer, isBackup) VALUES (?, ") + QStringLiteral("?, ").repeated(kAwardColumns.size())
                 + QStringLiteral("?, 'n', 'n')"),
-            QVariantList{bill.JcLsh} + billValues(bill) + QVariantList{yn(approved)});
+            QVariantList{bill.JcLsh} + awardValues(bill) + QVariantList{yn(approved)});
 }
 
 // Writes the edits of an unapproved bill, approving it when asked; false
 // when the bill is approved or gone.
-bool updateDraft(Db &db, const AwardBill &bill, bool approve)
+bool updateAwardDraft(Db &db, const AwardBill &bill, bool approve)
 {
-    return db.execAffected(QStringLiteral("UPDATE HR_AwardPunish SET ") + assignments()
+    return db.execAffected(QStringLiteral("UPDATE HR_AwardPunish SET ") + assignmentsOf(kAwardColumns)
                                + QStringLiteral(", isAudit = ?, isTransfer = 'n' WHERE JcLsh = ? AND isAudit = 'n'"),
-                           billValues(bill) + QVariantList{yn(approve), bill.JcLsh})
+                           awardValues(bill) + QVariantList{yn(approve), bill.JcLsh})
            == 1;
 }
 
-BillWrite whyUntouched(Db &db, const QString &jcLsh)
+BillWrite awardWriteFound(Db &db, const QString &jcLsh)
 {
     return db.row(QStringLiteral("SELECT isAudit FROM HR_AwardPunish WHERE JcLsh = ?"), {jcLsh}) ? BillWrite::Approved
                                                                                                : BillWrite::Gone;
@@ -163,7 +155,7 @@ QList<AwardBill> AwardBills::list(const SqlFilter &filter)
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT * FROM HR_AwardPunish") + filter.clause()
                                              + QStringLiteral(" ORDER BY jcDate, JcLsh"),
                                          filter.params))
-        out.append(fromRecord(r));
+        out.append(awardFromRecord(r));
     return out;
 }
 
@@ -180,7 +172,7 @@ std::optional<AwardBill> AwardBills::find(const QString &jcLsh)
     const auto r = m_db.row(QStringLiteral("SELECT * FROM HR_AwardPunish WHERE JcLsh = ?"), {jcLsh});
     if (!r)
         return std::nullopt;
-    return fromRecord(*r);
+    return awardFromRecord(*r);
 }
 
 QList<CashAccount> AwardBills::accounts()
@@ -196,10 +188,10 @@ BillWrite AwardBills::saveDraft(const AwardBill &bill, bool isNew, Refusal *refu
     if (refusedBy(check(bill), refusal))
         return BillWrite::Refused;
     if (isNew) {
-        insertBill(m_db, bill, false);
+        insertAward(m_db, bill, false);
         return BillWrite::Done;
     }
-    return updateDraft(m_db, bill, false) ? BillWrite::Done : whyUntouched(m_db, bill.JcLsh);
+    return updateAwardDraft(m_db, bill, false) ? BillWrite::Done : awardWriteFound(m_db, bill.JcLsh);
 }
 
 BillWrite AwardBills::approve(const AwardBill &bill, bool isNew, const Approver &by, Refusal *refusal)
@@ -210,9 +202,9 @@ BillWrite AwardBills::approve(const AwardBill &bill, bool isNew, const Approver 
     // The claim comes first: of two approvals at once, the second finds
     // the bill approved and moves no money.
     if (isNew)
-        insertBill(m_db, bill, true);
-    else if (!updateDraft(m_db, bill, true))
-        return whyUntouched(m_db, bill.JcLsh);
+        insertAward(m_db, bill, true);
+    else if (!updateAwardDraft(m_db, bill, true))
+        return awardWriteFound(m_db, bill.JcLsh);
     if (bill.paidNow())
         postPayment(bill, by);
     tx.commit();
@@ -270,7 +262,7 @@ BillWrite AwardBills::remove(const QString &jcLsh)
 {
     if (m_db.execAffected(QStringLiteral("DELETE FROM HR_AwardPunish WHERE JcLsh = ? AND isAudit = 'n'"), {jcLsh}) == 1)
         return BillWrite::Done;
-    return whyUntouched(m_db, jcLsh);
+    return awardWriteFound(m_db, jcLsh);
 }
 
 } // namespace lumba::hr

@@ -43,8 +43,8 @@ struct AwardBill
     QString CreateDate;
     bool isAudit = false;
 
-    bool isPenalty() const { return jcType == QLatin1String("惩罚"); }
-    bool paidNow() const { return JcMode == QLatin1String("立即发放"); }
+    bool isPenalty() const { return jcType == QStringLiteral("惩罚"); }
+    bool paidNow() const { return JcMode == QStringLiteral("立即发放"); }
 };
 
 namespace AwardKind {

@@ -8,4 +8,12 @@ MonthRange monthOf(const QDate &day)
     return {month + QStringLiteral("01"), month + QStringLiteral("31")};
 }
 
+QString assignmentsOf(const QStringList &columns)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral(" = ?");
+    return sets.join(QStringLiteral(", "));
+}
+
 } // namespace lumba::hr

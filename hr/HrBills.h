@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/RecordValues.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace lumba::hr {
 
@@ -58,6 +61,9 @@ inline const QString kBillApprovedText = QStringLiteral("该单据已审核,不�
 inline const QString kBillExecutedText = QStringLiteral("已经执行,不能删除!");
 inline const QString kAlreadyReturnedText = QStringLiteral("该技师已销假!");
 
-inline QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+// "a = ?, b = ?" for an UPDATE of the columns.
+QString assignmentsOf(const QStringList &columns);
+
+inline QString dateText(const QDate &d) { return d.isValid() ? d.toString(values::kDateFormat) : QString(); }
 
 } // namespace lumba::hr

@@ -11,29 +11,21 @@ namespace lumba::hr {
 namespace {
 
 // The columns the editor writes besides the approver, in the order of
-// billValues().
-const QStringList kBillColumns = {
+// leaveValues().
+const QStringList kLeaveColumns = {
     QStringLiteral("EmployeSN"), QStringLiteral("EmployeName"), QStringLiteral("HotelID"), QStringLiteral("DepartmentSN"),
     QStringLiteral("DepartmentName"), QStringLiteral("isWaiter"), QStringLiteral("LeaveTypeID"), QStringLiteral("LeaveState"),
     QStringLiteral("CreateDate"), QStringLiteral("StartDate"), QStringLiteral("StartTime"), QStringLiteral("EndDate"),
     QStringLiteral("EndTime"), QStringLiteral("Reason"), QStringLiteral("Memo"), QStringLiteral("Operator")};
 
-QVariantList billValues(const LeaveBill &b)
+QVariantList leaveValues(const LeaveBill &b)
 {
     return {b.EmployeSN.trimmed(), b.EmployeName, b.HotelID, b.DepartmentSN, b.DepartmentName, yn(b.isWaiter),
             b.LeaveTypeID, b.LeaveState, b.CreateDate.trimmed(), b.StartDate.trimmed(), b.StartTime.trimmed(),
             b.EndDate.trimmed(), b.EndTime.trimmed(), b.Reason, b.Memo, b.Operator};
 }
 
-QStringList assignments(const QStringList &columns)
-{
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral(" = ?");
-    return sets;
-}
-
-LeaveBill fromRecord(const QSqlRecord &r)
+LeaveBill leaveFromRecord(const QSqlRecord &r)
 {
     auto t = [&](const char *c) { return r.value(QLatin1String(c)).toString(); };
     LeaveBill b;
@@ -63,11 +55,11 @@ LeaveBill fromRecord(const QSqlRecord &r)
     return b;
 }
 
-const QString kSelect = QStringLiteral("SELECT d.*, (SELECT t.LeaveTypeName FROM HR_LeaveType t "
+const QString kLeaveSelect = QStringLiteral("SELECT d.*, (SELECT t.LeaveTypeName FROM HR_LeaveType t "
                                        "WHERE t.LeaveTypeID = d.LeaveTypeID) AS LeaveTypeName FROM HR_LeaveDetail d");
 
 // Why a conditional write touched no row: the bill approved meanwhile, or gone.
-BillWrite whyUntouched(Db &db, const QString &kqId)
+BillWrite leaveWriteFound(Db &db, const QString &kqId)
 {
     return db.row(QStringLiteral("SELECT isAudit FROM HR_LeaveDetail WHERE KqID = ?"), {kqId}) ? BillWrite::Approved
                                                                                             : BillWrite::Gone;
@@ -138,8 +130,8 @@ QList<LeaveBill> LeaveBills::list(const SqlFilter &filter, const QString &orderB
 {
     QList<LeaveBill> out;
     for (const QSqlRecord &r :
-         m_db.rows(kSelect + filter.clause() + QStringLiteral(" ORDER BY ") + orderBy, filter.params))
-        out.append(fromRecord(r));
+         m_db.rows(kLeaveSelect + filter.clause() + QStringLiteral(" ORDER BY ") + orderBy, filter.params))
+        out.append(leaveFromRecord(r));
     return out;
 }
 
@@ -153,18 +145,18 @@ QList<LeaveBill> LeaveBills::month(const QDate &day)
 
 std::optional<LeaveBill> LeaveBills::find(const QString &kqId)
 {
-    const auto r = m_db.row(kSelect + QStringLiteral(" WHERE d.KqID = ?"), {kqId});
+    const auto r = m_db.row(kLeaveSelect + QStringLiteral(" WHERE d.KqID = ?"), {kqId});
     if (!r)
         return std::nullopt;
-    return fromRecord(*r);
+    return leaveFromRecord(*r);
 }
 
 BillWrite LeaveBills::save(const LeaveBill &bill, bool isNew, Refusal *refusal)
 {
     if (refusedBy(check(bill), refusal))
         return BillWrite::Refused;
-    const QStringList columns = kBillColumns + QStringList{QStringLiteral("Auditor"), QStringLiteral("AuditDate")};
-    const QVariantList values = billValues(bill) + QVariantList{bill.Auditor, bill.AuditDate.trimmed()};
+    const QStringList columns = kLeaveColumns + QStringList{QStringLiteral("Auditor"), QStringLiteral("AuditDate")};
+    const QVariantList values = leaveValues(bill) + QVariantList{bill.Auditor, bill.AuditDate.trimmed()};
     if (isNew) {
         m_db.exec(QStringLiteral("INSERT INTO HR_LeaveDetail (KqID, ") + columns.join(QStringLiteral(", "))
                       + QStringLiteral(", isAudit, isComeBack, isBackup, isTransfer) VALUES (?, ")
@@ -172,12 +164,12 @@ BillWrite LeaveBills::save(const LeaveBill &bill, bool isNew, Refusal *refusal)
                   QVariantList{bill.KqID} + values);
         return BillWrite::Done;
     }
-    if (m_db.execAffected(QStringLiteral("UPDATE HR_LeaveDetail SET ") + assignments(columns).join(QStringLiteral(", "))
+    if (m_db.execAffected(QStringLiteral("UPDATE HR_LeaveDetail SET ") + assignmentsOf(columns)
                               + QStringLiteral(", isBackup = 'n', isTransfer = 'n' WHERE KqID = ? AND isAudit = 'n'"),
                           values + QVariantList{bill.KqID})
         == 1)
         return BillWrite::Done;
-    return whyUntouched(m_db, bill.KqID);
+    return leaveWriteFound(m_db, bill.KqID);
 }
 
 BillWrite LeaveBills::approve(const LeaveBill &bill, bool withEdits, const QString &auditor, Refusal *refusal)
@@ -187,8 +179,8 @@ BillWrite LeaveBills::approve(const LeaveBill &bill, bool withEdits, const QStri
     if (withEdits) {
         if (refusedBy(check(bill), refusal))
             return BillWrite::Refused;
-        sets = assignments(kBillColumns);
-        values = billValues(bill);
+        sets << assignmentsOf(kLeaveColumns);
+        values = leaveValues(bill);
     }
     // The claim and the pending edits are one statement: a second approval
     // finds the bill approved and writes nothing.
@@ -200,14 +192,14 @@ BillWrite LeaveBills::approve(const LeaveBill &bill, bool withEdits, const QStri
                           values)
         == 1)
         return BillWrite::Done;
-    return whyUntouched(m_db, bill.KqID);
+    return leaveWriteFound(m_db, bill.KqID);
 }
 
 BillWrite LeaveBills::remove(const QString &kqId)
 {
     if (m_db.execAffected(QStringLiteral("DELETE FROM HR_LeaveDetail WHERE KqID = ? AND isAudit = 'n'"), {kqId}) == 1)
         return BillWrite::Done;
-    return whyUntouched(m_db, kqId);
+    return leaveWriteFound(m_db, kqId);
 }
 
 } // namespace lumba::hr

@@ -45,11 +45,8 @@ bool writeBill(Db &db, const QString &table, const QString &keyColumn, const QSt
                 QVariantList{key} + values);
         return true;
     }
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral(" = ?");
     return db.execAffected(QStringLiteral("UPDATE %1 SET %2, isTransfer = 'n' WHERE %3 = ?")
-                               .arg(table, sets.join(QStringLiteral(", ")), keyColumn),
+                               .arg(table, assignmentsOf(columns), keyColumn),
                            values + QVariantList{key})
            == 1;
 }

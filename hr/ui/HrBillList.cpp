@@ -1,6 +1,7 @@
 #include "hr/ui/HrBillList.h"
 #include "core/ui/RowGrid.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 

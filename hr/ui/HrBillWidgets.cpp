@@ -16,7 +16,7 @@ namespace {
 
 const QDate kBlankDate(1900, 1, 1);
 
-QLabel *stamp(QWidget *parent, const QString &text, const char *name, const char *colour)
+QLabel *stampLabel(QWidget *parent, const QString &text, const char *name, const char *colour)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -144,12 +144,12 @@ void showDate(QDateEdit *box, const QString &text, const QDate &fallback)
 
 QLabel *openStamp(QWidget *parent)
 {
-    return stamp(parent, QStringLiteral("未审核"), "imgOpen", "#2e7d32");
+    return stampLabel(parent, QStringLiteral("未审核"), "imgOpen", "#2e7d32");
 }
 
 QLabel *approvedStamp(QWidget *parent)
 {
-    return stamp(parent, QStringLiteral("已审核"), "imgAudit", "#c62828");
+    return stampLabel(parent, QStringLiteral("已审核"), "imgAudit", "#c62828");
 }
 
 bool saveBillTold(TFrmPub_UntLogoForm &window, const std::function<BillWrite(Refusal *)> &save)

@@ -13,7 +13,7 @@ namespace lumba::hr {
 
 namespace {
 
-const QString kSaveTitle = QStringLiteral("保存");
+const QString kAwardSaveTitle = QStringLiteral("保存");
 
 } // namespace
 
@@ -149,7 +149,7 @@ std::optional<AwardBill> TFrmHR_AwardPunishDetail::readBill()
 {
     const auto b = shownBill();
     if (!b)
-        prompter().information(QStringLiteral("请输入正确的奖惩金额!"), kSaveTitle);
+        prompter().information(QStringLiteral("请输入正确的奖惩金额!"), kAwardSaveTitle);
     return b;
 }
 
@@ -232,13 +232,13 @@ bool TFrmHR_AwardPunishDetail::saveDraft(const AwardBill &b, bool tellSaved)
         const auto outcome = screenResult(
             prompter(), QStringLiteral("保存失败!"),
             [&] { return AwardBills(db(), context().clock).saveDraft(b, isInserting(), &refusal); },
-            Prompter::Icon::Information, kSaveTitle);
-        if (!outcome || !tellWrite(*outcome, refusal, QStringLiteral("保存失败!"), kSaveTitle))
+            Prompter::Icon::Information, kAwardSaveTitle);
+        if (!outcome || !tellWrite(*outcome, refusal, QStringLiteral("保存失败!"), kAwardSaveTitle))
             return false;
         storeBack(b.JcLsh);
     }
     if (tellSaved)
-        prompter().information(QStringLiteral("保存成功!"), kSaveTitle);
+        prompter().information(QStringLiteral("保存成功!"), kAwardSaveTitle);
     return true;
 }
 
@@ -263,11 +263,11 @@ void TFrmHR_AwardPunishDetail::BtnSaveClick()
     const auto outcome = screenResult(
         prompter(), QStringLiteral("审核失败!"),
         [&] { return AwardBills(db(), context().clock).approve(*b, isInserting(), by, &refusal); },
-        Prompter::Icon::Information, kSaveTitle);
-    if (!outcome || !tellWrite(*outcome, refusal, QStringLiteral("审核失败!"), kSaveTitle))
+        Prompter::Icon::Information, kAwardSaveTitle);
+    if (!outcome || !tellWrite(*outcome, refusal, QStringLiteral("审核失败!"), kAwardSaveTitle))
         return;
     storeBack(b->JcLsh);
-    prompter().information(QStringLiteral("审核成功!"), kSaveTitle);
+    prompter().information(QStringLiteral("审核成功!"), kAwardSaveTitle);
 }
 
 } // namespace lumba::hr

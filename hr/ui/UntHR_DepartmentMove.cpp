@@ -8,7 +8,7 @@ namespace lumba::hr {
 
 namespace {
 
-QList<RowColumn<DepartmentMove>> columns()
+QList<RowColumn<DepartmentMove>> moveColumns()
 {
     using M = const DepartmentMove &;
     return {{QStringLiteral("工号"), [](M b) -> Cell { return b.EmployeSN; }},
@@ -23,7 +23,7 @@ QList<RowColumn<DepartmentMove>> columns()
 } // namespace
 
 TFrmHR_DepartmentMove::TFrmHR_DepartmentMove(AppContext &ctx, QWidget *parent)
-    : HrStaffList<DepartmentMove, TFrmHR_DepartmentMoveDetail>(ctx, parent, QStringLiteral("员工调动管理"), QueryPage::DepartmentMove, {QStringLiteral("员工调动信息报表")}, columns(),
+    : HrStaffList<DepartmentMove, TFrmHR_DepartmentMoveDetail>(ctx, parent, QStringLiteral("员工调动管理"), QueryPage::DepartmentMove, {QStringLiteral("员工调动信息报表")}, moveColumns(),
                                                [](const DepartmentMove &b) { return b.MoveSN; })
 {
     setObjectName(QStringLiteral("TFrmHR_DepartmentMove"));

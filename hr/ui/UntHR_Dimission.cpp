@@ -8,7 +8,7 @@ namespace lumba::hr {
 
 namespace {
 
-QList<RowColumn<Dimission>> columns()
+QList<RowColumn<Dimission>> dimissionColumns()
 {
     using D = const Dimission &;
     return {{QStringLiteral("工号"), [](D b) -> Cell { return b.EmployeSN; }},
@@ -23,7 +23,7 @@ QList<RowColumn<Dimission>> columns()
 } // namespace
 
 TFrmHR_Dimission::TFrmHR_Dimission(AppContext &ctx, QWidget *parent)
-    : HrStaffList<Dimission, TFrmHR_DimissionDetail>(ctx, parent, QStringLiteral("员工离职管理"), QueryPage::Dimission, {QStringLiteral("员工离职信息报表")}, columns(),
+    : HrStaffList<Dimission, TFrmHR_DimissionDetail>(ctx, parent, QStringLiteral("员工离职管理"), QueryPage::Dimission, {QStringLiteral("员工离职信息报表")}, dimissionColumns(),
                                                [](const Dimission &b) { return b.dimissionSN; })
 {
     setObjectName(QStringLiteral("TFrmHR_Dimission"));
