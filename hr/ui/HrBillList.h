@@ -139,6 +139,7 @@ protected:
             if (underNode(NodeCode, b.HotelID, b.DepartmentSN))
                 shown.append(b);
         m_model->setRows(shown);
+        grid->resizeColumnsToContents();
         if (!shown.isEmpty())
             selectRow(0);
     }

@@ -65,6 +65,7 @@ void TFrmHR_CancelHoliday::RefreshLeaveList()
     LeaveReturns returns(db(), context().clock);
     runQuietly(QStringLiteral("leave return"), [&] { returns.returnEnded(); });
     runQuietly(QStringLiteral("open leaves"), [&] { m_model->setRows(returns.openLeaves()); });
+    grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         grid->selectRow(0);
 }

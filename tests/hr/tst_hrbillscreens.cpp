@@ -443,8 +443,32 @@ private slots:
     void windowsFitTheScreen()
     {
         HrTestStore store;
-        addSampleLeaveTypes(store.db());
-        addAccount(store.db(), QStringLiteral("A001"), QStringLiteral("前台现金"), QStringLiteral("100"));
+        const SampleLeaveTypes t = addSampleLeaveTypes(store.db());
+        Db &db = store.db();
+        addAccount(db, QStringLiteral("A001"), QStringLiteral("前台现金"), QStringLiteral("100"));
+        // A bill of each kind, so that no list is empty.
+        FixedClock &clock = store.ws.clock;
+        LeaveBills leaves(db, clock);
+        QCOMPARE(leaves.save(leaveOf(store, store.hr.technician, t.rest, QDate(2024, 3, 5), QDate(2024, 3, 7)), true),
+                 BillWrite::Done);
+        QCOMPARE(leaves.save(leaveOf(store, store.hr.cashier, t.personal, QDate(2024, 3, 8), QDate(2024, 3, 8)), true),
+                 BillWrite::Done);
+        AwardBills awardBills(db, clock);
+        AwardBill award = awardBills.newBill(QStringLiteral("01"), QStringLiteral("管理员"));
+        AwardBills::takeEmployee(award, billEmployeeOf(db, store.hr.technician));
+        award.jcTitle = QStringLiteral("服务之星");
+        award.JcMoney = Money::fromYuan(200);
+        award.AccountID = QStringLiteral("A001");
+        award.AccountName = QStringLiteral("前台现金");
+        QCOMPARE(awardBills.saveDraft(award, true), BillWrite::Done);
+        StaffChanges changes(db, clock);
+        DepartmentMove move = changes.newMove(QStringLiteral("01"), {});
+        changes.takeEmployee(move, billEmployeeOf(db, store.hr.cashier));
+        StaffChanges::takeDepartment(move, QStringLiteral("01"), store.hr.frontDesk, QStringLiteral("前厅部"));
+        QCOMPARE(changes.saveMove(move, true), BillWrite::Done);
+        Dimission dimission = changes.newDimission(QStringLiteral("01"), {}, {});
+        StaffChanges::takeEmployee(dimission, billEmployeeOf(db, store.hr.dismissed));
+        QCOMPARE(changes.saveDimission(dimission, true), BillWrite::Done);
         AppContext &ctx = *store.ws.ctx;
         TFrmHR_Leave leave(ctx);
         TFrmHR_AwardPunish awards(ctx);
@@ -461,12 +485,14 @@ private slots:
             lookAtScreen(w, name);
             QCOMPARE(clippedCaptions(w), QStringList());
         }
-        TFrmHR_LeaveDetail leaveEditor(ctx, *leave.model(), -1);
-        leaveEditor.EditMode = QStringLiteral("add");
-        TFrmHR_AwardPunishDetail awardEditor(ctx, *awards.model(), -1);
-        awardEditor.EditMode = QStringLiteral("add");
-        TFrmHR_DepartmentMoveDetail moveEditor(ctx, DepartmentMove(), true);
-        TFrmHR_DimissionDetail dimissionEditor(ctx, Dimission(), true);
+        QCOMPARE(leave.model()->rowCount(), 2);
+        QCOMPARE(back.model()->rowCount(), 1);
+        TFrmHR_LeaveDetail leaveEditor(ctx, *leave.model(), 0);
+        leaveEditor.EditMode = QStringLiteral("mod");
+        TFrmHR_AwardPunishDetail awardEditor(ctx, *awards.model(), 0);
+        awardEditor.EditMode = QStringLiteral("mod");
+        TFrmHR_DepartmentMoveDetail moveEditor(ctx, moves.model()->row(0), false);
+        TFrmHR_DimissionDetail dimissionEditor(ctx, dimissions.model()->row(0), false);
         const QList<QPair<QWidget *, QString>> editors = {{&leaveEditor, QStringLiteral("hr_leave_editor")},
                                                           {&awardEditor, QStringLiteral("hr_award_editor")},
                                                           {&moveEditor, QStringLiteral("hr_move_editor")},
