@@ -7,6 +7,7 @@
 #include "core/CrossDbTransaction.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
+#include "core/TimeStampedKey.h"
 #include "members/CardStore.h"
 
 namespace lumba::members {
@@ -255,13 +256,8 @@ SwipeCheck MemberEntrance::check(const QString &number, const QString &buziDate,
 QString MemberEntrance::freeHandKey(Db &store, const QDateTime &now)
 {
     store.lockUntilCommit(QStringLiteral("entrance hand key"));
-    QDateTime moment = now;
-    for (int step = 0; step < 1000; ++step, moment = moment.addMSecs(1)) {
-        const QString key = moment.toString(QStringLiteral("yyMMdd")) + moment.toString(QStringLiteral("HHmmsszzz"));
-        if (!m_hands.handKeyTaken(store, key))
-            return key;
-    }
-    throw DbError(QStringLiteral("CY_OpenDisk: no free entrance key"));
+    return TimeStampedKey({}, TimeStampedKey::Date::Short, TimeStampedKey::Time::Millis)
+        .firstTaken(now, [&](const QString &key) { return !m_hands.handKeyTaken(store, key); });
 }
 
 EntranceResult MemberEntrance::enter(CrossDbTransaction &work, const EntranceRequest &r, const OperatorSession &op,
