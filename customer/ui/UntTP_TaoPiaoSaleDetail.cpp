@@ -11,7 +11,7 @@
 #include "customer/ui/TicketWidgets.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "members/CardRecharge.h"
-#include "members/ui/CardDialogDevices.h"
+#include "core/ui/FinancePicks.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -300,12 +300,12 @@ void TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoClick()
 
 void TFrmTP_TaoPiaoSaleDetail::btnKeMuClick()
 {
-    members::pickSubjectInto(context(), this, prompter(), m_record.KeMuID, m_record.KeMuName, dbKeMu);
+    pickSubjectInto(context(), this, prompter(), m_record.KeMuID, m_record.KeMuName, dbKeMu);
 }
 
 void TFrmTP_TaoPiaoSaleDetail::btnZhaiYaoClick()
 {
-    members::pickSummaryInto(context(), this, prompter(), m_record.ZhaiYaoID, m_record.ZhaiYaoName, dbZhaiYao);
+    pickSummaryInto(context(), this, prompter(), m_record.ZhaiYaoID, m_record.ZhaiYaoName, dbZhaiYao);
 }
 
 } // namespace lumba::customer
