@@ -416,6 +416,16 @@ CREATE INDEX HY_CallingCard_Type ON HY_CallingCard (CallingCardTypeID);
 
 -- version: 4
 
+-- Balances, totals and points written by increments before those were
+-- rounded in the statement: SQLite kept sums such as 0.7 - 0.4 as binary
+-- doubles a fraction off the four-decimal amount. (PostgreSQL stores
+-- NUMERIC exactly.)
+--sqlite:UPDATE HY_Member SET MoneyOrTimes = ROUND(MoneyOrTimes, 4), CzSumMoney = ROUND(CzSumMoney, 4), CzSumTimes = ROUND(CzSumTimes, 4), XFMoneyOrTimes = ROUND(XFMoneyOrTimes, 4), NowJiFen = ROUND(NowJiFen, 4), SumJiFen = ROUND(SumJiFen, 4), CalTimes = ROUND(CalTimes, 4);
+--sqlite:UPDATE HY_QianYueKF SET GuaZhangMoney = ROUND(GuaZhangMoney, 4), YFKMoney = ROUND(YFKMoney, 4), CzSumMoney = ROUND(CzSumMoney, 4), XFMoneyOrTimes = ROUND(XFMoneyOrTimes, 4), NowJiFen = ROUND(NowJiFen, 4), SumJiFen = ROUND(SumJiFen, 4);
+--sqlite:UPDATE HY_CardValueOpLog SET OldCardValue = ROUND(OldCardValue, 4), NowCardValue = ROUND(NowCardValue, 4), OldJiFenValue = ROUND(OldJiFenValue, 4), NowJiFenValue = ROUND(NowJiFenValue, 4);
+
+-- version: 5
+
 -- The star signs of the holders in the texts of the card forms' list
 -- (earlier versions wrote shorter texts with other date ranges).
 UPDATE HY_Member SET XingZuo = '白羊座(ARIES) 3.21-4.20' WHERE XingZuo = '白羊座(3.21-4.19)';

@@ -594,7 +594,7 @@ bool StockBillEditor::removeLine(int row)
         stored = readNumber(storedLine->value(0)).value_or(Money());
         if (m_db.execAffected(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh}) != 1)
             throw BillGone();
-        if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = SumMoney - ? WHERE BillID = ? AND isAudit = 'n'"),
+        if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = ROUND(SumMoney - CAST(? AS NUMERIC), 4) WHERE BillID = ? AND isAudit = 'n'"),
                               {stored.toVariant(), m_header.BillID})
             != 1)
             throw BillGone();

@@ -443,7 +443,7 @@ void tst_CardRecordWindows::starSigns()
     d.db().exec(QStringLiteral("UPDATE HY_Member SET XingZuo = '狮子座(7.23-8.22)' WHERE CardCode = 'IC0001'"));
     d.db().exec(QStringLiteral("UPDATE HY_Member SET XingZuo = '不详' WHERE CardCode = 'JF0001'"));
     d.db().exec(QStringLiteral("UPDATE HY_QianYueKF SET XingZuo = '双鱼座(2.19-3.20)'"));
-    d.db().exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 3 WHERE ModuleName = 'members'"));
+    d.db().exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 4 WHERE ModuleName = 'members'"));
     applySchemas(d.db(), {membersSchema()});
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT XingZuo FROM HY_Member WHERE CardCode = 'IC0001'")).toString(),
              QStringLiteral("狮子座(LEO)7.21-8.20"));
