@@ -28,7 +28,7 @@ QVariant onPunchOf(const Shift &s, int p) { return yn(s.periods[p].lit); }
 QVariant offPunchOf(const Shift &s, int p) { return yn(s.periods[p].lot); }
 QVariant nightOf(const Shift &s, int) { return yn(s.ispass); }
 
-const QList<ShiftColumn> &editedColumns()
+const QList<ShiftColumn> &shiftColumns()
 {
     static const QList<ShiftColumn> columns = [] {
         QList<ShiftColumn> c = {{QStringLiteral("Bc_no"), codeOf, 0},
@@ -145,7 +145,7 @@ void ShiftBook::save(const Shift &shift, const Shift *original)
         QStringList names;
         QStringList marks;
         QVariantList values;
-        for (const ShiftColumn &c : editedColumns()) {
+        for (const ShiftColumn &c : shiftColumns()) {
             names << c.name;
             marks << QStringLiteral("?");
             values << c.get(shift, c.period);
@@ -161,7 +161,7 @@ void ShiftBook::save(const Shift &shift, const Shift *original)
     // of the others stays.
     QStringList sets;
     QVariantList values;
-    for (const ShiftColumn &c : editedColumns()) {
+    for (const ShiftColumn &c : shiftColumns()) {
         const QVariant now = c.get(shift, c.period);
         if (now != c.get(*original, c.period)) {
             sets << c.name + QStringLiteral(" = ?");

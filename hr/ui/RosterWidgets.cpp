@@ -2,6 +2,7 @@
 #include "hr/ui/CorpTreeWidget.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -142,6 +143,21 @@ bool EmployeeCheckList::setChecked(const QString &employeSN, bool on)
             return true;
         }
     return false;
+}
+
+QDateEdit *makeMonthPicker(QWidget *parent, const QString &objectName, const QDate &day)
+{
+    auto *e = new QDateEdit(QDate(day.year(), day.month(), 1), parent);
+    e->setObjectName(objectName);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM"));
+    e->setCalendarPopup(true);
+    e->setMinimumHeight(32);
+    return e;
+}
+
+QString monthText(const QDateEdit *picker)
+{
+    return picker->date().toString(QStringLiteral("yyyy-MM"));
 }
 
 void makeCheckTree(QTreeWidget *tree)

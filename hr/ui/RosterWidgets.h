@@ -8,6 +8,8 @@
 #include <optional>
 
 class QCheckBox;
+class QDate;
+class QDateEdit;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -64,6 +66,11 @@ private:
     QList<PlanEmployee> m_employees;
     QString m_countCaption;
 };
+
+// A month picker ("yyyy-MM") set to the month of the given day, and the
+// month it shows.
+QDateEdit *makeMonthPicker(QWidget *parent, const QString &objectName, const QDate &day);
+QString monthText(const QDateEdit *picker);
 
 // The company and department tree of the roster board with check boxes:
 // ticking a node ticks everything below it. Returns the keys of the fully

@@ -74,7 +74,7 @@ void TFrmKQ_BanCi::BtnSaveClick()
 void TFrmKQ_BanCi::btnDelClick()
 {
     const bool empty = m_model->rowCount() == 0 || !grid->currentIndex().isValid();
-    if (!DeleteRecordAsk(prompter(), empty))
+    if (!lumba::DeleteRecordAsk(prompter(), empty))
         return;
     const QString code = m_model->row(grid->currentIndex().row()).Bc_no;
     runScreenAction(prompter(), QStringLiteral("删除失败!"), [&] { ShiftBook(db()).remove(code); });

@@ -186,8 +186,11 @@ void TFrmKQ_BanCiDetail::EdtBc_timesDblClick()
 
 bool TFrmKQ_BanCiDetail::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtBc_times && event->type() == QEvent::MouseButtonDblClick)
+    // The proposal takes the double-click; the edit does not select a word.
+    if (watched == EdtBc_times && event->type() == QEvent::MouseButtonDblClick) {
         EdtBc_timesDblClick();
+        return true;
+    }
     return TFrmPub_UntPopWin::eventFilter(watched, event);
 }
 

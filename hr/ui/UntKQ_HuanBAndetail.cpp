@@ -17,16 +17,6 @@ namespace lumba::hr {
 
 namespace {
 
-QDateEdit *monthPicker(QWidget *parent, const QString &name, const QDate &today)
-{
-    auto *e = new QDateEdit(QDate(today.year(), today.month(), 1), parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM"));
-    e->setCalendarPopup(true);
-    e->setMinimumHeight(32);
-    return e;
-}
-
 // The one ticked entry of a list, or the refusal when there is none or more.
 const PlanEmployee *singleTicked(const QList<PlanEmployee> &ticked, Prompter &prompter)
 {
@@ -61,8 +51,8 @@ TfrmKQ_HuanBAndetail::TfrmKQ_HuanBAndetail(AppContext &ctx, QWidget *parent) : T
     auto *grid = new QGridLayout(listArea);
     grid->setContentsMargins(0, 0, 0, 0);
     const QDate today = ctx.clock.now().date();
-    EdtLeftMonth = monthPicker(listArea, QStringLiteral("EdtLeftMonth"), today);
-    EdtRightMonth = monthPicker(listArea, QStringLiteral("EdtRightMonth"), today);
+    EdtLeftMonth = makeMonthPicker(listArea, QStringLiteral("EdtLeftMonth"), today);
+    EdtRightMonth = makeMonthPicker(listArea, QStringLiteral("EdtRightMonth"), today);
     lstLeft = new EmployeeCheckList(listArea, QStringLiteral("lstLeft"), QStringLiteral("已排班员工列表"),
                                     QStringLiteral("已排班人数:"));
     lstRight = new EmployeeCheckList(listArea, QStringLiteral("lstRight"), QStringLiteral("已排班员工列表"),
@@ -81,12 +71,12 @@ TfrmKQ_HuanBAndetail::TfrmKQ_HuanBAndetail(AppContext &ctx, QWidget *parent) : T
 
 QString TfrmKQ_HuanBAndetail::leftMonth() const
 {
-    return EdtLeftMonth->date().toString(QStringLiteral("yyyy-MM"));
+    return monthText(EdtLeftMonth);
 }
 
 QString TfrmKQ_HuanBAndetail::rightMonth() const
 {
-    return EdtRightMonth->date().toString(QStringLiteral("yyyy-MM"));
+    return monthText(EdtRightMonth);
 }
 
 void TfrmKQ_HuanBAndetail::showEvent(QShowEvent *e)

@@ -45,21 +45,6 @@ QList<RowTableModel<RosterRow>::Column> boardColumns()
             {QStringLiteral("部门名称"), [](R r) -> Cell { return r.DepartmentName; }}};
 }
 
-QDateEdit *monthPicker(QWidget *parent, const QString &name, const QDate &month)
-{
-    auto *e = new QDateEdit(month, parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM"));
-    e->setCalendarPopup(true);
-    e->setMinimumHeight(32);
-    return e;
-}
-
-QString monthText(const QDateEdit *e)
-{
-    return e->date().toString(QStringLiteral("yyyy-MM"));
-}
-
 const QString kExportFailure = QStringLiteral("导出失败,请检查系统是否有装有Excel!");
 
 } // namespace
@@ -93,9 +78,9 @@ TFrmKQ_PaiBan::TFrmKQ_PaiBan(AppContext &ctx, QWidget *parent) : TFrmPub_UntRigh
     searchPanel->setObjectName(QStringLiteral("searchPanel"));
     searchPanel->setFrameShape(QFrame::StyledPanel);
     auto *search = new QGridLayout(searchPanel);
-    const QDate month = QDate(ctx.clock.now().date().year(), ctx.clock.now().date().month(), 1);
-    EdtFromMonth = monthPicker(searchPanel, QStringLiteral("EdtFromMonth"), month);
-    EdtToMonth = monthPicker(searchPanel, QStringLiteral("EdtToMonth"), month);
+    const QDate today = ctx.clock.now().date();
+    EdtFromMonth = makeMonthPicker(searchPanel, QStringLiteral("EdtFromMonth"), today);
+    EdtToMonth = makeMonthPicker(searchPanel, QStringLiteral("EdtToMonth"), today);
     EdtEmployeSN = new QLineEdit(searchPanel);
     EdtEmployeSN->setObjectName(QStringLiteral("EdtEmployeSN"));
     EdtEmployeName = new QLineEdit(searchPanel);

@@ -47,11 +47,7 @@ TfrmKQ_PaiBanDetail::TfrmKQ_PaiBanDetail(AppContext &ctx, QWidget *parent) : TFr
     auto *monthRow = new QHBoxLayout;
     monthRow->addWidget(new QLabel(QStringLiteral("排班月份"), listArea));
     const QDate today = ctx.clock.now().date();
-    EdtMonth = new QDateEdit(QDate(today.year(), today.month(), 1), listArea);
-    EdtMonth->setObjectName(QStringLiteral("EdtMonth"));
-    EdtMonth->setDisplayFormat(QStringLiteral("yyyy-MM"));
-    EdtMonth->setCalendarPopup(true);
-    EdtMonth->setMinimumHeight(32);
+    EdtMonth = makeMonthPicker(listArea, QStringLiteral("EdtMonth"), today);
     monthRow->addWidget(EdtMonth);
     monthRow->addStretch(1);
     grid->addLayout(monthRow, 0, 0, 1, 2);
@@ -91,7 +87,7 @@ TfrmKQ_PaiBanDetail::TfrmKQ_PaiBanDetail(AppContext &ctx, QWidget *parent) : TFr
 
 QString TfrmKQ_PaiBanDetail::month() const
 {
-    return EdtMonth->date().toString(QStringLiteral("yyyy-MM"));
+    return monthText(EdtMonth);
 }
 
 void TfrmKQ_PaiBanDetail::showEvent(QShowEvent *e)

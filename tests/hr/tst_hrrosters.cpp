@@ -236,7 +236,8 @@ private slots:
         QTest::addColumn<int>("toColumn");
         QTest::addColumn<QList<int>>("days");
         // March 2024: Friday the 1st; Thursday the 7th, Tuesday the 12th.
-        QTest::newRow("days 1 to 5") << 1 << 5 << 2 << 2 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("Friday the 1st to Tuesday the 5th") << 1 << 5 << 2 << 2 << QList<int>{1, 5, 6, 7, 8};
+        QTest::newRow("backwards drag") << 3 << 3 << 3 << 1 << QList<int>{11, 12, 13};
         QTest::newRow("Thursday week 1 to Tuesday week 2") << 2 << 4 << 3 << 2 << QList<int>{5, 6, 7, 12, 13, 14};
         QTest::newRow("cells before the 1st") << 1 << 0 << 1 << 3 << QList<int>{};
         QTest::newRow("weekday titles only") << 0 << 0 << 0 << 6 << QList<int>{};
@@ -474,4 +475,4 @@ private slots:
 };
 
 QTEST_MAIN(TestRosters)
-#include "tst_rosters.moc"
+#include "tst_hrrosters.moc"
