@@ -343,6 +343,13 @@ GROUP BY UPPER(TRIM(a.EmployeSN));
 
 -- version: 6
 
+-- The day from which a dismissed employee is no longer counted by the daily
+-- attendance ('yyyy-MM-dd', empty while he works here): the leaving date of
+-- his dismissal. The employee editor leaves it as it is.
+ALTER TABLE HR_Employe ADD ServerEndDate {TEXT};
+
+-- version: 7
+
 -- Attendance shifts: up to three working periods, each with its on-duty and
 -- off-duty time ('HH:mm' or empty) and whether a punch is required there.
 CREATE TABLE KQ_BanCi (
