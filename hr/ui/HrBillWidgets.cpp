@@ -108,6 +108,8 @@ QLineEdit *pickerField(QWidget *parent, const char *objectName, const char *butt
     QLineEdit *e = readOnlyField(box, objectName);
     *button = new QPushButton(caption, box);
     (*button)->setObjectName(QLatin1String(buttonName));
+    e->setMinimumHeight(32);
+    (*button)->setMinimumHeight(32);
     row->addWidget(e, 1);
     row->addWidget(*button);
     return e;

@@ -50,6 +50,10 @@ void TFrmHR_DimissionDetail::showBill(const Dimission &b)
     const QDate today = context().clock.today();
     EdtEmployeSN->setText(b.EmployeSN);
     EdtEmployeName->setText(b.EmployeName);
+    // A type no longer in the list (or the default one, before the list has
+    // it) still shows as the bill holds it.
+    if (!b.dimissionType.isEmpty() && cbxDimissionType->findData(b.dimissionType) < 0)
+        cbxDimissionType->addItem(b.dimissionType, b.dimissionType);
     cbxDimissionType->setCurrentIndex(cbxDimissionType->findData(b.dimissionType));
     EdtMemo->setText(b.Memo);
     showDate(EdtCreateDate, b.CreateDate, today);
