@@ -96,6 +96,7 @@ private slots:
     void flow_data();
     void flow();
     void quickEntry();
+    void countFindsTheListedLine();
     void auditRightAndQuestion();
     void captionsAndKeys();
     void badNumbers();
@@ -198,6 +199,37 @@ void TestBillWindows::quickEntry()
     auto db = d.window(QStringLiteral("DB"));
     QVERIFY(!db->addGoods(QStringLiteral("NONE")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("货品不存在!"));
+}
+
+// A stock-taking holds one line per goods: the typed code of a listed goods
+// selects its line, the box offers its count, and the audit leaves the
+// warehouse with what was counted.
+void TestBillWindows::countFindsTheListedLine()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("PD"));
+    d.fill(*w);
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3); // the grid shows the loaded book stock
+    const qsizetype listed = w->editor().lines().size();
+    int beerRow = -1;
+    for (int i = 0; i < listed; ++i)
+        if (w->editor().lines().at(i).GoodsID == d.s.beer)
+            beerRow = i;
+    QVERIFY(beerRow >= 0);
+    enter(w->EdtGoodsCode, d.s.beer);
+    QCOMPARE(w->editor().lines().size(), listed);
+    QCOMPARE(w->grid->currentIndex().row(), beerRow);
+    QCOMPARE(w->EdtRealNumber->text(), QStringLiteral("50"));
+    enter(w->EdtRealNumber, QStringLiteral("48"));
+    QCOMPARE(w->EdtRealNumber->text(), QStringLiteral("48"));
+    QCOMPARE(w->editor().lines().at(beerRow).RealNumber, num(QStringLiteral("-2")));
+    d.ws.prompter.answers = {true};
+    w->btnAudit->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核成功!"));
+    QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT RealNumber FROM CK_GoodsStockByWarehouse "
+                                                             "WHERE GoodsID = ? AND WarehouseID = ?"),
+                                              {d.s.beer, d.s.mainWarehouse})),
+             num(QStringLiteral("48")));
 }
 
 // Without the audit right: no F12 and "保存成功!" on F6.
