@@ -67,16 +67,8 @@ QList<CallRow> callRows(Db &db, const QString &sql, const QString &room)
 AnnouncementCycle::AnnouncementCycle(Db &db, SettingsSource settings, AnnouncerVoice &voice, QString restRoom,
                                      QString voiceFolder, const Clock &clock)
     : m_db(db), m_settings(std::move(settings)), m_out(voice, std::move(voiceFolder)),
-      m_restRoom(std::move(restRoom)), m_clock(clock)
+      m_restRoom(std::move(restRoom)), m_clock(clock), m_startedAt(clock.now())
 {
-    // The desk stamps its calls with the database server's time: the start
-    // is taken on the same clock.
-    try {
-        m_startedAt = m_db.serverNow();
-    } catch (const DbError &) {
-    }
-    if (!m_startedAt.isValid())
-        m_startedAt = m_clock.now();
 }
 
 void AnnouncementCycle::WaiterOnDutyTimerTimer()

@@ -91,8 +91,10 @@ private:
     VoiceOutput m_out;
     QString m_restRoom;
     const Clock &m_clock;
+    // When the announcer started, on its clock (the program's follows the
+    // database server's, as the desk's that stamps the calls).
+    QDateTime m_startedAt;
     QString m_busy = QStringLiteral("y");
-    QDateTime m_startedAt; // when the announcer started, on the server's clock
     ErrorSink m_errorSink;
     QHash<QString, QDateTime> m_lastLogged;
 };

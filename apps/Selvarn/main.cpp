@@ -66,7 +66,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The calls are stamped with the database server's time; the announcer
+    // keeps the same time.
     ServerClock clock;
+    clock.syncWith(PubDM.ADOConn());
     SystemVoice voice;
     TFrmSelvarn mainWindow(PubDM.ADOConn(), SN_Dm->qrySys_LocalConfig, voice, noticeVoiceFolder(programDir()), clock,
                            prompter);

@@ -117,8 +117,6 @@ void TestAnnounceCycle::ownRestRoomOnlyInShowOrder()
 // its start is spoken.
 void TestAnnounceCycle::callsOlderThanTheStartAreNotSpoken()
 {
-    const QDateTime now = db().serverNow();
-    QVERIFY(now.isValid());
     addCallLine(db(), {"OLD", "11", "201"});
     addCallLine(db(), {"PAID", "12", "202"});
     addCallLine(db(), {"NEW", "11", "203", "点钟"});
@@ -128,10 +126,11 @@ void TestAnnounceCycle::callsOlderThanTheStartAreNotSpoken()
                   {t.toString("yyyy-MM-dd"), t.toString("HH:mm"), t.toString("HH:mm"), QString::fromLatin1(settled),
                    QString::fromLatin1(key)});
     };
+    Announcer a(db(), "R1", m_folder); // starts now
+    const QDateTime now = a.clock.now();
     sent("OLD", now.addSecs(-600), "n");
     sent("PAID", now, "y");
     sent("NEW", now, "n");
-    Announcer a(db(), "R1", m_folder);
     a.cycle.WaiterOnDutyTimerTimer();
     QCOMPARE(a.voice.heard, QStringList{"speak:11号,点钟"});
     for (const char *k : {"OLD", "PAID", "NEW"})

@@ -417,7 +417,9 @@ private slots:
         const int cash = s.slotOf(QStringLiteral("XianJin"));
         QVERIFY(cash >= 0);
         s.PaySlots[cash].PayMoney = s.EdtRealMoney.toString(2);
-        QCOMPARE(w.commit()->settle(), CommitResult::Settled);
+        s.EdtAcceptMoney = s.EdtRealMoney;
+        s.EdtReturnMoney = Money();
+        QVERIFY2(w.commit()->settle() == CommitResult::Settled, qPrintable(prompter().texts().join(QLatin1Char('|'))));
         QVERIFY(w.PrintBill(QStringLiteral("PrintCheck")));
         const QString text = pdfText(pdfs().value(0));
         for (const QString &shown : {QStringLiteral("开单：2026-12-15 04:58"), QStringLiteral("结帐：2026-12-15 05:02"),

@@ -50,8 +50,9 @@ private:
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
             return; // a real desktop has its own size and panels: looked at, not measured
         QCOMPARE(free.size(), QSize(1024, 768));
-        const QRect g = w->geometry();
-        QVERIFY2(free.contains(g) && g.top() - free.top() >= 24,
+        // The window with its frame (as this platform draws it) inside the free area.
+        const QRect g = w->frameGeometry();
+        QVERIFY2(free.contains(g),
                  qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
                                 .arg(w->windowTitle())
                                 .arg(g.x())

@@ -129,10 +129,12 @@ void TestBillEditor::commonFlow()
     const auto one = e.quickSearch(QStringLiteral("啤"));
     QCOMPARE(one.size(), 1);
     d.fillHeader(e);
-    QCOMPARE(e.AddGoodsLine(one.first().GoodsID), StockBillEditor::AddOutcome::Added);
+    // The count loaded the bar's beer: its code finds that line.
+    QCOMPARE(e.AddGoodsLine(one.first().GoodsID),
+             kind == QLatin1String("PD") ? StockBillEditor::AddOutcome::Listed : StockBillEditor::AddOutcome::Added);
     QCOMPARE(e.AddGoodsLine(QStringLiteral("NOPE")), StockBillEditor::AddOutcome::NotFound);
     QCOMPARE(e.headerState(), StockBillEditor::HeaderState::Browse);
-    QCOMPARE(e.lines().size(), kind == QLatin1String("PD") ? 2 : 1); // the count loaded the bar's beer
+    QCOMPARE(e.lines().size(), 1);
     QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("n"));
 
     // A second bill, and the list reopened on either of them.

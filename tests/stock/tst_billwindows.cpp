@@ -131,10 +131,11 @@ void TestBillWindows::flow()
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
     d.fill(*w);
     enter(w->EdtGoodsCode, QStringLiteral("啤酒"));
-    const int lines = kind == QLatin1String("PD") ? 2 : 1;
-    QCOMPARE(w->grid->model()->rowCount(), lines);
+    // A count finds the beer it loaded and offers its count.
+    const bool count = kind == QLatin1String("PD");
+    QCOMPARE(w->grid->model()->rowCount(), 1);
     QLineEdit *next = w->EdtRealNumber ? w->EdtRealNumber : w->EdtPrice;
-    QCOMPARE(next->text(), QStringLiteral("1"));
+    QCOMPARE(next->text(), count ? QStringLiteral("50") : QStringLiteral("1"));
     QVERIFY(next->hasFocus());
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
     // A second bill after F3, then back to the first with the arrow.
@@ -342,10 +343,13 @@ void TestBillWindows::printing()
     else
         w->btnPrintCpdb->click();
     QVERIFY2(text.contains(w->dbBillID->text()), qPrintable(text));
-    // The count loads the warehouse's beer before the two lines added.
+    // The lines in their order; a count loaded the warehouse's beer first,
+    // and the beer's code then finds that line.
     const int towel = text.indexOf(QStringLiteral("毛巾"));
-    const int beer = text.lastIndexOf(QStringLiteral("啤酒"));
-    QVERIFY(towel >= 0 && beer > towel);
+    const int beer = text.indexOf(QStringLiteral("啤酒"));
+    QVERIFY(towel >= 0 && beer >= 0);
+    QVERIFY(kind == QLatin1String("PD") ? beer < towel : towel < beer);
+    QCOMPARE(text.count(QStringLiteral("啤酒")), 1);
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
 }
 
