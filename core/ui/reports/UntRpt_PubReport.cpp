@@ -64,22 +64,20 @@ TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
     cbxZoom->setCurrentText(QStringLiteral("100%"));
     cbxZoom->setMinimumWidth(90);
     m_pageLabel = new QLabel(this);
-    // The page count takes what the bar leaves: the window fits a 1024 wide screen.
-    m_pageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_pageLabel->setMinimumWidth(0);
+    // The page count stands under the preview: the bar fits a 1024 wide screen.
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{btnFirst, btnPrior, btnNext, btnLast, cbxZoom, btnPrint,
                                                        btnPageSetup, btnFind, btnSave, btnExport, btnClose})
         bar->addWidget(w);
-    bar->addSpacing(6);
-    bar->addWidget(m_pageLabel, 1);
+    bar->addStretch(1);
 
     m_preview = new QPrintPreviewWidget(&m_printer, this);
     m_preview->setObjectName(QStringLiteral("frxPreview"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_preview, 1);
+    layout->addWidget(m_pageLabel);
 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &TFrmRpt_PubReport::paintRequested);
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &TFrmRpt_PubReport::updatePageLabel);
