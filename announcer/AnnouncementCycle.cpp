@@ -20,15 +20,21 @@ const QString kSelectBuyDish = QStringLiteral(
     "JOIN HR_Employe B ON A.WaiterCode = B.EmployeSN "
     "WHERE A.isNeedWaiter = 'y' AND (A.isZFAudio = 'n' OR A.isZFInform = 'n') AND A.Status = '1' "
     "AND A.WaiterCode <> '' AND A.isCancel = 'n' AND B.WaiterRoomID = ? ORDER BY A.ShowOrder");
+// A call is marked done as it was announced: the key and every column the
+// announcement read. A call that the desk gave to another technician (or
+// another room or kind) while it was being spoken stays for the next pass.
+const QString kAsAnnounced = QStringLiteral(
+    " AND COALESCE(WaiterCode, '') = ? AND COALESCE(DishName, '') = ? AND COALESCE(RoomDetailSN, '') = ? "
+    "AND COALESCE(NowShift, '') = ?");
 const QString kMarkBuyDish = QStringLiteral(
-    "UPDATE CY_BuyDish SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE BuyItemLsh = ?");
+    "UPDATE CY_BuyDish SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE BuyItemLsh = ?") + kAsAnnounced;
 const QString kSelectShiftControl = QStringLiteral(
     "SELECT A.ShowOrder, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift FROM SN_WaiterShiftControl A "
     "JOIN HR_Employe B ON A.WaiterCode = B.EmployeSN "
     "WHERE (A.isZFAudio = 'n' OR A.isZFInform = 'n') AND A.Status = '1' AND B.WaiterRoomID = ? "
     "ORDER BY A.ShowOrder");
 const QString kMarkShiftControl = QStringLiteral(
-    "UPDATE SN_WaiterShiftControl SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE ShowOrder = ?");
+    "UPDATE SN_WaiterShiftControl SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE ShowOrder = ?") + kAsAnnounced;
 const QString kDeleteSpoken = QStringLiteral("DELETE FROM Sys_InformInfo WHERE isVoiceed = 'y'");
 const QString kSelectNotices = QStringLiteral(
     "SELECT RowID, VoiceInfo FROM Sys_InformInfo WHERE isVoiceed = 'n' AND WaiterRoomID = ? ORDER BY RowID");
@@ -60,6 +66,11 @@ QList<CallRow> callRows(Db &db, const QString &sql, const QString &room)
         out.append(row);
     }
     return out;
+}
+
+void markAnnounced(Db &db, const QString &sql, const CallRow &row)
+{
+    db.exec(sql, {row.key, row.WaiterCode, row.DishName, row.RoomDetailSN, row.NowShift});
 }
 
 } // namespace
@@ -135,7 +146,7 @@ void AnnouncementCycle::AnnounceBuyDishCalls()
     for (const CallRow &row : callRows(m_db, kSelectBuyDish, m_restRoom)) {
         if (!isStale(row))
             announceCall(row);
-        m_db.exec(kMarkBuyDish, {row.key});
+        markAnnounced(m_db, kMarkBuyDish, row);
     }
 }
 
@@ -153,7 +164,7 @@ void AnnouncementCycle::AnnounceShiftControlCalls()
         return;
     for (const CallRow &row : callRows(m_db, kSelectShiftControl, m_restRoom)) {
         announceCall(row);
-        m_db.exec(kMarkShiftControl, {row.key});
+        markAnnounced(m_db, kMarkShiftControl, row);
     }
 }
 

@@ -595,23 +595,29 @@ bool StockBillEditor::removeLine(int row)
     if (m_pendingLine >= 0 && m_pendingLine != row)
         postPendingLine();
     const BillLineRow line = m_lines.at(row);
+    Money stored;
     {
         Db::Transaction tx(m_db);
         if (m_state == HeaderState::Insert)
             insertHeader();
-        // The header's total less the line's amount, as stored before the
-        // line's typed changes; the other totals follow at the next F3.
+        // The header's total less the line's amount as stored, not as typed
+        // since (the typed change goes with the line); the other totals
+        // follow at the next F3.
+        const auto storedLine = m_db.row(QStringLiteral("SELECT SumMoney FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh});
+        if (!storedLine)
+            throw BillGone();
+        stored = readNumber(storedLine->value(0)).value_or(Money());
         if (m_db.execAffected(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh}) != 1)
             throw BillGone();
         if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = ROUND(SumMoney - CAST(? AS NUMERIC), 4) WHERE BillID = ? AND isAudit = 'n'"),
-                              {line.SumMoney.toVariant(), m_header.BillID})
+                              {stored.toVariant(), m_header.BillID})
             != 1)
             throw BillGone();
         if (m_state == HeaderState::Edit)
             updateHeader();
         tx.commit();
     }
-    m_header.SumMoney -= line.SumMoney;
+    m_header.SumMoney -= stored;
     m_pendingLine = -1;
     pendingStored();
     m_lines.removeAt(row);
@@ -688,7 +694,6 @@ PostingResult StockBillEditor::auditAveragePrice()
         Money price;
     };
     QList<Adjust> adjusts;
-    QStringList goodsIds;
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT GoodsID, AgioRate FROM CK_GoodsChangeDetail WHERE BillID = ? "
                                                         "ORDER BY ShowOrder"),
                                          {m_header.BillID})) {
@@ -696,23 +701,32 @@ PostingResult StockBillEditor::auditAveragePrice()
         if (!price)
             return PostingResult::refused(S::BadLine, QStringLiteral("单据明细的数量或价格不是数字"));
         adjusts << Adjust{r.value(0).toString(), *price};
-        goodsIds << r.value(0).toString();
     }
+    QStringList goodsIds;
+    for (const Adjust &a : std::as_const(adjusts))
+        goodsIds << a.goodsId;
     try {
-        StockWriter writer(m_db);
-        writer.lockGoods(goodsIds, false);
-        // Line by line in the bill's order: of two lines of one goods the later decides.
+        // The goods as they stand once locked: one renamed meanwhile is
+        // adjusted under its new code.
+        std::optional<StockWriter> writer;
+        if (!lockBillGoods(m_db, m_header.BillID, writer, goodsIds, false))
+            return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
+        for (qsizetype i = 0; i < adjusts.size(); ++i)
+            adjusts[i].goodsId = goodsIds.at(i);
+        // Line by line in the bill's order: of two lines of one goods the
+        // later decides. A line whose goods is gone refuses the whole audit.
         for (const Adjust &a : std::as_const(adjusts)) {
-            StockWriter::GoodsRow *g = writer.goods(a.goodsId);
+            StockWriter::GoodsRow *g = writer->goods(a.goodsId);
             if (!g)
-                continue;
+                return PostingResult::refused(S::BadLine, QStringLiteral("该货品不存在!"));
             g->nowAvgPrice = a.price;
             if (m_avgToChengBen)
                 g->chengBen = a.price;
             g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), a.price.raw()), kScale4));
             g->changed = true;
         }
-        writer.write(m_avgToChengBen ? StockWriter::GoodsColumns::StockCostsAndChengBen : StockWriter::GoodsColumns::StockAndCosts);
+        writer->write(m_avgToChengBen ? StockWriter::GoodsColumns::StockCostsAndChengBen
+                                      : StockWriter::GoodsColumns::StockAndCosts);
     } catch (const ArithmeticOverflow &) {
         return PostingResult::refused(S::BadLine, QStringLiteral("数量或金额超出范围"));
     }

@@ -1,6 +1,7 @@
 #include "core/ui/Pub_UntLogoForm.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/ShownColumns.h"
 #include "core/BillNo.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
@@ -139,7 +140,9 @@ bool TFrmPub_UntLogoForm::ExportGridToFile(const QAbstractItemModel *model)
         return false;
     const QString path = exportFileName(chosen, format);
     QString error;
-    if (!exportModel(*model, path, format, &error)) {
+    // What the grid shows: its hidden columns are not written.
+    const ShownColumnsModel shown(*model, this);
+    if (!exportModel(shown, path, format, &error)) {
         prompter().information(QStringLiteral("操作失败!"));
         return false;
     }

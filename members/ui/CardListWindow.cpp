@@ -463,10 +463,14 @@ void CardKindListWindow::deleteRow(int row)
     const bool reports = list != CardList::SubCard && list != CardList::Points;
     switch (*status) {
     case CardDeleteStatus::Deleted:
-    case CardDeleteStatus::Gone:
         m_model->removeRowAt(row);
         if (reports)
             p.information(QStringLiteral("删除成功!"), kHint);
+        break;
+    case CardDeleteStatus::Gone:
+        // Another workstation deleted it first: it leaves the list too.
+        m_model->removeRowAt(row);
+        p.information(kCardChangedElsewhere, kHint);
         break;
     case CardDeleteStatus::UsesLeft: p.information(QStringLiteral("该卡的消费次数不等于0,不能删除!"), kHint); break;
     case CardDeleteStatus::BalanceLeft: p.information(QStringLiteral("该卡的余额不等于0,不能删除!"), kHint); break;

@@ -910,6 +910,9 @@ void CardRecordWindow::btnDelClick()
             prompter().information(QStringLiteral("该卡的消费次数不等于0,不能删除!"), kHint);
             return;
         }
+        // Deleted by another workstation first: said, and the form closes as after a delete.
+        if (*status == CardDeleteStatus::Gone)
+            prompter().information(kCardChangedElsewhere, kHint);
     }
     m_rows.removeAt(m_current);
     m_current = qMin(m_current, int(m_rows.size()) - 1);

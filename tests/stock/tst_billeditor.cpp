@@ -401,6 +401,20 @@ void TestBillEditor::priceAdjustment()
     next.save();
     QCOMPARE(next.audit(), StockBillEditor::AuditOutcome::Done);
     QCOMPARE(d.goods(d.s.towel), QStringLiteral("real=-2 avg=1.5 buy=0 lower=0 high=0 cost=1.5 value=-3"));
+
+    // A goods deleted since its line was made refuses the whole audit:
+    // no line is skipped, nothing is adjusted, the bill stays open.
+    StockBillEditor gone = d.editor(QStringLiteral("TJ"));
+    gone.open({});
+    gone.AddGoodsLine(d.s.beer);
+    gone.AddGoodsLine(d.s.oil);
+    gone.setLinePrice(0, num(QStringLiteral("7")));
+    gone.save();
+    d.db().exec(QStringLiteral("DELETE FROM CK_Goods WHERE GoodsID = ?"), {d.s.oil});
+    QCOMPARE(gone.audit(), StockBillEditor::AuditOutcome::Refused);
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=8 avg=5 buy=0 lower=0 high=0 cost=2 value=40"));
+    QCOMPARE(d.header(gone.header().BillID, QStringLiteral("isAudit")), QStringLiteral("n"));
+    QVERIFY(!gone.header().audited());
 }
 
 // F2 takes the line's amount off the header as stored and deletes the line;
@@ -421,6 +435,21 @@ void TestBillEditor::removeLineAndTotals()
     QVERIFY(e.removeLine(0));
     QCOMPARE(shown(d.header(e.header().BillID, QStringLiteral("SumMoney"))), QStringLiteral("2"));
     QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 1x2=2"));
+
+    // A line with a typed change not yet stored: its stored amount comes
+    // off, and the total stays through the save and the audit.
+    e.AddGoodsLine(d.s.beer);
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("5")));
+    e.setLineQuantity(1, num(QStringLiteral("10")));
+    QCOMPARE(e.lines().at(1).SumMoney, num(QStringLiteral("30")));
+    QVERIFY(e.removeLine(1));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("2")));
+    QCOMPARE(shown(d.header(e.header().BillID, QStringLiteral("SumMoney"))), QStringLiteral("2"));
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 1x2=2"));
+    d.fillHeader(e);
+    e.save();
+    QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);
+    QCOMPARE(shown(d.header(e.header().BillID, QStringLiteral("SumMoney"))), QStringLiteral("2"));
 }
 
 void TestBillEditor::failureLeavesEverything_data()
