@@ -15,7 +15,8 @@ namespace {
 // from outside), so that a partial index on the not-yet-announced rows can
 // serve them; the rest room is bound.
 const QString kSelectBuyDish = QStringLiteral(
-    "SELECT A.BuyItemLsh, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift FROM CY_BuyDish A "
+    "SELECT A.BuyItemLsh, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift, "
+    "A.BuyDishDate, A.BuyDishTime, A.WaiterPzTime, A.isCheckOut FROM CY_BuyDish A "
     "JOIN HR_Employe B ON A.WaiterCode = B.EmployeSN "
     "WHERE A.isNeedWaiter = 'y' AND (A.isZFAudio = 'n' OR A.isZFInform = 'n') AND A.Status = '1' "
     "AND A.WaiterCode <> '' AND A.isCancel = 'n' AND B.WaiterRoomID = ? ORDER BY A.ShowOrder");
@@ -39,12 +40,30 @@ const QString kSelectNotices = QStringLiteral(
     "SELECT RowID, VoiceInfo FROM Sys_InformInfo WHERE isVoiceed = 'n' AND WaiterRoomID = ? ORDER BY RowID");
 const QString kMarkNotice = QStringLiteral("UPDATE Sys_InformInfo SET isVoiceed = 'y' WHERE RowID = ?");
 
+// When a line's technician was sent: its order date with the dispatch time
+// "HH:mm", a day later when that time lies before the order's time (sent
+// after midnight). Invalid when the line does not say.
+QDateTime dispatchMoment(const QString &orderDate, const QString &orderTime, const QString &dispatchTime)
+{
+    const QDate date = QDate::fromString(orderDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(dispatchTime.trimmed(), QStringLiteral("HH:mm"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    const QTime ordered = QTime::fromString(orderTime.trimmed(), QStringLiteral("HH:mm"));
+    return QDateTime(ordered.isValid() && time < ordered ? date.addDays(1) : date, time);
+}
+
 QList<CallRow> callRows(Db &db, const QString &sql, const QString &room)
 {
     QList<CallRow> out;
     for (const QSqlRecord &r : db.rows(sql, {room})) {
-        out.append({r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                    r.value(4).toString()});
+        CallRow row{r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                    r.value(4).toString()};
+        if (r.count() > 8) {
+            row.dispatched = dispatchMoment(r.value(5).toString(), r.value(6).toString(), r.value(7).toString());
+            row.settled = r.value(8).toString().trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+        }
+        out.append(row);
     }
     return out;
 }
@@ -59,7 +78,7 @@ void markAnnounced(Db &db, const QString &sql, const CallRow &row)
 AnnouncementCycle::AnnouncementCycle(Db &db, SettingsSource settings, AnnouncerVoice &voice, QString restRoom,
                                      QString voiceFolder, const Clock &clock)
     : m_db(db), m_settings(std::move(settings)), m_out(voice, std::move(voiceFolder)),
-      m_restRoom(std::move(restRoom)), m_clock(clock)
+      m_restRoom(std::move(restRoom)), m_clock(clock), m_startedAt(clock.now())
 {
 }
 
@@ -125,9 +144,18 @@ void AnnouncementCycle::AnnounceBuyDishCalls()
     if (m_restRoom.isEmpty())
         return;
     for (const CallRow &row : callRows(m_db, kSelectBuyDish, m_restRoom)) {
-        announceCall(row);
+        if (!isStale(row))
+            announceCall(row);
         markAnnounced(m_db, kMarkBuyDish, row);
     }
+}
+
+bool AnnouncementCycle::isStale(const CallRow &row) const
+{
+    if (row.settled)
+        return true;
+    return row.dispatched.isValid() && m_startedAt.isValid()
+           && row.dispatched < m_startedAt.addSecs(-60 * kStaleCallMinutes);
 }
 
 void AnnouncementCycle::AnnounceShiftControlCalls()

@@ -463,8 +463,11 @@ BillLineRow StockBillEditor::newLine(const GoodsForLine &g) const
         l.Price = l.InPrice = l.SumMoney = g.ChengBen;
         break;
     case StockBillKind::LineRule::Count:
-        // Counted by hand: book 0 (whatever the warehouse holds), count 1.
-        l.OldReturnNumber = Money::fromYuan(1);
+        // Counted by hand: book stock is what the warehouse holds now (g
+        // carries it); a goods it holds starts counted as booked, one it
+        // does not hold starts counted 1.
+        l.LinkNumber = g.RealNumber;
+        l.OldReturnNumber = g.RealNumber > Money() ? g.RealNumber : Money::fromYuan(1);
         l.Price = l.InPrice = g.ChengBen;
         break;
     case StockBillKind::LineRule::Adjustment:
@@ -485,6 +488,18 @@ StockBillEditor::AddOutcome StockBillEditor::AddGoodsLine(const QString &goodsId
         return AddOutcome::NotFound;
     GoodsForLine g{r->value(0).toString(), r->value(1).toString(), r->value(2).toString(), r->value(3).toString(),
                    r->value(4).toString(), money(*r, 5), money(*r, 6), money(*r, 7)};
+    if (m_kind.lineRule == StockBillKind::LineRule::Count) {
+        // One line per goods: a second would count it twice at the audit.
+        m_listedRow = -1;
+        for (int i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].GoodsID.trimmed().compare(g.GoodsID.trimmed(), Qt::CaseInsensitive) == 0) {
+                m_listedRow = i;
+                return AddOutcome::Listed;
+            }
+        g.RealNumber = Money::fromVariant(m_db.scalar(QStringLiteral("SELECT RealNumber FROM CK_GoodsStockByWarehouse "
+                                                                     "WHERE GoodsID = ? AND WarehouseID = ?"),
+                                                      {g.GoodsID, m_header.WarehouseID}));
+    }
     BillLineRow line = newLine(g);
     applyLineRule(m_kind, line);
     const BillHeaderRow before = m_header;

@@ -1,5 +1,6 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/DataModules.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/WindowFrame.h"
 #include "core/ui/WindowServices.h"
 
@@ -59,6 +60,7 @@ void TFrmPub_UntPopWin::showEvent(QShowEvent *e)
     if (!parentWidget() || isWindow()) {
         if (const QScreen *s = screen())
             move(s->availableGeometry().center() - rect().center());
+        fitIntoScreen(this); // the title bar too
     }
 }
 

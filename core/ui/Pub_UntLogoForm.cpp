@@ -1,4 +1,5 @@
 #include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/ShownColumns.h"
 #include "core/BillNo.h"
@@ -46,6 +47,9 @@ int TFrmPub_UntLogoForm::ShowModal()
 void TFrmPub_UntLogoForm::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    // A window of its own opens inside the screen's free area, title bar
+    // included, however large its contents ask to be.
+    fitIntoScreen(this);
     if (!m_shownOnce) {
         m_shownOnce = true;
         firstShow();

@@ -20,6 +20,7 @@ private slots:
     void switchedOffOrBusyRunsNoStatement_data();
     void switchedOffOrBusyRunsNoStatement();
     void ownRestRoomOnlyInShowOrder();
+    void callsOlderThanTheStartAreNotSpoken();
     void onlyOpenUnannouncedCallsAreChosen();
     void markWritesOnlyTheThreeFlags();
     void callChangedWhileSpokenStaysForNextPass_data();
@@ -110,6 +111,33 @@ void TestAnnounceCycle::ownRestRoomOnlyInShowOrder()
     a.voice.heard.clear();
     a.cycle.WaiterOnDutyTimerTimer();
     QVERIFY(a.voice.heard.isEmpty());
+}
+
+// An announcer that starts late does not call technicians to guests who
+// are long served: a call sent ten minutes before its start and the call of
+// a bill already settled are marked done without a word; the call sent at
+// its start is spoken.
+void TestAnnounceCycle::callsOlderThanTheStartAreNotSpoken()
+{
+    addCallLine(db(), {"OLD", "11", "201"});
+    addCallLine(db(), {"PAID", "12", "202"});
+    addCallLine(db(), {"NEW", "11", "203", "点钟"});
+    auto sent = [&](const char *key, const QDateTime &t, const char *settled) {
+        db().exec("UPDATE CY_BuyDish SET BuyDishDate = ?, BuyDishTime = ?, WaiterPzTime = ?, isCheckOut = ? "
+                  "WHERE BuyItemLsh = ?",
+                  {t.toString("yyyy-MM-dd"), t.toString("HH:mm"), t.toString("HH:mm"), QString::fromLatin1(settled),
+                   QString::fromLatin1(key)});
+    };
+    Announcer a(db(), "R1", m_folder); // starts now
+    const QDateTime now = a.clock.now();
+    sent("OLD", now.addSecs(-600), "n");
+    sent("PAID", now, "y");
+    sent("NEW", now, "n");
+    a.cycle.WaiterOnDutyTimerTimer();
+    QCOMPARE(a.voice.heard, QStringList{"speak:11号,点钟"});
+    for (const char *k : {"OLD", "PAID", "NEW"})
+        QCOMPARE(lineFlags(db(), k), QStringLiteral("yyy"));
+    QVERIFY(a.errors.isEmpty());
 }
 
 void TestAnnounceCycle::onlyOpenUnannouncedCallsAreChosen()

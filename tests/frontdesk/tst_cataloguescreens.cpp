@@ -422,6 +422,25 @@ void TestCatalogueScreens::serviceItemEditorMessagesAndMoves()
         ed->BtnSave->click();
         QCOMPARE(ws.prompter.last(), QStringLiteral("请选择缺省排钟队列!"));
         QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("保存"));
+        // With a technician and a duration but not timed, the save asks
+        // whether it should be timed; "是" saves it timed.
+        u->CbxWaiterGroup->setCurrentIndex(0);
+        u->ChkIsTime->setChecked(false);
+        u->EdtTimeMuch->setValue(60);
+        ws.prompter.answers = {true};
+        ed->BtnSave->click();
+        QVERIFY(ws.prompter.shown.at(ws.prompter.shown.size() - 2).question);
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QVERIFY(u->ChkIsTime->isChecked());
+        QCOMPARE(text(ws.db(), QStringLiteral("SELECT isTime FROM CY_DishDetail WHERE DishSN = ?"), {c.footMassage}),
+                 QStringLiteral("y"));
+        // "否" keeps it untimed.
+        u->ChkIsTime->setChecked(false);
+        ed->BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(text(ws.db(), QStringLiteral("SELECT isTime FROM CY_DishDetail WHERE DishSN = ?"), {c.footMassage}),
+                 QStringLiteral("n"));
+        u->CbxWaiterGroup->setCurrentIndex(-1);
         // Switched to "by sales, no technician": saved with its times gone.
         u->rbPercent_NS->click();
         QVERIFY(!u->gbPrice->isVisibleTo(ed));

@@ -129,10 +129,12 @@ void TestBillEditor::commonFlow()
     const auto one = e.quickSearch(QStringLiteral("啤"));
     QCOMPARE(one.size(), 1);
     d.fillHeader(e);
-    QCOMPARE(e.AddGoodsLine(one.first().GoodsID), StockBillEditor::AddOutcome::Added);
+    // The count loaded the bar's beer: its code finds that line.
+    QCOMPARE(e.AddGoodsLine(one.first().GoodsID),
+             kind == QLatin1String("PD") ? StockBillEditor::AddOutcome::Listed : StockBillEditor::AddOutcome::Added);
     QCOMPARE(e.AddGoodsLine(QStringLiteral("NOPE")), StockBillEditor::AddOutcome::NotFound);
     QCOMPARE(e.headerState(), StockBillEditor::HeaderState::Browse);
-    QCOMPARE(e.lines().size(), kind == QLatin1String("PD") ? 2 : 1); // the count loaded the bar's beer
+    QCOMPARE(e.lines().size(), 1);
     QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("n"));
 
     // A second bill, and the list reopened on either of them.
@@ -306,9 +308,20 @@ void TestBillEditor::stockTaking()
     QVERIFY(e.chooseCountWarehouse(QStringLiteral("01"), d.s.mainWarehouse, QStringLiteral("总仓")));
     QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0"));
     QCOMPARE(e.header().SumMoney, Money());
-    // A hand-added goods: book 0, count 1, whatever the warehouse holds.
-    e.AddGoodsLine(d.s.towel);
-    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0; G002 1x0=0"));
+    // A goods on the bill is found, not counted twice.
+    QCOMPARE(e.AddGoodsLine(d.s.towel), StockBillEditor::AddOutcome::Listed);
+    QCOMPARE(e.listedRow(), 0);
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0"));
+    // A goods the warehouse does not hold: book 0, count 1.
+    QCOMPARE(e.AddGoodsLine(d.s.beer), StockBillEditor::AddOutcome::Added);
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0; G001 1x3=3"));
+    QVERIFY(e.removeLine(1));
+    // One that came into the warehouse after the count was loaded: book
+    // its stock now, counted as booked until typed.
+    d.stock(d.s.beer, d.s.mainWarehouse, QStringLiteral("4"), QStringLiteral("3"));
+    QCOMPARE(e.AddGoodsLine(d.s.beer), StockBillEditor::AddOutcome::Added);
+    QCOMPARE(e.lines().last().LinkNumber, num(QStringLiteral("4")));
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0; G001 0x3=0"));
     QVERIFY(e.removeLine(1));
     // All counts equal: zero rows on the PD log, totals recomputed.
     QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);

@@ -244,17 +244,22 @@ void TestKioskSwipe::latestLineDecidesAndEndClosesAll()
 
 void TestKioskSwipe::endLimit_data()
 {
+    QTest::addColumn<QString>("limit");
     QTest::addColumn<QTime>("now");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("12 minutes left") << QTime(10, 48) << false;
-    QTest::newRow("10 minutes left") << QTime(10, 50) << true;
+    QTest::newRow("12 minutes left") << QStringLiteral("10") << QTime(10, 48) << false;
+    QTest::newRow("10 minutes left") << QStringLiteral("10") << QTime(10, 50) << true;
+    // A new store's rule lets a guest who leaves early be let go by card.
+    QTest::newRow("new store, 50 minutes left") << QString() << QTime(10, 10) << true;
 }
 
 void TestKioskSwipe::endLimit()
 {
+    QFETCH(QString, limit);
     QFETCH(QTime, now);
     QFETCH(bool, ends);
-    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    if (!limit.isEmpty())
+        d->setRules({{"WaiterShuKaSzXzMinute", limit}});
     const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
     QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
     d->clock.set(QDateTime(QDate(2026, 5, 1), now));
@@ -264,7 +269,7 @@ void TestKioskSwipe::endLimit()
         QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
     } else {
         QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::TooEarly));
-        QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  现在距落钟少于规定分钟数"),
+        QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  现在距落钟多于规定分钟数"),
                                  QStringLiteral("  不能落钟")}));
         QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
         QCOMPARE(line(key, QStringLiteral("SvrEndTime")), QStringLiteral("11:00"));
