@@ -118,6 +118,7 @@ private slots:
     void filter();
     void sortCycle();
     void recordFormChangesShow();
+    void columnsFollowTheRows();
     void queryReloadsAndCancelKeeps();
     void deleteRules_data();
     void deleteRules();
@@ -296,6 +297,33 @@ void tst_CardLists::recordFormChangesShow()
     };
     clients->btnEditClick();
     QCOMPARE(clients->shownText(0, 3), QStringLiteral("88886666"));
+}
+
+// A card added through the form with a longer number and name than the
+// list held: the list shows them whole, not cut short to the widths of
+// the rows it opened with.
+void tst_CardLists::columnsFollowTheRows()
+{
+    Desk d;
+    auto w = d.open(CardList::Points);
+    w->runModal = [&](TFrmPub_UntLogoForm *f) {
+        auto *form = qobject_cast<CardRecordWindow *>(f);
+        f->show();
+        type(form->EdtCardCode, QStringLiteral("JF880012345678"));
+        type(form->EdtClientName, QStringLiteral("欧阳新会员先生"));
+        const int at = form->EdtCardType->findData(QStringLiteral("02"));
+        form->EdtCardType->setCurrentIndex(at);
+        emit form->EdtCardType->activated(at);
+        form->BtnSave->click();
+        f->close();
+        return 1;
+    };
+    w->btnAddClick();
+    QCOMPARE(shownKeys(w.get()), (QStringList{"JF0001", "JF880012345678"}));
+    QTableView *grid = w->DataGrid;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        QVERIFY2(grid->isColumnHidden(c) || grid->columnWidth(c) >= grid->sizeHintForColumn(c),
+                 qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
 }
 
 // "查询" reloads the list with the dialog's conditions; cancelling leaves

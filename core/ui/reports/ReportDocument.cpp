@@ -429,8 +429,10 @@ bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &pri
     const QString name = printerName.trimmed();
     if (!name.isEmpty() && printers.contains(name))
         printer.setPrinterName(name);
-    else
-        printer.setPrinterName(QPrinterInfo::defaultPrinterName());
+    else if (const QString standard = QPrinterInfo::defaultPrinterName(); !standard.isEmpty())
+        printer.setPrinterName(standard);
+    else if (!printers.isEmpty())
+        printer.setPrinterName(printers.first()); // printers, but none chosen as the default
     return false;
 }
 

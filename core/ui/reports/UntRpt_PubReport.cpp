@@ -238,9 +238,9 @@ bool TFrmRpt_PubReport::printReport(bool askWithDialog)
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        // Printed to a PDF file from the dialog: still the bill's paper.
-        if (printer.outputFormat() == QPrinter::PdfFormat)
-            previewPage();
+        // The dialog puts the paper of the printer chosen there: the bill
+        // keeps its own, on that printer or in a PDF file alike.
+        previewPage();
     }
     return m_report->paint(&printer) > 0;
 }
