@@ -1,6 +1,7 @@
 #include "stock/MovementSummary.h"
 #include "core/Db.h"
 #include "stock/MasterRows.h"
+#include "stock/StockWriter.h"
 
 #include <QSqlQuery>
 
@@ -61,7 +62,7 @@ QList<MovementRow> movements(Db &db, Axis axis, const QString &prefix, const QSt
             continue;
         }
         sums << QStringLiteral("ROUND(SUM(CASE WHEN %1 AND l.BillType IN (%2) THEN l.%3 ELSE 0 END), 4)")
-                    .arg(inPeriod, QStringList(c.kinds.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                    .arg(inPeriod, placeholders(int(c.kinds.size())),
                          QLatin1String(c.figure));
         values << startDate << endDate;
         for (const QString &kind : c.kinds)

@@ -21,4 +21,23 @@ QList<Row> rowsContaining(const QList<Row> &rows, QString Row::*column, const QS
     return out;
 }
 
+// Which of the two boxes filters a list: the one typed into last.
+enum class FilterBox { None, Code, Name };
+
+// The rows the box lets through: by GoodsID for the code box, by
+// GoodsName for the name box, all of them before either was typed into.
+template <typename Row>
+QList<Row> filteredByBox(const QList<Row> &rows, FilterBox box, const QString &code, const QString &name)
+{
+    switch (box) {
+    case FilterBox::Code:
+        return rowsContaining(rows, &Row::GoodsID, code);
+    case FilterBox::Name:
+        return rowsContaining(rows, &Row::GoodsName, name);
+    case FilterBox::None:
+        break;
+    }
+    return rows;
+}
+
 } // namespace lumba::stock

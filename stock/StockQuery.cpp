@@ -2,6 +2,7 @@
 #include "core/Db.h"
 #include "stock/MasterRows.h"
 #include "stock/StockArithmetic.h"
+#include "stock/StockWriter.h"
 
 #include <QSqlQuery>
 
@@ -42,16 +43,8 @@ Kinds drawKinds(bool departmentsOnly)
 // The sign of a line in a summary: returns count against the group.
 const QString kSign = QStringLiteral("(CASE WHEN A.BillType IN (%1) THEN -1 ELSE 1 END)");
 
-QString placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
 // The lines' columns, read by runStockLines in this order.
-const QString kLineColumns = QStringLiteral(
+const QString kReportLineColumns = QStringLiteral(
     "A.ProviderName, A.DepartmentName, A.LinkOperator, A.WarehouseName, A.CreateDate, A.BillID, A.BillType, A.BillMemo, "
     "B.GoodsID, B.GoodsName, B.UnitID, B.Price, B.AgioRate, B.TaxRate, B.RealNumber, "
     "ROUND(B.Price * B.RealNumber, 4) AS GoodsMoney, "
@@ -211,7 +204,7 @@ StockQuery buildStockQuery(StockQueryKind kind, const StockQueryFilters &filters
     const Where k = kindsWhere(kinds);
     const Where f = filtersWhere(kind, filters);
     if (!isSummaryKind(kind)) {
-        q.sql = QStringLiteral("SELECT ") + kLineColumns + kFrom + k.sql + f.sql
+        q.sql = QStringLiteral("SELECT ") + kReportLineColumns + kFrom + k.sql + f.sql
                 + QStringLiteral(" ORDER BY A.CreateDate, A.BillID, B.ShowOrder");
         q.values = QVariantList{filters.startDate, filters.endDate} + k.values + f.values;
         return q;
@@ -336,7 +329,7 @@ StockQuery drillDownQuery(StockDrillDown kind, const QString &startDate, const Q
     }
     keys.add(QStringLiteral("B.GoodsID = ?"), goodsID);
     const Where k = kindsWhere(kinds);
-    q.sql = QStringLiteral("SELECT ") + kLineColumns + kFrom + k.sql + keys.sql
+    q.sql = QStringLiteral("SELECT ") + kReportLineColumns + kFrom + k.sql + keys.sql
             + QStringLiteral(" ORDER BY A.CreateDate, A.BillID, B.ShowOrder");
     q.values = QVariantList{startDate, endDate} + k.values + keys.values;
     return q;

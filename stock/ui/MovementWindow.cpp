@@ -1,4 +1,5 @@
 #include "stock/ui/MovementWindow.h"
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/GridPrinter.h"
@@ -27,16 +28,6 @@ namespace {
 
 const QString kIn = QStringLiteral("入库");
 const QString kOut = QStringLiteral("出库");
-
-QDateEdit *periodBox(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumHeight(32);
-    return d;
-}
 
 } // namespace
 
@@ -96,10 +87,10 @@ MovementWindow::MovementWindow(AppContext &ctx, QWidget *parent, const QString &
     auto *periodLayout = new QHBoxLayout(period);
     periodLayout->setContentsMargins(0, 0, 0, 0);
     periodLayout->addWidget(new QLabel(QStringLiteral("开始日期"), period));
-    EdtStartDate = periodBox(period, QStringLiteral("EdtStartDate"));
+    EdtStartDate = dateBox(period, QStringLiteral("EdtStartDate"));
     periodLayout->addWidget(EdtStartDate);
     periodLayout->addWidget(new QLabel(QStringLiteral("结束日期"), period));
-    EdtEndDate = periodBox(period, QStringLiteral("EdtEndDate"));
+    EdtEndDate = dateBox(period, QStringLiteral("EdtEndDate"));
     periodLayout->addWidget(EdtEndDate);
     periodLayout->addStretch(1);
     rightLayout->addWidget(period);
@@ -175,11 +166,7 @@ void MovementWindow::tvChange(QTreeWidgetItem *item)
 
 void MovementWindow::showFiltered()
 {
-    QList<MovementRow> rows = m_loaded;
-    if (m_filterBox == 1)
-        rows = rowsContaining(m_loaded, &MovementRow::GoodsID, EdtGoodsID->text());
-    else if (m_filterBox == 2)
-        rows = rowsContaining(m_loaded, &MovementRow::GoodsName, EdtGoodsName->text());
+    const QList<MovementRow> rows = filteredByBox(m_loaded, m_filterBox, EdtGoodsID->text(), EdtGoodsName->text());
     m_model->setRows(rows);
     DataGrid->resizeColumnsToContents();
     band->follow();
@@ -189,13 +176,13 @@ void MovementWindow::showFiltered()
 
 void MovementWindow::EdtGoodsIDChange()
 {
-    m_filterBox = 1;
+    m_filterBox = FilterBox::Code;
     showFiltered();
 }
 
 void MovementWindow::EdtGoodsNameChange()
 {
-    m_filterBox = 2;
+    m_filterBox = FilterBox::Name;
     showFiltered();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
+#include "stock/ReportRows.h"
 #include "stock/MasterRows.h"
 #include "stock/MovementSummary.h"
 
@@ -79,7 +80,7 @@ private:
     QList<MovementRow> m_loaded;
     QString m_title;
     QString m_key;
-    int m_filterBox = 0;
+    FilterBox m_filterBox = FilterBox::None;
 };
 
 // The columns both summaries begin with: code, name, unit, the price and

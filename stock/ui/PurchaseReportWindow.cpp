@@ -1,4 +1,5 @@
 #include "stock/ui/PurchaseReportWindow.h"
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Module.h"
 #include "core/ui/ScreenAction.h"
@@ -51,6 +52,62 @@ RowColumn<StockLineRow> lineFigure(const QString &caption, Money StockLineRow::*
 RowColumn<StockLineRow> drawKind(const QString &caption)
 {
     return {caption, [](const StockLineRow &r) -> Cell { return drawKindText(r.BillType); }};
+}
+
+QList<RowColumn<StockSummaryRow>> purchaseFigures(const QString &avgCaption)
+{
+    return {summaryFigure(QStringLiteral("数量"), &StockSummaryRow::SumRealNumber), avgPrice(avgCaption),
+            summaryFigure(QStringLiteral("进货货款"), &StockSummaryRow::SumGoodsMoney),
+            summaryFigure(QStringLiteral("折扣金额"), &StockSummaryRow::SumAgioMoney),
+            summaryFigure(QStringLiteral("实际金额"), &StockSummaryRow::BillSumMoney)};
+}
+
+QList<RowColumn<StockSummaryRow>> drawSummary(const QString &groupCaption, QString StockSummaryRow::*group,
+                                              const QString &nameCaption)
+{
+    return {summaryText(groupCaption, group),
+            summaryText(QStringLiteral("货品编码"), &StockSummaryRow::GoodsID),
+            summaryText(nameCaption, &StockSummaryRow::GoodsName),
+            summaryText(QStringLiteral("单位"), &StockSummaryRow::UnitID),
+            summaryFigure(QStringLiteral("数量"), &StockSummaryRow::SumRealNumber),
+            summaryFigure(QStringLiteral("折算金额"), &StockSummaryRow::BillSumMoney)};
+}
+
+namespace {
+
+// 单位, 单价, 数量, 折扣率, 进货货款, 实际金额.
+QList<RowColumn<StockLineRow>> purchaseLineFigures()
+{
+    return {lineText(QStringLiteral("单位"), &StockLineRow::UnitID), lineFigure(QStringLiteral("单价"), &StockLineRow::Price),
+            lineFigure(QStringLiteral("数量"), &StockLineRow::RealNumber),
+            lineFigure(QStringLiteral("折扣率"), &StockLineRow::AgioRate),
+            lineFigure(QStringLiteral("进货货款"), &StockLineRow::GoodsMoney),
+            lineFigure(QStringLiteral("实际金额"), &StockLineRow::SumMoney)};
+}
+
+} // namespace
+
+QList<RowColumn<StockLineRow>> supplierLines()
+{
+    return QList<RowColumn<StockLineRow>>{lineText(QStringLiteral("供应商"), &StockLineRow::ProviderName),
+                                          lineText(QStringLiteral("单据类型"), &StockLineRow::BillMemo),
+                                          lineText(QStringLiteral("开单日期"), &StockLineRow::CreateDate),
+                                          lineText(QStringLiteral("开单单号"), &StockLineRow::BillID),
+                                          lineText(QStringLiteral("货品编码"), &StockLineRow::GoodsID),
+                                          lineText(QStringLiteral("品名规格"), &StockLineRow::GoodsName)}
+           + purchaseLineFigures();
+}
+
+QList<RowColumn<StockLineRow>> goodsLines(bool kindBeforeBill)
+{
+    const RowColumn<StockLineRow> bill = lineText(QStringLiteral("开单单号"), &StockLineRow::BillID);
+    const RowColumn<StockLineRow> kind = lineText(QStringLiteral("单据类型"), &StockLineRow::BillMemo);
+    return QList<RowColumn<StockLineRow>>{lineText(QStringLiteral("货品编码"), &StockLineRow::GoodsID),
+                                          lineText(QStringLiteral("品名规格"), &StockLineRow::GoodsName),
+                                          lineText(QStringLiteral("开单日期"), &StockLineRow::CreateDate),
+                                          kindBeforeBill ? kind : bill, kindBeforeBill ? bill : kind,
+                                          lineText(QStringLiteral("供应商"), &StockLineRow::ProviderName)}
+           + purchaseLineFigures();
 }
 
 } // namespace reportcol
@@ -149,21 +206,12 @@ void PurchaseReportWindow::runQuery(const StockQuery &query)
 
 void PurchaseReportWindow::showFiltered()
 {
-    if (m_setup.role == Role::Summary) {
-        QList<StockSummaryRow> rows = m_loadedSummary;
-        if (m_filterBox == 1)
-            rows = rowsContaining(m_loadedSummary, &StockSummaryRow::GoodsID, EdtGoodsID->text());
-        else if (m_filterBox == 2)
-            rows = rowsContaining(m_loadedSummary, &StockSummaryRow::GoodsName, EdtGoodsName->text());
-        m_summary->setRows(rows);
-    } else {
-        QList<StockLineRow> rows = m_loadedLines;
-        if (m_filterBox == 1)
-            rows = rowsContaining(m_loadedLines, &StockLineRow::GoodsID, EdtGoodsID->text());
-        else if (m_filterBox == 2)
-            rows = rowsContaining(m_loadedLines, &StockLineRow::GoodsName, EdtGoodsName->text());
-        m_lines->setRows(rows);
-    }
+    const QString code = EdtGoodsID ? EdtGoodsID->text() : QString();
+    const QString name = EdtGoodsName ? EdtGoodsName->text() : QString();
+    if (m_setup.role == Role::Summary)
+        m_summary->setRows(filteredByBox(m_loadedSummary, m_filterBox, code, name));
+    else
+        m_lines->setRows(filteredByBox(m_loadedLines, m_filterBox, code, name));
     DataGrid->resizeColumnsToContents();
     if (shownModel()->rowCount() > 0)
         selectGridRow(DataGrid, 0);
@@ -171,13 +219,13 @@ void PurchaseReportWindow::showFiltered()
 
 void PurchaseReportWindow::EdtGoodsIDChange()
 {
-    m_filterBox = 1;
+    m_filterBox = FilterBox::Code;
     showFiltered();
 }
 
 void PurchaseReportWindow::EdtGoodsNameChange()
 {
-    m_filterBox = 2;
+    m_filterBox = FilterBox::Name;
     showFiltered();
 }
 

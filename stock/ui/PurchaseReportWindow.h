@@ -2,6 +2,7 @@
 
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
+#include "stock/ReportRows.h"
 #include "stock/StockQuery.h"
 
 #include <optional>
@@ -61,7 +62,7 @@ public:
     void EdtGoodsIDChange();
     void EdtGoodsNameChange();
 
-protected:
+    // What one member of the family is: its role, texts, columns and kinds.
     struct Setup
     {
         Role role = Role::Summary;
@@ -77,6 +78,8 @@ protected:
         StockDrillDown drill = StockDrillDown::Goods;
         QString gridHint;
     };
+
+protected:
     PurchaseReportWindow(AppContext &ctx, QWidget *parent, Setup setup);
     void firstShow() override;
 
@@ -90,7 +93,7 @@ private:
     RowTableModel<StockLineRow> *m_lines = nullptr;
     QList<StockSummaryRow> m_loadedSummary;
     QList<StockLineRow> m_loadedLines;
-    int m_filterBox = 0; // 1 the code box, 2 the name box
+    FilterBox m_filterBox = FilterBox::None;
 };
 
 // The columns the report grids are made of, by caption.
@@ -101,6 +104,16 @@ RowColumn<StockSummaryRow> avgPrice(const QString &caption);
 RowColumn<StockLineRow> lineText(const QString &caption, QString StockLineRow::*member);
 RowColumn<StockLineRow> lineFigure(const QString &caption, Money StockLineRow::*member);
 RowColumn<StockLineRow> drawKind(const QString &caption);
+// 数量, the average price under its caption, 进货货款, 折扣金额, 实际金额.
+QList<RowColumn<StockSummaryRow>> purchaseFigures(const QString &avgCaption);
+// A requisition summary: the group, the goods, 单位, 数量, 折算金额.
+QList<RowColumn<StockSummaryRow>> drawSummary(const QString &groupCaption, QString StockSummaryRow::*group,
+                                              const QString &nameCaption);
+// The lines of a supplier: 供应商, 单据类型, 开单日期, 开单单号, the goods and the figures.
+QList<RowColumn<StockLineRow>> supplierLines();
+// The lines of a goods item: the goods, 开单日期, the bill and its kind in
+// the given order, 供应商 and the figures.
+QList<RowColumn<StockLineRow>> goodsLines(bool kindBeforeBill);
 } // namespace reportcol
 
 } // namespace lumba::stock

@@ -2,6 +2,7 @@
 #include "core/ui/GridFooter.h"
 #include "core/ui/RowGrid.h"
 
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,6 +56,16 @@ GoodsSearchBoxes goodsSearchBoxes(QWidget *parent, const QString &caption, const
     layout->addWidget(b.EdtGoodsName);
     layout->addStretch(1);
     return b;
+}
+
+QDateEdit *dateBox(QWidget *parent, const QString &objectName)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(objectName);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setMinimumHeight(32);
+    return d;
 }
 
 void showAmountFooter(GridFooter *footer, int columns, int amountColumn, Money total)

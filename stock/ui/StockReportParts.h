@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QTableView;
@@ -53,6 +54,9 @@ struct GoodsSearchBoxes
 };
 GoodsSearchBoxes goodsSearchBoxes(QWidget *parent, const QString &caption, const QString &codeLabel,
                                   const QString &nameLabel);
+
+// A date box as the stock windows show dates: yyyy-MM-dd, with a calendar.
+QDateEdit *dateBox(QWidget *parent, const QString &objectName);
 
 // The footer of a grid whose amount column sums up: "金额合计" under the
 // column before it, the sum with two decimals under it.

@@ -86,11 +86,7 @@ void StockViewWindow::setLoaded(QList<StockpileRow> rows)
 
 void StockViewWindow::showFiltered()
 {
-    QList<StockpileRow> shown = m_loaded;
-    if (m_filterBox == 1)
-        shown = rowsContaining(m_loaded, &StockpileRow::GoodsID, EdtGoodsID->text());
-    else if (m_filterBox == 2)
-        shown = rowsContaining(m_loaded, &StockpileRow::GoodsName, EdtGoodsName->text());
+    const QList<StockpileRow> shown = filteredByBox(m_loaded, m_filterBox, EdtGoodsID->text(), EdtGoodsName->text());
     m_model->setRows(shown);
     Money total;
     for (const StockpileRow &r : shown)
@@ -103,13 +99,13 @@ void StockViewWindow::showFiltered()
 
 void StockViewWindow::EdtGoodsIDChange()
 {
-    m_filterBox = 1;
+    m_filterBox = FilterBox::Code;
     showFiltered();
 }
 
 void StockViewWindow::EdtGoodsNameChange()
 {
-    m_filterBox = 2;
+    m_filterBox = FilterBox::Name;
     showFiltered();
 }
 

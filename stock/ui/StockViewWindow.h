@@ -2,6 +2,7 @@
 
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
+#include "stock/ReportRows.h"
 #include "stock/StockViews.h"
 
 class QLineEdit;
@@ -62,8 +63,7 @@ private:
     RowTableModel<StockpileRow> *m_model = nullptr;
     QList<StockpileRow> m_loaded;
     int m_amountColumn;
-    // The box whose filter applies: 0 none, 1 the code box, 2 the name box.
-    int m_filterBox = 0;
+    FilterBox m_filterBox = FilterBox::None;
 };
 
 } // namespace lumba::stock

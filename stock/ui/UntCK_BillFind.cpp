@@ -1,4 +1,5 @@
 #include "stock/ui/UntCK_BillFind.h"
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/ScreenAction.h"
@@ -90,16 +91,6 @@ QLineEdit *plainEdit(QWidget *parent, const QString &name)
     return e;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumHeight(32);
-    return d;
-}
-
 } // namespace
 
 TFrmCK_BillFind::TFrmCK_BillFind(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent)
@@ -128,10 +119,10 @@ TFrmCK_BillFind::TFrmCK_BillFind(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     qryProducePart = lookupList(this, BillLookup::ProducePart, QStringLiteral("出品部编码"), QStringLiteral("出品部"));
 
     label(QStringLiteral("开始日期"), 0, 0);
-    EdtStartDate = dateEdit(box, QStringLiteral("EdtStartDate"));
+    EdtStartDate = dateBox(box, QStringLiteral("EdtStartDate"));
     g->addWidget(EdtStartDate, 0, 1);
     label(QStringLiteral("结束日期"), 0, 2);
-    EdtEndDate = dateEdit(box, QStringLiteral("EdtEndDate"));
+    EdtEndDate = dateBox(box, QStringLiteral("EdtEndDate"));
     g->addWidget(EdtEndDate, 0, 3);
     label(QStringLiteral("货品编码/货品名称"), 0, 4);
     EdtGoods = plainEdit(box, QStringLiteral("EdtGoods"));

@@ -2,32 +2,20 @@
 
 namespace lumba::stock {
 
-namespace {
-
-PurchaseReportWindow::Setup setupOfGoodsByDraw()
+TFrmCK_GoodsByDraw::TFrmCK_GoodsByDraw(AppContext &ctx, QWidget *parent)
+    : PurchaseReportWindow(ctx, parent,
+        {.role = PurchaseReportWindow::Role::Summary,
+            .objectName = QStringLiteral("TFrmCK_GoodsByDraw"),
+            .page = QStringLiteral("按领料部门分类"),
+            .caption = QStringLiteral(">> 部门领料汇总表 "),
+            .printTitle = QStringLiteral("部门领料汇总表"),
+            .detailCaption = QStringLiteral("领料明细"),
+            .kind = StockQueryKind::DrawByDeptment,
+            .summaryColumns = reportcol::drawSummary(
+                QStringLiteral("领料部门"), &StockSummaryRow::DepartmentName, QStringLiteral("货品名称")),
+            .drillWindow = QStringLiteral("TFrmCK_GoodsByDrawDetail"),
+            .drill = StockDrillDown::DepartmentGoods})
 {
-    PurchaseReportWindow::Setup s;
-    using Role = PurchaseReportWindow::Role;
-    s.role = Role::Summary;
-    s.objectName = QStringLiteral("TFrmCK_GoodsByDraw");
-    s.page = QStringLiteral("按领料部门分类");
-    s.caption = QStringLiteral(">> 部门领料汇总表 ");
-    s.printTitle = QStringLiteral("部门领料汇总表");
-    s.detailCaption = QStringLiteral("领料明细");
-    s.kind = StockQueryKind::DrawByDeptment;
-    s.summaryColumns = {reportcol::summaryText(QStringLiteral("领料部门"), &StockSummaryRow::DepartmentName),
-                        reportcol::summaryText(QStringLiteral("货品编码"), &StockSummaryRow::GoodsID),
-                        reportcol::summaryText(QStringLiteral("货品名称"), &StockSummaryRow::GoodsName),
-                        reportcol::summaryText(QStringLiteral("单位"), &StockSummaryRow::UnitID),
-                        reportcol::summaryFigure(QStringLiteral("数量"), &StockSummaryRow::SumRealNumber),
-                        reportcol::summaryFigure(QStringLiteral("折算金额"), &StockSummaryRow::BillSumMoney)};
-    s.drillWindow = QStringLiteral("TFrmCK_GoodsByDrawDetail");
-    s.drill = StockDrillDown::DepartmentGoods;
-    return s;
 }
-
-} // namespace
-
-TFrmCK_GoodsByDraw::TFrmCK_GoodsByDraw(AppContext &ctx, QWidget *parent) : PurchaseReportWindow(ctx, parent, setupOfGoodsByDraw()) {}
 
 } // namespace lumba::stock

@@ -2,36 +2,16 @@
 
 namespace lumba::stock {
 
-namespace {
-
-PurchaseReportWindow::Setup setupOfGoodsDetailByGoods()
+TFrmCK_GoodsDetailByGoods::TFrmCK_GoodsDetailByGoods(AppContext &ctx, QWidget *parent)
+    : PurchaseReportWindow(ctx, parent,
+        {.role = PurchaseReportWindow::Role::Lines,
+            .objectName = QStringLiteral("TFrmCK_GoodsDetailByGoods"),
+            .page = QStringLiteral("商品采购明细"),
+            .caption = QStringLiteral(">>货品采购明细表 "),
+            .printTitle = QStringLiteral("货品采购明细表"),
+            .kind = StockQueryKind::GoodsDetailByGoods,
+            .lineColumns = reportcol::goodsLines(true)})
 {
-    PurchaseReportWindow::Setup s;
-    using Role = PurchaseReportWindow::Role;
-    s.role = Role::Lines;
-    s.objectName = QStringLiteral("TFrmCK_GoodsDetailByGoods");
-    s.page = QStringLiteral("商品采购明细");
-    s.caption = QStringLiteral(">>货品采购明细表 ");
-    s.printTitle = QStringLiteral("货品采购明细表");
-    s.kind = StockQueryKind::GoodsDetailByGoods;
-    s.lineColumns = {reportcol::lineText(QStringLiteral("货品编码"), &StockLineRow::GoodsID),
-                     reportcol::lineText(QStringLiteral("品名规格"), &StockLineRow::GoodsName),
-                     reportcol::lineText(QStringLiteral("开单日期"), &StockLineRow::CreateDate),
-                     reportcol::lineText(QStringLiteral("单据类型"), &StockLineRow::BillMemo),
-                     reportcol::lineText(QStringLiteral("开单单号"), &StockLineRow::BillID),
-                     reportcol::lineText(QStringLiteral("供应商"), &StockLineRow::ProviderName),
-                     reportcol::lineText(QStringLiteral("单位"), &StockLineRow::UnitID),
-                     reportcol::lineFigure(QStringLiteral("单价"), &StockLineRow::Price),
-                     reportcol::lineFigure(QStringLiteral("数量"), &StockLineRow::RealNumber),
-                     reportcol::lineFigure(QStringLiteral("折扣率"), &StockLineRow::AgioRate),
-                     reportcol::lineFigure(QStringLiteral("进货货款"), &StockLineRow::GoodsMoney),
-                     reportcol::lineFigure(QStringLiteral("实际金额"), &StockLineRow::SumMoney)};
-    s.drill = StockDrillDown::Goods;
-    return s;
 }
-
-} // namespace
-
-TFrmCK_GoodsDetailByGoods::TFrmCK_GoodsDetailByGoods(AppContext &ctx, QWidget *parent) : PurchaseReportWindow(ctx, parent, setupOfGoodsDetailByGoods()) {}
 
 } // namespace lumba::stock

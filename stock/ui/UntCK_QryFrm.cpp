@@ -1,9 +1,11 @@
 #include "stock/ui/UntCK_QryFrm.h"
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
 #include "stock/Partners.h"
+#include "stock/ui/StockReportParts.h"
 #include "stock/ui/UntCK_GoodsTypeChoice.h"
 
 #include <QComboBox>
@@ -44,10 +46,7 @@ public:
     QLineEdit *edit(const QString &label, const QString &name) { return add(label, new QLineEdit(m_page), name); }
     QDateEdit *date(const QString &label, const QString &name)
     {
-        auto *d = new QDateEdit(m_page);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return add(label, d, name);
+        return add(label, dateBox(m_page, name), name);
     }
     // A read-only box with the picker's button beside it.
     QLineEdit *picked(const QString &label, const QString &name, QPushButton **button)

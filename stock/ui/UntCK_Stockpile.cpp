@@ -1,4 +1,5 @@
 #include "stock/ui/UntCK_Stockpile.h"
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "stock/CkItemToGoodsCleft.h"

@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -127,10 +128,14 @@ void TestStockReportScreens::goodsView()
     QCOMPARE(d.consumed(sold), QStringLiteral("y"));
     const QString booked = d.logText();
     QVERIFY2(booked.contains(QStringLiteral("G003 MRCK CPBHS 0.1263")), qPrintable(booked));
-    // The first type is current: 物料 with its sub-types; the towels' 0
-    // is hidden, the oil shows after the consumption.
-    QCOMPARE(w->currentType(), d.m.materials);
-    QCOMPARE(w->tv->currentItem()->text(0), QStringLiteral("物料"));
+    // The first type is current (the front desk's family, without stock
+    // here); 物料 lists its goods and its sub-types': the towels' 0 is
+    // hidden, the oil shows after the consumption.
+    QCOMPARE(w->currentType(), QStringLiteral("0000"));
+    QCOMPARE(w->tv->currentItem()->text(0), QStringLiteral("前台库存类项目"));
+    QCOMPARE(w->rows().rowCount(), 0);
+    w->tv->setCurrentItem(nodeOf(w->tv, d.m.materials));
+    QCOMPARE(w->currentTypeName(), QStringLiteral("物料"));
     QCOMPARE(gridText(&w->rows(), TFrmCK_Stockpile::ColGoodsID), QStringLiteral("G001 G003"));
     QCOMPARE(gridText(&w->rows(), TFrmCK_Stockpile::ColSumRealNumber), QStringLiteral("10.0000 3.8737"));
     QCOMPARE(w->footer->text(TFrmCK_Stockpile::ColSumMoney), QStringLiteral("9.68"));
