@@ -23,6 +23,7 @@
 #include "stock/ui/UntCK_StockpileByWarehouse.h"
 #include "tests/fixtures/ExportDialogAnswer.h"
 #include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
 #include "tests/stock/ReportFixture.h"
 
@@ -114,6 +115,7 @@ private slots:
     void purchaseSummaryAndDrillDown();
     void departmentDrillDown();
     void movementSummaries();
+    void looks();
 };
 
 void TestStockReportScreens::goodsView()
@@ -431,6 +433,66 @@ void TestStockReportScreens::movementSummaries()
     // The goods summary has no transfer columns.
     for (int c = 0; c < j->rows().columnCount(); ++c)
         QVERIFY(!j->rows().headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("调拨")));
+}
+
+void TestStockReportScreens::looks()
+{
+    // Each window with figures in it, as the manager sees it; the docked
+    // views fit the panel of a 1024 x 768 screen.
+    ScreensDesk d;
+    d.stockRows(QStringLiteral("G001@001=12 G002@001=1 G003@002=4.5"));
+    d.limits(QStringLiteral("G001:10:null G002:null:5"));
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET NowAvgPrice = 3.25"));
+    const QString p1 = QStringLiteral("ProviderID=%1 ProviderName=鲜达酒水").arg(d.m.drinkSupplier);
+    d.header(QStringLiteral("01CG2403050001"), QStringLiteral("CG"), d.today(), p1 + QStringLiteral(" Auditor=张三 WarehouseName=总仓"));
+    d.billLine(QStringLiteral("01CG2403050001"), d.s.beer, QStringLiteral("24"), QStringLiteral("3.5"), QStringLiteral("0.95"));
+    d.billLine(QStringLiteral("01CG2403050001"), d.s.towel, QStringLiteral("10"), QStringLiteral("2"));
+    d.header(QStringLiteral("01NL2403050001"), QStringLiteral("NL"), d.today(),
+             QStringLiteral("DepartmentSN=D1 DepartmentName=前厅部 LinkOperator=李四 isProduce=HRBM WarehouseName=总仓"));
+    d.billLine(QStringLiteral("01NL2403050001"), d.s.towel, QStringLiteral("4"), QStringLiteral("2"));
+    d.logRow(d.s.beer, QStringLiteral("001"), QStringLiteral("CG"), QStringLiteral("2024-03-02"), QStringLiteral("24"), QStringLiteral("0"));
+    d.logRow(d.s.beer, QStringLiteral("001"), QStringLiteral("BTXS"), QStringLiteral("2024-03-04"), QStringLiteral("0"), QStringLiteral("6"));
+    d.logRow(d.s.towel, QStringLiteral("001"), QStringLiteral("NL"), QStringLiteral("2024-03-05"), QStringLiteral("0"), QStringLiteral("4"));
+
+    auto goods = d.open<TFrmCK_Stockpile>();
+    goods->tv->setCurrentItem(nodeOf(goods->tv, d.m.materials));
+    QVERIFY(fitsDocked(goods.get()));
+    lookAtScreen(goods.get(), QStringLiteral("TFrmCK_Stockpile"));
+    auto byWarehouse = d.open<TFrmCK_StockpileByWarehouse>();
+    byWarehouse->tv->setCurrentItem(nodeOf(byWarehouse->tv, QStringLiteral("001")));
+    QVERIFY(fitsDocked(byWarehouse.get()));
+    lookAtScreen(byWarehouse.get(), QStringLiteral("TFrmCK_StockpileByWarehouse"));
+    auto alert = d.open<TFrmCK_StockpileAlert>();
+    QVERIFY(fitsDocked(alert.get()));
+    lookAtScreen(alert.get(), QStringLiteral("TFrmCK_StockpileAlert"));
+    auto find = d.open<TFrmCK_BillFind>();
+    find->btnFind->click();
+    lookAtScreen(find.get(), QStringLiteral("TFrmCK_BillFind"));
+    for (StockQueryKind kind : {StockQueryKind::GoodsByProvider, StockQueryKind::DrawByDeptment, StockQueryKind::DrawByPerson}) {
+        TFrmCK_QryFrm q(*d.ws.ctx);
+        q.setAttribute(Qt::WA_DeleteOnClose, false);
+        q.QueryKind = kind;
+        q.show();
+        lookAtScreen(&q, QStringLiteral("TFrmCK_QryFrm_") + stockQueryKindText(kind));
+    }
+    auto provider = d.open<TFrmCK_GoodsByProvider>();
+    lookAtScreen(provider.get(), QStringLiteral("TFrmCK_GoodsByProvider"));
+    TFrmCK_GoodsByProviderDetail detail(*d.ws.ctx);
+    detail.setAttribute(Qt::WA_DeleteOnClose, false);
+    detail.PeriodStart = detail.PeriodEnd = d.today();
+    detail.ProviderID = d.m.drinkSupplier;
+    detail.GoodsID = d.s.beer;
+    detail.show();
+    QCOMPARE(detail.lineRows().size(), 1);
+    lookAtScreen(&detail, QStringLiteral("TFrmCK_GoodsByProviderDetail"));
+    auto draw = d.open<TFrmCK_GoodsByDraw>();
+    lookAtScreen(draw.get(), QStringLiteral("TFrmCK_GoodsByDraw"));
+    auto ck = d.open<TFrmCK_GoodsByCk>();
+    ck->tv->setCurrentItem(nodeOf(ck->tv, QStringLiteral("001")));
+    lookAtScreen(ck.get(), QStringLiteral("TFrmCK_GoodsByCk"));
+    auto jxc = d.open<TFrmCK_GoodsByJxc>();
+    jxc->tv->setCurrentItem(nodeOf(jxc->tv, d.m.materials));
+    lookAtScreen(jxc.get(), QStringLiteral("TFrmCK_GoodsByJxc"));
 }
 
 QTEST_MAIN(TestStockReportScreens)
