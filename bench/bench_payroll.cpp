@@ -100,6 +100,13 @@ void bareGenerate(QSqlDatabase h, const Store &s)
                                             "EmployeTypeID, BankAccount, %1 FROM GZ_BaseStandard WHERE isWaiter = 'n' "
                                             "ORDER BY EmployeSN")
                                  .arg(items.join(QStringLiteral(", "))));
+    QList<QStringList> baseRows;
+    while (base.next()) {
+        QStringList r;
+        for (int i = 0; i < 7 + items.size(); ++i)
+            r << base.value(i).toString();
+        baseRows << r;
+    }
     QHash<QString, QString> commission;
     QSqlQuery c = bare(h, QStringLiteral("SELECT SalerCode, SUM(ROUND(SaleTcMoney * Number * 10000)) FROM CY_BuyDish "
                                          "WHERE isCheckOut = 'y' AND isCancel = 'n' AND isSaleTc = 'y' "
@@ -109,14 +116,14 @@ void bareGenerate(QSqlDatabase h, const Store &s)
     const int columns = 7 + 5 + 3 + int(items.size()) + 1;
     QVariantList values;
     int rows = 0;
-    while (base.next()) {
+    for (const QStringList &b : baseRows) {
         for (int i = 0; i < 7; ++i)
-            values << base.value(i).toString();
+            values << b.at(i);
         values << NewGuidKey() << QStringLiteral("2024") << QStringLiteral("03") << QStringLiteral("2024-03-31")
                << QStringLiteral("管理员") << QStringLiteral("n") << QStringLiteral("n") << QStringLiteral("n");
         for (int i = 0; i < items.size(); ++i)
-            values << base.value(7 + i).toString();
-        values << commission.value(base.value(0).toString(), QStringLiteral("0"));
+            values << (b.at(7 + i).isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(b.at(7 + i)));
+        values << commission.value(b.at(0), QStringLiteral("0"));
         ++rows;
     }
     const QString marks = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
