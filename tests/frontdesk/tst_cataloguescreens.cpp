@@ -465,7 +465,11 @@ void TestCatalogueScreens::serviceItemEditorMessagesAndMoves()
         ed->BtnSave->click();
         QCOMPARE(ws.prompter.last(), QStringLiteral("保存失败,可能项目编码重复!"));
         QVERIFY(ed->isEditing());
+        // Leaving with the refused input asks first; "是" drops it.
+        ws.prompter.answers = {true};
         ed->close();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("资料已修改,尚未保存。不保存就退出吗?"));
+        QVERIFY(!ed->isVisible());
     };
     list->BtnEditClick();
     Db &db = ws.db();
@@ -565,7 +569,9 @@ void TestCatalogueScreens::placeEditorBindsAnItem()
         ed->BtnSave->click();
         QCOMPARE(ws.prompter.last(), QStringLiteral("保存失败,房间号重复!"));
         QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("保存"));
+        ws.prompter.answers = {true};
         ed->close();
+        QVERIFY(!ed->isVisible());
     };
     list->BtnSaveClick();
     QCOMPARE(list->gridRoom->model()->index(0, 3).data().toString(), QStringLiteral("是"));

@@ -318,7 +318,9 @@ void tst_CardRecordWindows::countCardWithTwoItems()
     d.items->queue = {foot};
     type(again->EdtCardCode, QStringLiteral("JC7002"));
     again->btnAddItemClick();
+    d.ws.prompter.answers = {true}; // "不保存就退出吗?"
     again->close();
+    QVERIFY(!again->isVisible());
     QVERIFY(!CardStore(d.db()).card(QStringLiteral("JC7002")));
     QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM HY_JiCiCardItem WHERE CardCode = 'JC7002'")), 1);
 
