@@ -34,7 +34,7 @@ using namespace lumba::test;
 
 namespace {
 
-// Back before the attendance tables of version 8, whose punch index was not
+// Back before the attendance tables of version 9, whose punch index was not
 // unique yet.
 void dropAttendanceTables(Db &db)
 {
@@ -167,8 +167,24 @@ private slots:
         db->exec(QStringLiteral("DROP TABLE KQ_BanCi"));
         dropAttendanceTables(*db);
 
+        // A month that two writers racing each other doubled.
+        db->exec(QStringLiteral("DROP INDEX GZ_PutoutByMonth_Month"));
+        db->exec(QStringLiteral("CREATE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth)"));
+        db->exec(QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN) VALUES ('P1', '2024', '03', "
+                                "'0101'), ('P2', '2024', '03', '0101'), ('P3', '2024', '03', '0102'), ('P4', '2024', '04', '0101')"));
+
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 8);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 9);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth WHERE EmployeSN = '0101'")).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth")).toInt(), 3);
+        bool refused = false;
+        try {
+            db->exec(QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN) "
+                                    "VALUES ('P5', '2024', '03', '0102')"));
+        } catch (const DbError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 4);
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE UPPER(EmployeSN) = 'E9'")).toString(),
                  QStringLiteral("赵技师"));
@@ -196,10 +212,10 @@ private slots:
         for (const char *machine : {"1", "1", "1", "2"})
             db->exec(punch, {QString::fromLatin1(machine), QStringLiteral("0007"), QStringLiteral("2024-03-05 08:29:31")});
         db->exec(punch, {QStringLiteral("1"), QStringLiteral("0007"), QStringLiteral("2024-03-05 18:00:00")});
-        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 7 WHERE ModuleName = 'hr'"));
+        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 8 WHERE ModuleName = 'hr'"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 8);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 9);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog")).toInt(), 3);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog WHERE MachineNo = '1'")).toInt(), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, db->exec(punch, {QStringLiteral("2"), QStringLiteral("0007"),
