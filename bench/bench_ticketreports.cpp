@@ -10,6 +10,8 @@
 #include "bench/TakingsYear.h"
 #include "customer/CouponList.h"
 #include "customer/TicketAnalyses.h"
+#include "core/Schema.h"
+#include "tests/fixtures/SampleStore.h"
 
 #include <QCoreApplication>
 
@@ -82,8 +84,11 @@ const QVariantList kSix{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiter
 void run(DbDriver driver)
 {
     auto t = freshDb(driver);
-    Db &db = t->db();
-    fillYear(db);
+    auto conn = t->connect();
+    Db &db = *conn;
+    applySchemas(db, test::TestDb::storeSchemas() + test::TestDb::headOfficeSchemas());
+    test::buildSampleStore(db);
+    note(QStringLiteral("%1: filling a year ... (%2 ms)").arg(driverName(driver)).arg(timeMs([&] { fillYear(db); }), 0, 'f', 0));
     BareConnection bareDb(db.params());
     QSqlDatabase h = bareDb.db();
     const QList<QPair<QString, QString>> ranges{{QStringLiteral("2023-12-31"), QStringLiteral("2023-12-31")},

@@ -112,6 +112,8 @@ TicketListWindow::TicketListWindow(AppContext &ctx, QWidget *parent, TicketFamil
                                                   this);
     dbgSale = ticketListGrid(TabSheet2, QStringLiteral("dbgSale"));
     dbgSale->setModel(m_sales);
+    dbgSale->setColumnWidth(int(SaleColumn::ClientName), 150);
+    dbgSale->setColumnWidth(int(SaleColumn::CreateDate), 140);
     saleBox->addWidget(dbgSale, 1);
     dbgSaleFooter = new GridFooter(dbgSale, TabSheet2, QStringLiteral("dbgSaleFooter"));
     saleBox->addWidget(dbgSaleFooter);

@@ -102,6 +102,13 @@ TFrmTP_TaoPiaoChaXun::TFrmTP_TaoPiaoChaXun(AppContext &ctx, QWidget *parent) : T
     pgc->addTab(third, QStringLiteral(">> 套票消费明细"));
     pageThree = buildPage(third, QStringLiteral("结帐日期"), QStringLiteral("套票类别"), m_settlements,
                           [this] { return TicketTypes(db(), context().clock, TicketFamily::Ticket).list(); }, "btnFindThree");
+    // Bill numbers and times whole, counts and amounts narrow.
+    pageOne.grid->setColumnWidth(int(PaymentColumn::CKSN), 130);
+    pageTwo.grid->setColumnWidth(int(SaleColumn::CreateDate), 140);
+    pageThree.grid->setColumnWidth(int(SettlementColumn::CKSN), 130);
+    for (const SettlementColumn c : {SettlementColumn::VipPage, SettlementColumn::SumAgioValue, SettlementColumn::SumCheckValue,
+                                     SettlementColumn::BanCiName})
+        pageThree.grid->setColumnWidth(int(c), 80);
     pageThree.grid->setColumnWidth(int(SettlementColumn::CreateDateTime), 140);
 
     for (QAbstractItemModel *m : std::initializer_list<QAbstractItemModel *>{m_payments, m_sales, m_settlements})
