@@ -110,7 +110,11 @@ int main(int argc, char **argv)
                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                        "SELECT '9', CAST(i AS TEXT), '2023-06-01 08:00:00', '01' FROM n"),
                      {tableRows});
-                bare(h, driver == DbDriver::Postgres ? QStringLiteral("ANALYZE KQ_HistoryLog") : QStringLiteral("ANALYZE"));
+                // Run as it stands: PostgreSQL prepares no ANALYZE.
+                QSqlQuery analyze(h);
+                if (!analyze.exec(driver == DbDriver::Postgres ? QStringLiteral("ANALYZE KQ_HistoryLog")
+                                                                : QStringLiteral("ANALYZE")))
+                    qFatal("bench: %s", qPrintable(analyze.lastError().text()));
             }
             for (int lines : {1000, 10000}) {
                 const QString file = dir.filePath(QStringLiteral("punches-%1.txt").arg(lines));
