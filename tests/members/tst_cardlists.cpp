@@ -321,9 +321,7 @@ void tst_CardLists::columnsFollowTheRows()
     w->btnAddClick();
     QCOMPARE(shownKeys(w.get()), (QStringList{"JF0001", "JF880012345678"}));
     QTableView *grid = w->DataGrid;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        QVERIFY2(grid->isColumnHidden(c) || grid->columnWidth(c) >= grid->sizeHintForColumn(c),
-                 qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
+    QCOMPARE(clippedColumns(grid), QStringList());
 }
 
 // "查询" reloads the list with the dialog's conditions; cancelling leaves

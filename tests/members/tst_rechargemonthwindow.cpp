@@ -383,9 +383,7 @@ void TestRechargeMonthWindow::columnsFollowTheRows()
     w->btnMemberAddMoney->click();
     QCOMPARE(w->rows().rowCount(), 1);
     QTableView *grid = w->DataGrid;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        QVERIFY2(grid->isColumnHidden(c) || grid->columnWidth(c) >= grid->sizeHintForColumn(c),
-                 qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
+    QCOMPARE(clippedColumns(grid), QStringList());
 }
 
 void TestRechargeMonthWindow::reprint_data()
