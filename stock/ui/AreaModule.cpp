@@ -5,6 +5,9 @@
 #include "stock/StockSchema.h"
 #include "stock/ui/StockPickers.h"
 #include "stock/ui/UntCK_GoodsBsDetail.h"
+#include "stock/ui/UntCK_GoodsCgDetail.h"
+#include "stock/ui/UntCK_GoodsCtDetail.h"
+#include "stock/ui/UntCK_GoodsOrderDetail.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
@@ -47,6 +50,10 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), QStringLiteral("领料出库"), {105}, window<TFrmCK_GoodsNlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), QStringLiteral("退料入库"), {105}, window<TFrmCK_GoodsTlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), QStringLiteral("库存调价"), {113}, window<TFrmCK_GoodsTjDetail>());
+        // Purchases and returns, opened by the navigation panel.
+        r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsOrderDetail"), QStringLiteral("采购订单"), {103}, window<TFrmCK_GoodsOrderDetail>());
         // The windows of the navigation panel and the report index that no
         // area builds yet, under their first caption and with their right.
         for (const QList<StockEntry> *entries : {&TFrmCK_WorkFlow::entries(), &TFrmCK_ReportIndex::entries()})

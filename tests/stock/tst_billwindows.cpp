@@ -67,11 +67,21 @@ struct WindowDesk : StockDesk
                 e.chooseDepartment(QStringLiteral("001"), QStringLiteral("水疗部"));
             else if (f.field == Field::Person)
                 e.choosePerson(QStringLiteral("张三"));
+            else if (f.field == Field::Supplier)
+                chooseSupplier(e);
             else if (e.kind().loadsWarehouseStock)
                 e.chooseCountWarehouse(QStringLiteral("01"), s.mainWarehouse, QStringLiteral("总仓"));
             else
                 e.chooseWarehouse(f.field, s.mainWarehouse, QStringLiteral("总仓"));
         }
+    }
+    // The supplier, and the cash account a purchase pays from or a return is refunded to.
+    void chooseSupplier(StockBillEditor &e)
+    {
+        addSupplierAndAccount(db());
+        e.chooseSupplier(QStringLiteral("P001"), QStringLiteral("鲜达酒水"));
+        e.setCheckOutType(QStringLiteral("现金"));
+        e.chooseAccount(QStringLiteral("A01"), QStringLiteral("前台现金"));
     }
     QString flag(const QString &billId)
     {
