@@ -83,13 +83,20 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
     QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
     // Offered by the administration menu of hr, not built yet.
+    const WindowDescriptor *journal = w.descriptor(QStringLiteral("TFrmCW_BookOfAccount"));
+    QVERIFY(journal);
+    if (!journal->factory) {
+        QCOMPARE(journal->area, QStringLiteral("hr"));
+        QCOMPARE(journal->caption, QStringLiteral("日记帐薄"));
+        QCOMPARE(journal->rights, QList<int>{205});
+        QVERIFY(!w.contains(QStringLiteral("TFrmCW_BookOfAccount")));
+    }
+    // Offered by that menu first, then built by hr under the same caption and right.
     const WindowDescriptor *bank = w.descriptor(QStringLiteral("TFrmGZ_BankPutoutByMonth"));
-    QVERIFY(bank);
+    QVERIFY(bank && bank->factory);
     QCOMPARE(bank->area, QStringLiteral("hr"));
     QCOMPARE(bank->caption, QStringLiteral("银行代发"));
     QCOMPARE(bank->rights, QList<int>{684});
-    QVERIFY(!bank->factory);
-    QVERIFY(!w.contains(QStringLiteral("TFrmGZ_BankPutoutByMonth")));
     // Built by hr with the caption and right its menu offered it under.
     const WindowDescriptor *leave = w.descriptor(QStringLiteral("TFrmHR_Leave"));
     QVERIFY(leave && leave->factory);
