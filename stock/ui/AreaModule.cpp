@@ -16,14 +16,14 @@
 #include "stock/ui/UntCK_GoodsByJxc.h"
 #include "stock/ui/UntCK_GoodsByProvider.h"
 #include "stock/ui/UntCK_GoodsByProviderDetail.h"
-#include "stock/ui/UntCK_GoodsDetailByGoods.h"
-#include "stock/ui/UntCK_GoodsDetailByProvider.h"
-#include "stock/ui/UntCK_Stockpile.h"
-#include "stock/ui/UntCK_StockpileAlert.h"
-#include "stock/ui/UntCK_StockpileByWarehouse.h"
+#include "stock/ui/UntCK_GoodsCgDetail.h"
+#include "stock/ui/UntCK_GoodsCtDetail.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
+#include "stock/ui/UntCK_GoodsDetailByGoods.h"
+#include "stock/ui/UntCK_GoodsDetailByProvider.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
+#include "stock/ui/UntCK_GoodsOrderDetail.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
 #include "stock/ui/UntCK_GoodsTjDetail.h"
 #include "stock/ui/UntCK_GoodsTlDetail.h"
@@ -31,6 +31,9 @@
 #include "stock/ui/UntCK_Other.h"
 #include "stock/ui/UntCK_Provider.h"
 #include "stock/ui/UntCK_ReportIndex.h"
+#include "stock/ui/UntCK_Stockpile.h"
+#include "stock/ui/UntCK_StockpileAlert.h"
+#include "stock/ui/UntCK_StockpileByWarehouse.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 
 namespace lumba::stock {
@@ -63,6 +66,10 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), QStringLiteral("领料出库"), {105}, window<TFrmCK_GoodsNlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), QStringLiteral("退料入库"), {105}, window<TFrmCK_GoodsTlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), QStringLiteral("库存调价"), {113}, window<TFrmCK_GoodsTjDetail>());
+        // Purchases and returns, opened by the navigation panel.
+        r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsOrderDetail"), QStringLiteral("采购订单"), {103}, window<TFrmCK_GoodsOrderDetail>());
         // The stock views, the bill search and the stock reports, with the
         // drill-downs their summaries open by class name.
         r.add(QStringLiteral("TFrmCK_Stockpile"), QStringLiteral("产品库存"), {116}, window<TFrmCK_Stockpile>());
