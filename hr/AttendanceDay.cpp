@@ -23,21 +23,36 @@ int attendanceMinutes(const QString &hhmm)
 }
 
 // One punch of the day's list: its text (what makes two punches the same),
-// the moment it was taken and its minute of the day after rounding.
+// when it was taken (to order the list) and its minute of the day after
+// rounding.
 struct ListedPunch
 {
     QString text;
-    QDateTime taken;
-    int minute = 0;
+    QDate date;
+    int second = 0; // of the day, as taken
+    int minute = 0; // of the day, rounded
 };
 
 std::optional<ListedPunch> listedPunch(const QString &text)
 {
     const auto moment = readPunchTime(text);
-    const auto rounded = roundedPunch(text);
-    if (!moment || !rounded)
+    if (!moment)
         return std::nullopt;
-    return ListedPunch{text, QDateTime(moment->date, moment->time), rounded->time().hour() * 60 + rounded->time().minute()};
+    const int second = moment->time.msecsSinceStartOfDay() / 1000;
+    return ListedPunch{text, moment->date, second, ((second + 30) / 60) % 1440};
+}
+
+// The day a punch rounds into.
+QDate roundedDay(const ListedPunch &p)
+{
+    return p.second + 30 >= 1440 * 60 ? p.date.addDays(1) : p.date;
+}
+
+bool takenBefore(const ListedPunch &a, const ListedPunch &b)
+{
+    if (a.date != b.date)
+        return a.date < b.date;
+    return a.second != b.second ? a.second < b.second : a.text < b.text;
 }
 
 QString handPunchText(const HandPunch &p)
@@ -51,37 +66,34 @@ QList<ListedPunch> punchesOfDay(const EmployeeDayInput &in, bool night)
     const QDate next = in.day.addDays(1);
     QList<ListedPunch> list;
     QSet<QString> seen;
-    auto take = [&](const QString &text) {
-        if (seen.contains(text))
-            return;
-        if (const auto p = listedPunch(text)) {
-            seen.insert(text);
-            list.append(*p);
+    auto take = [&](const ListedPunch &p) {
+        if (!seen.contains(p.text)) {
+            seen.insert(p.text);
+            list.append(p);
         }
     };
     std::optional<ListedPunch> firstOfNext;
     for (const QString &text : in.machinePunches) {
-        const auto rounded = roundedPunch(text);
-        if (!rounded)
+        const auto p = listedPunch(text);
+        if (!p)
             continue;
-        if (rounded->date() == in.day) {
-            take(text);
-        } else if (night && rounded->date() == next) {
-            const auto p = listedPunch(text);
-            if (!firstOfNext || p->taken < firstOfNext->taken)
-                firstOfNext = p;
-        }
+        const QDate day = roundedDay(*p);
+        if (day == in.day)
+            take(*p);
+        else if (night && day == next && (!firstOfNext || takenBefore(*p, *firstOfNext)))
+            firstOfNext = p;
     }
+    const QString dayText = in.day.toString(values::kDateFormat);
+    const QString nextText = next.toString(values::kDateFormat);
     for (const HandPunch &h : in.handPunches) {
         const QString date = h.QkDate.trimmed();
-        if (date == in.day.toString(values::kDateFormat) || (night && date == next.toString(values::kDateFormat)))
-            take(handPunchText(h));
+        if (date == dayText || (night && date == nextText))
+            if (const auto p = listedPunch(handPunchText(h)))
+                take(*p);
     }
     if (firstOfNext)
-        take(firstOfNext->text);
-    std::stable_sort(list.begin(), list.end(), [](const ListedPunch &a, const ListedPunch &b) {
-        return a.taken != b.taken ? a.taken < b.taken : a.text < b.text;
-    });
+        take(*firstOfNext);
+    std::stable_sort(list.begin(), list.end(), takenBefore);
     return list;
 }
 
@@ -99,16 +111,12 @@ bool isNightShift(const Shift &shift)
     return shift.ispass || shift.periods[2].itime > shift.periods[2].otime;
 }
 
-std::optional<QDateTime> roundedPunch(const QString &text)
+std::optional<RoundedPunch> roundedPunch(const QString &text)
 {
-    const auto moment = readPunchTime(text);
-    if (!moment)
+    const auto p = listedPunch(text);
+    if (!p)
         return std::nullopt;
-    const QTime t = moment->time;
-    QDateTime minute(moment->date, QTime(t.hour(), t.minute()));
-    if (t.second() >= 30)
-        minute = minute.addSecs(60);
-    return minute;
+    return RoundedPunch{roundedDay(*p), p->minute};
 }
 
 Money dayPart(int minutes, int dayMinutes)

@@ -5,7 +5,6 @@
 #include "hr/Shifts.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,10 +91,17 @@ struct DayFigures
 // before it starts.
 bool isNightShift(const Shift &shift);
 
+// A punch read and rounded to the nearest minute: the day it falls on
+// and its minute of that day (0 to 1439).
+struct RoundedPunch
+{
+    QDate date;
+    int minute = 0;
+};
 // A punch text read and rounded to the nearest minute (30 seconds and more
 // round up, into the next day at 23:59:30); empty when the text is no
 // punch time.
-std::optional<QDateTime> roundedPunch(const QString &text);
+std::optional<RoundedPunch> roundedPunch(const QString &text);
 
 // One employee's day: the punches of the day (and of the next morning on a
 // night shift) matched against the shift's periods within the tolerances,

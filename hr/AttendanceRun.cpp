@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSqlQuery>
 
 namespace lumba::hr {
 
@@ -114,7 +115,7 @@ int AttendanceRun::run(const AttendanceRunFilter &filter)
     chosen.andAlso(QStringLiteral("(COALESCE(a.ServerEndDate, '') = '' OR SUBSTR(a.ServerEndDate, 1, 10) > ?)"), {first});
     const auto joined = [&](const QString &select, const QString &fromTables, const QString &conditions,
                             const QVariantList &params, const QString &orderBy) {
-        return m_db.rows(select + QStringLiteral(" FROM ") + fromTables + chosen.clause() + QStringLiteral(" AND ")
+        return m_db.exec(select + QStringLiteral(" FROM ") + fromTables + chosen.clause() + QStringLiteral(" AND ")
                              + conditions + QStringLiteral(" ORDER BY ") + orderBy,
                          chosen.params + params);
     };
@@ -133,51 +134,61 @@ int AttendanceRun::run(const AttendanceRunFilter &filter)
     QStringList dayColumns;
     for (int d = 1; d <= kRosterDays; ++d)
         dayColumns << QStringLiteral("r.") + dayColumn(d);
-    for (const QSqlRecord &r : joined(QStringLiteral("SELECT a.EmployeSN, r.yymm, ") + dayColumns.join(QStringLiteral(", ")),
-                                      QStringLiteral("KQ_EmployeBC r JOIN HR_Employe a ON r.EmployeSN = a.EmployeSN"),
-                                      QStringLiteral("r.yymm >= ? AND r.yymm <= ?"), {months.first(), months.last()},
-                                      QStringLiteral("a.EmployeSN, r.yymm"))) {
+    QSqlQuery rosterRows = joined(QStringLiteral("SELECT a.EmployeSN, r.yymm, ") + dayColumns.join(QStringLiteral(", ")),
+                                  QStringLiteral("KQ_EmployeBC r JOIN HR_Employe a ON r.EmployeSN = a.EmployeSN"),
+                                  QStringLiteral("r.yymm >= ? AND r.yymm <= ?"), {months.first(), months.last()},
+                                  QStringLiteral("a.EmployeSN, r.yymm"));
+    while (rosterRows.next()) {
         std::array<QString, kRosterDays> days;
         for (int d = 0; d < kRosterDays; ++d)
-            days[d] = r.value(2 + d).toString().trimmed();
-        inputs[runKey(r.value(0).toString())].rosters.insert(r.value(1).toString(), days);
+            days[d] = rosterRows.value(2 + d).toString().trimmed();
+        inputs[runKey(rosterRows.value(0).toString())].rosters.insert(rosterRows.value(1).toString(), days);
     }
+    rosterRows.finish();
     QHash<QString, Shift> shifts;
     for (const Shift &s : ShiftBook(m_db).list())
         shifts.insert(shiftNameKey(s.Bc_no), s);
     // Punches from the last half minute of the day before (they round into
     // the first day) to the end of the day after the last (a night shift's
     // morning).
-    for (const QSqlRecord &r : joined(QStringLiteral("SELECT a.EmployeSN, h.SKDateTime"),
-                                      QStringLiteral("KQ_HistoryLog h JOIN HR_Employe a ON h.EmployeSN = a.EmployeSN"),
-                                      QStringLiteral("h.SKDateTime >= ? AND h.SKDateTime < ?"),
-                                      {filter.from.addDays(-1).toString(kDateFormat) + QStringLiteral(" 23:59:30"),
-                                       filter.to.addDays(2).toString(kDateFormat)},
-                                      QStringLiteral("a.EmployeSN, h.SKDateTime")))
-        if (const auto rounded = roundedPunch(r.value(1).toString()))
-            inputs[runKey(r.value(0).toString())].machinePunches[rounded->date()] << r.value(1).toString();
-    for (const QSqlRecord &r : joined(QStringLiteral("SELECT a.EmployeSN, w.QkDate, w.QkTime"),
-                                      QStringLiteral("KQ_HandWrite w JOIN HR_Employe a ON w.EmployeSN = a.EmployeSN"),
-                                      QStringLiteral("COALESCE(w.isAudit, 'n') = 'y' AND w.QkDate >= ? AND w.QkDate <= ?"),
-                                      {first, dayAfter}, QStringLiteral("a.EmployeSN, w.OpLsh")))
-        inputs[runKey(r.value(0).toString())].handPunches[r.value(1).toString().trimmed()].append(
-            {r.value(1).toString(), r.value(2).toString()});
-    for (const QSqlRecord &r : joined(QStringLiteral("SELECT a.EmployeSN, l.KqID, l.StartDate, l.EndDate, l.LeaveState, "
-                                                     "l.StartTime, l.EndTime, COALESCE(t.isXiu, 'n')"),
-                                      QStringLiteral("HR_LeaveDetail l JOIN HR_Employe a ON l.EmployeSN = a.EmployeSN "
-                                                     "LEFT JOIN HR_LeaveType t ON l.LeaveTypeID = t.LeaveTypeID"),
-                                      QStringLiteral("COALESCE(l.isAudit, 'n') = 'y' AND l.StartDate <= ? AND l.EndDate >= ?"),
-                                      {last, first}, QStringLiteral("l.KqID")))
-        inputs[runKey(r.value(0).toString())].leaves.append(
-            {r.value(2).toString().trimmed(), r.value(3).toString().trimmed(),
-             DayLeave{r.value(1).toString(), r.value(4).toString(), r.value(5).toString(), r.value(6).toString(),
-                      r.value(7).toString()}});
-    for (const QSqlRecord &r : joined(QStringLiteral("SELECT a.EmployeSN, o.JbDate, o.JbTypeID, o.JbStartTime, o.JbEndTime"),
-                                      QStringLiteral("KQ_OverTime o JOIN HR_Employe a ON o.EmployeSN = a.EmployeSN"),
-                                      QStringLiteral("COALESCE(o.isAudit, 'n') = 'y' AND o.JbDate >= ? AND o.JbDate <= ?"),
-                                      {first, last}, QStringLiteral("a.EmployeSN, o.OpLsh")))
-        inputs[runKey(r.value(0).toString())].overTimes[r.value(1).toString().trimmed()].append(
-            {r.value(2).toString(), r.value(3).toString(), r.value(4).toString()});
+    QSqlQuery punches = joined(QStringLiteral("SELECT a.EmployeSN, h.SKDateTime"),
+                               QStringLiteral("KQ_HistoryLog h JOIN HR_Employe a ON h.EmployeSN = a.EmployeSN"),
+                               QStringLiteral("h.SKDateTime >= ? AND h.SKDateTime < ?"),
+                               {filter.from.addDays(-1).toString(kDateFormat) + QStringLiteral(" 23:59:30"),
+                               filter.to.addDays(2).toString(kDateFormat)},
+                               QStringLiteral("a.EmployeSN, h.SKDateTime"));
+    while (punches.next())
+        if (const auto rounded = roundedPunch(punches.value(1).toString()))
+            inputs[runKey(punches.value(0).toString())].machinePunches[rounded->date] << punches.value(1).toString();
+    punches.finish();
+    QSqlQuery handRows = joined(QStringLiteral("SELECT a.EmployeSN, w.QkDate, w.QkTime"),
+                                QStringLiteral("KQ_HandWrite w JOIN HR_Employe a ON w.EmployeSN = a.EmployeSN"),
+                                QStringLiteral("COALESCE(w.isAudit, 'n') = 'y' AND w.QkDate >= ? AND w.QkDate <= ?"),
+                                {first, dayAfter}, QStringLiteral("a.EmployeSN, w.OpLsh"));
+    while (handRows.next())
+        inputs[runKey(handRows.value(0).toString())].handPunches[handRows.value(1).toString().trimmed()].append(
+            {handRows.value(1).toString(), handRows.value(2).toString()});
+    handRows.finish();
+    QSqlQuery leaveRows = joined(QStringLiteral("SELECT a.EmployeSN, l.KqID, l.StartDate, l.EndDate, l.LeaveState, "
+                                 "l.StartTime, l.EndTime, COALESCE(t.isXiu, 'n')"),
+                                 QStringLiteral("HR_LeaveDetail l JOIN HR_Employe a ON l.EmployeSN = a.EmployeSN "
+                                 "LEFT JOIN HR_LeaveType t ON l.LeaveTypeID = t.LeaveTypeID"),
+                                 QStringLiteral("COALESCE(l.isAudit, 'n') = 'y' AND l.StartDate <= ? AND l.EndDate >= ?"),
+                                 {last, first}, QStringLiteral("l.KqID"));
+    while (leaveRows.next())
+        inputs[runKey(leaveRows.value(0).toString())].leaves.append(
+            {leaveRows.value(2).toString().trimmed(), leaveRows.value(3).toString().trimmed(),
+             DayLeave{leaveRows.value(1).toString(), leaveRows.value(4).toString(), leaveRows.value(5).toString(), leaveRows.value(6).toString(),
+                      leaveRows.value(7).toString()}});
+    leaveRows.finish();
+    QSqlQuery overTimeRows = joined(QStringLiteral("SELECT a.EmployeSN, o.JbDate, o.JbTypeID, o.JbStartTime, o.JbEndTime"),
+                                    QStringLiteral("KQ_OverTime o JOIN HR_Employe a ON o.EmployeSN = a.EmployeSN"),
+                                    QStringLiteral("COALESCE(o.isAudit, 'n') = 'y' AND o.JbDate >= ? AND o.JbDate <= ?"),
+                                    {first, last}, QStringLiteral("a.EmployeSN, o.OpLsh"));
+    while (overTimeRows.next())
+        inputs[runKey(overTimeRows.value(0).toString())].overTimes[overTimeRows.value(1).toString().trimmed()].append(
+            {overTimeRows.value(2).toString(), overTimeRows.value(3).toString(), overTimeRows.value(4).toString()});
+    overTimeRows.finish();
 
     int written = 0;
     for (QDate day = filter.from; day <= filter.to; day = day.addDays(1)) {
