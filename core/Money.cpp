@@ -98,4 +98,14 @@ Money Money::times(Money factor) const
     return fromRaw(static_cast<int64_t>(q));
 }
 
+std::optional<Money> typedAmount(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    const QString t = text.trimmed();
+    Money m;
+    if (!re.match(t).hasMatch() || !Money::parse(t, &m))
+        return std::nullopt;
+    return m;
+}
+
 } // namespace lumba

@@ -54,13 +54,8 @@ void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
     windows.offer(QStringLiteral("TFrmHR_AwardPunish"), QStringLiteral("员工奖惩"), {402});
     windows.offer(QStringLiteral("TFrmHR_DepartmentMove"), QStringLiteral("员工变动"), {403});
     windows.offer(QStringLiteral("TFrmHR_Dimission"), QStringLiteral("员工离职"), {404});
-    windows.offer(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201});
     windows.offer(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203});
     windows.offer(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204});
-    windows.offer(QStringLiteral("TFrmCW_EmpInOutRec"), QStringLiteral("员工借款"), {202});
-    windows.offer(QStringLiteral("TFrmCW_InOutRec"), QStringLiteral("收支管理"), {202});
-    windows.offer(QStringLiteral("TFrmCW_BookOfAccount"), QStringLiteral("日记帐薄"), {205});
-    windows.offer(QStringLiteral("TFrmCW_Other"), QStringLiteral("基础资料"), {206});
     windows.offer(QStringLiteral("TFrmGZ_BaseStandard"), QStringLiteral("基本工资"), {682});
     windows.offer(QStringLiteral("TFrmGZ_PutoutByMonth"), QStringLiteral("工资发放"), {683});
     windows.offer(QStringLiteral("TFrmGZ_BankPutoutByMonth"), QStringLiteral("银行代发"), {684});

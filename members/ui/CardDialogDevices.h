@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "members/CardMedia.h"
 #include "members/RechargeMonthList.h"
+#include "core/ui/reports/SlipPrinter.h"
 
 #include <QString>
 #include <optional>
@@ -29,10 +30,6 @@ enum class IcWording { Opening, Plain };
 QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording = IcWording::Opening);
 QString dialogReadVisualCard(AppContext &ctx);
 
-// An amount as the money dialogs take it: digits with an optional sign
-// and at most four decimals; nothing for any other text.
-std::optional<Money> typedAmount(const QString &text);
-
 // The finance picker of subjects ("km") and summaries ("zy"); until the
 // finance area registers one it says so under `caption`. A choice with
 // both code and name replaces id and name and returns true.
@@ -49,16 +46,6 @@ void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QStri
 // Errors of the device are logged and otherwise ignored: the operation
 // that asked for the face stands.
 void WriteVisualCard(AppContext &ctx, const QString &faceText);
-// Prints a voucher's lines straight on the printer named (the default
-// printer), black bold text, each line's top at its line number times the
-// height of "字" in the 12-point font, 10 points from the left edge. When
-// the ini sends printing to PDF files the voucher goes there and the
-// file's path is returned; else empty (also when nothing could print).
-QString printSlipLines(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QList<SlipLine> &lines);
-// The vouchers of the transfer and the on-account collection: line k at
-// line 2k, the first at size 13 and the others at 12.
-QString printTextSlip(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QStringList &lines);
-
 // True when a visual card printer is in use (CY_config.isVisualCard "y").
 bool visualCardInUse(AppContext &ctx);
 // The head and foot lines of a card face, CY_config.CardFoot1 to CardFoot10.
