@@ -3,6 +3,7 @@
 // the records list, the loans list and the journal viewer opened over a
 // year of 1,000 and 100,000 records and journal rows against the bare reads.
 #include "bench/BenchCommon.h"
+#include "tests/fixtures/OperatorRow.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/OperatorSession.h"
@@ -25,15 +26,7 @@ namespace {
 
 OperatorSession cashier()
 {
-    QSqlRecord r;
-    for (const auto &[name, value] : {std::pair{"HotelID", "01"}, {"HotelName", "沐足养生会所"}, {"EmployeName", "收银员"}}) {
-        QSqlField f(QString::fromLatin1(name), QMetaType(QMetaType::QString));
-        f.setValue(QString::fromUtf8(value));
-        r.append(f);
-    }
-    OperatorSession op;
-    op.setRow(r);
-    return op;
+    return test::storeCashier();
 }
 
 // A year of records (a tenth of them loans) and as many journal rows.

@@ -24,6 +24,17 @@ TreeTable treeTable(FinanceTree which)
             QStringLiteral("摘要级数不能超过四级!")};
 }
 
+// Deletes the row of the key when the condition says it is the operator's
+// own; refused when the row is one of the system's.
+MasterResult deleteUnlessSystem(Db &db, const QString &table, const QString &key, const QString &ownRow, const QString &id)
+{
+    if (db.execAffected(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3").arg(table, key, ownRow), {id}) == 1)
+        return MasterResult::ok();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key), {id}).toInt() > 0)
+        return MasterResult::refused(QStringLiteral("系统定义方式,不能删除!"));
+    return MasterResult::ok();
+}
+
 } // namespace
 
 FinanceSettings::FinanceSettings(Db &store, const Clock &clock) : m_db(store), m_clock(clock) {}
@@ -147,11 +158,8 @@ void FinanceSettings::saveType(InOutTypeRow &row, bool inserting)
 
 MasterResult FinanceSettings::deleteType(const QString &typeId)
 {
-    if (m_db.execAffected(QStringLiteral("DELETE FROM CW_InOutType WHERE InOutTypeID = ? AND isSystem <> 'y'"), {typeId}) == 1)
-        return MasterResult::ok();
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutType WHERE InOutTypeID = ?"), {typeId}).toInt() > 0)
-        return MasterResult::refused(QStringLiteral("系统定义方式,不能删除!"));
-    return MasterResult::ok();
+    return deleteUnlessSystem(m_db, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"),
+                              QStringLiteral("COALESCE(isSystem, 'n') <> 'y'"), typeId);
 }
 
 QList<CheckTypeRow> FinanceSettings::checkTypes()
@@ -209,13 +217,8 @@ void FinanceSettings::saveCheckType(CheckTypeRow &row, bool inserting)
 
 MasterResult FinanceSettings::deleteCheckType(const QString &checkTypeId)
 {
-    if (m_db.execAffected(QStringLiteral("DELETE FROM CW_CheckoutType WHERE CheckTypeID = ? AND COALESCE(IsSystem, '') = 'n'"),
-                          {checkTypeId})
-        == 1)
-        return MasterResult::ok();
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM CW_CheckoutType WHERE CheckTypeID = ?"), {checkTypeId}).toInt() > 0)
-        return MasterResult::refused(QStringLiteral("系统定义方式,不能删除!"));
-    return MasterResult::ok();
+    return deleteUnlessSystem(m_db, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"),
+                              QStringLiteral("COALESCE(IsSystem, '') = 'n'"), checkTypeId);
 }
 
 } // namespace lumba::stock

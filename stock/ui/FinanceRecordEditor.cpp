@@ -115,6 +115,16 @@ void FinanceRecordEditor::addField(const QString &caption, QWidget *field, int r
     fields->addWidget(shown, r, column * 2 + 1, 1, columnSpan);
 }
 
+QWidget *FinanceRecordEditor::amountWithUnit()
+{
+    auto *amount = new QWidget(TabSheet1);
+    auto *h = new QHBoxLayout(amount);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(EdtSumMoney, 1);
+    h->addWidget(new QLabel(QStringLiteral("元"), amount));
+    return amount;
+}
+
 QList<InOutRecord> &FinanceRecordEditor::rows()
 {
     return AuditDataSet && EditMode == QLatin1String("DBXAudit") ? *AuditDataSet : financeData(context()).qryInOutRec;

@@ -105,6 +105,8 @@ protected:
     // The field grid the editors lay their fields out in.
     QGridLayout *fields = nullptr;
     void addField(const QString &caption, QWidget *field, int row, int column, int columnSpan = 1);
+    // The amount's field with its unit "元" beside it.
+    QWidget *amountWithUnit();
     // The record with the fields as typed.
     InOutRecord typed() const;
     void showCurrent();

@@ -150,14 +150,12 @@ void TFrmCW_BookOfAccount::TVChange(QTreeWidgetItem *item)
 
 void TFrmCW_BookOfAccount::btnQueryClick()
 {
-    TFrmCW_QryInFrm dlg(context(), this);
-    dlg.QueryPage = QStringLiteral("RiJiZhang");
-    dlg.ShowModal();
-    if (dlg.ResultSQL.isEmpty())
+    const BoundQuery query = askFinanceQuery(context(), this, QStringLiteral("RiJiZhang"));
+    if (query.isEmpty())
         return;
     QList<JournalRow> rows;
     if (runScreenAction(prompter(), QStringLiteral("查询失败!"),
-                        [&] { rows = FinanceAccounts(db(), context().session, context().clock).journalOf(dlg.ResultSQL); }))
+                        [&] { rows = FinanceAccounts(db(), context().session, context().clock).journalOf(query); }))
         showRows(rows);
 }
 

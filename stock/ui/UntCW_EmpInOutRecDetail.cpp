@@ -19,11 +19,7 @@ TFrmCW_EmpInOutRecDetail::TFrmCW_EmpInOutRecDetail(AppContext &ctx, QWidget *par
     pgc->setTabText(0, QStringLiteral("员工借款"));
     resize(860, 520);
     QWidget *page = TabSheet1;
-    auto *amount = new QWidget(page);
-    auto *h = new QHBoxLayout(amount);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(EdtSumMoney, 1);
-    h->addWidget(new QLabel(QStringLiteral("元"), amount));
+    QWidget *amount = amountWithUnit();
 
     addField(QStringLiteral("单号"), EdtBillID, 0, 0);
     addField(QStringLiteral("填单日期"), dtpCreateDate, 0, 1);

@@ -109,14 +109,12 @@ void TFrmCW_InOutRec::LoadRecords()
 
 void TFrmCW_InOutRec::btnQueryClick()
 {
-    TFrmCW_QryInFrm dlg(context(), this);
-    dlg.QueryPage = QStringLiteral("inOutRec");
-    dlg.ShowModal();
-    if (dlg.ResultSQL.isEmpty())
+    const BoundQuery query = askFinanceQuery(context(), this, QStringLiteral("inOutRec"));
+    if (query.isEmpty())
         return;
     QList<InOutRecord> records;
     if (runScreenAction(prompter(), QStringLiteral("查询失败!"),
-                        [&] { records = FinanceBook(db(), context().session, context().clock).recordsOf(dlg.ResultSQL); }))
+                        [&] { records = FinanceBook(db(), context().session, context().clock).recordsOf(query); }))
         showRecords(records);
 }
 

@@ -25,11 +25,7 @@ TFrmCW_InOutRecDetail::TFrmCW_InOutRecDetail(AppContext &ctx, QWidget *parent) :
     QWidget *page = TabSheet1;
     cbInOutType = financeList(page, "cbInOutType");
     cbCheckType = financeList(page, "cbCheckType");
-    auto *amount = new QWidget(page);
-    auto *h = new QHBoxLayout(amount);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(EdtSumMoney, 1);
-    h->addWidget(new QLabel(QStringLiteral("元"), amount));
+    QWidget *amount = amountWithUnit();
 
     addField(QStringLiteral("单号"), EdtBillID, 0, 0);
     addField(QStringLiteral("单据类型"), cbInOutType, 0, 1);

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/ui/ScreenAction.h"
 #include "stock/FinanceAccounts.h"
+#include "stock/ui/FinanceWindows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,24 +20,6 @@
 namespace lumba::stock {
 
 namespace {
-
-QDateEdit *dateBox(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    d->setMinimumHeight(32);
-    return d;
-}
-
-QComboBox *listBox(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumHeight(32);
-    return c;
-}
 
 QWidget *range(QWidget *parent, QDateEdit *from, QDateEdit *to)
 {
@@ -62,11 +45,11 @@ TFrmCW_QryInFrm::TFrmCW_QryInFrm(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
 
     auto *rec = new QWidget(pages);
     auto *f = new QFormLayout(rec);
-    cbInOutType = listBox(rec, "cbInOutType");
-    dtpStart = dateBox(rec, "dtpStart");
-    dtpEnd = dateBox(rec, "dtpEnd");
-    cbCheckType = listBox(rec, "cbCheckType");
-    cbAccount = listBox(rec, "cbAccount");
+    cbInOutType = financeList(rec, "cbInOutType");
+    dtpStart = financeDate(rec, "dtpStart");
+    dtpEnd = financeDate(rec, "dtpEnd");
+    cbCheckType = financeList(rec, "cbCheckType");
+    cbAccount = financeList(rec, "cbAccount");
     EdtClient = new QLineEdit(rec);
     EdtClient->setObjectName(QStringLiteral("EdtClient"));
     btnQryRec = new QPushButton(QStringLiteral("查询"), rec);
@@ -82,9 +65,9 @@ TFrmCW_QryInFrm::TFrmCW_QryInFrm(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
 
     auto *rj = new QWidget(pages);
     auto *g = new QFormLayout(rj);
-    cbRjAccount = listBox(rj, "cbRjAccount");
-    dtpRjStart = dateBox(rj, "dtpRjStart");
-    dtpRjEnd = dateBox(rj, "dtpRjEnd");
+    cbRjAccount = financeList(rj, "cbRjAccount");
+    dtpRjStart = financeDate(rj, "dtpRjStart");
+    dtpRjEnd = financeDate(rj, "dtpRjEnd");
     btnQryRj = new QPushButton(QStringLiteral("查询"), rj);
     btnQryRj->setObjectName(QStringLiteral("btnQryRj"));
     btnQryRj->setMinimumSize(80, 32);
@@ -147,6 +130,15 @@ void TFrmCW_QryInFrm::BtnSaveClick()
         btnQryRjClick();
     else
         btnQryRecClick();
+}
+
+BoundQuery askFinanceQuery(AppContext &ctx, QWidget *parent, const QString &page)
+{
+    TFrmCW_QryInFrm dlg(ctx, parent);
+    dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+    dlg.QueryPage = page;
+    dlg.ShowModal();
+    return dlg.ResultSQL;
 }
 
 } // namespace lumba::stock

@@ -46,4 +46,8 @@ protected:
     void firstShow() override;
 };
 
+// Shows the dialog on the page and hands back the statement it built;
+// empty when the operator closed it without a query.
+BoundQuery askFinanceQuery(AppContext &ctx, QWidget *parent, const QString &page);
+
 } // namespace lumba::stock

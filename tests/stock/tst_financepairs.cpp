@@ -10,6 +10,7 @@
 #include "stock/FinanceCodes.h"
 #include "stock/FinanceLedger.h"
 #include "tests/fixtures/CrossDbPair.h"
+#include "tests/fixtures/OperatorRow.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/stock/StockFixture.h"
 
@@ -26,15 +27,7 @@ namespace {
 
 OperatorSession cashier()
 {
-    QSqlRecord r;
-    for (const auto &[name, value] : {std::pair{"HotelID", "01"}, {"HotelName", "沐足养生会所"}, {"EmployeName", "收银员"}}) {
-        QSqlField f(QString::fromLatin1(name), QMetaType(QMetaType::QString));
-        f.setValue(QString::fromUtf8(value));
-        r.append(f);
-    }
-    OperatorSession op;
-    op.setRow(r);
-    return op;
+    return storeCashier();
 }
 
 // The databases of a pairing with every table made, the account "XJ01"
@@ -43,21 +36,7 @@ struct PairDesk
 {
     PairDesk(Pairing pairing, const TestDb &t) : pair(makePairDatabases(pairing, t))
     {
-        if (pairing == Pairing::TwoSqliteFiles) {
-            Db init(QStringLiteral("hq-init"));
-            DbParams p;
-            p.name = pair->headOfficeFile;
-            init.setSqliteJournal(Db::SqliteJournal::Rollback);
-            if (!init.open(p))
-                qFatal("head-office file did not open");
-            applySchemas(init, TestDb::headOfficeSchemas());
-        }
-        conns = pair->connect(QStringLiteral("ws"));
-        applySchemas(*conns.store, conns.headOffice || pairing == Pairing::TwoSqliteFiles
-                                       ? TestDb::storeSchemas()
-                                       : TestDb::storeSchemas() + TestDb::headOfficeSchemas());
-        if (conns.headOffice)
-            applySchemas(*conns.headOffice, TestDb::headOfficeSchemas());
+        conns = connectWithSchemas(*pair);
         store().exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, YeMoney, MokuanID, Status) "
                                     "VALUES ('XJ01', '现金柜', 1000, 'CW', 'ZC')"));
         conns.ho().exec(QStringLiteral("INSERT INTO %1 (WldwID, UnitName, GuaZhangMoney) VALUES ('C1', '宏达公司', 300)")
