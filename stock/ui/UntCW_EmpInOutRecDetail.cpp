@@ -6,6 +6,7 @@
 #include "stock/ui/UntCK_WarehouseChoice.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <latch>
 
@@ -301,7 +302,7 @@ void TestFinanceBook::checksInOrder_data()
     QTest::newRow("letters") << "" << "1O" << "请输入收/付款金额!" << "请输入借款金额!";
     QTest::newRow("five decimals") << "" << "1.00001" << "请输入收/付款金额!" << "请输入借款金额!";
     QTest::newRow("negative passes") << "" << "-50" << "" << "";
-    QTest::newRow("partner of a prepayment") << "partner" << "10" << "请选择往来单位!" << "";
+    QTest::newRow("partner of a prepayment") << "partner" << "10" << "请选择往来单位!" << "请选择员工!";
 }
 
 void TestFinanceBook::checksInOrder()

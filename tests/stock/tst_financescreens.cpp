@@ -313,9 +313,11 @@ void TestFinanceScreens::voucherLines()
         QVERIFY2(top >= 0, qPrintable(start));
         tops << top;
     }
+    // The title two steps above the first number, the rule between them.
     const double step = tops.at(2) - tops.at(1);
     QVERIFY(step > 0);
-    for (int i = 1; i < tops.size(); ++i)
+    QVERIFY(qAbs(tops.at(1) - tops.at(0) - 2 * step) < 1.5);
+    for (int i = 2; i < tops.size(); ++i)
         QVERIFY2(qAbs(tops.at(i) - tops.at(i - 1) - step) < 1.5, qPrintable(starts.at(i)));
 }
 
