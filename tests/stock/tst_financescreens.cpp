@@ -14,6 +14,7 @@
 #include "stock/ui/UntCW_KuZhaiYaoChoice.h"
 #include "stock/ui/UntCW_Other.h"
 #include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
 #include "tests/stock/FinanceFixture.h"
 
@@ -75,6 +76,7 @@ private slots:
     void loanEditor();
     void accountsList();
     void journalViewer();
+    void windowsFitTheScreen();
 };
 
 // "确定" takes only a posting subject; "退 出" returns nothing.
@@ -388,6 +390,47 @@ void TestFinanceScreens::journalViewer()
     QCOMPARE(w.rows().row(1).Balance, yuan(1100));
     w.TV->setCurrentItem(stockTreeItem(w.TV, QStringLiteral("YGJK")));
     QCOMPARE(w.rows().rowCount(), 1);
+}
+
+// Every window lays out in the docking panel of a 1024 x 768 screen, with
+// rows in its grids.
+void TestFinanceScreens::windowsFitTheScreen()
+{
+    FinanceDesk d;
+    d.audit(d.draft(CashInOutType::CGYFK, QStringLiteral("00030001"), yuan(120), QStringLiteral("XJ01"), d.m.drinkSupplier,
+                    QStringLiteral("鲜达酒水")));
+    d.audit(d.loan(QStringLiteral("00030001"), yuan(200)));
+    d.settings().saveSummary({QStringLiteral("0001"), QStringLiteral("日常收入")});
+    const auto look = [&](QWidget *w, const QString &name) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY2(fitsDocked(w), qPrintable(name));
+        lookAtScreen(w, name);
+    };
+    TFrmCW_InOutRec records(*d.ws.ctx);
+    look(&records, QStringLiteral("TFrmCW_InOutRec"));
+    QCOMPARE(records.rows().rowCount(), 1);
+    records.close();
+    TCW_Dm &dm = financeData(*d.ws.ctx);
+    dm.qryInOutRec = d.book().monthRecords(CashInOutType::CGYFK);
+    dm.currentInOutRec = 0;
+    TFrmCW_InOutRecDetail editor(*d.ws.ctx);
+    editor.EditMode = QStringLiteral("mod");
+    look(&editor, QStringLiteral("TFrmCW_InOutRecDetail"));
+    editor.close();
+    TFrmCW_EmpInOutRecDetail loan(*d.ws.ctx);
+    loan.EditMode = QStringLiteral("add");
+    look(&loan, QStringLiteral("TFrmCW_EmpInOutRecDetail"));
+    loan.close();
+    TFrmCW_Account accounts(*d.ws.ctx);
+    look(&accounts, QStringLiteral("TFrmCW_Account"));
+    TFrmCW_BookOfAccount journal(*d.ws.ctx);
+    look(&journal, QStringLiteral("TFrmCW_BookOfAccount"));
+    QCOMPARE(journal.rows().rowCount(), 2);
+    TFrmCW_Other settings(*d.ws.ctx);
+    look(&settings, QStringLiteral("TFrmCW_Other"));
+    TFrmCW_KuZhaiYaoChoice chooser(*d.ws.ctx);
+    chooser.ChoiceMode = QStringLiteral("km");
+    look(&chooser, QStringLiteral("TFrmCW_KuZhaiYaoChoice"));
 }
 
 QTEST_MAIN(TestFinanceScreens)
