@@ -1,4 +1,5 @@
 #include "checkout/CardPaymentChoice.h"
+#include "core/CodeText.h"
 
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -12,16 +13,6 @@ namespace lumba::checkout {
 using members::MemberCard;
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 QString figure(Money m)
 {

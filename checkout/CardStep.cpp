@@ -1,4 +1,5 @@
 #include "checkout/CardStep.h"
+#include "core/CodeText.h"
 
 #include "checkout/CheckoutSession.h"
 #include "core/Db.h"
@@ -8,21 +9,6 @@
 namespace lumba::checkout {
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool isNo(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 const QString kFocus = QStringLiteral("EdtAcceptMoney");
 

@@ -1,4 +1,5 @@
 #include "checkout/CheckoutCardEffects.h"
+#include "core/CodeText.h"
 
 #include "checkout/CheckoutSession.h"
 #include "core/CardValueLog.h"
@@ -13,11 +14,6 @@
 namespace lumba::checkout {
 
 namespace {
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 Money moneyOf(const QString &text)
 {

@@ -1,4 +1,5 @@
 #include "checkout/CheckoutCommit.h"
+#include "core/CodeText.h"
 
 #include "checkout/CheckoutCardEffects.h"
 #include "checkout/CheckoutStockOut.h"
@@ -21,16 +22,6 @@ namespace lumba::checkout {
 
 namespace {
 
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 bool oneOf(const QString &code, const QStringList &codes)
 {
     for (const QString &c : codes)
@@ -40,7 +31,7 @@ bool oneOf(const QString &code, const QStringList &codes)
 }
 
 // An amount as a slot holds it: 0 when it is no number.
-Money moneyOf(const QString &text)
+Money paidMoney(const QString &text)
 {
     Money m;
     if (!Money::parse(text.trimmed(), &m))
@@ -49,7 +40,7 @@ Money moneyOf(const QString &text)
 }
 
 // The shortest decimal form of an amount ("120", "88.5", "-10").
-QString plain(Money m)
+QString generalText(Money m)
 {
     return generalNumber(m);
 }
@@ -168,7 +159,7 @@ Money CheckoutCommit::SumOtherPayMoney(const QString &checkTypeId) const
         const PaySlot &slot = m_s.PaySlots[i];
         if (sameCode(slot.CheckTypeID, checkTypeId) || slot.PayMoney.trimmed().isEmpty())
             continue;
-        const Money amount = moneyOf(slot.PayMoney);
+        const Money amount = paidMoney(slot.PayMoney);
         const double rate = i < m_s.paymentTypes.size() ? m_s.paymentTypes[i].ToRmbRate : 0;
         sum += rate > 0 ? amount.times(rate) : amount;
     }
@@ -321,7 +312,7 @@ bool CheckoutCommit::checkSpecialKinds()
     for (const PaySlot &slot : std::as_const(m_s.PaySlots)) {
         if (slot.PayMoney.trimmed().isEmpty() || !oneOf(slot.CheckTypeID, kinds))
             continue;
-        if (moneyOf(slot.PayMoney) < m_s.EdtRealMoney)
+        if (paidMoney(slot.PayMoney) < m_s.EdtRealMoney)
             return refuse(slot.CheckTypeName + QStringLiteral("金额不能小于应收金额!"));
     }
     return true;
@@ -505,26 +496,26 @@ void CheckoutCommit::cardTexts(Unit &u, const PaySlot &slot, Money before, Money
                               {slot.VipID.trimmed()});
         s.VipValueStr += (c ? QLatin1Char(' ') + c->value(0).toString() + QStringLiteral("挂帐:前额 ")
                             : QStringLiteral(" 挂帐:前额 "))
-                         + plain(before) + QStringLiteral(" 后额 ") + plain(after);
+                         + generalText(before) + QStringLiteral(" 后额 ") + generalText(after);
         return;
     }
     const QString code = slot.AttachVipID.trimmed().isEmpty() ? slot.VipID.trimmed() : slot.AttachVipID.trimmed();
     const auto c = readCardText(u, code);
     if (!c) {
-        s.VipValueStr += QStringLiteral(" 充值卡:前额 ") + plain(before) + QStringLiteral(" 余额 ") + plain(after);
+        s.VipValueStr += QStringLiteral(" 充值卡:前额 ") + generalText(before) + QStringLiteral(" 余额 ") + generalText(after);
         return;
     }
     s.VipValueStr += QStringLiteral(" 充值卡(") + c->faceId + QLatin1Char(' ') + c->clientName + QStringLiteral("):前额 ")
-                     + plain(before) + QStringLiteral(" 余额 ") + plain(after) + QStringLiteral(" 积分:")
+                     + generalText(before) + QStringLiteral(" 余额 ") + generalText(after) + QStringLiteral(" 积分:")
                      + c->nowJiFen.toString(2);
-    const Money points = moneyOf(slot.PayJiFen);
+    const Money points = paidMoney(slot.PayJiFen);
     s.CardFaceText += cardFaceBlock(
         m_settings.CardFoot,
         {QStringLiteral("客户姓名:") + c->clientName, QStringLiteral("会员卡类:") + c->typeName,
-         QStringLiteral("卡面编号:") + c->faceId, QStringLiteral("原有积分:") + plain(c->nowJiFen - points),
-         QStringLiteral("本次积分:") + plain(points), QStringLiteral("累计积分:") + plain(c->nowJiFen),
-         QStringLiteral("***********************"), QStringLiteral("卡内原值:") + plain(before),
-         QStringLiteral("本次消费:") + plain(moneyOf(slot.PayMoney)), QStringLiteral("当前余额:") + plain(after),
+         QStringLiteral("卡面编号:") + c->faceId, QStringLiteral("原有积分:") + generalText(c->nowJiFen - points),
+         QStringLiteral("本次积分:") + generalText(points), QStringLiteral("累计积分:") + generalText(c->nowJiFen),
+         QStringLiteral("***********************"), QStringLiteral("卡内原值:") + generalText(before),
+         QStringLiteral("本次消费:") + generalText(paidMoney(slot.PayMoney)), QStringLiteral("当前余额:") + generalText(after),
          QStringLiteral("消费时间:") + s.environment().clock.now().toString(QStringLiteral("yy-MM-dd HH:mm")),
          QStringLiteral("卡有效期:") + c->endDate});
 }
@@ -563,24 +554,24 @@ void CheckoutCommit::writeCountCardRow(Unit &u, const std::function<CheckoutPaym
     p.BillJiFen = s.JiCiJiFen;
     if (const auto c = u.work() ? readCardText(u, s.DbJiCiCardNo.trimmed()) : std::nullopt) {
         s.VipValueStr += count ? QStringLiteral(" 计次卡(") + c->faceId + QLatin1Char(' ') + c->clientName
-                                     + QStringLiteral("):前额 ") + plain(Money::fromDouble(p.VipPriorValue))
-                                     + QStringLiteral(" 余额 ") + plain(Money::fromDouble(p.VipNextValue))
+                                     + QStringLiteral("):前额 ") + generalText(Money::fromDouble(p.VipPriorValue))
+                                     + QStringLiteral(" 余额 ") + generalText(Money::fromDouble(p.VipNextValue))
                                : QStringLiteral(" 时段卡:") + c->faceId + QLatin1Char(' ') + c->clientName;
         const Money points = Money::fromDouble(s.JiCiJiFen);
         s.CardFaceText += cardFaceBlock(
             m_settings.CardFoot,
             {QStringLiteral("客户姓名:") + c->clientName, QStringLiteral("会员卡类:") + c->typeName,
-             QStringLiteral("卡面编号:") + c->faceId, QStringLiteral("原有积分:") + plain(c->nowJiFen - points),
-             QStringLiteral("本次积分:") + plain(points), QStringLiteral("累计积分:") + plain(c->nowJiFen),
+             QStringLiteral("卡面编号:") + c->faceId, QStringLiteral("原有积分:") + generalText(c->nowJiFen - points),
+             QStringLiteral("本次积分:") + generalText(points), QStringLiteral("累计积分:") + generalText(c->nowJiFen),
              QStringLiteral("***********************"),
-             QStringLiteral("原先次数:") + plain(Money::fromDouble(p.VipPriorValue)),
-             QStringLiteral("本次消费:") + plain(Money::fromDouble(s.DbJiCiCardNowTimes)),
-             QStringLiteral("剩余次数:") + plain(Money::fromDouble(p.VipNextValue)),
+             QStringLiteral("原先次数:") + generalText(Money::fromDouble(p.VipPriorValue)),
+             QStringLiteral("本次消费:") + generalText(Money::fromDouble(s.DbJiCiCardNowTimes)),
+             QStringLiteral("剩余次数:") + generalText(Money::fromDouble(p.VipNextValue)),
              QStringLiteral("消费时间:") + s.environment().clock.now().toString(QStringLiteral("yy-MM-dd HH:mm")),
              QStringLiteral("卡有效期:") + c->endDate});
     } else if (count) {
-        s.VipValueStr += QStringLiteral(" 计次卡:前额 ") + plain(Money::fromDouble(p.VipPriorValue)) + QStringLiteral(" 余额 ")
-                         + plain(Money::fromDouble(p.VipNextValue));
+        s.VipValueStr += QStringLiteral(" 计次卡:前额 ") + generalText(Money::fromDouble(p.VipPriorValue)) + QStringLiteral(" 余额 ")
+                         + generalText(Money::fromDouble(p.VipNextValue));
     } else {
         s.VipValueStr += QStringLiteral(" 时段卡:");
     }
@@ -615,7 +606,7 @@ void CheckoutCommit::writePayments(Unit &u)
     for (PaySlot &slot : s.PaySlots) {
         if (slot.PayMoney.trimmed().isEmpty())
             continue;
-        const Money pay = moneyOf(slot.PayMoney);
+        const Money pay = paidMoney(slot.PayMoney);
         if (nw && oneOf(slot.CheckTypeID, specialPaymentTypes())) {
             if (sameCode(slot.CheckTypeID, PayType::SignedBill))
                 m_qianDan = pay;
@@ -631,7 +622,7 @@ void CheckoutCommit::writePayments(Unit &u)
         p.CheckTypeID = slot.CheckTypeID;
         const bool cash = sameCode(slot.CheckTypeID, PayType::Cash);
         p.RealMoney = cash ? s.EdtRealMoney - others : pay;
-        const QString part = slot.CheckTypeName + QLatin1Char(':') + plain(p.RealMoney);
+        const QString part = slot.CheckTypeName + QLatin1Char(':') + generalText(p.RealMoney);
         if (first)
             s.PayTypeNames = part;
         else
@@ -646,7 +637,7 @@ void CheckoutCommit::writePayments(Unit &u)
         p.isGzCheck = sameCode(slot.CheckTypeID, PayType::OnAccount) ? QStringLiteral("n") : QString();
         if (oneOf(slot.CheckTypeID, cardPaymentTypes())) {
             // Before and after as the card's update went from and to.
-            Money before = moneyOf(slot.VipPriorValue), after;
+            Money before = paidMoney(slot.VipPriorValue), after;
             for (const CardPayEffect &e : std::as_const(m_cardPays))
                 if (e.slot == int(&slot - s.PaySlots.data())) {
                     before = e.before;

@@ -1,4 +1,5 @@
 #include "checkout/CheckoutSession.h"
+#include "core/CodeText.h"
 
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -10,21 +11,6 @@
 namespace lumba::checkout {
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool isNo(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 QString joined(const QString &list, const QString &value, bool first)
 {

@@ -1,4 +1,5 @@
 #include "checkout/CheckoutStockOut.h"
+#include "core/CodeText.h"
 
 #include "checkout/CheckoutSession.h"
 #include "core/Clock.h"
@@ -17,11 +18,6 @@
 namespace lumba::checkout {
 
 namespace {
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 bool yes(const QString &flag)
 {
@@ -59,12 +55,12 @@ int64_t mulDiv(__int128 a, __int128 b, __int128 c)
     return int64_t(negative ? -q : q);
 }
 
-QString plain(Money m)
+QString plainQuantity(Money m)
 {
     return members::plainNumber(m);
 }
 
-QString plain(double d)
+QString plainQuantity(double d)
 {
     return members::plainNumber(Money::fromDouble(d));
 }
@@ -270,20 +266,20 @@ QString reCheckoutLogText(const QList<ReCheckoutLine> &lines, const ReCheckoutTo
 {
     QString out;
     for (const ReCheckoutLine &l : lines)
-        out += l.dishName + QLatin1Char('(') + plain(l.number) + QLatin1Char(' ') + l.unitId + QStringLiteral(");");
+        out += l.dishName + QLatin1Char('(') + plainQuantity(l.number) + QLatin1Char(' ') + l.unitId + QStringLiteral(");");
     const auto pair = [&](const char *label, const QString &was, const QString &now, bool differ) {
         if (differ)
             out += QString::fromUtf8(label) + was + QStringLiteral("-->") + now + QLatin1Char(';');
     };
     // Stored values in their plain form, the window's as its edits show them.
     const auto shownMoney = [](Money m) { return m.toString(2); };
-    pair("总金额：", plain(stored.sumMoney), shownMoney(shown.sumMoney), stored.sumMoney != shown.sumMoney);
-    pair("应收金额：", plain(stored.realMoney), shownMoney(shown.realMoney), stored.realMoney != shown.realMoney);
-    pair("折扣率：", plain(stored.agioRate), plain(shown.agioRate),
+    pair("总金额：", plainQuantity(stored.sumMoney), shownMoney(shown.sumMoney), stored.sumMoney != shown.sumMoney);
+    pair("应收金额：", plainQuantity(stored.realMoney), shownMoney(shown.realMoney), stored.realMoney != shown.realMoney);
+    pair("折扣率：", plainQuantity(stored.agioRate), plainQuantity(shown.agioRate),
          Money::fromDouble(stored.agioRate) != Money::fromDouble(shown.agioRate));
-    pair("金额折扣：", plain(stored.cashAgioMoney), shownMoney(shown.cashAgioMoney),
+    pair("金额折扣：", plainQuantity(stored.cashAgioMoney), shownMoney(shown.cashAgioMoney),
          stored.cashAgioMoney != shown.cashAgioMoney);
-    pair("折扣赠送金额：", plain(stored.agioZsSumMoney), shownMoney(shown.agioZsSumMoney),
+    pair("折扣赠送金额：", plainQuantity(stored.agioZsSumMoney), shownMoney(shown.agioZsSumMoney),
          stored.agioZsSumMoney != shown.agioZsSumMoney);
     return out;
 }

@@ -18,7 +18,7 @@ QString textAt(const QSqlQuery &q, int i)
     return q.value(i).toString();
 }
 
-Money moneyAt(const QSqlQuery &q, int i)
+Money queryMoney(const QSqlQuery &q, int i)
 {
     return Money::fromVariant(q.value(i));
 }
@@ -108,13 +108,13 @@ QList<ItemSalesRow> BuildItemSales(Db &store, const ItemSalesRequest &request)
         row.DishSN = textAt(q, 1);
         row.DishName = textAt(q, 2);
         row.UnitID = textAt(q, 3);
-        row.SumNumber = moneyAt(q, 4);
-        row.TotalMoney = moneyAt(q, 5);
-        row.GiveMoney = moneyAt(q, 6);
-        row.AgioMoney = moneyAt(q, 7);
-        row.RealMoney = moneyAt(q, 8);
+        row.SumNumber = queryMoney(q, 4);
+        row.TotalMoney = queryMoney(q, 5);
+        row.GiveMoney = queryMoney(q, 6);
+        row.AgioMoney = queryMoney(q, 7);
+        row.RealMoney = queryMoney(q, 8);
         if (request.bySubject)
-            row.CostMoney = moneyAt(q, 9);
+            row.CostMoney = queryMoney(q, 9);
         out << row;
     }
     sortByKeys<ItemSalesRow>(out, [&request](const ItemSalesRow &r) {
@@ -132,7 +132,7 @@ QList<CommissionSummaryRow> CommissionSummary(Db &store, const CommissionRequest
     QList<CommissionSummaryRow> out;
     QSqlQuery q = store.exec(sql, params);
     while (q.next())
-        out << CommissionSummaryRow{textAt(q, 0), textAt(q, 1), moneyAt(q, 2)};
+        out << CommissionSummaryRow{textAt(q, 0), textAt(q, 1), queryMoney(q, 2)};
     sortByKeys<CommissionSummaryRow>(out, [](const CommissionSummaryRow &r) { return QStringList{r.SalerCode, r.SalerName}; });
     return out;
 }
@@ -153,9 +153,9 @@ QList<CommissionDetailRow> CommissionDetail(Db &store, const CommissionRequest &
         row.RoomDetailSN = textAt(q, 3);
         row.DishSN = textAt(q, 4);
         row.DishName = textAt(q, 5);
-        row.Number = moneyAt(q, 6);
+        row.Number = queryMoney(q, 6);
         row.UnitID = textAt(q, 7);
-        row.AllSaleTcTcMoney = moneyAt(q, 8);
+        row.AllSaleTcTcMoney = queryMoney(q, 8);
         row.CheckoutDate = textAt(q, 9);
         row.Operator = textAt(q, 10);
         row.BuyItemLsh = textAt(q, 11);
@@ -183,9 +183,9 @@ QList<CommissionStatisticsRow> CommissionStatistics(Db &store, const CommissionR
         row.DishSN = textAt(q, 2);
         row.DishName = textAt(q, 3);
         row.UnitID = textAt(q, 4);
-        row.SumNumber = moneyAt(q, 5);
-        row.SumRealMoney = moneyAt(q, 6);
-        row.SumSaleTcMoney = moneyAt(q, 7);
+        row.SumNumber = queryMoney(q, 5);
+        row.SumRealMoney = queryMoney(q, 6);
+        row.SumSaleTcMoney = queryMoney(q, 7);
         out << row;
     }
     sortByKeys<CommissionStatisticsRow>(out, [](const CommissionStatisticsRow &r) {
@@ -212,9 +212,9 @@ QList<CardSaleCommissionRow> CardSaleCommissions(Db &headOffice, const Commissio
         row.ClientName = textAt(q, 2);
         row.SalerCode = textAt(q, 3);
         row.SalerName = textAt(q, 4);
-        row.CardValue = moneyAt(q, 5);
-        row.ZsCardValue = moneyAt(q, 6);
-        row.SaleTcMoney = moneyAt(q, 7);
+        row.CardValue = queryMoney(q, 5);
+        row.ZsCardValue = queryMoney(q, 6);
+        row.SaleTcMoney = queryMoney(q, 7);
         row.CheckoutDate = textAt(q, 8);
         row.Operator = textAt(q, 9);
         row.Memo = textAt(q, 10);

@@ -1,4 +1,5 @@
 #include "checkout/PaymentEntry.h"
+#include "core/CodeText.h"
 
 #include "checkout/CheckoutSession.h"
 #include "core/Db.h"
@@ -9,16 +10,6 @@
 namespace lumba::checkout {
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 // A balance or limit as the slot keeps it: the shortest decimal form.
 QString shortText(Money m)

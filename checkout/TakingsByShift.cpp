@@ -162,9 +162,9 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
     billLine(QStringLiteral("金额折扣"), AmountDiscount);
     billLine(QStringLiteral("零头折扣"), OddDiscount);
     billLine(QStringLiteral("赠券折扣"), CouponDiscount);
-    const QList<PaymentType> types = paymentTypes(store);
+    const QList<TakingsPaymentType> types = paymentTypes(store);
     if (settings.specialTypesAsDiscount)
-        for (const PaymentType &t : types)
+        for (const TakingsPaymentType &t : types)
             if (isSpecialPaymentType(t.CheckTypeID))
                 billLine(t.CheckTypeName, specialTypeSum(t.CheckTypeID));
     billSubtotal(DiscountTotal);
@@ -184,7 +184,7 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
         QHash<QString, QHash<int, Money>> byShift;
         QHash<int, Money> homeByShift;
         QHash<QString, double> rates;
-        for (const PaymentType &t : types)
+        for (const TakingsPaymentType &t : types)
             rates.insert(matchKey(t.CheckTypeID), t.ToRmbRate);
         bool anyPayment = false;
         QSqlQuery q = store.exec(QStringLiteral("SELECT RiceMarketName, CheckTypeID, SUM(RealMoney) FROM CY_CheckOutDetail "
@@ -202,7 +202,7 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
             byShift[id][col] += sum;
             homeByShift[col] += toHomeCurrency(sum, rates.value(id, 1));
         }
-        for (const PaymentType &t : types) {
+        for (const TakingsPaymentType &t : types) {
             const QString id = matchKey(t.CheckTypeID);
             if (t.stopped || rangeTotal.value(id).isZero())
                 continue;

@@ -91,13 +91,13 @@ QString revenueColumn(RevenueMode mode)
     return mode == RevenueMode::BySubject ? QStringLiteral("ReportTypeID") : QStringLiteral("DishTypeSN");
 }
 
-QList<PaymentType> paymentTypes(Db &store)
+QList<TakingsPaymentType> paymentTypes(Db &store)
 {
-    QList<PaymentType> out;
+    QList<TakingsPaymentType> out;
     QSqlQuery q = store.exec(QStringLiteral("SELECT CheckTypeID, CheckTypeName, isStop, ToRmbRate FROM CW_CheckoutType "
                                             "ORDER BY ShowOrder, CheckTypeID"));
     while (q.next()) {
-        PaymentType t;
+        TakingsPaymentType t;
         t.CheckTypeID = q.value(0).toString().trimmed();
         t.CheckTypeName = q.value(1).toString();
         t.stopped = q.value(2).toString().trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;

@@ -45,7 +45,7 @@ inline QString matchKey(const QString &text)
     return text.trimmed().toLower();
 }
 
-struct PaymentType
+struct TakingsPaymentType
 {
     QString CheckTypeID;
     QString CheckTypeName;
@@ -54,7 +54,7 @@ struct PaymentType
 };
 
 // Every payment type, by ShowOrder and then key.
-QList<PaymentType> paymentTypes(Db &store);
+QList<TakingsPaymentType> paymentTypes(Db &store);
 // The types counted as discounts under "NW", by ShowOrder and then key.
 bool isSpecialPaymentType(const QString &checkTypeId);
 

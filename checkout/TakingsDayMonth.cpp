@@ -148,13 +148,13 @@ DayMonthTakings BuildDayMonthReport(Db &store, const TakingsSettings &settings, 
             {{QStringLiteral("技师小费"), WaiterFee}, {QStringLiteral("服务费"), Server}, {QStringLiteral("附加费"), Append}},
             true);
 
-    const QList<PaymentType> types = paymentTypes(store);
+    const QList<TakingsPaymentType> types = paymentTypes(store);
     QList<QPair<QString, BillSum>> discounts{{QStringLiteral("项目折扣赠送"), ItemGive},
                                              {QStringLiteral("金额折扣"), AmountDiscount},
                                              {QStringLiteral("零头折扣"), OddDiscount},
                                              {QStringLiteral("赠券折扣"), CouponDiscount}};
     if (settings.specialTypesAsDiscount)
-        for (const PaymentType &t : types)
+        for (const TakingsPaymentType &t : types)
             if (isSpecialPaymentType(t.CheckTypeID))
                 discounts << qMakePair(t.CheckTypeName, specialTypeSum(t.CheckTypeID));
     section(QStringLiteral("ZS"), discounts, true);
@@ -173,7 +173,7 @@ DayMonthTakings BuildDayMonthReport(Db &store, const TakingsSettings &settings, 
         while (q.next())
             paid[matchKey(q.value(1).toString())].add(isDay(q.value(0)), Money::fromVariant(q.value(2)));
         DayAndMonth home;
-        for (const PaymentType &t : types) {
+        for (const TakingsPaymentType &t : types) {
             if (t.stopped || (settings.specialTypesAsDiscount && isSpecialPaymentType(t.CheckTypeID)))
                 continue;
             const DayAndMonth v = paid.value(matchKey(t.CheckTypeID));

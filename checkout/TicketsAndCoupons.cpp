@@ -1,4 +1,5 @@
 #include "checkout/TicketsAndCoupons.h"
+#include "core/CodeText.h"
 
 #include "checkout/CheckoutSession.h"
 #include "core/Db.h"
@@ -7,16 +8,6 @@
 namespace lumba::checkout {
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 // A line as a ticket or coupon action reads it inside its transaction.
 struct LineState

@@ -6,6 +6,23 @@
 
 namespace lumba {
 
+// Flags are 'y'/'n' texts; a stored 'Y' or ' y' counts too.
+inline bool isYes(const QString &flag)
+{
+    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+}
+
+inline bool isNo(const QString &flag)
+{
+    return flag.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
+}
+
+// Codes match as the database compares them: trimmed, without case.
+inline bool sameCode(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 // The text shown for a stored code ("0" → "预约"), from a small table of
 // (code, text) pairs; codes compare trimmed and without case, and an
 // unknown code is shown as it is.

@@ -4,6 +4,10 @@
 
 namespace lumba {
 
+// The rights that the front desk's windows test by name.
+inline constexpr int kRightOrder = 4;    // 下单
+inline constexpr int kRightCheckout = 5; // 结帐
+
 // Every module (right) number that operators can be granted, including the
 // second number of the paired boxes and 707, which no box grants but a stock
 // screen tests.

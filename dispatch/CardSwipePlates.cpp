@@ -1,4 +1,5 @@
 #include "dispatch/CardSwipePlates.h"
+#include "core/RecordValues.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -13,8 +14,8 @@ namespace lumba::dispatch {
 
 namespace {
 
-const QString kDate = QStringLiteral("yyyy-MM-dd");
-const QString kTime = QStringLiteral("HH:mm");
+using values::kDateFormat;
+using values::kTimeFormat;
 
 QString heldText(int status)
 {
@@ -151,8 +152,8 @@ CardSwipeDesk::Result CardSwipeDesk::swipe(const QString &cardText)
     if (!dropped.isEmpty()) {
         const QDateTime now = m_clock.now();
         LastDropWaiterCode = dropped;
-        LastDropDate = now.toString(kDate);
-        LastDropTime = now.toString(kTime);
+        LastDropDate = now.toString(kDateFormat);
+        LastDropTime = now.toString(kTimeFormat);
     }
     result.memo = memo.lines;
     return result;
@@ -187,7 +188,7 @@ bool CardSwipeDesk::drop(const Swiper &who, qint64 openRow, const QString &start
             if (!isHeldPlate(p.SvrStatus))
                 m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = ?, SvrShift = ?, Memo = '', SvrHandID = '', "
                                          "SvrRoomID = '', SvrTime = ? WHERE WaiterGroupID = ? AND WaiterCode = ?"),
-                          {WaiterSvrStatus::Circled, ShiftKind::Circled, now.toString(kTime), p.WaiterGroupID, p.WaiterCode});
+                          {WaiterSvrStatus::Circled, ShiftKind::Circled, now.toString(kTimeFormat), p.WaiterGroupID, p.WaiterCode});
         } else if (isHeldPlate(p.SvrStatus)) {
             // He still serves or is booked here: the plate stays, marked, and
             // leaves the queue when the service has returned it.
@@ -204,7 +205,7 @@ bool CardSwipeDesk::drop(const Swiper &who, qint64 openRow, const QString &start
                                              {who.code}))
             dropRosterRow(m_db, RosterRow::fromRecord(r));
     m_db.exec(QStringLiteral("UPDATE KQ_WaiterGpLpLog SET Status = 'y', EndDate = ?, EndTime = ? WHERE OpLsh = ?"),
-              {now.toString(kDate), now.toString(kTime), openRow});
+              {now.toString(kDateFormat), now.toString(kTimeFormat), openRow});
     memo.result(who.code, QStringLiteral("  刷卡落牌成功"));
     return true;
 }
@@ -287,7 +288,7 @@ void CardSwipeDesk::writeHangRow(const Swiper &who)
     m_hungCode = who.code;
     m_db.exec(QStringLiteral("INSERT INTO KQ_WaiterGpLpLog (WaiterCode, WaiterName, StartDate, StartTime, PosName, EndDate, "
                              "EndTime, Status, Operator, isTransfer, Memo) VALUES (?, ?, ?, ?, ?, '', '', 'n', ?, 'n', '')"),
-              {who.code, who.name, now.toString(kDate), now.toString(kTime), m_machineName,
+              {who.code, who.name, now.toString(kDateFormat), now.toString(kTimeFormat), m_machineName,
                operatorName.isEmpty() ? who.name : operatorName});
 }
 

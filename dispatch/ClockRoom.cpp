@@ -1,4 +1,5 @@
 #include "dispatch/ClockRoom.h"
+#include "core/RecordValues.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -17,8 +18,8 @@ namespace lumba::dispatch {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kTimeFormat = QStringLiteral("HH:mm");
+using values::kDateFormat;
+using values::kTimeFormat;
 
 QString todayText(const QDateTime &now)
 {

@@ -1,4 +1,5 @@
 #include "dispatch/LeavePlates.h"
+#include "core/RecordValues.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "dispatch/PlateRows.h"
@@ -13,8 +14,8 @@ namespace lumba::dispatch {
 
 namespace {
 
-const QString kDate = QStringLiteral("yyyy-MM-dd");
-const QString kTime = QStringLiteral("HH:mm");
+using values::kDateFormat;
+using values::kTimeFormat;
 const QString kHoliday = QStringLiteral("Leave");
 const QString kOvertime = QStringLiteral("OverTime");
 
@@ -55,12 +56,12 @@ QList<BreakRow> breakRows(const QList<QSqlRecord> &records)
 
 bool validDate(const QString &text)
 {
-    return QDate::fromString(text.trimmed(), kDate).isValid();
+    return QDate::fromString(text.trimmed(), kDateFormat).isValid();
 }
 
 bool validTime(const QString &text)
 {
-    return QTime::fromString(text.trimmed(), kTime).isValid();
+    return QTime::fromString(text.trimmed(), kTimeFormat).isValid();
 }
 
 bool validEntry(const BreakEntry &e)
@@ -108,13 +109,13 @@ void dropOvertimePlate(Db &db, const QString &waiterGroupId, const QString &wait
 BreakEntry LeavePlates::newHolidayEntry() const
 {
     const QDateTime now = m_clock.now();
-    return {now.toString(kDate), now.toString(kTime), now.date().addDays(1).toString(kDate), now.toString(kTime), {}};
+    return {now.toString(kDateFormat), now.toString(kTimeFormat), now.date().addDays(1).toString(kDateFormat), now.toString(kTimeFormat), {}};
 }
 
 BreakEntry LeavePlates::newOvertimeEntry() const
 {
     const QDateTime now = m_clock.now();
-    return {now.toString(kDate), now.toString(kTime), now.toString(kDate), now.toString(kTime), {}};
+    return {now.toString(kDateFormat), now.toString(kTimeFormat), now.toString(kDateFormat), now.toString(kTimeFormat), {}};
 }
 
 std::optional<PlateOutcome> LeavePlates::checkEmployees(const QStringList &codes, const QString &emptyText,
@@ -141,7 +142,7 @@ void LeavePlates::insertBreak(const QString &employeSN, const QString &breakType
                              "YxBanCiID, JbBanCiID, isComeBack, isTransfer) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, 'n', 'n')"),
               {emp->value(0), emp->value(1), emp->value(2), emp->value(3), emp->value(4), emp->value(5), breakType,
-               m_clock.today().toString(kDate), e.StartDate.trimmed(), e.StartTime.trimmed(), e.EndDate.trimmed(),
+               m_clock.today().toString(kDateFormat), e.StartDate.trimmed(), e.StartTime.trimmed(), e.EndDate.trimmed(),
                e.EndTime.trimmed(), text(operatorName), text(e.Memo), text(waiterGroupId)});
 }
 
@@ -155,9 +156,9 @@ PlateOutcome LeavePlates::startHoliday(const QString &codeText, const BreakEntry
         return PlateOutcome::refusal(badEntryText());
 
     const QDateTime now = m_clock.now();
-    const QString today = now.toString(kDate);
+    const QString today = now.toString(kDateFormat);
     const QString start = entry.StartDate.trimmed();
-    const bool begun = start < today || (start == today && entry.StartTime.trimmed() <= now.toString(kTime));
+    const bool begun = start < today || (start == today && entry.StartTime.trimmed() <= now.toString(kTimeFormat));
     for (const QString &code : codes) {
         if (!queuesOfWaiter(m_db, code).isEmpty() && !confirm(code + QStringLiteral("技师在上班,是否休假?")))
             continue;
@@ -198,7 +199,7 @@ PlateOutcome LeavePlates::reportBack(const QString &codeText, const Confirm &con
             continue; // closed meanwhile on another workstation
         const QDateTime now = m_clock.now();
         m_db.exec(QStringLiteral("UPDATE HR_BreakDetail SET isComeBack = 'y', EndDate = ?, EndTime = ? WHERE OpLsh = ?"),
-                  {now.toString(kDate), now.toString(kTime), *open});
+                  {now.toString(kDateFormat), now.toString(kTimeFormat), *open});
         m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET SvrStatus = 0, SvrShift = ?, Memo = '', isLuoPai = ? "
                                  "WHERE WaiterCode = ?"),
                   {ShiftKind::Idle, hung || hangNow ? QStringLiteral("n") : QStringLiteral("y"), code});
@@ -229,7 +230,7 @@ void LeavePlates::endHolidayByHand(qint64 opLsh)
         throw DbError(QStringLiteral("holiday row %1 is gone").arg(opLsh));
     const QDateTime now = m_clock.now();
     m_db.exec(QStringLiteral("UPDATE HR_BreakDetail SET EndDate = ?, EndTime = ?, isComeBack = 'y' WHERE OpLsh = ?"),
-              {now.toString(kDate), now.toString(kTime), opLsh});
+              {now.toString(kDateFormat), now.toString(kTimeFormat), opLsh});
     m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET SvrStatus = 0, SvrShift = ?, SvrTime = '', SvrRoomID = '', "
                              "SvrHandID = '', Memo = '', SvrOrder = 8888 WHERE WaiterCode = ?"),
               {ShiftKind::Idle, row->value(0)});
@@ -332,7 +333,7 @@ PlateOutcome LeavePlates::dropOvertime(const QString &codeText)
             continue;
         }
         m_db.exec(QStringLiteral("UPDATE HR_BreakDetail SET isComeBack = 'y', EndDate = ?, EndTime = ? WHERE OpLsh = ?"),
-                  {now.toString(kDate), now.toString(kTime), *open});
+                  {now.toString(kDateFormat), now.toString(kTimeFormat), *open});
         const QString queue = m_db.scalar(QStringLiteral("SELECT JbBanCiID FROM HR_BreakDetail WHERE OpLsh = ?"), {*open}).toString();
         dropOvertimePlate(m_db, queue, code);
     }

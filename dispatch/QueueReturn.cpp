@@ -1,6 +1,7 @@
 // Returning a technician to the queue after the end, cancel or rebound of
 // a service, and the order-line routines that lead there.
 #include "core/Clock.h"
+#include "core/RecordValues.h"
 #include "dispatch/RotationQueue.h"
 #include "dispatch/WaiterPlate.h"
 
@@ -10,7 +11,7 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
+using values::y;
 
 // Kinds whose service keeps the plate at its place on the way back: the
 // requested kinds, recognised for 留牌 by the inside or outside detail.

@@ -1,4 +1,5 @@
 #include "dispatch/ServiceClock.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -16,8 +17,8 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 const QString kStopMemo = QStringLiteral("落钟");
 
 bool isTimedItem(const OrderLine &l)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RecordValues.h"
+
 #include <QString>
 
 namespace lumba {
@@ -12,8 +14,8 @@ namespace lumba::dispatch {
 
 // The flag and time texts of a service line, for the code that edits lines.
 namespace linetext {
-inline const QString y = QStringLiteral("y");
-inline const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 // Both times of a timed line whose clock has not started.
 inline const QString kClockZero = QStringLiteral("00:00");
 } // namespace linetext

@@ -1,4 +1,5 @@
 #include "dispatch/TechnicianChoice.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -20,10 +21,7 @@ using namespace linetext;
 
 const QString kDefaultReason = QStringLiteral("客人要求换技师");
 
-QString hhmm(const QTime &t)
-{
-    return t.toString(QStringLiteral("HH:mm"));
-}
+using values::hhmm;
 
 TechnicianCandidate candidateFrom(const QSqlRecord &r)
 {

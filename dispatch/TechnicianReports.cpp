@@ -1,4 +1,5 @@
 #include "dispatch/TechnicianReports.h"
+#include "core/RecordValues.h"
 #include "core/Db.h"
 #include "dispatch/ReportRecords.h"
 
@@ -22,10 +23,7 @@ QString searchCondition(const TechnicianSearch &search, const QString &dateColum
     return where;
 }
 
-QString text(const QSqlRecord &r, const char *column)
-{
-    return r.value(QLatin1String(column)).toString();
-}
+using values::text;
 
 Money money(const QSqlRecord &r, const char *column)
 {

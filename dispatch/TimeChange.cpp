@@ -1,4 +1,5 @@
 #include "dispatch/TimeChange.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -15,8 +16,8 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 
 bool isTimedItem(const OrderLine &l)
 {

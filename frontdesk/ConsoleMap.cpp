@@ -1,4 +1,5 @@
 #include "frontdesk/ConsoleMap.h"
+#include "core/RecordValues.h"
 
 #include "core/Db.h"
 #include "dispatch/Reservations.h"
@@ -15,10 +16,7 @@ QString codeKey(const QString &code)
     return code.trimmed().toUpper();
 }
 
-QString text(const QSqlRecord &r, const char *column)
-{
-    return r.value(QLatin1String(column)).toString();
-}
+using values::text;
 
 } // namespace
 

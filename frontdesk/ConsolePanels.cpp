@@ -1,4 +1,5 @@
 #include "frontdesk/ConsolePanels.h"
+#include "core/RecordValues.h"
 
 #include "core/CodeText.h"
 #include "core/Db.h"
@@ -13,10 +14,7 @@ namespace lumba::frontdesk {
 
 namespace {
 
-QString text(const QSqlRecord &r, const char *column)
-{
-    return r.value(QLatin1String(column)).toString();
-}
+using values::text;
 
 int status(const QSqlRecord &r)
 {

@@ -1,4 +1,5 @@
 #include "frontdesk/HandCommands.h"
+#include "core/CodeText.h"
 
 #include "core/Db.h"
 #include "core/Rights.h"
@@ -10,11 +11,6 @@
 namespace lumba::frontdesk {
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
 
 void releaseBeds(Db &db, const Hand &h, bool markFree)
 {

@@ -12,15 +12,15 @@ namespace {
 // Every column of the row with the member that holds it, so that reading
 // and writing name each column once.
 using Member = std::variant<QString Hand::*, int Hand::*, Money Hand::*, double Hand::*>;
-struct Column
+struct HandColumn
 {
     const char *name;
     Member member;
 };
 
-const QList<Column> &columns()
+const QList<HandColumn> &columns()
 {
-    static const QList<Column> list = {
+    static const QList<HandColumn> list = {
         {"KTSN", &Hand::KTSN},
         {"YKSN", &Hand::YKSN},
         {"Status", &Hand::Status},
@@ -136,7 +136,7 @@ QString openHandCondition()
 Hand handFromRecord(const QSqlRecord &r)
 {
     Hand h;
-    for (const Column &c : columns()) {
+    for (const HandColumn &c : columns()) {
         const int i = r.indexOf(QLatin1String(c.name));
         if (i >= 0)
             assign(h, c.member, r.value(i));
@@ -149,14 +149,14 @@ void insertHand(Db &db, const Hand &hand)
     static const QString sql = [] {
         QStringList names;
         QStringList marks;
-        for (const Column &c : columns()) {
+        for (const HandColumn &c : columns()) {
             names << QLatin1String(c.name);
             marks << QStringLiteral("?");
         }
         return QStringLiteral("INSERT INTO CY_OpenDisk (%1) VALUES (%2)").arg(names.join(u", "), marks.join(u", "));
     }();
     QVariantList values;
-    for (const Column &c : columns())
+    for (const HandColumn &c : columns())
         values << valueOf(hand, c.member);
     db.exec(sql, values);
 }

@@ -1,4 +1,5 @@
 #include "frontdesk/LineCommands.h"
+#include "core/CodeText.h"
 
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
@@ -16,16 +17,6 @@ namespace lumba::frontdesk {
 using orders::OrderLine;
 
 namespace {
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-bool isNo(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
-}
 
 QString hhmm(const QDateTime &t)
 {

@@ -1,4 +1,6 @@
 #include "frontdesk/LineTransfer.h"
+#include "core/RecordValues.h"
+#include "core/CodeText.h"
 
 #include "core/Db.h"
 #include "core/Ids.h"
@@ -15,12 +17,7 @@ using orders::OrderLine;
 
 namespace {
 
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
-}
-
-const QString n = QStringLiteral("n");
+using values::n;
 
 // The target hand: the one chosen in the picker while the field shows its
 // place, else the one open hand on the place typed.

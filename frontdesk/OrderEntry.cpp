@@ -1,4 +1,5 @@
 #include "frontdesk/OrderEntry.h"
+#include "core/RecordValues.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
@@ -16,13 +17,10 @@ namespace ItemKind = orders::ItemKind;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 
-QString text(const QSqlRecord &r, const char *column)
-{
-    return r.value(QLatin1String(column)).toString();
-}
+using values::text;
 
 // A chosen code counts when it is neither empty nor the "n" of a left dialog.
 bool chosen(const PersonChoice &p)

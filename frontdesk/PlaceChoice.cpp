@@ -1,4 +1,5 @@
 #include "frontdesk/PlaceChoice.h"
+#include "core/RecordValues.h"
 
 #include "core/Db.h"
 #include "core/Rights.h"
@@ -12,10 +13,7 @@ namespace lumba::frontdesk {
 
 namespace {
 
-QString text(const QSqlRecord &r, const char *column)
-{
-    return r.value(QLatin1String(column)).toString();
-}
+using values::text;
 
 QList<PickerPlace> places(Db &db, const QString &sql, const QVariantList &params)
 {

@@ -2,6 +2,8 @@
 // that opens the hand when needed, writes a technician line per job number
 // with the item's bound items and moves the plates.
 #include "frontdesk/QuickOrder.h"
+#include "core/RecordValues.h"
+#include "core/CodeText.h"
 
 #include "core/BillNo.h"
 #include "core/BusinessDate.h"
@@ -27,18 +29,10 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(y, Qt::CaseInsensitive) == 0;
-}
-
-QString hhmm(const QTime &t)
-{
-    return t.toString(QStringLiteral("HH:mm"));
-}
+using values::hhmm;
 
 // A count box: a whole number above 0, else 0.
 int countOf(const QString &text)

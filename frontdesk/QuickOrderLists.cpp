@@ -2,6 +2,7 @@
 // place) and the small rules of its boxes: job numbers, automatic picks,
 // the technician clock and the kept-plate kind.
 #include "frontdesk/QuickOrder.h"
+#include "core/RecordValues.h"
 
 #include "core/Db.h"
 #include "dispatch/QueueKinds.h"
@@ -13,12 +14,9 @@ namespace lumba::frontdesk {
 
 namespace {
 
-const QString y = QStringLiteral("y");
+using values::y;
 
-QString hhmm(const QTime &t)
-{
-    return t.toString(QStringLiteral("HH:mm"));
-}
+using values::hhmm;
 
 QList<dispatch::WaiterPlate> plates(Db &db, const QString &where, const QVariantList &params)
 {

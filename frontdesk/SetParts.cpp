@@ -1,4 +1,5 @@
 #include "frontdesk/SetParts.h"
+#include "core/RecordValues.h"
 
 #include "core/Db.h"
 #include "core/Rights.h"
@@ -10,8 +11,8 @@ using orders::OrderLine;
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 
 bool timedService(const OrderLine &p)
 {

@@ -1,4 +1,5 @@
 #include "members/CardLogEntry.h"
+#include "core/RecordValues.h"
 #include "core/CardValueLog.h"
 #include "core/Db.h"
 
@@ -6,10 +7,7 @@ namespace lumba::members {
 
 namespace {
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 // Far more rows than one store writes in one millisecond burst; small
 // enough to end a runaway loop.

@@ -1,4 +1,5 @@
 #include "members/CardRecharge.h"
+#include "core/RecordValues.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "members/CardLogEntry.h"
@@ -10,10 +11,7 @@ namespace lumba::members {
 
 namespace {
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 // A value as the face shows it: no trailing zeros ("130", "0.5").
 QString plain(Money m)

@@ -1,4 +1,5 @@
 #include "members/CardRecordForms.h"
+#include "core/RecordValues.h"
 
 #include "core/CrossDbTransaction.h"
 #include "core/Db.h"
@@ -27,10 +28,7 @@ void wrote(const QString &write)
         probe()(write);
 }
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 

@@ -1,4 +1,6 @@
 #include "members/CardStore.h"
+#include "core/RecordValues.h"
+#include "core/CodeText.h"
 
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -117,10 +119,7 @@ namespace {
 // different kinds, so every money value is cast where it meets a column.
 const QString kMoneyParam = QStringLiteral("CAST(? AS NUMERIC)");
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 } // namespace
 
@@ -224,11 +223,6 @@ void addFilter(const CardFilter &f, QString *sql, QVariantList *params)
     };
     inList("CardGroupID", f.kinds);
     inList("isBlankOut", f.statuses);
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

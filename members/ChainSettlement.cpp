@@ -44,7 +44,7 @@ ChainSettlement readBothSides(const HeadOfficeDb &ho, const QString &hotelId, co
     return out;
 }
 
-struct Sums
+struct SettlementSums
 {
     Money recharge, bonus, consumption, commission, settlement, points, issued;
     void add(const SettlementRow &r)
@@ -60,7 +60,7 @@ struct Sums
 };
 
 QSqlRecord line(const QString &mark, const QString &hotelId, const QString &hotelName, const QString &date,
-                int personTimes, const Sums &s, const QString &memo)
+                int personTimes, const SettlementSums &s, const QString &memo)
 {
     return PrintRecord()
         .text(QStringLiteral("HotelID"), hotelId)
@@ -108,14 +108,14 @@ ReportData settlementReport(const QList<SettlementRow> &rows, bool thisStoreSide
     data.detailName = thisStoreSide ? QStringLiteral("RptHead") : QStringLiteral("RptDetail");
     data.head = {PrintRecord().text(QStringLiteral("RptRightStr"), QStringLiteral("日期:") + start + QStringLiteral(" 至 ") + end)};
     const int personTimes = thisStoreSide ? kSettlementThisStore : kSettlementOtherStores;
-    Sums total;
+    SettlementSums total;
     for (int i = 0; i < rows.size();) {
         const SettlementRow &first = rows.at(i);
-        data.detail << line(QStringLiteral("IsGroup"), first.HotelID, first.HotelName, QString(), personTimes, Sums(), QString());
-        Sums group;
+        data.detail << line(QStringLiteral("IsGroup"), first.HotelID, first.HotelName, QString(), personTimes, SettlementSums(), QString());
+        SettlementSums group;
         for (; i < rows.size() && rows.at(i).HotelID.compare(first.HotelID, Qt::CaseInsensitive) == 0; ++i) {
             const SettlementRow &r = rows.at(i);
-            Sums one;
+            SettlementSums one;
             one.add(r);
             group.add(r);
             total.add(r);

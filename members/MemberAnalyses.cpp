@@ -14,7 +14,7 @@ struct KindName
     MemberAnalysisKind kind;
     const char *name;
 };
-constexpr KindName kKinds[] = {
+constexpr KindName kAnalysisKinds[] = {
     {MemberAnalysisKind::BirthDay, "BirthDay"},
     {MemberAnalysisKind::EndDate, "EndDate"},
     {MemberAnalysisKind::MemberOrder, "tbMemberOrder"},
@@ -125,7 +125,7 @@ QList<MemberAnalysisRow> loadRows(const HeadOfficeDb &ho, const BoundStatement &
 
 std::optional<MemberAnalysisKind> memberAnalysisKindFromName(const QString &name)
 {
-    for (const KindName &k : kKinds) {
+    for (const KindName &k : kAnalysisKinds) {
         if (name == QLatin1String(k.name))
             return k.kind;
     }
@@ -134,7 +134,7 @@ std::optional<MemberAnalysisKind> memberAnalysisKindFromName(const QString &name
 
 QString memberAnalysisKindName(MemberAnalysisKind kind)
 {
-    for (const KindName &k : kKinds) {
+    for (const KindName &k : kAnalysisKinds) {
         if (k.kind == kind)
             return QString::fromLatin1(k.name);
     }

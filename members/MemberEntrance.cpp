@@ -1,4 +1,5 @@
 #include "members/MemberEntrance.h"
+#include "core/RecordValues.h"
 
 #include "core/BillNo.h"
 #include "core/CardValueLog.h"
@@ -17,10 +18,7 @@ bool is(const QString &value, const QString &code)
     return value.trimmed().compare(code, Qt::CaseInsensitive) == 0;
 }
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 // The use of a count or time-period card (the entries the per-card limits
 // count), from the week's Monday, the day, or ever (an empty start).

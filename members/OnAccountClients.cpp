@@ -12,7 +12,7 @@ namespace lumba::members {
 
 namespace {
 
-const QString kGuaZhang = QStringLiteral("GuaZhang");
+const QString kOnAccountKind = QStringLiteral("GuaZhang");
 
 // The text columns the record window edits, with their members.
 struct TextColumn
@@ -127,7 +127,7 @@ OnAccountClientRecord newOnAccountClient(const QDateTime &now, const QString &op
 {
     OnAccountClientRecord c;
     c.WldwID = now.toString(QStringLiteral("yyMMddHHmmss"));
-    c.CardTypeID = kGuaZhang;
+    c.CardTypeID = kOnAccountKind;
     c.CardTypeName = QStringLiteral("挂帐客户");
     c.AgioRate = Money::fromYuan(1);
     c.isCalJiFenAndAgio = QStringLiteral("0");
@@ -169,7 +169,7 @@ ClientPictures loadClientPictures(const HeadOfficeDb &ho, const QString &wldwId)
     ClientPictures p;
     const auto r = ho.db.row(QStringLiteral("SELECT PhotoImg, UnderWriteImg FROM %1 WHERE CardCode = ? AND CardGroupID = ?")
                                  .arg(ho.table(QStringLiteral("HY_CardImage"))),
-                             {wldwId, kGuaZhang});
+                             {wldwId, kOnAccountKind});
     if (r) {
         p.PhotoImg = r->value(0).toByteArray();
         p.UnderWriteImg = r->value(1).toByteArray();
@@ -231,7 +231,7 @@ ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClie
     ho.db.exec(QStringLiteral("INSERT INTO %1 (CardCode, CardGroupID, isTransfer, isBackup) VALUES (?, ?, 'n', 'n') "
                               "ON CONFLICT (CardCode, CardGroupID) DO NOTHING")
                    .arg(images),
-               {c.WldwID, kGuaZhang});
+               {c.WldwID, kOnAccountKind});
     QStringList sets;
     QVariantList pics;
     auto add = [&](const char *column, const PictureChange &change) {
@@ -243,7 +243,7 @@ ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClie
     add("PhotoImg", photo);
     add("UnderWriteImg", signature);
     if (!sets.isEmpty()) {
-        pics << c.WldwID << kGuaZhang;
+        pics << c.WldwID << kOnAccountKind;
         ho.db.exec(QStringLiteral("UPDATE %1 SET %2, isTransfer = 'n', isBackup = 'n' WHERE CardCode = ? AND CardGroupID = ?")
                        .arg(images, sets.join(QStringLiteral(", "))),
                    pics);

@@ -1,4 +1,5 @@
 #include "members/PointsAdjust.h"
+#include "core/RecordValues.h"
 
 #include "core/CardValueLog.h"
 #include "core/Clock.h"
@@ -12,10 +13,7 @@ namespace lumba::members {
 
 namespace {
 
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 } // namespace
 

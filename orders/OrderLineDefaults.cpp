@@ -1,4 +1,5 @@
 #include "orders/OrderLineDefaults.h"
+#include "core/RecordValues.h"
 #include "core/Db.h"
 #include "core/Ids.h"
 
@@ -9,14 +10,11 @@ namespace lumba::orders {
 
 namespace {
 
-const QString y = QStringLiteral("y");
-const QString n = QStringLiteral("n");
+using values::y;
+using values::n;
 const QString kClockZero = QStringLiteral("00:00");
 
-QString hhmm(const QTime &t)
-{
-    return t.toString(QStringLiteral("HH:mm"));
-}
+using values::hhmm;
 
 QString flagOr(const QString &value, const QString &fallback)
 {
@@ -502,10 +500,7 @@ int weekdayFlagNumber(const QDate &day)
 
 namespace {
 
-QString text(const QSqlRecord &r, const char *column)
-{
-    return r.value(QLatin1String(column)).toString();
-}
+using values::text;
 
 Money money(const QSqlRecord &r, const char *column)
 {

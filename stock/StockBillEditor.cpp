@@ -1,4 +1,5 @@
 #include "stock/StockBillEditor.h"
+#include "core/CodeText.h"
 #include "core/BillNo.h"
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -68,11 +69,6 @@ BillLineRow lineFrom(const QSqlRecord &r)
     for (Money *m : numbers)
         *m = money(r, i++);
     return l;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "checkout/ui/CheckBillAuditView.h"
+#include "core/RecordValues.h"
 
 #include "checkout/ui/ReportGrids.h"
 
@@ -17,7 +18,7 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 using BillColumn = RowTableModel<CheckoutHeader>::Column;
 using LineColumn = RowTableModel<orders::OrderLine>::Column;

@@ -1,4 +1,5 @@
 #include "checkout/ui/UntCY_CheckByCard.h"
+#include "core/RecordValues.h"
 
 #include "core/DataModules.h"
 #include "core/Db.h"
@@ -32,7 +33,7 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QPushButton *touchButton(const QString &caption, const QString &name, QWidget *parent)
 {

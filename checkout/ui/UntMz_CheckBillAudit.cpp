@@ -1,4 +1,5 @@
 #include "checkout/ui/UntMz_CheckBillAudit.h"
+#include "core/RecordValues.h"
 
 #include "checkout/ui/CheckBillAuditView.h"
 #include "checkout/ui/UntMz_CheckOut.h"
@@ -20,7 +21,7 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 const QString kNoRight = QStringLiteral("没有权限,请与系统管理员联系!");
 constexpr int kRightCheckout = 5;
 

@@ -1,4 +1,5 @@
 #include "checkout/ui/UntMz_CheckOut.h"
+#include "core/RecordValues.h"
 
 #include "checkout/CardStep.h"
 #include "checkout/CheckoutBillActions.h"
@@ -52,7 +53,7 @@ using frontdesk::isYes;
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 } // namespace
 

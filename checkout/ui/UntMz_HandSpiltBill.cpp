@@ -1,4 +1,5 @@
 #include "checkout/ui/UntMz_HandSpiltBill.h"
+#include "core/RecordValues.h"
 
 #include "checkout/BillSplit.h"
 #include "checkout/ui/BillDialogParts.h"
@@ -16,7 +17,7 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QListWidget *handList(QWidget *parent, const QString &name)
 {

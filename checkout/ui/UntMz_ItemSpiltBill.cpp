@@ -1,4 +1,5 @@
 #include "checkout/ui/UntMz_ItemSpiltBill.h"
+#include "core/RecordValues.h"
 
 #include "checkout/ui/BillDialogParts.h"
 #include "core/Prompter.h"
@@ -21,7 +22,7 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 const QString kBack = QStringLiteral("←");
 
 QList<frontdesk::OrderLineColumn> splitColumns()

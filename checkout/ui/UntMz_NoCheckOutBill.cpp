@@ -1,4 +1,5 @@
 #include "checkout/ui/UntMz_NoCheckOutBill.h"
+#include "core/RecordValues.h"
 
 #include "checkout/ui/BillDialogParts.h"
 #include "core/Prompter.h"
@@ -22,7 +23,7 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QList<RowTableModel<JoinCandidate>::Column> candidateColumns()
 {

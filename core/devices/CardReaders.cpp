@@ -20,14 +20,14 @@ void logReaderError(const char *where, const std::exception &e)
     logError(QLatin1String(where), QString::fromUtf8(e.what()));
 }
 
-struct Area
+struct CardArea
 {
     int offset;
     int length;
 };
 
 // Contact card layout; any other name is the card number's area.
-Area contactArea(const QString &name)
+CardArea contactArea(const QString &name)
 {
     if (name == QLatin1String("CardClient"))
         return {64, 64};
@@ -327,7 +327,7 @@ IcFieldResult CardReaders::IcReadField(const QString &area)
     }
     if (m_cardTypeName != QString::fromUtf8(kSle4442Name))
         return r;
-    const Area a = contactArea(area);
+    const CardArea a = contactArea(area);
     QByteArray bytes;
     try {
         m_icStatus = m_dev.contact->read(m_icHandle, a.offset, a.length, &bytes);
@@ -353,7 +353,7 @@ bool CardReaders::IcWriteField(const QString &area, const QString &text)
 {
     if (m_cardTypeName != QString::fromUtf8(kSle4442Name))
         return false;
-    const Area a = contactArea(area);
+    const CardArea a = contactArea(area);
     try {
         m_icStatus = m_dev.contact->write(m_icHandle, a.offset, areaBytes(text, a.length));
         if (m_icStatus != 0)

@@ -36,13 +36,13 @@ bool cardPresent(const QJsonObject &reader)
     return reader.value(QStringLiteral("present")).toBool(false);
 }
 
-struct Area
+struct SimulatedArea
 {
     const char *name;
     int offset;
     int length;
 };
-constexpr Area kAreas[] = {{"CardCode", 48, 16}, {"CardClient", 64, 64}, {"CardMoney", 128, 16}};
+constexpr SimulatedArea kAreas[] = {{"CardCode", 48, 16}, {"CardClient", 64, 64}, {"CardMoney", 128, 16}};
 
 } // namespace
 
@@ -79,7 +79,7 @@ QByteArray CardSimulatorFile::contactMemory(const QJsonObject &contact)
     if (memory.isEmpty()) {
         memory = QByteArray(kMemorySize, '\0');
         const QJsonObject areas = contact.value(QStringLiteral("areas")).toObject();
-        for (const Area &a : kAreas) {
+        for (const SimulatedArea &a : kAreas) {
             const QByteArray text = areas.value(QLatin1String(a.name)).toString().toUtf8().left(a.length);
             memory.replace(a.offset, text.size(), text);
         }

@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_ChoiceJsHlp.h"
+#include "core/RecordValues.h"
 
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -27,7 +28,7 @@ namespace lumba::dispatch {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 } // namespace
 

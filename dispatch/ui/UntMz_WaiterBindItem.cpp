@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_WaiterBindItem.h"
+#include "core/RecordValues.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
@@ -15,7 +16,7 @@ namespace lumba {
 using namespace dispatch;
 
 namespace {
-const QString kFailed = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QGroupBox *box(const QString &title, QTableView *grid, QWidget *parent)
 {
@@ -79,7 +80,7 @@ void TFrmMz_WaiterBindItem::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    runScreenAction(prompter(), kFailed, [&] { waiters->setRows(onlineWaiters(db())); });
+    runScreenAction(prompter(), kFailure, [&] { waiters->setRows(onlineWaiters(db())); });
     if (waiters->rowCount() > 0)
         gridWaiter->setCurrentIndex(waiters->index(0, 0));
     waiterChanged();
@@ -102,7 +103,7 @@ void TFrmMz_WaiterBindItem::loadBound()
     QList<WaiterItem> rows;
     const QString code = currentWaiter();
     if (!code.isEmpty())
-        runScreenAction(prompter(), kFailed, [&] { rows = readWaiterItems(db(), code); });
+        runScreenAction(prompter(), kFailure, [&] { rows = readWaiterItems(db(), code); });
     bound->setRows(rows);
     if (!rows.isEmpty())
         gridBound->setCurrentIndex(bound->index(0, 0));
@@ -113,7 +114,7 @@ void TFrmMz_WaiterBindItem::loadOffered()
     QList<TechnicianItem> rows;
     const QString code = currentWaiter();
     if (!code.isEmpty())
-        runScreenAction(prompter(), kFailed, [&] { rows = unboundTechnicianItems(db(), code); });
+        runScreenAction(prompter(), kFailure, [&] { rows = unboundTechnicianItems(db(), code); });
     offered->setRows(rows);
     if (!rows.isEmpty())
         gridOffered->setCurrentIndex(offered->index(0, 0));
@@ -126,7 +127,7 @@ void TFrmMz_WaiterBindItem::btnLeftClick()
     if (!bound->isRow(row) || code.isEmpty())
         return;
     const QString item = bound->row(row).ItemID;
-    if (runScreenAction(prompter(), kFailed, [&] { unbindWaiterItem(db(), code, item); })) {
+    if (runScreenAction(prompter(), kFailure, [&] { unbindWaiterItem(db(), code, item); })) {
         // The item is offered again once this technician is chosen anew.
         bound->removeRowAt(row);
         if (bound->rowCount() > 0)
@@ -141,7 +142,7 @@ void TFrmMz_WaiterBindItem::btnRightClick()
     if (!offered->isRow(row) || code.isEmpty())
         return;
     const QString item = offered->row(row).DishSN;
-    if (runScreenAction(prompter(), kFailed, [&] { bindWaiterItem(db(), code, item); })) {
+    if (runScreenAction(prompter(), kFailure, [&] { bindWaiterItem(db(), code, item); })) {
         loadBound();
         loadOffered();
         const int again = offered->isRow(row) ? row : offered->rowCount() - 1;

@@ -1,5 +1,6 @@
 // The tool bar's actions of the clock room.
 #include "core/BusinessDate.h"
+#include "core/RecordValues.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Module.h"
@@ -31,7 +32,7 @@ using namespace dispatch;
 
 namespace {
 
-const QString kFailed = QStringLiteral("操作失败!");
+using values::kFailure;
 
 } // namespace
 
@@ -64,7 +65,7 @@ void TFrmMz_WaiterConsole::runAction(char key, const std::function<void(orders::
     bool ok = true;
     std::optional<orders::OrderLine> line;
     if (!sel.currentKey.isEmpty())
-        ok = runScreenAction(prompter(), kFailed, [&] { line = orders::readOrderLine(db(), sel.currentKey); });
+        ok = runScreenAction(prompter(), kFailure, [&] { line = orders::readOrderLine(db(), sel.currentKey); });
     if (ok) {
         const ClockRoomVerdict verdict = checkClockRoomAction(key, sel, line);
         if (verdict.kind == ClockRoomVerdict::Refuse)
@@ -127,7 +128,7 @@ void TFrmMz_WaiterConsole::btnChangeItemClick()
 void TFrmMz_WaiterConsole::btnPrintSlipClick()
 {
     runAction(ClockRoomKey::PrintSlip, [this](orders::OrderLine &line) {
-        runScreenAction(prompter(), kFailed, [&] {
+        runScreenAction(prompter(), kFailure, [&] {
             if (const auto slip = readSlipLine(db(), line.BuyItemLsh))
                 PrintDispatchSlip(context(), CurPosName, *slip);
         });
@@ -154,7 +155,7 @@ void TFrmMz_WaiterConsole::CancelItem()
 {
     runAction(ClockRoomKey::Cancel, [this](orders::OrderLine &line) {
         std::optional<CancelRules> rules;
-        if (!runScreenAction(prompter(), kFailed, [&] { rules = CancelRules::read(db(), context().session); }))
+        if (!runScreenAction(prompter(), kFailure, [&] { rules = CancelRules::read(db(), context().session); }))
             return;
         const double minutes = MinutesSince(line.BuyDishDate, line.SvrStartTime);
         const CancelRoute route = cancelRoute(line, *rules, minutes);
@@ -182,7 +183,7 @@ void TFrmMz_WaiterConsole::CancelItem()
         if (reason == QLatin1String("n") || reason.isEmpty() || KeyAuditName.isEmpty())
             return;
         bool cancelled = false;
-        if (!runScreenAction(prompter(), kFailed, [&] {
+        if (!runScreenAction(prompter(), kFailure, [&] {
                 cancelled = cancelClockRoomLine(db(), context().clock, BuziDate, line.BuyItemLsh, KeyAuditName, reason,
                                                 CurPosName);
             }))
@@ -246,7 +247,7 @@ void TFrmMz_WaiterConsole::btnStartClockClick()
 {
     runAction(ClockRoomKey::Start, [this](orders::OrderLine &line) {
         ClockOutcome started;
-        if (!runScreenAction(prompter(), kFailed,
+        if (!runScreenAction(prompter(), kFailure,
                              [&] { started = ServiceClock(db(), context().clock).writeStart(line, Restart::Refused); }))
             return;
         if (!started.done)
@@ -261,7 +262,7 @@ void TFrmMz_WaiterConsole::EndItemClock()
         ClockOutcome ended;
         // The console lists running rotation lines only, which the service
         // clock ends through the queue engine.
-        if (!runScreenAction(prompter(), kFailed,
+        if (!runScreenAction(prompter(), kFailure,
                              [&] { ended = ServiceClock(db(), context().clock).writeStop(BuziDate, line); }))
             return;
         if (!ended.done)
@@ -298,7 +299,7 @@ void TFrmMz_WaiterConsole::addClockOn(const orders::OrderLine &line)
     // The item, the hand (for the promotion time) and the line as it stands.
     QString refusal;
     std::optional<QString> openTime;
-    if (!runScreenAction(prompter(), kFailed, [&] {
+    if (!runScreenAction(prompter(), kFailure, [&] {
             if (!catalogueHasItem(db(), line.DishSN)) {
                 refusal = kAddClockItemGone;
             } else if (DispatchSettings::read(db()).text("TeJiaFlag") != QLatin1String("y")) {
@@ -334,7 +335,7 @@ void TFrmMz_WaiterConsole::addClockOn(const orders::OrderLine &line)
     at.now = context().clock.now();
 
     std::optional<AddClockDraft> draft;
-    if (!runScreenAction(prompter(), kFailed, [&] { draft = AddClock(db(), context().clock).draft(request); }))
+    if (!runScreenAction(prompter(), kFailure, [&] { draft = AddClock(db(), context().clock).draft(request); }))
         return;
     if (draft->refusal == AddClockDraft::Refusal::ItemGone) {
         prompter().information(kAddClockItemGone);
@@ -353,7 +354,7 @@ void TFrmMz_WaiterConsole::addClockOn(const orders::OrderLine &line)
     revival.fromStates = {WaiterSvrStatus::Idle, WaiterSvrStatus::Reserved};
     revival.plateHand = draft->parent.RoomDetailSN;
     QString notAdded;
-    if (runScreenAction(prompter(), kFailed,
+    if (runScreenAction(prompter(), kFailure,
                         [&] { notAdded = AddClock(db(), context().clock).finish(draft->parent, added, revival); })
         && !notAdded.isEmpty())
         prompter().information(notAdded);

@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_WaiterRoom.h"
+#include "core/RecordValues.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
@@ -24,7 +25,7 @@ namespace lumba {
 using namespace dispatch;
 
 namespace {
-const QString kFailed = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QLineEdit *field(QWidget *parent, const char *name)
 {
@@ -157,7 +158,7 @@ void TFrmMz_WaiterRoom::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    runScreenAction(prompter(), kFailed, [&] {
+    runScreenAction(prompter(), kFailure, [&] {
         loadRooms();
         loadWaiters();
     });
@@ -316,7 +317,7 @@ void TFrmMz_WaiterRoom::postRoom()
     const QString name = EdtWaiterRoomName->text().trimmed();
     if (name == r.WaiterRoomName)
         return;
-    if (runScreenAction(prompter(), kFailed, [&] { renameWaiterRoom(db(), r.WaiterRoomID, name); })) {
+    if (runScreenAction(prompter(), kFailure, [&] { renameWaiterRoom(db(), r.WaiterRoomID, name); })) {
         r.WaiterRoomName = name;
         rooms->setRow(m_roomRow, r);
         const int i = cboWaiterRoom->findData(r.WaiterRoomID);
@@ -328,7 +329,7 @@ void TFrmMz_WaiterRoom::postRoom()
 void TFrmMz_WaiterRoom::btnRoomAddClick()
 {
     postRoom();
-    runScreenAction(prompter(), kFailed, [&] { loadRooms(addWaiterRoom(db(), QString())); });
+    runScreenAction(prompter(), kFailure, [&] { loadRooms(addWaiterRoom(db(), QString())); });
     EdtWaiterRoomName->setFocus();
 }
 
@@ -338,7 +339,7 @@ void TFrmMz_WaiterRoom::btnRoomDelClick()
         return;
     const QString id = rooms->row(m_roomRow).WaiterRoomID;
     m_roomRow = -1;
-    runScreenAction(prompter(), kFailed, [&] {
+    runScreenAction(prompter(), kFailure, [&] {
         deleteWaiterRoom(db(), id);
         loadRooms();
     });
@@ -359,7 +360,7 @@ void TFrmMz_WaiterRoom::btnAllInOneRoomClick()
     const QString id = rooms->row(m_roomRow).WaiterRoomID;
     const QString current = waiters->isRow(m_waiterRow) ? waiters->row(m_waiterRow).EmployeSN : QString();
     postWaiter();
-    runScreenAction(prompter(), kFailed, [&] {
+    runScreenAction(prompter(), kFailure, [&] {
         putEveryoneInRestRoom(db(), id);
         loadWaiters(current);
     });

@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_WaiterlevelRule.h"
+#include "core/RecordValues.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
@@ -21,7 +22,7 @@ namespace lumba {
 using namespace dispatch;
 
 namespace {
-const QString kFailed = QStringLiteral("操作失败!");
+using values::kFailure;
 }
 
 TFrmMz_WaiterlevelRule::TFrmMz_WaiterlevelRule(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent)
@@ -106,7 +107,7 @@ void TFrmMz_WaiterlevelRule::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    runScreenAction(prompter(), kFailed, [&] {
+    runScreenAction(prompter(), kFailure, [&] {
         chkWaiterLevelTc->setChecked(levelBonusOn(db()));
         loadLevels();
     });
@@ -134,7 +135,7 @@ void TFrmMz_WaiterlevelRule::levelRowChanged()
 
 bool TFrmMz_WaiterlevelRule::postPending()
 {
-    return runScreenAction(prompter(), kFailed, [&] {
+    return runScreenAction(prompter(), kFailure, [&] {
         if (levelBonusOn(db()) != chkWaiterLevelTc->isChecked())
             setLevelBonusOn(db(), chkWaiterLevelTc->isChecked());
         if (levels->isRow(m_levelRow)) {
@@ -163,7 +164,7 @@ void TFrmMz_WaiterlevelRule::btnAddClick()
     if (pgc->currentIndex() != 0)
         return;
     postPending();
-    runScreenAction(prompter(), kFailed, [&] { loadLevels(addWaiterLevel(db(), QString())); });
+    runScreenAction(prompter(), kFailure, [&] { loadLevels(addWaiterLevel(db(), QString())); });
     EdtWaiterLevelName->setFocus();
 }
 
@@ -178,7 +179,7 @@ void TFrmMz_WaiterlevelRule::btnDelClick()
         return;
     const QString id = levels->row(m_levelRow).WaiterLevelID;
     m_levelRow = -1; // its pending rename goes with it
-    runScreenAction(prompter(), kFailed, [&] {
+    runScreenAction(prompter(), kFailure, [&] {
         deleteWaiterLevel(db(), id);
         loadLevels();
     });
@@ -187,7 +188,7 @@ void TFrmMz_WaiterlevelRule::btnDelClick()
 void TFrmMz_WaiterlevelRule::pgcChange()
 {
     postPending();
-    runScreenAction(prompter(), kFailed, [&] {
+    runScreenAction(prompter(), kFailure, [&] {
         completeLevelBonusTable(db());
         items->setRows(technicianItems(db()));
     });
@@ -205,7 +206,7 @@ void TFrmMz_WaiterlevelRule::itemChange()
     if (items->isRow(row)) {
         const TechnicianItem item = items->row(row);
         grpDetail->setTitle(item.DishName + QStringLiteral("级别提成"));
-        runScreenAction(prompter(), kFailed, [&] { rows = itemLevelBonuses(db(), item.DishSN); });
+        runScreenAction(prompter(), kFailure, [&] { rows = itemLevelBonuses(db(), item.DishSN); });
     } else {
         grpDetail->setTitle(QString());
     }

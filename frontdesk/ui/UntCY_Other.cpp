@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntCY_Other.h"
+#include "core/RecordValues.h"
 #include "core/DataModules.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ namespace lumba::frontdesk {
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 
 // The grids mark a stopped row.
 QString stopMark(bool stopped)

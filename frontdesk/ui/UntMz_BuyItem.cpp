@@ -1,4 +1,6 @@
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "core/RightNumbers.h"
+#include "core/RecordValues.h"
 #include "core/CodeText.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -43,8 +45,7 @@ using orders::OrderLine;
 
 namespace {
 
-constexpr int kRightCheckout = 5;
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QList<OrderLineColumn> lineColumns()
 {

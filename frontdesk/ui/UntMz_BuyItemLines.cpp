@@ -3,6 +3,7 @@
 // and item changes, the slips, the tip, the transfer and the join and
 // split of bills.
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int kRightTechnician = 701;
 constexpr int kRightJoinSplit = 706;
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 bool answered(const QString &result)
 {

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_HandChoice.h"
+#include "core/RecordValues.h"
 
 #include "core/Prompter.h"
 #include "core/ui/RowGrid.h"
@@ -19,7 +20,7 @@ namespace lumba::frontdesk {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 
 QTableView *pickerGrid(QWidget *parent, const char *name)
 {

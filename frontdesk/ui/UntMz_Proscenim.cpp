@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntMz_Proscenim.h"
+#include "core/RightNumbers.h"
 
 #include "core/ui/BillWindows.h"
 #include "core/ui/RowGrid.h"
@@ -45,8 +46,6 @@ namespace {
 
 // The rights of the console's commands.
 constexpr int kRightOpen = 3;
-constexpr int kRightOrder = 4;
-constexpr int kRightCheckout = 5;
 constexpr int kRightChangePlace = 16;
 
 QString yesText(const QString &flag)

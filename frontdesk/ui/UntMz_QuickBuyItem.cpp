@@ -1,4 +1,6 @@
 #include "frontdesk/ui/UntMz_QuickBuyItem.h"
+#include "core/RightNumbers.h"
+#include "core/RecordValues.h"
 
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -36,8 +38,7 @@ namespace lumba::frontdesk {
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
-constexpr int kRightOrder = 4;
+using values::kFailure;
 
 enum Panel { HandsPanel = 0, ItemsPanel = 1, WaitersPanel = 2 };
 

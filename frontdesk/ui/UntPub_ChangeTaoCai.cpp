@@ -1,4 +1,5 @@
 #include "frontdesk/ui/UntPub_ChangeTaoCai.h"
+#include "core/RecordValues.h"
 
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -30,7 +31,7 @@ using orders::OrderLine;
 
 namespace {
 
-const QString kFailure = QStringLiteral("操作失败!");
+using values::kFailure;
 const QString kYes = QStringLiteral("y");
 const QString kNo = QStringLiteral("n");
 

@@ -23,7 +23,7 @@ namespace lumba::hr {
 
 namespace {
 
-enum PickColumn { ColEmployeSN, ColEmployeName, ColDepartmentName, ColSex };
+enum PickColumn { PickEmployeSN, PickEmployeName, PickDepartmentName, PickSex };
 
 QList<RowTableModel<Employee>::Column> pickColumns()
 {
@@ -73,9 +73,9 @@ TFrmHR_EmployeChoice::TFrmHR_EmployeChoice(AppContext &ctx, QWidget *parent) : T
     m_model = new RowTableModel<Employee>(pickColumns(), [](const Employee &e) { return e.EmployeSN; }, this);
     grid = makeRowGrid(this, QStringLiteral("grid"));
     grid->setModel(m_model);
-    grid->setColumnWidth(ColEmployeSN, 100);
-    grid->setColumnWidth(ColEmployeName, 120);
-    grid->setColumnWidth(ColDepartmentName, 160);
+    grid->setColumnWidth(PickEmployeSN, 100);
+    grid->setColumnWidth(PickEmployeName, 120);
+    grid->setColumnWidth(PickDepartmentName, 160);
     body->addWidget(Tv);
     body->addWidget(grid, 1);
     outer->addLayout(body, 1);

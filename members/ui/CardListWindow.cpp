@@ -1,4 +1,5 @@
 #include "members/ui/CardListWindow.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -55,7 +56,7 @@ protected:
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 
 Cell times(const Money &m)
 {

@@ -1,4 +1,5 @@
 #include "members/ui/CardRecordWindow.h"
+#include "core/RecordValues.h"
 
 #include "core/CardValueLog.h"
 #include "core/Clock.h"
@@ -48,7 +49,7 @@ using namespace record;
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
 bool isDateOrEmpty(const QString &text)

@@ -1,4 +1,5 @@
 #include "members/ui/UntHY_AddMoney.h"
+#include "core/CodeText.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -82,11 +83,6 @@ QList<typename RowTableModel<Row>::Column> modelColumns(Cell (*cell)(C, const Ro
     for (const auto &[column, caption] : columnCaptions())
         out.append({caption, [cell, column](const Row &r) { return cell(column, r); }, {}, {}, {}, alignmentOf(column)});
     return out;
-}
-
-bool isYes(const QString &flag)
-{
-    return flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

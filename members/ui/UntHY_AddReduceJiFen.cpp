@@ -50,7 +50,7 @@ std::optional<Money> pointsOf(const QString &text)
     return m;
 }
 
-QString plainNumber(Money m)
+QString trimmedPoints(Money m)
 {
     QString t = m.toString();
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
@@ -187,7 +187,7 @@ void TFrmHY_AddReduceJiFen::ShowCardOfChip()
         return;
     }
     EdtClientName->setText(card->ClientName);
-    EdtOldJiFen->setText(plainNumber(card->NowJiFen));
+    EdtOldJiFen->setText(trimmedPoints(card->NowJiFen));
     EdtCardFaceID->setText(card->CardFaceID);
     EdtEndDate->setText(card->EndDate);
     EdtJiFen->setFocus();

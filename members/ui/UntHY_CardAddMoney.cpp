@@ -44,7 +44,7 @@ namespace {
 // whose end date is no date leaves it so, and the save asks for one.
 const QDate kNoDate(1900, 1, 1);
 
-QString plainNumber(Money m)
+QString trimmedAmount(Money m)
 {
     QString t = m.toString();
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
@@ -380,7 +380,7 @@ void TFrmHY_CardAddMoney::lookUp(const QString &number)
     EdtCardFaceID->setText(found->CardFaceID);
     EdtPersonName->setText(found->ClientName);
     if (EdtOldCardValue)
-        EdtOldCardValue->setText(plainNumber(found->MoneyOrTimes));
+        EdtOldCardValue->setText(trimmedAmount(found->MoneyOrTimes));
     EdtSalerName->setText(found->SalerName);
     // Set again at every lookup: a card whose end date is no date leaves
     // the picker empty, not at another card's date.
@@ -502,7 +502,7 @@ void TFrmHY_CardAddMoney::CalcCardValue()
         return rechargeValue(db(), m_card->CardTypeID, *amount, m_paymentTypes.at(i).ToRmbRate);
     });
     if (value)
-        EdtCardValue->setText(plainNumber(*value));
+        EdtCardValue->setText(trimmedAmount(*value));
 }
 
 // ---- Saving ----

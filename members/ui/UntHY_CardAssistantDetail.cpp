@@ -49,7 +49,7 @@ QLineEdit *box(QWidget *parent, const QString &name)
     return e;
 }
 
-QDateEdit *datePicker(QWidget *parent, const QString &name)
+QDateEdit *detailDatePicker(QWidget *parent, const QString &name)
 {
     auto *d = new QDateEdit(parent);
     d->setObjectName(name);
@@ -158,16 +158,16 @@ TFrmHY_CardAssistantDetail::Page TFrmHY_CardAssistantDetail::buildPage(const Car
         p.EdtCardType = new QComboBox(p.sheet);
         p.EdtCardType->setObjectName(QStringLiteral("EdtCardType"));
         form->addRow(QStringLiteral("卡类型"), p.EdtCardType);
-        p.EdtNewEndDate = datePicker(p.sheet, QStringLiteral("EdtNewEndDate_%1").arg(n));
+        p.EdtNewEndDate = detailDatePicker(p.sheet, QStringLiteral("EdtNewEndDate_%1").arg(n));
         form->addRow(QStringLiteral("换卡后的有效期"), p.EdtNewEndDate);
     }
     if (info.code == CardServiceCode::EndDate) {
         p.EdtOldEndDate = readOnlyBox(p.sheet, QStringLiteral("EdtOldEndDate"));
         form->addRow(QStringLiteral("原有效期"), p.EdtOldEndDate);
-        p.EdtNewEndDate = datePicker(p.sheet, QStringLiteral("EdtNewEndDate_%1").arg(n));
+        p.EdtNewEndDate = detailDatePicker(p.sheet, QStringLiteral("EdtNewEndDate_%1").arg(n));
         form->addRow(QStringLiteral("现有效期"), p.EdtNewEndDate);
     } else {
-        p.EdtCreateDate = datePicker(p.sheet, QStringLiteral("EdtCreateDate_%1").arg(n));
+        p.EdtCreateDate = detailDatePicker(p.sheet, QStringLiteral("EdtCreateDate_%1").arg(n));
         form->addRow(QStringLiteral("日期"), p.EdtCreateDate);
     }
     p.EdtOperator = readOnlyBox(p.sheet, QStringLiteral("EdtOperator_%1").arg(n));

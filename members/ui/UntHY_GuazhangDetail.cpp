@@ -1,4 +1,5 @@
 #include "members/ui/UntHY_GuazhangDetail.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -32,7 +33,7 @@ namespace lumba::members {
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 
 bool isDate(const QString &text)
 {

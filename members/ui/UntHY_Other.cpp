@@ -1,4 +1,5 @@
 #include "members/ui/UntHY_Other.h"
+#include "core/RecordValues.h"
 
 #include "core/DataModules.h"
 #include "core/Db.h"
@@ -36,7 +37,7 @@ using frontdesk::Refusal;
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 const QString kSaveFailed = QStringLiteral("保存失败!");
 
 QDoubleSpinBox *spin(QWidget *parent, const QString &name, int decimals = 2)

@@ -1,4 +1,5 @@
 #include "members/ui/UntHY_QianTaiDkFk.h"
+#include "core/RecordValues.h"
 
 #include "core/DataModules.h"
 #include "core/Environment.h"
@@ -24,7 +25,7 @@
 namespace lumba::members {
 
 namespace {
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 }
 
 TFrmHY_QianTaiDkFk::TFrmHY_QianTaiDkFk(AppContext &ctx, QWidget *parent)

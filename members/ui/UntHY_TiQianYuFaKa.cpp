@@ -1,4 +1,5 @@
 #include "members/ui/UntHY_TiQianYuFaKa.h"
+#include "core/RecordValues.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -28,7 +29,7 @@ namespace lumba::members {
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+using values::kHint;
 
 QGroupBox *radioBox(QWidget *parent, const QString &title, QButtonGroup *group, const QStringList &captions)
 {

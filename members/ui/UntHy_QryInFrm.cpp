@@ -24,7 +24,7 @@ namespace lumba::members {
 
 namespace {
 
-struct PageText
+struct QueryPageText
 {
     CardQueryMode mode;
     const char *caption;
@@ -34,7 +34,7 @@ struct PageText
     bool type;
 };
 
-const PageText kPages[] = {
+const QueryPageText kQueryPages[] = {
     {CardQueryMode::Member, "* 充值卡", "持卡人", "卡号", "办卡日期", true},
     {CardQueryMode::GuaZhang, "* 挂帐客户", "客户名称", nullptr, "登记日期", false},
     {CardQueryMode::JiFenCard, "* 积分卡", "持卡人", "积分卡号", "办卡日期", true},
@@ -50,7 +50,7 @@ TFrmHy_QryInFrm::TFrmHy_QryInFrm(AppContext &ctx, QWidget *parent) : TFrmPub_Unt
     setObjectName(QStringLiteral("TFrmHy_QryInFrm"));
     setWindowTitle(QStringLiteral("会员分析"));
     queryBox->setTitle(QString());
-    for (const PageText &t : kPages) {
+    for (const QueryPageText &t : kQueryPages) {
         QWidget *page = queryPageBox(this, t.mode == CardQueryMode::Member, QString::fromUtf8(t.caption));
         m_pages << buildPage(page, t.mode);
         m_pages.last().page = queryPageTab(this, page);
@@ -63,7 +63,7 @@ TFrmHy_QryInFrm::~TFrmHy_QryInFrm() = default;
 
 TFrmHy_QryInFrm::Page TFrmHy_QryInFrm::buildPage(QWidget *page, CardQueryMode mode)
 {
-    const PageText &t = kPages[int(mode)];
+    const QueryPageText &t = kQueryPages[int(mode)];
     const QString prefix = cardQueryModeName(mode);
     Page p;
     auto *grid = new QGridLayout(page);
