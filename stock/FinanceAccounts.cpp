@@ -1,10 +1,10 @@
 #include "stock/FinanceAccounts.h"
 
 #include "core/Clock.h"
+#include "core/TimeKeys.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 #include "stock/FinanceCodes.h"
-#include "stock/FinanceKeys.h"
 #include "stock/MasterRows.h"
 
 #include <QSqlQuery>
@@ -144,7 +144,8 @@ AccountRow FinanceAccounts::newAccount()
 {
     AccountRow a;
     const QDate today = m_clock.today();
-    a.AccountID = m_clock.now().toString(QStringLiteral("HHmmsszzz"));
+    a.AccountID = newTimeKey(m_db, m_clock, QStringLiteral("CW_Account"), QStringLiteral("AccountID"), {},
+                             QStringLiteral("HHmmsszzz"));
     a.AccountType = QStringLiteral("现金帐户");
     a.Status = QStringLiteral("ZC");
     a.EndDate = today.addDays(365).toString(QStringLiteral("yyyy-MM-dd"));
@@ -171,8 +172,8 @@ void FinanceAccounts::saveAccount(AccountRow &a, bool inserting)
     if (inserting) {
         // The key the editor showed, or the next free moment after it when
         // another workstation (or another day at this time) took it.
-        a.AccountID = uniqueTimeKey(m_db, QStringLiteral("CW_Account"), QStringLiteral("AccountID"), a.AccountID,
-                                    TimeKeyStep::Millisecond);
+        a.AccountID = keepTimeKeyUnique(m_db, QStringLiteral("CW_Account"), QStringLiteral("AccountID"), {}, a.AccountID,
+                                        QStringLiteral("HHmmsszzz"), m_clock.today());
         m_db.exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, AccountType, ShuiMing, BankName, BankAccount, "
                                  "BankAddress, YeMoney, LimitShu, YaJinShu, XiaoFeiShu, YiFuShu, Status, isStop, MokuanID, "
                                  "EndDate, WLDWID, ClientID, CardCode, CardFaceID, ClientName, LinkRen, Phone, Fax, Email, "

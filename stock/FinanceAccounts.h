@@ -77,7 +77,8 @@ public:
     QList<AccountRow> allAccounts();
     std::optional<AccountRow> account(const QString &accountId);
     // A new account with the editor's defaults; its key is the time of day
-    // (HHmmsszzz), made unique when it is stored.
+    // (HHmmsszzz), the next free moment when one is taken, kept unique
+    // when it is stored.
     AccountRow newAccount();
     // "请输入出纳帐号!", "请选择帐户类型!", "请输入帐户名称!" in this order;
     // empty when the account may be saved.

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Db.h"
-#include "stock/FinanceKeys.h"
+#include "core/TimeKeys.h"
 
 #include <QSqlQuery>
 
@@ -135,7 +135,8 @@ void FinanceSettings::deleteSummary(const QString &id)
 InOutTypeRow FinanceSettings::newType()
 {
     InOutTypeRow t;
-    t.InOutTypeID = QStringLiteral("A") + m_clock.now().toString(QStringLiteral("HHmmsszzz"));
+    t.InOutTypeID = newTimeKey(m_db, m_clock, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"), QStringLiteral("A"),
+                               QStringLiteral("HHmmsszzz"));
     return t;
 }
 
@@ -143,8 +144,8 @@ void FinanceSettings::saveType(InOutTypeRow &row, bool inserting)
 {
     Db::Transaction tx(m_db);
     if (inserting) {
-        row.InOutTypeID = uniqueTimeKey(m_db, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"), row.InOutTypeID,
-                                        TimeKeyStep::Millisecond);
+        row.InOutTypeID = keepTimeKeyUnique(m_db, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"),
+                                            QStringLiteral("A"), row.InOutTypeID, QStringLiteral("HHmmsszzz"), m_clock.today());
         m_db.exec(QStringLiteral("INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, isStop, ShowOrder, Memo, "
                                  "isBackup, isTransfer) VALUES (?, ?, 'n', ?, ?, ?, 'n', 'n')"),
                   {row.InOutTypeID, row.InOutTypeName, yn(row.isStop), row.ShowOrder, row.Memo});
@@ -188,7 +189,8 @@ QList<CheckTypeRow> FinanceSettings::checkTypes()
 CheckTypeRow FinanceSettings::newCheckType()
 {
     CheckTypeRow c;
-    c.CheckTypeID = QStringLiteral("A") + m_clock.now().toString(QStringLiteral("HHmmss"));
+    c.CheckTypeID = newTimeKey(m_db, m_clock, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"),
+                               QStringLiteral("A"), QStringLiteral("HHmmss"));
     return c;
 }
 
@@ -196,8 +198,8 @@ void FinanceSettings::saveCheckType(CheckTypeRow &row, bool inserting)
 {
     Db::Transaction tx(m_db);
     if (inserting) {
-        row.CheckTypeID = uniqueTimeKey(m_db, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"), row.CheckTypeID,
-                                        TimeKeyStep::Second);
+        row.CheckTypeID = keepTimeKeyUnique(m_db, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"),
+                                            QStringLiteral("A"), row.CheckTypeID, QStringLiteral("HHmmss"), m_clock.today());
         m_db.exec(QStringLiteral("INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, CheckTypeEnID, CheckTypeEnName, "
                                  "CheckGroupID, ShowOrder, ToRmbRate, isWaiBi, isBankCard, isDeposit, SaleValue, CheckValue, "
                                  "MokuanID, isStop, IsSystem, Memo, isTransfer, isBackup) "

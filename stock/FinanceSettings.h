@@ -78,7 +78,7 @@ public:
     void saveSummary(const SummaryRow &row);
     void deleteSummary(const QString &id);
 
-    // A new type keyed "A" + the time of day (HHmmsszzz), unique when stored.
+    // A new type keyed "A" + the time of day (HHmmsszzz), kept unique when stored.
     InOutTypeRow newType();
     // Stores the type (a system type keeps its name).
     void saveType(InOutTypeRow &row, bool inserting);
