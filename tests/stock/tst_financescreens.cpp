@@ -302,8 +302,15 @@ void TestFinanceScreens::voucherLines()
     const QString pdf = e.PrintVoucher();
     QVERIFY(!pdf.isEmpty());
     const auto words = pdfWords(pdf);
-    const QStringList starts{"业务收支凭证", "流水单号:" + r.BillID, "原始单号:", "单据类型:采购预付款", "收支金额:88.00",
-                             "结算方式:现金", "收支帐户:现金柜", "往来单位:鲜达酒水", "操", "审", "经"};
+    // Each line's text, then the line's place by its first word.
+    QString text = pdfText(pdf);
+    text.remove(QLatin1Char(' '));
+    for (const QString &line : {QStringLiteral("流水单号:") + r.BillID, QStringLiteral("单据类型:采购预付款"),
+                                QStringLiteral("收支金额:88.00"), QStringLiteral("结算方式:现金"), QStringLiteral("收支帐户:现金柜"),
+                                QStringLiteral("往来单位:鲜达酒水"), QString(52, QLatin1Char('-'))})
+        QVERIFY2(text.contains(line), qPrintable(line));
+    const QStringList starts{"业务收支凭证", "流水单号", "原始单号", "单据类型", "收支金额", "结算方式", "收支帐户", "往来单位",
+                             "操", "审", "经"};
     QList<double> tops;
     for (const QString &start : starts) {
         double top = -1;
