@@ -30,15 +30,17 @@ measure() {
   last_wall=$wall
   last_cpu=$(echo "$user + $sys" | bc)
   printf '%-26s wall %7.1f s   CPU %8.1f s (user %.1f, system %.1f)\n' \
-    "$label" "$wall" "$(echo "$user + $sys" | bc)" "$user" "$sys" >>"$summary"
+    "$label" "$wall" "$(echo "$user + $sys" | bc)" "$user" "$sys" | tee -a "$summary"
 }
 
 slowest() {
   # .ninja_log: start and end (ms), mtime, output, hash; the twenty slowest
   # steps of the last build into the folder
   echo "== $1: the slowest steps (wall, $jobs at once)"
+  # (awk stops the list rather than head: a reader that quits early would
+  # end the script through pipefail)
   awk -F'\t' 'NR > 1 { printf "%8.1f s  %s\n", ($2 - $1) / 1000, $4 }' "$dir/.ninja_log" \
-    | sort -rn | head -n 20
+    | sort -rn | awk 'NR <= 20'
 }
 
 build() {

@@ -1,7 +1,7 @@
 #include "stock/FinanceAccounts.h"
 
 #include "core/Clock.h"
-#include "core/TimeKeys.h"
+#include "core/TimeStampedKey.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 #include "stock/FinanceCodes.h"
@@ -103,6 +103,18 @@ BoundQuery journalQuery(const QDate &from, const QDate &to, const QString &accou
     return q;
 }
 
+// Accounts added by the operator are keyed by the time of day.
+static TimeStampedKey accountKey()
+{
+    return {QString(), TimeStampedKey::Date::None, TimeStampedKey::Time::Millis};
+}
+
+QDateTime shownMoment(const QString &timeOfDay, const QString &format, const Clock &clock)
+{
+    const QTime t = QTime::fromString(timeOfDay, format);
+    return t.isValid() ? QDateTime(clock.today(), t) : clock.now();
+}
+
 QString accountStatusText(const QString &status)
 {
     const QString s = status.trimmed().toUpper();
@@ -144,8 +156,7 @@ AccountRow FinanceAccounts::newAccount()
 {
     AccountRow a;
     const QDate today = m_clock.today();
-    a.AccountID = newTimeKey(m_db, m_clock, QStringLiteral("CW_Account"), QStringLiteral("AccountID"), {},
-                             QStringLiteral("HHmmsszzz"));
+    a.AccountID = accountKey().freeKey(m_db, m_clock, QStringLiteral("CW_Account"), QStringLiteral("AccountID"));
     a.AccountType = QStringLiteral("现金帐户");
     a.Status = QStringLiteral("ZC");
     a.EndDate = today.addDays(365).toString(QStringLiteral("yyyy-MM-dd"));
@@ -172,16 +183,16 @@ void FinanceAccounts::saveAccount(AccountRow &a, bool inserting)
     if (inserting) {
         // The key the editor showed, or the next free moment after it when
         // another workstation (or another day at this time) took it.
-        a.AccountID = keepTimeKeyUnique(m_db, QStringLiteral("CW_Account"), QStringLiteral("AccountID"), {}, a.AccountID,
-                                        QStringLiteral("HHmmsszzz"), m_clock.today());
-        m_db.exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, AccountType, ShuiMing, BankName, BankAccount, "
-                                 "BankAddress, YeMoney, LimitShu, YaJinShu, XiaoFeiShu, YiFuShu, Status, isStop, MokuanID, "
-                                 "EndDate, WLDWID, ClientID, CardCode, CardFaceID, ClientName, LinkRen, Phone, Fax, Email, "
-                                 "Address, PostCode, Memo, CreateDate, Operator, HotelID, isTransfer, isBackup) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 'ZC', 'n', 'CW', ?, '', '', '', '', '', '', '', "
-                                 "'', '', '', '', ?, ?, ?, ?, 'n', 'n')"),
-                  {a.AccountID, a.AccountName, a.AccountType, a.ShuiMing, a.BankName, a.BankAccount, a.BankAddress,
-                   a.LimitShu.toVariant(), a.EndDate, a.Memo, a.CreateDate, a.Operator, a.HotelID});
+        a.AccountID = accountKey().insert(
+            m_db, shownMoment(a.AccountID, QStringLiteral("HHmmsszzz"), m_clock),
+            QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, AccountType, ShuiMing, BankName, BankAccount, "
+                           "BankAddress, YeMoney, LimitShu, YaJinShu, XiaoFeiShu, YiFuShu, Status, isStop, MokuanID, "
+                           "EndDate, WLDWID, ClientID, CardCode, CardFaceID, ClientName, LinkRen, Phone, Fax, Email, "
+                           "Address, PostCode, Memo, CreateDate, Operator, HotelID, isTransfer, isBackup) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 'ZC', 'n', 'CW', ?, '', '', '', '', '', '', '', "
+                           "'', '', '', '', ?, ?, ?, ?, 'n', 'n') ON CONFLICT (AccountID) DO NOTHING"),
+            {a.AccountID, a.AccountName, a.AccountType, a.ShuiMing, a.BankName, a.BankAccount, a.BankAddress,
+             a.LimitShu.toVariant(), a.EndDate, a.Memo, a.CreateDate, a.Operator, a.HotelID});
         a.Status = QStringLiteral("ZC");
         a.YeMoney = Money();
     } else {

@@ -4,6 +4,7 @@
 #include "stock/FinanceBook.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,6 +31,10 @@ struct AccountRow
     QString EndDate; // yyyy-MM-dd
     QString CreateDate, Operator, Memo, HotelID;
 };
+
+// The moment a key of the time of day shown in an editor stands for:
+// today at the key's time (given without its lead), now when it is none.
+QDateTime shownMoment(const QString &timeOfDay, const QString &format, const Clock &clock);
 
 // The caption of an account status in the list ("删除", "停用 ", "注销", "正常").
 QString accountStatusText(const QString &status);

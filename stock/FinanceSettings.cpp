@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Db.h"
-#include "core/TimeKeys.h"
+#include "core/TimeStampedKey.h"
 
 #include <QSqlQuery>
 
@@ -22,6 +22,18 @@ TreeTable treeTable(FinanceTree which)
                 QStringLiteral("科目级数不能超过四级!")};
     return {QStringLiteral("CW_zhaiYaoBiao"), QStringLiteral("ZhaiYaoID"), QStringLiteral("ZhaiYaoName"),
             QStringLiteral("摘要级数不能超过四级!")};
+}
+
+// Types the operator adds: "A" and the time of day, with milliseconds for
+// the income and expense types, whole seconds for the settlement types.
+TimeStampedKey typeKey()
+{
+    return {QStringLiteral("A"), TimeStampedKey::Date::None, TimeStampedKey::Time::Millis};
+}
+
+TimeStampedKey checkTypeKey()
+{
+    return {QStringLiteral("A"), TimeStampedKey::Date::None, TimeStampedKey::Time::Seconds};
 }
 
 // Deletes the row of the key when the condition says it is the operator's
@@ -135,8 +147,7 @@ void FinanceSettings::deleteSummary(const QString &id)
 InOutTypeRow FinanceSettings::newType()
 {
     InOutTypeRow t;
-    t.InOutTypeID = newTimeKey(m_db, m_clock, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"), QStringLiteral("A"),
-                               QStringLiteral("HHmmsszzz"));
+    t.InOutTypeID = typeKey().freeKey(m_db, m_clock, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"));
     return t;
 }
 
@@ -144,11 +155,11 @@ void FinanceSettings::saveType(InOutTypeRow &row, bool inserting)
 {
     Db::Transaction tx(m_db);
     if (inserting) {
-        row.InOutTypeID = keepTimeKeyUnique(m_db, QStringLiteral("CW_InOutType"), QStringLiteral("InOutTypeID"),
-                                            QStringLiteral("A"), row.InOutTypeID, QStringLiteral("HHmmsszzz"), m_clock.today());
-        m_db.exec(QStringLiteral("INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, isStop, ShowOrder, Memo, "
-                                 "isBackup, isTransfer) VALUES (?, ?, 'n', ?, ?, ?, 'n', 'n')"),
-                  {row.InOutTypeID, row.InOutTypeName, yn(row.isStop), row.ShowOrder, row.Memo});
+        row.InOutTypeID = typeKey().insert(
+            m_db, shownMoment(row.InOutTypeID.mid(1), QStringLiteral("HHmmsszzz"), m_clock),
+            QStringLiteral("INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, isStop, ShowOrder, Memo, isBackup, "
+                           "isTransfer) VALUES (?, ?, 'n', ?, ?, ?, 'n', 'n') ON CONFLICT (InOutTypeID) DO NOTHING"),
+            {row.InOutTypeID, row.InOutTypeName, yn(row.isStop), row.ShowOrder, row.Memo});
     } else {
         m_db.exec(QStringLiteral("UPDATE CW_InOutType SET InOutTypeName = CASE WHEN isSystem = 'y' THEN InOutTypeName ELSE ? END, "
                                  "isStop = ?, ShowOrder = ?, Memo = ?, isBackup = 'n', isTransfer = 'n' WHERE InOutTypeID = ?"),
@@ -189,8 +200,7 @@ QList<CheckTypeRow> FinanceSettings::checkTypes()
 CheckTypeRow FinanceSettings::newCheckType()
 {
     CheckTypeRow c;
-    c.CheckTypeID = newTimeKey(m_db, m_clock, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"),
-                               QStringLiteral("A"), QStringLiteral("HHmmss"));
+    c.CheckTypeID = checkTypeKey().freeKey(m_db, m_clock, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"));
     return c;
 }
 
@@ -198,14 +208,15 @@ void FinanceSettings::saveCheckType(CheckTypeRow &row, bool inserting)
 {
     Db::Transaction tx(m_db);
     if (inserting) {
-        row.CheckTypeID = keepTimeKeyUnique(m_db, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"),
-                                            QStringLiteral("A"), row.CheckTypeID, QStringLiteral("HHmmss"), m_clock.today());
-        m_db.exec(QStringLiteral("INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, CheckTypeEnID, CheckTypeEnName, "
-                                 "CheckGroupID, ShowOrder, ToRmbRate, isWaiBi, isBankCard, isDeposit, SaleValue, CheckValue, "
-                                 "MokuanID, isStop, IsSystem, Memo, isTransfer, isBackup) "
-                                 "VALUES (?, ?, '', '', '', ?, ?, ?, ?, 'n', 0, 0, 'KF', ?, 'n', ?, 'n', 'n')"),
-                  {row.CheckTypeID, row.CheckTypeName, row.ShowOrder, row.ToRmbRate.toVariant(), yn(row.isWaiBi),
-                   yn(row.isBankCard), yn(row.isStop), row.Memo});
+        row.CheckTypeID = checkTypeKey().insert(
+            m_db, shownMoment(row.CheckTypeID.mid(1), QStringLiteral("HHmmss"), m_clock),
+            QStringLiteral("INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, CheckTypeEnID, CheckTypeEnName, "
+                           "CheckGroupID, ShowOrder, ToRmbRate, isWaiBi, isBankCard, isDeposit, SaleValue, CheckValue, "
+                           "MokuanID, isStop, IsSystem, Memo, isTransfer, isBackup) "
+                           "VALUES (?, ?, '', '', '', ?, ?, ?, ?, 'n', 0, 0, 'KF', ?, 'n', ?, 'n', 'n') "
+                           "ON CONFLICT (CheckTypeID) DO NOTHING"),
+            {row.CheckTypeID, row.CheckTypeName, row.ShowOrder, row.ToRmbRate.toVariant(), yn(row.isWaiBi),
+             yn(row.isBankCard), yn(row.isStop), row.Memo});
     } else {
         m_db.exec(QStringLiteral("UPDATE CW_CheckoutType SET "
                                  "CheckTypeName = CASE WHEN IsSystem = 'y' THEN CheckTypeName ELSE ? END, ShowOrder = ?, "

@@ -160,17 +160,10 @@ CREATE TABLE CW_CwKm (
 
 -- version: 3
 
--- Standard summaries: a tree like the subjects', the code is the key.
-CREATE TABLE CW_zhaiYaoBiao (
-  ZhaiYaoID {TEXT} PRIMARY KEY,
-  ZhaiYaoName {TEXT},
-  isTransfer {TEXT} DEFAULT 'n',
-  isBackup {TEXT} DEFAULT 'n'
-);
-
--- Income and expense types. The system types (isSystem 'y') are written
--- by their own writers; their names stay as they are.
-CREATE TABLE IF NOT EXISTS CW_InOutType (
+-- Income and expense types. System types (isSystem 'y') are written by
+-- their own writers and can neither be deleted nor renamed; types the
+-- operator adds get "A" and the time of day (HHmmsszzz).
+CREATE TABLE CW_InOutType (
   InOutTypeID {TEXT} PRIMARY KEY,
   InOutTypeName {TEXT},
   isSystem {TEXT} DEFAULT 'n',
@@ -180,6 +173,21 @@ CREATE TABLE IF NOT EXISTS CW_InOutType (
   isTransfer {TEXT} DEFAULT 'n',
   isBackup {TEXT} DEFAULT 'n'
 );
+INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, ShowOrder) VALUES ('TaoPiao', '套票销售', 'y', 1);
+INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, ShowOrder) VALUES ('TaoQuan', '套券销售', 'y', 2);
+
+-- version: 4
+
+-- Standard summaries: a tree like the subjects', the code is the key.
+CREATE TABLE CW_zhaiYaoBiao (
+  ZhaiYaoID {TEXT} PRIMARY KEY,
+  ZhaiYaoName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- The system types of the income and expense records and of every
+-- writer of the cash book; a store that already holds a code keeps it.
 INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, isStop, ShowOrder, Memo) VALUES ('CGYFK', '采购预付款', 'y', 'n', 1, '') ON CONFLICT (InOutTypeID) DO NOTHING;
 INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, isStop, ShowOrder, Memo) VALUES ('CKYSK', '销售预收款', 'y', 'n', 2, '') ON CONFLICT (InOutTypeID) DO NOTHING;
 INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, isStop, ShowOrder, Memo) VALUES ('GZYSK', '挂帐预收款', 'y', 'n', 3, '') ON CONFLICT (InOutTypeID) DO NOTHING;
