@@ -1,4 +1,5 @@
 #include "core/Money.h"
+#include "core/TypedAmount.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
-#include <optional>
 
 namespace lumba {
 
@@ -53,11 +52,6 @@ public:
 private:
     int64_t m_raw = 0;
 };
-
-// An amount as an operator types it into a money field: digits with an
-// optional sign and at most four decimals; nothing for any other text
-// (letters, blanks, a fifth decimal).
-std::optional<Money> typedAmount(const QString &text);
 
 } // namespace lumba
 

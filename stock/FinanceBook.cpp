@@ -1,5 +1,6 @@
 #include "stock/FinanceBook.h"
 
+#include "core/TypedAmount.h"
 #include "core/AccountLedger.h"
 #include "core/BillNo.h"
 #include "core/Clock.h"

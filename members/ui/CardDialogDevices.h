@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/TypedAmount.h"
 #include "members/CardMedia.h"
 #include "members/RechargeMonthList.h"
 #include "core/ui/reports/SlipPrinter.h"

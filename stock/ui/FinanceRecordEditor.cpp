@@ -1,5 +1,6 @@
 #include "stock/ui/FinanceRecordEditor.h"
 
+#include "core/TypedAmount.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"

@@ -1,5 +1,6 @@
 #include "stock/ui/UntCW_Other.h"
 
+#include "core/TypedAmount.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/RowGrid.h"
