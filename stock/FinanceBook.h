@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "stock/InOutRecords.h"
 
 #include <QDate>
 #include <QList>
@@ -17,27 +18,6 @@ class OperatorSession;
 } // namespace lumba
 
 namespace lumba::stock {
-
-// One income and expense record (CW_InOutRec), a loan included.
-struct InOutRecord
-{
-    QString BillID;
-    QString HotelID, HotelName;
-    QString CreateDate; // yyyy-MM-dd
-    QString YSDH;
-    QString AccountID, AccountName;
-    QString InOutTypeID, InOutTypeName;
-    QString CheckTypeID, CheckTypeName;
-    QString KeMuID, KeMuName; // KeMuID holds the subject's KeMuTreeID
-    QString ZhaiYaoID, ZhaiYaoName;
-    QString ClientID, ClientName;
-    Money SumMoney;
-    QString InOutMode; // "in" or "out"
-    QString Status;    // "n" draft, "y" audited
-    QString Operator, Auditor, Assessor, AuditDate, Memo;
-
-    bool audited() const { return Status.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0; }
-};
 
 // A statement with its values bound, as the query dialog hands it back.
 struct BoundQuery

@@ -19,6 +19,7 @@ inline const QString JiCiCard = QStringLiteral("JiCiCard");
 inline const QString ShiDuanCard = QStringLiteral("ShiDuanCard");
 inline const QString YGJK = QStringLiteral("YGJK");     // 员工借款
 inline const QString YGJC = QStringLiteral("YGJC");     // 员工奖惩
+inline const QString YGJCName = QStringLiteral("员工奖惩");
 inline const QString TaoPiao = QStringLiteral("TaoPiao");
 inline const QString TaoQuan = QStringLiteral("TaoQuan");
 inline const QString CKSK = QStringLiteral("CKSK");

@@ -6,15 +6,12 @@
 #include "core/ErrorLog.h"
 #include "core/devices/CardReaders.h"
 #include "core/devices/VisualCard.h"
-#include "core/ui/NotYetAvailable.h"
-#include "core/ui/Pickers.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "members/MemberCardReads.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -98,6 +95,16 @@ void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QStri
 {
     if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("zy"), QStringLiteral("财务摘要"), id, name))
         shown->setText(name);
+}
+
+std::optional<Money> typedAmount(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    const QString t = text.trimmed();
+    Money m;
+    if (!re.match(t).hasMatch() || !Money::parse(t, &m))
+        return std::nullopt;
+    return m;
 }
 
 void WriteVisualCard(AppContext &ctx, const QString &faceText)

@@ -42,6 +42,10 @@ bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const
 void pickSubjectInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown);
 void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown);
 
+// An amount as the money dialogs take it: digits with an optional sign
+// and at most four decimals; nothing for any other text.
+std::optional<Money> typedAmount(const QString &text);
+
 // Writes a card face on the visual card printer at the port the catalogue
 // settings name (VisualCardCom), as the recharges and their reprint do.
 // Errors of the device are logged and otherwise ignored: the operation

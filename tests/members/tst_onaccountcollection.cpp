@@ -130,7 +130,7 @@ struct PairDesk
 {
     PairDesk(Pairing pairing, const TestDb &t) : pair(makePairDatabases(pairing, t))
     {
-        conns = connectWithSchemas(*pair);
+        conns = connectWithSchemas(*pair, QStringLiteral("ws"));
         desk = std::make_unique<Collector>(*conns.store, conns.ho(), conns.schema);
     }
     std::unique_ptr<Pair> pair;

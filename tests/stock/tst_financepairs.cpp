@@ -36,7 +36,7 @@ struct PairDesk
 {
     PairDesk(Pairing pairing, const TestDb &t) : pair(makePairDatabases(pairing, t))
     {
-        conns = connectWithSchemas(*pair);
+        conns = connectWithSchemas(*pair, QStringLiteral("ws"));
         store().exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, YeMoney, MokuanID, Status) "
                                     "VALUES ('XJ01', '现金柜', 1000, 'CW', 'ZC')"));
         conns.ho().exec(QStringLiteral("INSERT INTO %1 (WldwID, UnitName, GuaZhangMoney) VALUES ('C1', '宏达公司', 300)")
