@@ -69,34 +69,6 @@ QString dialogReadVisualCard(AppContext &ctx)
     return {};
 }
 
-bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const QString &mode, const QString &caption,
-                     QString &id, QString &name)
-{
-    SubjectPicker *picker = ctx.services().find<SubjectPicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(messages, caption);
-        return false;
-    }
-    const SubjectChoice c = picker->pickSubject(ctx, dialog, mode);
-    if (c.ChosenID.isEmpty() || c.ChosenName.isEmpty())
-        return false;
-    id = c.ChosenID;
-    name = c.ChosenName;
-    return true;
-}
-
-void pickSubjectInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown)
-{
-    if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("km"), QStringLiteral("财务科目"), id, name))
-        shown->setText(name);
-}
-
-void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown)
-{
-    if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("zy"), QStringLiteral("财务摘要"), id, name))
-        shown->setText(name);
-}
-
 std::optional<Money> typedAmount(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
@@ -120,6 +92,38 @@ void WriteVisualCard(AppContext &ctx, const QString &faceText)
     } catch (const std::exception &e) {
         logError(QStringLiteral("可视卡"), QString::fromUtf8(e.what()));
     }
+}
+
+QString printSlipLines(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QList<SlipLine> &lines)
+{
+    QPrinter printer;
+    const bool toFile = choosePrintTarget(printer, ctx.ini(), printerName, jobTitle, ctx.clock.now());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return {};
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPointSize(12);
+    painter.setPen(Qt::black);
+    // Measured before anything is printed; Qt places text by its baseline,
+    // one ascent below the line's top.
+    const int lineHeight = QFontMetrics(font, &printer).boundingRect(QStringLiteral("字")).height();
+    for (const SlipLine &line : lines) {
+        QFont f = font;
+        f.setPointSize(line.pointSize);
+        painter.setFont(f);
+        painter.drawText(10, line.line * lineHeight + QFontMetrics(f, &printer).ascent(), line.text);
+    }
+    painter.end();
+    return toFile ? printer.outputFileName() : QString();
+}
+
+QString printTextSlip(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QStringList &lines)
+{
+    QList<SlipLine> slip;
+    for (int k = 0; k < lines.size(); ++k)
+        slip.append({2 * k, lines.at(k), k == 0 ? 13 : 12});
+    return printSlipLines(ctx, printerName, jobTitle, slip);
 }
 
 bool visualCardInUse(AppContext &ctx)

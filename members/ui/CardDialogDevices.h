@@ -1,10 +1,8 @@
 #pragma once
 
 #include "core/Money.h"
-#include "core/TypedAmount.h"
 #include "members/CardMedia.h"
 #include "members/RechargeMonthList.h"
-#include "core/ui/reports/SlipPrinter.h"
 
 #include <QString>
 #include <optional>
@@ -31,17 +29,6 @@ enum class IcWording { Opening, Plain };
 QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording = IcWording::Opening);
 QString dialogReadVisualCard(AppContext &ctx);
 
-// The finance picker of subjects ("km") and summaries ("zy"); until the
-// finance area registers one it says so under `caption`. A choice with
-// both code and name replaces id and name and returns true.
-bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const QString &mode, const QString &caption,
-                     QString &id, QString &name);
-// The money dialogs' "记帐科目" and "摘要" buttons: the finance subject or
-// summary chosen is kept in the id and name given and its name shown in
-// the box; nothing changes when none is chosen.
-void pickSubjectInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown);
-void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown);
-
 // An amount as the money dialogs take it: digits with an optional sign
 // and at most four decimals; nothing for any other text.
 std::optional<Money> typedAmount(const QString &text);
@@ -51,6 +38,16 @@ std::optional<Money> typedAmount(const QString &text);
 // Errors of the device are logged and otherwise ignored: the operation
 // that asked for the face stands.
 void WriteVisualCard(AppContext &ctx, const QString &faceText);
+// Prints a voucher's lines straight on the printer named (the default
+// printer), black bold text, each line's top at its line number times the
+// height of "字" in the 12-point font, 10 points from the left edge. When
+// the ini sends printing to PDF files the voucher goes there and the
+// file's path is returned; else empty (also when nothing could print).
+QString printSlipLines(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QList<SlipLine> &lines);
+// The vouchers of the transfer and the on-account collection: line k at
+// line 2k, the first at size 13 and the others at 12.
+QString printTextSlip(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QStringList &lines);
+
 // True when a visual card printer is in use (CY_config.isVisualCard "y").
 bool visualCardInUse(AppContext &ctx);
 // The head and foot lines of a card face, CY_config.CardFoot1 to CardFoot10.
