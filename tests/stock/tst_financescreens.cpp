@@ -3,7 +3,7 @@
 // their vouchers, the accounts list and the journal viewer.
 #include "core/ui/GridFooter.h"
 #include "frontdesk/ui/ItemChoice.h"
-#include "members/ui/CardDialogDevices.h"
+#include "core/ui/FinancePicks.h"
 #include "stock/ui/FinanceWindows.h"
 #include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCW_Account.h"
@@ -129,11 +129,11 @@ void TestFinanceScreens::chooserThroughOtherAreas()
         w->TvZhaiYao->setCurrentItem(stockTreeItem(w->TvZhaiYao, QStringLiteral("0001")));
         w->btnZyOK->click();
     });
-    members::pickSummaryInto(*d.ws.ctx, nullptr, d.ws.prompter, id, name, &box);
+    pickSummaryInto(*d.ws.ctx, nullptr, d.ws.prompter, id, name, &box);
     QCOMPARE(id, QStringLiteral("0001"));
     QCOMPARE(box.text(), QStringLiteral("日常收入"));
     whenModal<TFrmCW_KuZhaiYaoChoice>([](TFrmCW_KuZhaiYaoChoice *w) { w->btnKmExit->click(); });
-    members::pickSubjectInto(*d.ws.ctx, nullptr, d.ws.prompter, id, name, &box);
+    pickSubjectInto(*d.ws.ctx, nullptr, d.ws.prompter, id, name, &box);
     QCOMPARE(id, QStringLiteral("0001"));
     QCOMPARE(box.text(), QStringLiteral("日常收入"));
 }
