@@ -10,13 +10,18 @@ Q_LOGGING_CATEGORY(lcData, "lumba.data")
 
 namespace lumba {
 
-bool DeleteRecordAsk(Dataset &ds, Prompter &prompter)
+bool DeleteRecordAsk(Prompter &prompter, bool listEmpty)
 {
-    if (ds.isEmpty()) {
+    if (listEmpty) {
         prompter.information(QStringLiteral("资料库为空，不可删!"));
         return false;
     }
-    if (!prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None))
+    return prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None);
+}
+
+bool DeleteRecordAsk(Dataset &ds, Prompter &prompter)
+{
+    if (!DeleteRecordAsk(prompter, ds.isEmpty()))
         return false;
     ds.deleteCurrent();
     return true;

@@ -13,6 +13,10 @@ class Prompter;
 // when there was nothing to delete or the operator said No; the caller
 // then abandons its action.
 bool DeleteRecordAsk(Dataset &ds, Prompter &prompter);
+// The same question for a list that deletes through its own logic: false
+// (after "资料库为空，不可删!") on an empty list or when the operator
+// said No; true when the current row may be deleted.
+bool DeleteRecordAsk(Prompter &prompter, bool listEmpty);
 
 // Posts pending edits and says "保存成功!" or, when posting fails,
 // "保存失败!" (the edits stay pending). Returns whether it saved.

@@ -347,3 +347,76 @@ GROUP BY UPPER(TRIM(a.EmployeSN));
 -- attendance ('yyyy-MM-dd', empty while he works here): the leaving date of
 -- his dismissal. The employee editor leaves it as it is.
 ALTER TABLE HR_Employe ADD ServerEndDate {TEXT};
+
+-- version: 7
+
+-- Attendance shifts: up to three working periods, each with its on-duty and
+-- off-duty time ('HH:mm' or empty) and whether a punch is required there.
+CREATE TABLE KQ_BanCi (
+  Bc_no {TEXT} PRIMARY KEY,
+  Bc_nm {TEXT},
+  Bc_times {INT} DEFAULT 480,
+  itime1 {TEXT},
+  otime1 {TEXT},
+  itime2 {TEXT},
+  otime2 {TEXT},
+  itime3 {TEXT},
+  otime3 {TEXT},
+  lit1 {TEXT} DEFAULT 'n',
+  lot1 {TEXT} DEFAULT 'n',
+  lit2 {TEXT} DEFAULT 'n',
+  lot2 {TEXT} DEFAULT 'n',
+  lit3 {TEXT} DEFAULT 'n',
+  lot3 {TEXT} DEFAULT 'n',
+  ispass {TEXT} DEFAULT 'n',
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Monthly rosters: one row per employee and month ('yyyy-MM'), the shift
+-- code of each day in dbc_no1 .. dbc_no31. One row per employee and month:
+-- two workstations rostering the same employee cannot both succeed.
+CREATE TABLE KQ_EmployeBC (
+  yymm {TEXT} NOT NULL,
+  EmployeSN {TEXT} NOT NULL,
+  EmployeName {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  HotelId {TEXT},
+  dbc_no1 {TEXT},
+  dbc_no2 {TEXT},
+  dbc_no3 {TEXT},
+  dbc_no4 {TEXT},
+  dbc_no5 {TEXT},
+  dbc_no6 {TEXT},
+  dbc_no7 {TEXT},
+  dbc_no8 {TEXT},
+  dbc_no9 {TEXT},
+  dbc_no10 {TEXT},
+  dbc_no11 {TEXT},
+  dbc_no12 {TEXT},
+  dbc_no13 {TEXT},
+  dbc_no14 {TEXT},
+  dbc_no15 {TEXT},
+  dbc_no16 {TEXT},
+  dbc_no17 {TEXT},
+  dbc_no18 {TEXT},
+  dbc_no19 {TEXT},
+  dbc_no20 {TEXT},
+  dbc_no21 {TEXT},
+  dbc_no22 {TEXT},
+  dbc_no23 {TEXT},
+  dbc_no24 {TEXT},
+  dbc_no25 {TEXT},
+  dbc_no26 {TEXT},
+  dbc_no27 {TEXT},
+  dbc_no28 {TEXT},
+  dbc_no29 {TEXT},
+  dbc_no30 {TEXT},
+  dbc_no31 {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  PRIMARY KEY (yymm, EmployeSN)
+);
+CREATE INDEX KQ_EmployeBC_Department ON KQ_EmployeBC (yymm, DepartmentSN);

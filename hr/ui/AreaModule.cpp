@@ -13,6 +13,8 @@
 #include "hr/ui/UntHR_Other.h"
 #include "hr/ui/UntHR_Structure.h"
 #include "hr/ui/UntJs_WaiterGzHzFx.h"
+#include "hr/ui/UntKQ_BanCi.h"
+#include "hr/ui/UntKQ_PaiBan.h"
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
 
 namespace lumba::hr {
@@ -46,6 +48,9 @@ public:
         r.add(QStringLiteral("TFrmGZ_ItemExpression"), QStringLiteral("基础资料"), {681}, window<TFrmGZ_ItemExpression>());
         // The technicians' monthly wage sheet (report menu).
         r.add(QStringLiteral("TFrmJs_WaiterGzHzFx"), QStringLiteral("员工工资发放"), {50}, window<TFrmJs_WaiterGzHzFx>());
+        // Attendance shifts and the roster board.
+        r.add(QStringLiteral("TFrmKQ_BanCi"), QStringLiteral("班制类型"), {786}, window<TFrmKQ_BanCi>());
+        r.add(QStringLiteral("TFrmKQ_PaiBan"), QStringLiteral("排班管理"), {}, window<TFrmKQ_PaiBan>());
         // What the administration menu offers that no area builds yet.
         TFrmQT_HrKqGzCnIndex::offerWindows(r);
     }

@@ -56,8 +56,6 @@ void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
     windows.offer(QStringLiteral("TFrmGZ_PutoutByMonth"), QStringLiteral("工资发放"), {683});
     windows.offer(QStringLiteral("TFrmGZ_BankPutoutByMonth"), QStringLiteral("银行代发"), {684});
     windows.offer(QStringLiteral("TfrmKQ_Config"), QStringLiteral("考勤制度"), {781});
-    windows.offer(QStringLiteral("TFrmKQ_BanCi"), QStringLiteral("班制类型"), {786});
-    windows.offer(QStringLiteral("TFrmKQ_PaiBan"), QStringLiteral("排班管理"));
     windows.offer(QStringLiteral("TFrmKQ_OverTime"), QStringLiteral("员工加班"), {782});
     windows.offer(QStringLiteral("TFrmKQ_HandWrite"), QStringLiteral("手工签卡"), {784});
     windows.offer(QStringLiteral("TFrmKQ_ZwjConfig"), QStringLiteral("指纹机设置"), {783});

@@ -13,7 +13,23 @@
 #include "stock/ui/UntCW_KuZhaiYaoChoice.h"
 #include "stock/ui/UntCW_Other.h"
 #include "stock/ui/StockPickers.h"
+#include "stock/ui/UntCK_BillFind.h"
 #include "stock/ui/UntCK_GoodsBsDetail.h"
+#include "stock/ui/UntCK_GoodsByCk.h"
+#include "stock/ui/UntCK_GoodsByDraw.h"
+#include "stock/ui/UntCK_GoodsByDrawDetail.h"
+#include "stock/ui/UntCK_GoodsByDrawPerson.h"
+#include "stock/ui/UntCK_GoodsByDrawPersonDetail.h"
+#include "stock/ui/UntCK_GoodsByGoods.h"
+#include "stock/ui/UntCK_GoodsByGoodsDetail.h"
+#include "stock/ui/UntCK_GoodsByJxc.h"
+#include "stock/ui/UntCK_GoodsByProvider.h"
+#include "stock/ui/UntCK_GoodsByProviderDetail.h"
+#include "stock/ui/UntCK_GoodsDetailByGoods.h"
+#include "stock/ui/UntCK_GoodsDetailByProvider.h"
+#include "stock/ui/UntCK_Stockpile.h"
+#include "stock/ui/UntCK_StockpileAlert.h"
+#include "stock/ui/UntCK_StockpileByWarehouse.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
@@ -66,6 +82,33 @@ public:
         r.add(QStringLiteral("TFrmCW_InOutRecDetail"), QStringLiteral("业务收支管理"), {202}, window<TFrmCW_InOutRecDetail>());
         r.add(QStringLiteral("TFrmCW_EmpInOutRecDetail"), QStringLiteral("员工借款"), {202},
               window<TFrmCW_EmpInOutRecDetail>());
+        // The stock views, the bill search and the stock reports, with the
+        // drill-downs their summaries open by class name.
+        r.add(QStringLiteral("TFrmCK_Stockpile"), QStringLiteral("产品库存"), {116}, window<TFrmCK_Stockpile>());
+        r.add(QStringLiteral("TFrmCK_StockpileByWarehouse"), QStringLiteral("分仓库存"), {116},
+              window<TFrmCK_StockpileByWarehouse>());
+        r.add(QStringLiteral("TFrmCK_StockpileAlert"), QStringLiteral("库存报警"), {160}, window<TFrmCK_StockpileAlert>());
+        r.add(QStringLiteral("TFrmCK_BillFind"), QStringLiteral("单据查询"), {161}, window<TFrmCK_BillFind>());
+        r.add(QStringLiteral("TFrmCK_GoodsByCk"), QStringLiteral("仓库进销存分析"), {134}, window<TFrmCK_GoodsByCk>());
+        r.add(QStringLiteral("TFrmCK_GoodsByJxc"), QStringLiteral("货品进销存分析"), {134}, window<TFrmCK_GoodsByJxc>());
+        r.add(QStringLiteral("TFrmCK_GoodsByProvider"), QStringLiteral("供应商供货汇总"), {132},
+              window<TFrmCK_GoodsByProvider>());
+        r.add(QStringLiteral("TFrmCK_GoodsByProviderDetail"), QStringLiteral("供货明细"), {132},
+              window<TFrmCK_GoodsByProviderDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsDetailByProvider"), QStringLiteral("供应商供货明细"), {132},
+              window<TFrmCK_GoodsDetailByProvider>());
+        r.add(QStringLiteral("TFrmCK_GoodsByGoods"), QStringLiteral("货品采购汇总表"), {135}, window<TFrmCK_GoodsByGoods>());
+        r.add(QStringLiteral("TFrmCK_GoodsByGoodsDetail"), QStringLiteral("采购明细"), {135},
+              window<TFrmCK_GoodsByGoodsDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsDetailByGoods"), QStringLiteral("货品采购明细表"), {135},
+              window<TFrmCK_GoodsDetailByGoods>());
+        r.add(QStringLiteral("TFrmCK_GoodsByDraw"), QStringLiteral("组织部门领料表"), {137}, window<TFrmCK_GoodsByDraw>());
+        r.add(QStringLiteral("TFrmCK_GoodsByDrawDetail"), QStringLiteral("领料明细"), {137},
+              window<TFrmCK_GoodsByDrawDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsByDrawPerson"), QStringLiteral("部门员工领料表"), {137},
+              window<TFrmCK_GoodsByDrawPerson>());
+        r.add(QStringLiteral("TFrmCK_GoodsByDrawPersonDetail"), QStringLiteral("领料明细"), {137},
+              window<TFrmCK_GoodsByDrawPersonDetail>());
         // The windows of the navigation panel and the report index that no
         // area builds yet, under their first caption and with their right.
         for (const QList<StockEntry> *entries : {&TFrmCK_WorkFlow::entries(), &TFrmCK_ReportIndex::entries()})

@@ -152,9 +152,11 @@ private slots:
         // Back to the store of version 4: without what the later versions add.
         db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 4 WHERE ModuleName = 'hr'"));
         db->exec(QStringLiteral("ALTER TABLE HR_Employe DROP COLUMN ServerEndDate"));
+        db->exec(QStringLiteral("DROP TABLE KQ_EmployeBC"));
+        db->exec(QStringLiteral("DROP TABLE KQ_BanCi"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 6);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 7);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 4);
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE UPPER(EmployeSN) = 'E9'")).toString(),
                  QStringLiteral("赵技师"));

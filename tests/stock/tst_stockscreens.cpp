@@ -180,8 +180,20 @@ void TestStockScreens::reportIndex()
     for (const StockEntry &e : TFrmCK_ReportIndex::entries()) {
         QVERIFY(e.caption.startsWith(QStringLiteral("   ")) && e.caption.at(3) != QLatin1Char(' '));
         d.ws.prompter.clear();
+        // The two movement summaries of right 134 open; the others are refused.
+        QString opened;
+        if (e.right == 134)
+            whenModal<QDialog>([&](QDialog *report) {
+                opened = report->objectName();
+                report->close();
+            });
         w.button(QLatin1String(e.name))->click();
-        QCOMPARE(d.ws.prompter.last(), e.right == 134 ? notYetAvailableText(e.caption) : QStringLiteral("没有权限!请与系统管理员联系!"));
+        if (e.right == 134) {
+            QCOMPARE(opened, e.windowClass);
+            QVERIFY(d.ws.prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(d.ws.prompter.last(), QStringLiteral("没有权限!请与系统管理员联系!"));
+        }
     }
     QVERIFY(!w.pgc->isVisible());
     // The other bar buttons do nothing.
