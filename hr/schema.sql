@@ -420,3 +420,16 @@ CREATE TABLE KQ_EmployeBC (
   PRIMARY KEY (yymm, EmployeSN)
 );
 CREATE INDEX KQ_EmployeBC_Department ON KQ_EmployeBC (yymm, DepartmentSN);
+
+-- version: 8
+
+-- One payroll row per employee and month: two workstations generating a
+-- month at once, or the payroll and the technician sheet, can never leave
+-- an employee paid twice. A month that such a race already doubled keeps
+-- one row of each employee (its rows are regenerated from the base wages).
+DELETE FROM GZ_PutoutByMonth
+WHERE EXISTS (SELECT 1 FROM GZ_PutoutByMonth o
+              WHERE o.ByYear = GZ_PutoutByMonth.ByYear AND o.ByMonth = GZ_PutoutByMonth.ByMonth
+                AND o.EmployeSN = GZ_PutoutByMonth.EmployeSN AND o.PutoutID > GZ_PutoutByMonth.PutoutID);
+DROP INDEX GZ_PutoutByMonth_Month;
+CREATE UNIQUE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth, EmployeSN);

@@ -3,7 +3,10 @@
 #include "hr/EmployeeRecords.h"
 #include "hr/HrSchema.h"
 #include "hr/ui/HrPickers.h"
+#include "hr/ui/UntGZ_BankPutoutByMonth.h"
+#include "hr/ui/UntGZ_BaseStandard.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
+#include "hr/ui/UntGZ_PutoutByMonth.h"
 #include "hr/ui/UntHR_AwardPunish.h"
 #include "hr/ui/UntHR_CancelHoliday.h"
 #include "hr/ui/UntHR_DepartmentMove.h"
@@ -46,6 +49,10 @@ public:
         r.add(QStringLiteral("TFrmHR_CancelHoliday"), QStringLiteral("请假销假"), {677}, window<TFrmHR_CancelHoliday>());
         r.add(QStringLiteral("TFrmHR_Structure"), QStringLiteral("人事结构分析"), {99}, window<TFrmHR_Structure>());
         r.add(QStringLiteral("TFrmGZ_ItemExpression"), QStringLiteral("基础资料"), {681}, window<TFrmGZ_ItemExpression>());
+        r.add(QStringLiteral("TFrmGZ_BaseStandard"), QStringLiteral("基本工资"), {682}, window<TFrmGZ_BaseStandard>());
+        r.add(QStringLiteral("TFrmGZ_PutoutByMonth"), QStringLiteral("工资发放"), {683}, window<TFrmGZ_PutoutByMonth>());
+        r.add(QStringLiteral("TFrmGZ_BankPutoutByMonth"), QStringLiteral("银行代发"), {684},
+              window<TFrmGZ_BankPutoutByMonth>());
         // The technicians' monthly wage sheet (report menu).
         r.add(QStringLiteral("TFrmJs_WaiterGzHzFx"), QStringLiteral("员工工资发放"), {50}, window<TFrmJs_WaiterGzHzFx>());
         // Attendance shifts and the roster board.

@@ -52,9 +52,6 @@ void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
 {
     windows.offer(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203});
     windows.offer(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204});
-    windows.offer(QStringLiteral("TFrmGZ_BaseStandard"), QStringLiteral("基本工资"), {682});
-    windows.offer(QStringLiteral("TFrmGZ_PutoutByMonth"), QStringLiteral("工资发放"), {683});
-    windows.offer(QStringLiteral("TFrmGZ_BankPutoutByMonth"), QStringLiteral("银行代发"), {684});
     windows.offer(QStringLiteral("TfrmKQ_Config"), QStringLiteral("考勤制度"), {781});
     windows.offer(QStringLiteral("TFrmKQ_OverTime"), QStringLiteral("员工加班"), {782});
     windows.offer(QStringLiteral("TFrmKQ_HandWrite"), QStringLiteral("手工签卡"), {784});

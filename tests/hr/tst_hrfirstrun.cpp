@@ -155,8 +155,24 @@ private slots:
         db->exec(QStringLiteral("DROP TABLE KQ_EmployeBC"));
         db->exec(QStringLiteral("DROP TABLE KQ_BanCi"));
 
+        // A month that two writers racing each other doubled.
+        db->exec(QStringLiteral("DROP INDEX GZ_PutoutByMonth_Month"));
+        db->exec(QStringLiteral("CREATE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth)"));
+        db->exec(QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN) VALUES ('P1', '2024', '03', "
+                                "'0101'), ('P2', '2024', '03', '0101'), ('P3', '2024', '03', '0102'), ('P4', '2024', '04', '0101')"));
+
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 7);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 8);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth WHERE EmployeSN = '0101'")).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth")).toInt(), 3);
+        bool refused = false;
+        try {
+            db->exec(QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN) "
+                                    "VALUES ('P5', '2024', '03', '0102')"));
+        } catch (const DbError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 4);
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE UPPER(EmployeSN) = 'E9'")).toString(),
                  QStringLiteral("赵技师"));

@@ -83,13 +83,25 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
     QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
     // Offered by the administration menu of hr, not built yet.
+    const WindowDescriptor *receivables = w.descriptor(QStringLiteral("TFrmCW_Gathering"));
+    QVERIFY(receivables);
+    if (!receivables->factory) {
+        QCOMPARE(receivables->area, QStringLiteral("hr"));
+        QCOMPARE(receivables->caption, QStringLiteral("应 收 款"));
+        QCOMPARE(receivables->rights, QList<int>{203});
+        QVERIFY(!w.contains(QStringLiteral("TFrmCW_Gathering")));
+    }
+    // Offered by that menu first, then built by the finance part of stock.
+    const WindowDescriptor *journal = w.descriptor(QStringLiteral("TFrmCW_BookOfAccount"));
+    QVERIFY(journal && journal->factory);
+    QCOMPARE(journal->caption, QStringLiteral("日记帐薄"));
+    QCOMPARE(journal->rights, QList<int>{205});
+    // Offered by that menu first, then built by hr under the same caption and right.
     const WindowDescriptor *bank = w.descriptor(QStringLiteral("TFrmGZ_BankPutoutByMonth"));
-    QVERIFY(bank);
+    QVERIFY(bank && bank->factory);
     QCOMPARE(bank->area, QStringLiteral("hr"));
     QCOMPARE(bank->caption, QStringLiteral("银行代发"));
     QCOMPARE(bank->rights, QList<int>{684});
-    QVERIFY(!bank->factory);
-    QVERIFY(!w.contains(QStringLiteral("TFrmGZ_BankPutoutByMonth")));
     // Built by hr with the caption and right its menu offered it under.
     const WindowDescriptor *leave = w.descriptor(QStringLiteral("TFrmHR_Leave"));
     QVERIFY(leave && leave->factory);
