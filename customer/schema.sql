@@ -56,3 +56,103 @@ CREATE TABLE Tq_TaoQuan (
   Memo {TEXT}
 );
 CREATE INDEX Tq_TaoQuan_Type ON Tq_TaoQuan (CheckTypeID, OpMode);
+
+-- version: 3
+
+-- Fitness training items, keyed by the time of day of their creation
+-- ("HHmmsszzz").
+CREATE TABLE Cs_JianShenItem (
+  JsItemCode {TEXT} PRIMARY KEY,
+  JsItemName {TEXT},
+  isStop {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+
+-- Locker hires: one row a contract, keyed by the store, the date
+-- ("yyyyMMdd") and the time ("HHmmsszzz") of its creation. HireStatus 'c'
+-- draft, 'y' in force, 'n' ended; dates are 'yyyy-MM-dd' texts. The front
+-- desk's console made the table with a numbered key and the columns it
+-- reads; where that one stands it is rebuilt here with its rows kept.
+CREATE TABLE IF NOT EXISTS Cs_CabinetHireLog (
+  OpLsh {IDENTITY},
+  CardCode {TEXT},
+  HireStatus {TEXT} DEFAULT 'c',
+  CabinetCode {TEXT},
+  HireMoney {MONEY} DEFAULT 0,
+  YaJinMoney {MONEY} DEFAULT 0,
+  StartDate {TEXT},
+  EndDate {TEXT},
+  DutyCode {TEXT},
+  CreateDate {TEXT},
+  Operator {TEXT},
+  Memo {TEXT},
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE TABLE Cs_CabinetHireLogFull (
+  OpLsh {TEXT} PRIMARY KEY,
+  CabinetCode {TEXT},
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  HireMoney {MONEY} DEFAULT 0,
+  YaJinMoney {MONEY} DEFAULT 0,
+  HireStatus {TEXT} DEFAULT 'c',
+  StartDate {TEXT},
+  EndDate {TEXT},
+  CreateDate {TEXT},
+  DutyCode {TEXT},
+  Operator {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  AuditDate {TEXT},
+  Auditor {TEXT},
+  EndOperator {TEXT},
+  Memo {TEXT},
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+INSERT INTO Cs_CabinetHireLogFull (OpLsh, CabinetCode, CardCode, CardFaceID, CardGroupID, ClientName, HireMoney,
+  YaJinMoney, HireStatus, StartDate, EndDate, CreateDate, DutyCode, Operator, isAudit, AuditDate, Auditor,
+  EndOperator, Memo, isBackup, isTransfer)
+SELECT CAST(OpLsh AS TEXT), CabinetCode, CardCode, CardCode, 'MemberCard', '', COALESCE(HireMoney, 0),
+  COALESCE(YaJinMoney, 0), COALESCE(HireStatus, 'c'), StartDate, EndDate, CreateDate, DutyCode, Operator,
+  CASE WHEN HireStatus = 'c' THEN 'n' ELSE 'y' END, CreateDate, '', '', Memo, COALESCE(isBackup, 'n'),
+  COALESCE(isTransfer, 'n')
+FROM Cs_CabinetHireLog;
+DROP TABLE Cs_CabinetHireLog;
+ALTER TABLE Cs_CabinetHireLogFull RENAME TO Cs_CabinetHireLog;
+CREATE INDEX Cs_CabinetHireLog_Card ON Cs_CabinetHireLog (CardCode, HireStatus);
+CREATE INDEX Cs_CabinetHireLog_Locker ON Cs_CabinetHireLog (CabinetCode, HireStatus, StartDate);
+CREATE INDEX Cs_CabinetHireLog_InForce ON Cs_CabinetHireLog (HireStatus, StartDate, EndDate);
+
+-- The money of locker hires taken and paid back in the shift (DepositMoney:
+-- rent and deposit in, a deposit paid back out), added up by the shift
+-- handover by OpenDate, BanCiName and Operator.
+CREATE TABLE CY_OpenXFK (
+  KTSN {TEXT},
+  HandCode {TEXT},
+  HotelID {TEXT},
+  MokuanID {TEXT},
+  HandTypeID {TEXT},
+  DepositMoney {MONEY} DEFAULT 0,
+  CheckTypeID {TEXT},
+  CheckTypeName {TEXT},
+  ToRmbRate {DECIMAL} DEFAULT 1,
+  Operator {TEXT},
+  CreateDate {TEXT},
+  CreateTime {TEXT},
+  OpenDate {TEXT},
+  CheckoutDate {TEXT},
+  BanCiName {TEXT},
+  isCheckout {TEXT} DEFAULT 'n',
+  CheckOperator {TEXT},
+  BankCardNo {TEXT},
+  CurPosName {TEXT},
+  Memo {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX CY_OpenXFK_Shift ON CY_OpenXFK (OpenDate, BanCiName, Operator);
+CREATE INDEX CY_OpenXFK_Bill ON CY_OpenXFK (KTSN);

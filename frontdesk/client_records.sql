@@ -1,7 +1,8 @@
 -- The customer-service records that the console's member tabs read: points
--- redemptions, complaints and visits, and locker hires. The customer
--- service screens write them; until those are here the tables are made
--- with the columns the console reads (kept if they already stand).
+-- redemptions and complaints and visits. The customer service screens
+-- write them; until those are here the tables are made with the columns
+-- the console reads (kept if they already stand). The locker hires, once
+-- made here too, are customer service's own table now.
 
 -- version: 1
 
@@ -35,21 +36,3 @@ CREATE TABLE IF NOT EXISTS Cs_ClientPlaintVisiter (
   isTransfer {TEXT} DEFAULT 'n'
 );
 CREATE INDEX IF NOT EXISTS Cs_ClientPlaintVisiter_Card ON Cs_ClientPlaintVisiter (CardCode, CreateDate);
-
-CREATE TABLE IF NOT EXISTS Cs_CabinetHireLog (
-  OpLsh {IDENTITY},
-  CardCode {TEXT},
-  HireStatus {TEXT} DEFAULT 'c',
-  CabinetCode {TEXT},
-  HireMoney {MONEY} DEFAULT 0,
-  YaJinMoney {MONEY} DEFAULT 0,
-  StartDate {TEXT},
-  EndDate {TEXT},
-  DutyCode {TEXT},
-  CreateDate {TEXT},
-  Operator {TEXT},
-  Memo {TEXT},
-  isBackup {TEXT} DEFAULT 'n',
-  isTransfer {TEXT} DEFAULT 'n'
-);
-CREATE INDEX IF NOT EXISTS Cs_CabinetHireLog_Card ON Cs_CabinetHireLog (CardCode, HireStatus);

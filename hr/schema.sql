@@ -433,3 +433,114 @@ WHERE EXISTS (SELECT 1 FROM GZ_PutoutByMonth o
                 AND o.EmployeSN = GZ_PutoutByMonth.EmployeSN AND o.PutoutID > GZ_PutoutByMonth.PutoutID);
 DROP INDEX GZ_PutoutByMonth_Month;
 CREATE UNIQUE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth, EmployeSN);
+
+-- version: 9
+
+-- Hand-written punches: a punch an employee missed on the time clock,
+-- counted by the daily attendance once approved. QkDate 'yyyy-MM-dd',
+-- QkTime 'HH:mm'.
+CREATE TABLE KQ_HandWrite (
+  OpLsh {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  QkTypeID {TEXT} DEFAULT '模拟打卡',
+  QkDate {TEXT},
+  QkTime {TEXT},
+  memo {TEXT},
+  CreateDate {TEXT},
+  Operator {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX KQ_HandWrite_Date ON KQ_HandWrite (QkDate);
+CREATE INDEX KQ_HandWrite_Employe ON KQ_HandWrite (EmployeSN, QkDate);
+
+-- Overtime bills: an employee's extra time on a date, from start to end
+-- ('HH:mm', never across midnight), of one of three kinds.
+CREATE TABLE KQ_OverTime (
+  OpLsh {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  JbTypeID {TEXT} DEFAULT '普通加班',
+  JbDate {TEXT},
+  JbStartTime {TEXT},
+  JbEndTime {TEXT},
+  memo {TEXT},
+  TaoPiaoNumber {INT} DEFAULT 0,
+  CreateDate {TEXT},
+  Operator {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX KQ_OverTime_Date ON KQ_OverTime (JbDate);
+CREATE INDEX KQ_OverTime_Employe ON KQ_OverTime (EmployeSN, JbDate);
+
+-- The attendance rules and the collection settings: one row. The six
+-- tolerances are whole minutes; the timed collection's interval and times
+-- are stored only.
+CREATE TABLE KQ_ioConfig (
+  I_F_MAX {INT} DEFAULT 15,
+  I_B_MIN {INT} DEFAULT 5,
+  I_B_MAX {INT} DEFAULT 5,
+  O_F_MIN {INT} DEFAULT 5,
+  O_B_MAX {INT} DEFAULT 15,
+  O_F_MAX {INT} DEFAULT 5,
+  IsAutoCaiJ {TEXT} DEFAULT 'n',
+  Jg_Times {TEXT} DEFAULT '0',
+  time1 {TEXT},
+  time2 {TEXT},
+  time3 {TEXT},
+  time4 {TEXT},
+  time5 {TEXT},
+  errChul {TEXT} DEFAULT '1',
+  BackFileMeans {TEXT} DEFAULT '0',
+  BackFilePath {TEXT},
+  IsDataBack {TEXT} DEFAULT 'y',
+  IsClear {TEXT} DEFAULT 'y',
+  BackFileFormat {TEXT} DEFAULT '0',
+  IsEmployeKaoQin {TEXT} DEFAULT 'y',
+  isEmployeDingCan {TEXT} DEFAULT 'y',
+  isJiSGuaPai {TEXT} DEFAULT 'y',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- The time-clock terminals. MachineID is the terminal's machine number (an
+-- integer as text); ComNumber the TCP port or "COM1".."COM4"; LinkRate the
+-- serial baud rate. RowID keys the row for the register's edits.
+CREATE TABLE KQ_Machine (
+  RowID {IDENTITY},
+  MachineID {TEXT},
+  MachineName {TEXT},
+  MachineTypeID {TEXT} DEFAULT 'ZWJ',
+  CaiJiTypeID {TEXT} DEFAULT '1',
+  LinkMode {TEXT} DEFAULT 'TCP/IP',
+  IPAddress {TEXT},
+  ComNumber {TEXT},
+  LinkRate {TEXT},
+  Administrator {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- A punch is stored once: a database from before keeps the first of its
+-- repeated punches, then the store holds the machine, employee and time
+-- unique, so that two workstations collecting at once cannot both add one.
+--sqlite: DELETE FROM KQ_HistoryLog WHERE rowid NOT IN (SELECT MIN(rowid) FROM KQ_HistoryLog GROUP BY MachineNo, EmployeSN, SKDateTime);
+--postgres: DELETE FROM KQ_HistoryLog a USING KQ_HistoryLog b WHERE a.ctid > b.ctid AND a.MachineNo = b.MachineNo AND a.EmployeSN = b.EmployeSN AND a.SKDateTime = b.SKDateTime;
+DROP INDEX KQ_HistoryLog_Punch;
+CREATE UNIQUE INDEX KQ_HistoryLog_Punch ON KQ_HistoryLog (MachineNo, EmployeSN, SKDateTime);
+CREATE INDEX KQ_HistoryLog_Employe ON KQ_HistoryLog (EmployeSN, SKDateTime);

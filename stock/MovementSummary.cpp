@@ -1,7 +1,7 @@
 #include "stock/MovementSummary.h"
+#include "core/CodeText.h"
 #include "core/Db.h"
 #include "stock/MasterRows.h"
-#include "stock/StockWriter.h"
 
 #include <QSqlQuery>
 
@@ -40,59 +40,58 @@ const QList<ColumnSource> &columnSources()
 
 enum class Axis { Warehouse, GoodsType };
 
-// One grouped read of the log: per goods, the signed sum of everything
-// before the start and the period's figures per column, each rounded to
-// four decimals. The goods summary counts in its period only movements
-// flagged 'n'. A goods item is listed when the prefix has a log row of it
-// before the end of the period (or before the start, when the period is
-// empty because the start lies after the end).
+// One grouped read of the log: per goods, kind and flag, what lies before
+// the start and what lies in the period, each sum rounded to four decimals;
+// the columns are filled from it here. The goods summary counts in its
+// period only movements flagged 'n' and has no transfer columns. A goods
+// item is listed when the prefix has a log row of it before the end of the
+// period (or before the start, when the period is empty because the start
+// lies after the end).
 QList<MovementRow> movements(Db &db, Axis axis, const QString &prefix, const QString &startDate, const QString &endDate)
 {
-    QVariantList values;
-    QStringList sums;
-    sums << QStringLiteral("ROUND(SUM(CASE WHEN l.CreateDate < ? THEN l.RealNumber ELSE 0 END), 4)");
-    values << startDate;
-    const QString inPeriod = axis == Axis::GoodsType
-                                 ? QStringLiteral("l.CreateDate >= ? AND l.CreateDate <= ? AND l.isDbOrNlDbOrPd = 'n'")
-                                 : QStringLiteral("l.CreateDate >= ? AND l.CreateDate <= ?");
-    for (const ColumnSource &c : columnSources()) {
-        // The goods summary has no transfer columns.
-        if (axis == Axis::GoodsType && (c.column == MovementColumn::InDb || c.column == MovementColumn::OutDb)) {
-            sums << QStringLiteral("0");
-            continue;
-        }
-        sums << QStringLiteral("ROUND(SUM(CASE WHEN %1 AND l.BillType IN (%2) THEN l.%3 ELSE 0 END), 4)")
-                    .arg(inPeriod, placeholders(int(c.kinds.size())),
-                         QLatin1String(c.figure));
-        values << startDate << endDate;
-        for (const QString &kind : c.kinds)
-            values << kind;
-    }
-    const QString where = axis == Axis::Warehouse ? QStringLiteral("l.WarehouseID LIKE ? ESCAPE '!'")
-                                                  : QStringLiteral("g.GoodsTypeID LIKE ? ESCAPE '!'");
-    values << likePrefix(prefix);
-    // Dates are yyyy-MM-dd texts: before the end, or before the start when
+    const QString filter = axis == Axis::Warehouse
+                               ? QStringLiteral("l.WarehouseID LIKE ? ESCAPE '!'")
+                               : QStringLiteral("l.GoodsID IN (SELECT GoodsID FROM CK_Goods WHERE GoodsTypeID LIKE ? ESCAPE '!')");
+    // Dates are yyyy-MM-dd texts: up to the end, or before the start when
     // the start lies after the end.
     const bool emptyPeriod = startDate > endDate;
-    values << (emptyPeriod ? startDate : endDate);
-    const QString sql = QStringLiteral("SELECT g.GoodsID, g.GoodsName, g.UnitID, g.NowAvgPrice, %1 "
-                                       "FROM CK_GoodsChangeLog l JOIN CK_Goods g ON g.GoodsID = l.GoodsID "
-                                       "WHERE %2 AND l.CreateDate %3 ? "
-                                       "GROUP BY g.GoodsID, g.GoodsName, g.UnitID, g.NowAvgPrice ORDER BY g.GoodsID")
-                            .arg(sums.join(QStringLiteral(", ")), where,
-                                 emptyPeriod ? QStringLiteral("<") : QStringLiteral("<="));
-    QSqlQuery q = db.exec(sql, values);
+    const QString sql =
+        QStringLiteral("SELECT g.GoodsID, g.GoodsName, g.UnitID, g.NowAvgPrice, t.BillType, t.isDbOrNlDbOrPd, t.Earlier, "
+                       "t.InNumber, t.OutNumber, t.RealNumber FROM ("
+                       "SELECT l.GoodsID, l.BillType, l.isDbOrNlDbOrPd, CASE WHEN l.CreateDate < ? THEN 1 ELSE 0 END AS Earlier, "
+                       "ROUND(SUM(l.InNumber), 4) AS InNumber, ROUND(SUM(l.OutNumber), 4) AS OutNumber, "
+                       "ROUND(SUM(l.RealNumber), 4) AS RealNumber FROM CK_GoodsChangeLog l "
+                       "WHERE %1 AND l.CreateDate %2 ? GROUP BY 1, 2, 3, 4) t JOIN CK_Goods g ON g.GoodsID = t.GoodsID "
+                       "ORDER BY g.GoodsID, t.BillType, t.isDbOrNlDbOrPd, t.Earlier")
+            .arg(filter, emptyPeriod ? QStringLiteral("<") : QStringLiteral("<="));
+    QSqlQuery q = db.exec(sql, {startDate, likePrefix(prefix), emptyPeriod ? startDate : endDate});
     QList<MovementRow> rows;
     while (q.next()) {
-        MovementRow r;
-        r.GoodsID = q.value(0).toString();
-        r.GoodsName = q.value(1).toString();
-        r.UnitID = q.value(2).toString();
-        r.NowAvgPrice = Money::fromVariant(q.value(3));
-        r.PreNumber = Money::fromVariant(q.value(4));
-        for (int i = 0; i < columnSources().size(); ++i)
-            r.figures[int(columnSources().at(i).column)] = Money::fromVariant(q.value(5 + i));
-        rows << r;
+        const QString goods = q.value(0).toString();
+        if (rows.isEmpty() || rows.last().GoodsID.compare(goods, Qt::CaseInsensitive) != 0) {
+            MovementRow r;
+            r.GoodsID = goods;
+            r.GoodsName = q.value(1).toString();
+            r.UnitID = q.value(2).toString();
+            r.NowAvgPrice = Money::fromVariant(q.value(3));
+            rows << r;
+        }
+        MovementRow &r = rows.last();
+        if (q.value(6).toInt() == 1) {
+            r.PreNumber += Money::fromVariant(q.value(9));
+            continue;
+        }
+        if (axis == Axis::GoodsType && !isNo(q.value(5).toString()))
+            continue;
+        const QString kind = q.value(4).toString();
+        for (const ColumnSource &c : columnSources()) {
+            if (axis == Axis::GoodsType && (c.column == MovementColumn::InDb || c.column == MovementColumn::OutDb))
+                continue;
+            if (!c.kinds.contains(kind, Qt::CaseInsensitive))
+                continue;
+            const bool in = qstrcmp(c.figure, "InNumber") == 0;
+            r.figures[int(c.column)] += Money::fromVariant(q.value(in ? 7 : 8));
+        }
     }
     return rows;
 }

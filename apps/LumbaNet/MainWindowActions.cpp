@@ -37,7 +37,7 @@ const QList<MainButton> &mainButtons()
         {"btnSkRc", "健身刷卡入场", fitness, A::Modal, "TFrmQT_MemberShuKaEnter", {}, 2},
         {"btnSkLc", "健身刷卡离场", fitness, A::Modal, "TFrmQT_MemberShuKaLeave", {}, 2},
         {"btnCabinetZT", "储物柜状态", fitness, A::OpenChild, "TFrmST_CabinetStatus", {}, 2},
-        {"btnCabinetZY", "储物柜租用", fitness, A::OpenChild, "TFrmCs_CabinetHire", {53}, 2},
+        {"btnCabinetZY", "储物柜租用", fitness, A::OpenChild, "TFrmCs_CabinetHire", {}, 2},
         {"btnGmSJ", "私  教 购 买", fitness, A::OpenChild, "TFrmCs_XsSelfTeacher", {54}, 2},
         {"btnSJXF", "私  教 消 费", fitness, A::OpenChild, "TFrmCs_XfSelfTeacher", {54}, 2},
         {"btnWaiterStatus", "技师状态", {}, A::CloseAllThenModal, "TFrmCs_WaiterStatus", {}, 2},

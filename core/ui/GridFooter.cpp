@@ -40,7 +40,7 @@ void GridFooter::setTexts(const QStringList &texts)
         QList<RowTableModel<QStringList>::Column> cols;
         for (int c = 0; c < columns; ++c) {
             RowTableModel<QStringList>::Column col{QString(), [c](const QStringList &row) -> Cell { return row.value(c); }};
-            col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            col.alignment = m_alignments.value(c, Qt::AlignRight | Qt::AlignVCenter);
             cols << col;
         }
         auto *model = new RowTableModel<QStringList>(cols, {}, this);
@@ -51,6 +51,14 @@ void GridFooter::setTexts(const QStringList &texts)
     m_model->setRows({m_texts});
     for (int c = 0; c < columns; ++c)
         setColumnWidth(c, m_grid->columnWidth(c));
+}
+
+void GridFooter::setAlignment(int column, Qt::Alignment alignment)
+{
+    m_alignments.insert(column, alignment);
+    // The columns are laid out afresh with the next texts.
+    m_model->setColumns({});
+    setTexts(m_texts);
 }
 
 QString GridFooter::text(int column) const

@@ -1,11 +1,22 @@
 #include "customer/ui/AreaModule.h"
 
 #include "customer/CustomerSchema.h"
+#include "customer/ui/UntCS_ClientServiceIndex.h"
+#include "customer/ui/UntCs_CabinetHire.h"
+#include "customer/ui/UntCs_ChoiceClient.h"
+#include "customer/ui/UntCs_JsTcConfig.h"
+#include "customer/ui/UntST_CabinetStatus.h"
+#include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
 #include "customer/ui/UntTP_TaoPiao.h"
+#include "customer/ui/UntTP_TaoPiaoChaXun.h"
 #include "customer/ui/UntTP_TaoPiaoDetail.h"
 #include "customer/ui/UntTP_TaoPiaoSaleDetail.h"
 #include "customer/ui/UntTP_TaoPiaoType.h"
+#include "customer/ui/UntTP_TaoQuan.h"
+#include "customer/ui/UntTP_TaoQuanDetail.h"
+#include "customer/ui/UntTP_TaoQuanSaleDetail.h"
 #include "customer/ui/UntTP_TaoQuanType.h"
+#include "members/CardServices.h"
 
 namespace lumba::customer {
 
@@ -24,13 +35,33 @@ public:
     QList<SchemaModule> storeSchemas() const override { return {customerSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
-        // The package tickets, docked by the members menu behind their
-        // rights, and the two dialogs the ticket list opens.
+        // The package tickets and coupons, docked by the members menu
+        // behind their rights, and the dialogs their lists open.
         r.add(QStringLiteral("TFrmTP_TaoPiaoType"), QStringLiteral("套票类别"), {880}, window<TFrmTP_TaoPiaoType>());
         r.add(QStringLiteral("TFrmTP_TaoPiao"), QStringLiteral("套票管理"), {881}, window<TFrmTP_TaoPiao>());
         r.add(QStringLiteral("TFrmTP_TaoQuanType"), QStringLiteral("套券类别"), {882}, window<TFrmTP_TaoQuanType>());
+        r.add(QStringLiteral("TFrmTP_TaoQuan"), QStringLiteral("套券管理"), {883}, window<TFrmTP_TaoQuan>());
+        r.add(QStringLiteral("TFrmTP_TaoPiaoChaXun"), QStringLiteral("消费分析"), {884}, window<TFrmTP_TaoPiaoChaXun>());
         r.add(QStringLiteral("TFrmTP_TaoPiaoDetail"), QStringLiteral("套票登记"), {}, window<TFrmTP_TaoPiaoDetail>());
         r.add(QStringLiteral("TFrmTP_TaoPiaoSaleDetail"), QStringLiteral("套票销售"), {}, window<TFrmTP_TaoPiaoSaleDetail>());
+        r.add(QStringLiteral("TFrmTP_TaoQuanDetail"), QStringLiteral("套券登记"), {}, window<TFrmTP_TaoQuanDetail>());
+        r.add(QStringLiteral("TFrmTP_TaoQuanSaleDetail"), QStringLiteral("套券销售"), {}, window<TFrmTP_TaoQuanSaleDetail>());
+        r.add(QStringLiteral("TFrmTP_QryTiaoPiaoInfo"), QStringLiteral("套票套券查询"), {}, window<TFrmTP_QryTiaoPiaoInfo>());
+        // The customer-service menu of the main window's "客服", with the
+        // base data it docks, and the lockers' board and hire list of the
+        // main window's fitness buttons.
+        r.add(QStringLiteral("TFrmCS_ClientServiceIndex"), QStringLiteral("客服"), {}, window<TFrmCS_ClientServiceIndex>());
+        r.add(QStringLiteral("TFrmCs_JsTcConfig"), QStringLiteral("基础资料"), {56}, window<TFrmCs_JsTcConfig>());
+        r.add(QStringLiteral("TFrmST_CabinetStatus"), QStringLiteral("储物柜状态"), {}, window<TFrmST_CabinetStatus>());
+        r.add(QStringLiteral("TFrmCs_CabinetHire"), QStringLiteral("储物柜租用"), {53}, window<TFrmCs_CabinetHire>());
+        offerServiceMenuWindows(r);
+    }
+    void registerServices(ServiceRegistry &r) const override
+    {
+        r.provide<ClientPicker>(std::make_shared<CustomerClientPicker>());
+        // A member's locker hires follow the card to its new number.
+        members::CardCarryOverList::in(r).add(
+            {QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
     }
 };
 

@@ -96,9 +96,10 @@ public:
                          });
         r.provide(windows);
         // The locker a member holds and the member's records kept here
-        // follow the card to its new number.
+        // follow the card to its new number (the locker hires are customer
+        // service's).
         auto &carry = members::CardCarryOverList::in(r);
-        for (const char *table : {"CY_CabinetDetail", "Cs_JiFenProductLog", "Cs_ClientPlaintVisiter", "Cs_CabinetHireLog"})
+        for (const char *table : {"CY_CabinetDetail", "Cs_JiFenProductLog", "Cs_ClientPlaintVisiter"})
             carry.add({QString::fromLatin1(table)});
     }
 };

@@ -18,6 +18,12 @@
 #include "hr/ui/UntJs_WaiterGzHzFx.h"
 #include "hr/ui/UntKQ_BanCi.h"
 #include "hr/ui/UntKQ_PaiBan.h"
+#include "hr/ui/UntKQ_Config.h"
+#include "hr/ui/UntKQ_EmployeWriteCard.h"
+#include "hr/ui/UntKQ_HandWrite.h"
+#include "hr/ui/UntKQ_OverTime.h"
+#include "hr/ui/UntKQ_ReadZwjData.h"
+#include "hr/ui/UntKQ_ZwjConfig.h"
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
 
 namespace lumba::hr {
@@ -58,6 +64,15 @@ public:
         // Attendance shifts and the roster board.
         r.add(QStringLiteral("TFrmKQ_BanCi"), QStringLiteral("班制类型"), {786}, window<TFrmKQ_BanCi>());
         r.add(QStringLiteral("TFrmKQ_PaiBan"), QStringLiteral("排班管理"), {}, window<TFrmKQ_PaiBan>());
+        // Attendance: the rules, hand punches and overtime, the time clocks
+        // and the collection of their punches.
+        r.add(QStringLiteral("TfrmKQ_Config"), QStringLiteral("考勤制度"), {781}, window<TfrmKQ_Config>());
+        r.add(QStringLiteral("TFrmKQ_OverTime"), QStringLiteral("员工加班"), {782}, window<TFrmKQ_OverTime>());
+        r.add(QStringLiteral("TFrmKQ_HandWrite"), QStringLiteral("手工签卡"), {784}, window<TFrmKQ_HandWrite>());
+        r.add(QStringLiteral("TFrmKQ_ZwjConfig"), QStringLiteral("指纹机设置"), {783}, window<TFrmKQ_ZwjConfig>());
+        r.add(QStringLiteral("TFrmKQ_ReadZwjData"), QStringLiteral("指纹机数据采集"), {785}, window<TFrmKQ_ReadZwjData>());
+        r.add(QStringLiteral("TFrmKQ_EmployeWriteCard"), QStringLiteral("考勤ID卡向考勤机写卡"), {785},
+              window<TFrmKQ_EmployeWriteCard>());
         // What the administration menu offers that no area builds yet.
         TFrmQT_HrKqGzCnIndex::offerWindows(r);
     }

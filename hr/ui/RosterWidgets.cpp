@@ -152,6 +152,8 @@ QDateEdit *makeMonthPicker(QWidget *parent, const QString &objectName, const QDa
     e->setDisplayFormat(QStringLiteral("yyyy-MM"));
     e->setCalendarPopup(true);
     e->setMinimumHeight(32);
+    // Wide enough for the whole month and the pop-up arrow in a narrow panel.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("2000-00")) + 48);
     return e;
 }
 

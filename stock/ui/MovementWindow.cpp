@@ -5,7 +5,7 @@
 #include "core/ui/reports/GridPrinter.h"
 #include "stock/ReportRows.h"
 #include "stock/ui/GroupBand.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 
 #include <QDateEdit>

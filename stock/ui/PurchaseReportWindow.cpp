@@ -7,7 +7,7 @@
 #include "core/ui/reports/GridPrinter.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
 #include "stock/ReportRows.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCK_QryFrm.h"
 

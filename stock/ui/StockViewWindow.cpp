@@ -4,7 +4,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/GridPrinter.h"
 #include "stock/ReportRows.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCK_GoodsByGoodsID.h"
 
@@ -48,6 +48,9 @@ StockViewWindow::StockViewWindow(AppContext &ctx, QWidget *parent, const QString
     DataGrid = stockReportGrid(right, QStringLiteral("DataGrid"));
     m_model = new RowTableModel<StockpileRow>(std::move(columns), [](const StockpileRow &r) { return r.GoodsID; }, this);
     DataGrid->setModel(m_model);
+    // The columns take their contents' width, so that the footer's sums
+    // stand whole under them.
+    DataGrid->horizontalHeader()->setStretchLastSection(false);
     footer = new GridFooter(DataGrid, right, QStringLiteral("footer"));
     rightLayout->addWidget(DataGrid, 1);
     rightLayout->addWidget(footer);
@@ -92,6 +95,7 @@ void StockViewWindow::showFiltered()
     for (const StockpileRow &r : shown)
         total += r.value();
     showAmountFooter(footer, m_model->columnCount(), m_amountColumn, total);
+    DataGrid->resizeColumnsToContents();
     footer->fitColumns();
     if (!shown.isEmpty())
         selectGridRow(DataGrid, 0);

@@ -6,7 +6,7 @@
 #include "core/ui/TitleSortCycle.h"
 #include "core/ui/WindowFrame.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
 #include "stock/Partners.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/UntCK_GoodsTypeChoice.h"
 
 #include <QComboBox>

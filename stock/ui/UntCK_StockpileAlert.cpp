@@ -2,7 +2,7 @@
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/GridPrinter.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCK_GoodsByGoodsID.h"
 

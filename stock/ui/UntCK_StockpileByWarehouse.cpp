@@ -4,7 +4,7 @@
 #include "core/ui/ScreenAction.h"
 #include "stock/CkItemToGoodsCleft.h"
 #include "stock/StockSettings.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 
 #include <QSignalBlocker>

@@ -289,8 +289,8 @@ void TestConsolePanels::memberTabsFollowTheHand()
     Hand member = handAt(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("101"), QStringLiteral("01"));
     member.MemberCode = QStringLiteral("IC0001");
     insertHand(db(), member);
-    db().exec(QStringLiteral("INSERT INTO Cs_CabinetHireLog (CardCode, HireStatus, CabinetCode, StartDate) VALUES "
-                             "('IC0001', 'y', 'G01', '2024-03-01'), ('IC0001', 'n', 'G02', '2024-01-01')"));
+    db().exec(QStringLiteral("INSERT INTO Cs_CabinetHireLog (OpLsh, CardCode, HireStatus, CabinetCode, StartDate) VALUES "
+                             "('H1', 'IC0001', 'y', 'G01', '2024-03-01'), ('H2', 'IC0001', 'n', 'G02', '2024-01-01')"));
     db().exec(QStringLiteral("INSERT INTO HY_CardValueOpLog (CardOpLsh, CardCode, OpTypeFlag, CardValue, CreateDate) VALUES "
                              "('1', 'IC0001', 'CZ', 500, '2024-03-05 09:00:00')"));
     auto console = std::make_unique<TFrmMz_Proscenim>(*m_ws->ctx);

@@ -19,9 +19,9 @@ namespace {
 
 // "0.3333*3@2024-03-10", optionally followed by "!cancel", "!open",
 // "!notc" (no commission flag) or "!other" (sold by someone else).
-void addSaleSpec(PayrollStore &s, const QString &spec)
+void addSaleLine(PayrollStore &s, const QString &sale)
 {
-    const QStringList flags = spec.split(QLatin1Char('!'));
+    const QStringList flags = sale.split(QLatin1Char('!'));
     const QStringList at = flags.first().split(QLatin1Char('@'));
     const QStringList amount = at.first().split(QLatin1Char('*'));
     const QString flag = flags.value(1);
@@ -117,8 +117,8 @@ private slots:
         const QString sn = s.store.hr.cashier;
         s.typeBase(sn, basic, cut);
         s.typeBase(s.store.hr.dismissed, QStringLiteral("1000.05"), QStringLiteral("0.05"));
-        for (const QString &spec : sales)
-            addSaleSpec(s, spec);
+        for (const QString &sale : sales)
+            addSaleLine(s, sale);
         const QString year = month.left(4);
         const QString mm = month.mid(5);
         const Payroll::Result r = s.generate(year, mm, false);
@@ -150,7 +150,9 @@ private slots:
         // The footer sums are the sums of the rows.
         const QString netCode = *sheet.codeNamed(QStringLiteral("实发工资"));
         QCOMPARE(sheet.sum(netCode), PayrollStore::money(net) + PayrollStore::money("1000"));
-        // Rows as the Part writes them.
+        // The generated row carries the operator, the month's last day, the
+        // staff flag and the replication markers, the bank account and the
+        // department.
         const auto row = s.db().row(QStringLiteral("SELECT Operator, CreateDate, isWaiter, isBackup, isTransfer, BankAccount, "
                                                    "DepartmentName FROM GZ_PutoutByMonth WHERE EmployeSN = ?"),
                                     {sn});

@@ -22,9 +22,9 @@ struct ReportDesk : StockDesk
     }
 
     // "G001@001=5 G002@002=-2": stock rows per goods and warehouse.
-    void stockRows(const QString &spec)
+    void stockRows(const QString &rows)
     {
-        for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString &item : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString goods = item.section(QLatin1Char('@'), 0, 0);
             const QString warehouse = item.section(QLatin1Char('@'), 1).section(QLatin1Char('='), 0, 0);
             const QString qty = item.section(QLatin1Char('='), 1);
@@ -33,9 +33,9 @@ struct ReportDesk : StockDesk
         }
     }
     // "G001:10:null G003:null:5": upper and lower limits.
-    void limits(const QString &spec)
+    void limits(const QString &items)
     {
-        for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString &item : items.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList p = item.split(QLatin1Char(':'));
             const auto value = [](const QString &t) { return t == QLatin1String("null") ? QVariant() : QVariant(t); };
             db().exec(QStringLiteral("UPDATE CK_Goods SET HighNumber = ?, LowerNumber = ? WHERE GoodsID = ?"),

@@ -80,10 +80,10 @@ QString movementText(const QList<MovementRow> &rows)
 }
 
 // key=value pairs of a test row ("start=2024-03-04 kind=采购退货").
-QMap<QString, QString> pairs(const QString &spec)
+QMap<QString, QString> pairs(const QString &text)
 {
     QMap<QString, QString> out;
-    for (const QString &p : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString &p : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out.insert(p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1));
     return out;
 }

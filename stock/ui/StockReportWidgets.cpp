@@ -1,4 +1,4 @@
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/RowGrid.h"
 
