@@ -25,14 +25,14 @@
 #include "stock/ui/UntCK_GoodsByJxc.h"
 #include "stock/ui/UntCK_GoodsByProvider.h"
 #include "stock/ui/UntCK_GoodsByProviderDetail.h"
-#include "stock/ui/UntCK_GoodsDetailByGoods.h"
-#include "stock/ui/UntCK_GoodsDetailByProvider.h"
-#include "stock/ui/UntCK_Stockpile.h"
-#include "stock/ui/UntCK_StockpileAlert.h"
-#include "stock/ui/UntCK_StockpileByWarehouse.h"
+#include "stock/ui/UntCK_GoodsCgDetail.h"
+#include "stock/ui/UntCK_GoodsCtDetail.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
+#include "stock/ui/UntCK_GoodsDetailByGoods.h"
+#include "stock/ui/UntCK_GoodsDetailByProvider.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
+#include "stock/ui/UntCK_GoodsOrderDetail.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
 #include "stock/ui/UntCK_GoodsTjDetail.h"
 #include "stock/ui/UntCK_GoodsTlDetail.h"
@@ -40,6 +40,9 @@
 #include "stock/ui/UntCK_Other.h"
 #include "stock/ui/UntCK_Provider.h"
 #include "stock/ui/UntCK_ReportIndex.h"
+#include "stock/ui/UntCK_Stockpile.h"
+#include "stock/ui/UntCK_StockpileAlert.h"
+#include "stock/ui/UntCK_StockpileByWarehouse.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 
 namespace lumba::stock {
@@ -82,6 +85,10 @@ public:
         r.add(QStringLiteral("TFrmCW_InOutRecDetail"), QStringLiteral("业务收支管理"), {202}, window<TFrmCW_InOutRecDetail>());
         r.add(QStringLiteral("TFrmCW_EmpInOutRecDetail"), QStringLiteral("员工借款"), {202},
               window<TFrmCW_EmpInOutRecDetail>());
+        // Purchases and returns, opened by the navigation panel.
+        r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsOrderDetail"), QStringLiteral("采购订单"), {103}, window<TFrmCK_GoodsOrderDetail>());
         // The stock views, the bill search and the stock reports, with the
         // drill-downs their summaries open by class name.
         r.add(QStringLiteral("TFrmCK_Stockpile"), QStringLiteral("产品库存"), {116}, window<TFrmCK_Stockpile>());

@@ -158,8 +158,8 @@ void TestStockScreens::panelDocksOneWindow()
     w.picture(QStringLiteral("ProviderPrice"))->click();
     QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
     d.ws.prompter.clear();
-    w.picture(QStringLiteral("GoodsCg"))->click();
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("“采购管理”功能暂未开放。"));
+    w.picture(QStringLiteral("PriceAnalyse"))->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("“价格查询”功能暂未开放。"));
     QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
     // A docked window closing shows the pictures again.
     w.picture(QStringLiteral("GoodsType"))->click();
