@@ -4,9 +4,10 @@
 #include "core/ui/WindowFrame.h"
 #include "core/ui/reports/GridPrinter.h"
 #include "stock/GoodsMaster.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -3,9 +3,8 @@
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/TitleSortCycle.h"
-#include "core/ui/reports/UntRpt_PubReport.h"
 #include "stock/Partners.h"
-#include "stock/ui/StockReportParts.h"
+#include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 
 #include <QComboBox>
@@ -144,16 +143,11 @@ void TFrmCK_GoodsPriceAnalyse::btnFindClick()
 
 void TFrmCK_GoodsPriceAnalyse::btnDetailClick()
 {
-    if (m_sorted->rowCount() == 0)
+    const int r = currentSourceRow(DataGrid, m_sorted);
+    if (r < 0)
         return;
-    QModelIndex i = DataGrid->currentIndex();
-    if (!i.isValid())
-        i = m_sorted->index(0, 0);
-    const PriceLineRow &row = m_model->row(m_sorted->mapToSource(i).row());
-    TFrmRpt_PubReport report(context(), this);
-    report.ReportKind = row.BillType;
-    report.BillID = row.BillID;
-    report.ShowModal();
+    const PriceLineRow &row = m_model->row(r);
+    previewStockBill(context(), this, row.BillType, row.BillID);
 }
 
 } // namespace lumba::stock
