@@ -16,21 +16,26 @@
 #include "stock/ui/UntCK_GoodsByJxc.h"
 #include "stock/ui/UntCK_GoodsByProvider.h"
 #include "stock/ui/UntCK_GoodsByProviderDetail.h"
-#include "stock/ui/UntCK_GoodsDetailByGoods.h"
-#include "stock/ui/UntCK_GoodsDetailByProvider.h"
-#include "stock/ui/UntCK_Stockpile.h"
-#include "stock/ui/UntCK_StockpileAlert.h"
-#include "stock/ui/UntCK_StockpileByWarehouse.h"
+#include "stock/ui/UntCK_GoodsCgDetail.h"
+#include "stock/ui/UntCK_GoodsCtDetail.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
+#include "stock/ui/UntCK_GoodsDetailByGoods.h"
+#include "stock/ui/UntCK_GoodsDetailByProvider.h"
+#include "stock/ui/UntCK_GoodsLastPrice.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
+#include "stock/ui/UntCK_GoodsOrderDetail.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsTjDetail.h"
 #include "stock/ui/UntCK_GoodsTlDetail.h"
 #include "stock/ui/UntCK_GoodsType.h"
 #include "stock/ui/UntCK_Other.h"
 #include "stock/ui/UntCK_Provider.h"
 #include "stock/ui/UntCK_ReportIndex.h"
+#include "stock/ui/UntCK_Stockpile.h"
+#include "stock/ui/UntCK_StockpileAlert.h"
+#include "stock/ui/UntCK_StockpileByWarehouse.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 
 namespace lumba::stock {
@@ -63,6 +68,13 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), QStringLiteral("领料出库"), {105}, window<TFrmCK_GoodsNlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), QStringLiteral("退料入库"), {105}, window<TFrmCK_GoodsTlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), QStringLiteral("库存调价"), {113}, window<TFrmCK_GoodsTjDetail>());
+        // Purchases and returns, opened by the navigation panel.
+        r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
+        r.add(QStringLiteral("TFrmCK_GoodsOrderDetail"), QStringLiteral("采购订单"), {103}, window<TFrmCK_GoodsOrderDetail>());
+        // The price reports; the bills' "F9 价格跟踪" opens the search without a right.
+        r.add(QStringLiteral("TFrmCK_GoodsPriceAnalyse"), QStringLiteral("价格查询"), {161}, window<TFrmCK_GoodsPriceAnalyse>());
+        r.add(QStringLiteral("TFrmCK_GoodsLastPrice"), QStringLiteral("货品最近进价表"), {161}, window<TFrmCK_GoodsLastPrice>());
         // The stock views, the bill search and the stock reports, with the
         // drill-downs their summaries open by class name.
         r.add(QStringLiteral("TFrmCK_Stockpile"), QStringLiteral("产品库存"), {116}, window<TFrmCK_Stockpile>());

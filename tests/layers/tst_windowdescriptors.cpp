@@ -115,9 +115,13 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(stockMenu->area, QStringLiteral("stock"));
     QCOMPARE(stockMenu->caption, QStringLiteral("库存管理"));
     const WindowDescriptor *purchase = w.descriptor(QStringLiteral("TFrmCK_GoodsCgDetail"));
-    QVERIFY(purchase && !purchase->factory);
+    QVERIFY(purchase && purchase->factory);
     QCOMPARE(purchase->caption, QStringLiteral("采购管理"));
     QCOMPARE(purchase->rights, QList<int>{103});
+    const WindowDescriptor *prices = w.descriptor(QStringLiteral("TFrmCK_ProviderPrice"));
+    QVERIFY(prices && !prices->factory);
+    QCOMPARE(prices->caption, QStringLiteral("供应商价格"));
+    QCOMPARE(prices->rights, QList<int>{118});
     // The members area names its windows and their rights as well.
     const WindowDescriptor *cardBase = w.descriptor(QStringLiteral("TFrmHY_Other"));
     QVERIFY(cardBase && cardBase->factory);

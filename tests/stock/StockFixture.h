@@ -157,6 +157,16 @@ struct StockDesk
     }
 };
 
+// The supplier P001 鲜达酒水 and the cash account A01 前台现金 holding 500,
+// that purchases and returns settle with (once).
+inline void addSupplierAndAccount(Db &db)
+{
+    db.exec(QStringLiteral("INSERT INTO CK_Provider (ProviderID, ProviderName) SELECT 'P001', '鲜达酒水' "
+                           "WHERE NOT EXISTS (SELECT 1 FROM CK_Provider WHERE ProviderID = 'P001')"));
+    db.exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, YeMoney) SELECT 'A01', '前台现金', 500 "
+                           "WHERE NOT EXISTS (SELECT 1 FROM CW_Account WHERE AccountID = 'A01')"));
+}
+
 // Makes every insert and update of the table fail, as a broken connection
 // or a full disk would.
 inline void failWritesOf(Db &db, const QString &table)
