@@ -6,6 +6,7 @@
 #include "core/Ids.h"
 #include "core/MoneyText.h"
 #include "core/OperatorSession.h"
+#include "stock/FinanceCodes.h"
 #include "stock/FinanceLedger.h"
 #include "stock/InOutRecords.h"
 #include "stock/Partners.h"
@@ -32,10 +33,6 @@ const QString kHeaderColumns = QStringLiteral(
     "BzOperator, LimitDate, CheckOutTypeName, CwAccount, CwAccountName, CwBillID, CwTuiKuanMode, InvoiceType, isCheckOut, "
     "CheckOutMoney, BzDate, BzAddress, BzPhone");
 const int kHeaderColumnCount = 42;
-
-// The cash book's types of a purchase paid now and a return refunded in cash.
-const QString kPurchasePayType = QStringLiteral("CGFK");
-const QString kReturnRefundType = QStringLiteral("CGTXK");
 
 const QString kLineColumns = QStringLiteral(
     "OpLsh, BillID, GoodsID, GoodsName, GoodsTypeID, BillMemo, CreateDate, isGoodsCleft, UnitID, InUnitID, LinkBillID, "
@@ -1083,13 +1080,13 @@ bool StockBillEditor::settle()
         m_db.exec(QStringLiteral("UPDATE CK_GoodsChange SET isCheckOut = ?, isTransfer = 'y' WHERE BillID = ?"),
                   {payable == paid ? QStringLiteral("y") : QStringLiteral("n"), m_header.BillID});
         if (!paid.isZero())
-            post({false, paid, kPurchasePayType, QStringLiteral("采购付款"), QStringLiteral("00060001"), QStringLiteral("现款采购"),
+            post({false, paid, CashInOutType::CGFK, QStringLiteral("采购付款"), QStringLiteral("00060001"), QStringLiteral("现款采购"),
                   QStringLiteral("采购支出,单号:"), QString()});
         return moveSupplierBalance(m_db, providerId, {payable - paid, payable, 1, Money()});
     }
     // A return: the amount back in cash, or credited to the supplier.
     if (r->value(6).toString().trimmed() == kRefundCash) {
-        post({true, payable, kReturnRefundType, QStringLiteral("采购退货退现款"), QStringLiteral("00060006"),
+        post({true, payable, CashInOutType::CGTXK, QStringLiteral("采购退货退现款"), QStringLiteral("00060006"),
               QStringLiteral("现款退货"), QStringLiteral("采购退货供应商退现款,单号:"), m_session.hotelId().trimmed()});
         return moveSupplierBalance(m_db, providerId, {Money(), -payable, 1, Money()});
     }

@@ -1,6 +1,7 @@
 // Purchases and returns as the bill editor posts them: the stock, the
 // account with its journal row and record, the supplier's balances and the
 // bill's flags move together in the audit's transaction, or not at all.
+#include "stock/FinanceBook.h"
 #include "stock/PriceReports.h"
 #include "stock/StockBillEditor.h"
 #include "tests/stock/StockFixture.h"
@@ -193,6 +194,7 @@ private slots:
     void failureLeavesEverything_data();
     void failureLeavesEverything();
     void twoWorkstations();
+    void cashBookShowsThem();
     void orders();
     void orderImport();
     void orderImportedOnce();
@@ -711,6 +713,40 @@ void TestPurchasing::lastPrices()
                      + QLatin1Char('/') + shown(r.LowerPrice.toVariant());
     QCOMPARE(found.join(QStringLiteral("; ")), QStringLiteral("G001 28/30/26; G002 0/0/0; G003 0/0/0"));
     QCOMPARE(lastPurchasePrices(d.db(), QStringLiteral("0002")).size(), 1);
+}
+
+// The cash book lists what a purchase paid now and a cash return wrote,
+// under the type and subject names it seeds.
+void TestPurchasing::cashBookShowsThem()
+{
+    PurchaseDesk d;
+    StockBillEditor cg = d.editor(QStringLiteral("CG"));
+    cg.open(d.purchase(QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("20")));
+    QCOMPARE(cg.audit(), StockBillEditor::AuditOutcome::Done);
+    StockBillEditor ct = d.editor(QStringLiteral("CT"));
+    d.fill(ct);
+    ct.setRefundMode(kRefundCash);
+    ct.AddGoodsLine(d.s.beer);
+    ct.setLineQuantity(0, num(QStringLiteral("1")));
+    ct.sumTotals();
+    ct.save();
+    QCOMPARE(ct.audit(), StockBillEditor::AuditOutcome::Done);
+    FinanceBook book(d.db(), d.ws.ctx->session, d.ws.clock);
+    const auto seeded = [&](const QString &sql, const QString &code) { return d.db().scalar(sql, {code}).toString(); };
+    const QString typeName = QStringLiteral("SELECT InOutTypeName FROM CW_InOutType WHERE InOutTypeID = ?");
+    const QString subjectName = QStringLiteral("SELECT KeMuName FROM CW_CwKm WHERE KeMuTreeID = ?");
+    const QList<InOutRecord> paid = book.monthRecords(CashInOutType::CGFK);
+    QCOMPARE(paid.size(), 1);
+    QVERIFY(paid.first().audited());
+    QCOMPARE(paid.first().SumMoney, num(QStringLiteral("20")));
+    QCOMPARE(paid.first().InOutTypeName, seeded(typeName, CashInOutType::CGFK));
+    QCOMPARE(paid.first().KeMuName, seeded(subjectName, paid.first().KeMuID));
+    const QList<InOutRecord> refunded = book.monthRecords(CashInOutType::CGTXK);
+    QCOMPARE(refunded.size(), 1);
+    QCOMPARE(refunded.first().SumMoney, num(QStringLiteral("5")));
+    QCOMPARE(refunded.first().InOutMode, QStringLiteral("in"));
+    QCOMPARE(refunded.first().InOutTypeName, seeded(typeName, CashInOutType::CGTXK));
+    QCOMPARE(refunded.first().KeMuName, seeded(subjectName, refunded.first().KeMuID));
 }
 
 QTEST_MAIN(TestPurchasing)
