@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumba;
@@ -327,14 +328,22 @@ void TestProviderPrices::movingAndPrinting()
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT EndDate FROM CK_ProviderPrice WHERE BillID = '01GYS2403010001'")).toString(),
              QStringLiteral("2024-04-30"));
     QCOMPARE(w->lines().first().InPrice, num(QStringLiteral("5")));
+    QTemporaryDir folder;
+    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder.path());
     QString text;
     QString kind;
     whenModal<TFrmRpt_PubReport>([&](TFrmRpt_PubReport *r) {
         kind = r->ReportKind;
         text = r->report() ? r->report()->plainText() : QString();
+        r->printReport(false);
         r->close();
     });
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F7);
+    const QStringList pdfs = QDir(folder.path()).entryList({QStringLiteral("*.pdf")});
+    QCOMPARE(pdfs.size(), 1);
+    if (!qEnvironmentVariableIsEmpty("LUMBA_SCREENSHOT_DIR"))
+        QFile::copy(QDir(folder.path()).filePath(pdfs.first()),
+                    QDir(qEnvironmentVariable("LUMBA_SCREENSHOT_DIR")).filePath(QStringLiteral("GYSGoodsPrice.pdf")));
     QCOMPARE(kind, QStringLiteral("GYSGoodsPrice"));
     QVERIFY2(text.contains(QStringLiteral("01GYS2403010002")) && text.contains(QStringLiteral("啤酒"))
                  && text.contains(QStringLiteral("鲜达酒水")),
