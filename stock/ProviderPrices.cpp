@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Ids.h"
 #include "core/OperatorSession.h"
+#include "stock/StockLedger.h"
 
 #include <QSqlRecord>
 
@@ -40,12 +41,6 @@ ProviderPriceLine priceLineOf(const QSqlRecord &r)
 }
 
 } // namespace
-
-bool isListDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t.size() == 10 && QDate::fromString(t, kDay).isValid();
-}
 
 ProviderPrices::ProviderPrices(Db &db, const OperatorSession &session, const Clock &clock)
     : m_db(db), m_session(session), m_clock(clock)
@@ -95,9 +90,9 @@ QString ProviderPrices::saveCheck(const ProviderPriceRow &h)
         return badStart;
     if (end.size() != 10)
         return badEnd;
-    if (!isListDate(start))
+    if (!isStockDate(start))
         return badStart;
-    if (!isListDate(end))
+    if (!isStockDate(end))
         return badEnd;
     return {};
 }

@@ -69,8 +69,4 @@ private:
     const Clock &m_clock;
 };
 
-// A date typed as the price list takes it: ten characters, yyyy-mm-dd, a
-// real day.
-bool isListDate(const QString &text);
-
 } // namespace lumba::stock

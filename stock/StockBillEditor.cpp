@@ -386,7 +386,7 @@ void StockBillEditor::setBzOperator(const QString &name)
 
 void StockBillEditor::setLimitDate(const QString &text)
 {
-    m_header.LimitDate = text;
+    m_header.LimitDate = text.trimmed();
     headerEdited();
 }
 
@@ -429,7 +429,7 @@ void StockBillEditor::setCwBillID(const QString &text)
 
 void StockBillEditor::setBzDate(const QString &text)
 {
-    m_header.BzDate = text;
+    m_header.BzDate = text.trimmed();
     headerEdited();
 }
 
@@ -501,6 +501,11 @@ QString StockBillEditor::saveCheck() const
                        || (m_kind.settlement == StockBillKind::Settlement::ReturnRefund && cashRefund());
     if (m_kind.settlement == StockBillKind::Settlement::Order && m_header.CheckOutTypeName.trimmed().isEmpty())
         return QStringLiteral("请输入结算方式!");
+    // The payables list compares these dates as texts: only real days are kept.
+    if (m_kind.settlement == StockBillKind::Settlement::PurchasePay && !isStockDate(m_header.LimitDate.trimmed()))
+        return QStringLiteral("付款期限输入不合法,请重输!");
+    if (m_kind.settlement == StockBillKind::Settlement::Order && !isStockDate(m_header.BzDate.trimmed()))
+        return QStringLiteral("到货时间输入不合法,请重输!");
     if (moves) {
         const bool purchase = m_kind.settlement == StockBillKind::Settlement::PurchasePay;
         if (m_header.CheckOutTypeName.trimmed().isEmpty())

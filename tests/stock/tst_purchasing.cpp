@@ -186,6 +186,8 @@ private slots:
     void priceList_data();
     void priceList();
     void newBillsAndChecks();
+    void typedDates_data();
+    void typedDates();
     void payableAndDiscount();
     void returnAudit_data();
     void returnAudit();
@@ -370,6 +372,46 @@ void TestPurchasing::newBillsAndChecks()
 
 // The payable typed over one line makes its price; the amount discount
 // comes off the total.
+void TestPurchasing::typedDates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("refusal");
+    const QString limit = QStringLiteral("付款期限输入不合法,请重输!");
+    const QString delivery = QStringLiteral("到货时间输入不合法,请重输!");
+    QTest::newRow("purchase: a real day") << "CG" << " 2024-04-05 " << "";
+    QTest::newRow("purchase: short") << "CG" << "2024-4-5" << limit;
+    QTest::newRow("purchase: no such day") << "CG" << "2024-02-30" << limit;
+    QTest::newRow("purchase: empty") << "CG" << "" << limit;
+    QTest::newRow("order: a real day") << "CGDD" << "2024-03-08" << "";
+    QTest::newRow("order: slashes") << "CGDD" << "2024/03/08" << delivery;
+    QTest::newRow("order: letters") << "CGDD" << "明天" << delivery;
+}
+
+// The payment term of a purchase and the delivery date of an order are
+// real days or the save is refused, before anything is written.
+void TestPurchasing::typedDates()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, date);
+    QFETCH(QString, refusal);
+    PurchaseDesk d;
+    StockBillEditor e = d.editor(kind);
+    d.fill(e);
+    if (kind == QLatin1String("CG"))
+        e.setLimitDate(date);
+    else
+        e.setBzDate(date);
+    QCOMPARE(e.saveCheck(), refusal);
+    if (refusal.isEmpty()) {
+        e.save();
+        const QString column = kind == QLatin1String("CG") ? QStringLiteral("LimitDate") : QStringLiteral("BzDate");
+        QCOMPARE(d.db().scalar(QStringLiteral("SELECT %1 FROM CK_GoodsChange WHERE BillID = ?").arg(column), {e.header().BillID})
+                     .toString(),
+                 date.trimmed());
+    }
+}
+
 void TestPurchasing::payableAndDiscount()
 {
     PurchaseDesk d;
