@@ -51,6 +51,13 @@ struct BillDesk : StockDesk
             case Field::Person:
                 e.choosePerson(QStringLiteral("张三"));
                 break;
+            case Field::Supplier:
+                // A supplier, and the cash account a purchase pays from or a return is refunded to.
+                addSupplierAndAccount(db());
+                e.chooseSupplier(QStringLiteral("P001"), QStringLiteral("鲜达酒水"));
+                e.setCheckOutType(QStringLiteral("现金"));
+                e.chooseAccount(QStringLiteral("A01"), QStringLiteral("前台现金"));
+                break;
             }
         }
     }
@@ -150,6 +157,12 @@ void TestBillEditor::commonFlow()
     // The audit of the first; an opener naming it afterwards gets the first unaudited.
     StockBillEditor auditor = d.editor(kind);
     auditor.open(first);
+    if (kindOf(kind).auditRight == 0) {
+        // An order is closed by its import, never audited.
+        QCOMPARE(auditor.audit(), StockBillEditor::AuditOutcome::Refused);
+        QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("n"));
+        return;
+    }
     QCOMPARE(auditor.audit(), StockBillEditor::AuditOutcome::Done);
     QVERIFY(auditor.header().audited());
     QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("y"));

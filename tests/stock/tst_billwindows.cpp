@@ -6,6 +6,7 @@
 #include "stock/ui/StockBillWindow.h"
 #include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -67,11 +68,21 @@ struct WindowDesk : StockDesk
                 e.chooseDepartment(QStringLiteral("001"), QStringLiteral("水疗部"));
             else if (f.field == Field::Person)
                 e.choosePerson(QStringLiteral("张三"));
+            else if (f.field == Field::Supplier)
+                chooseSupplier(e);
             else if (e.kind().loadsWarehouseStock)
                 e.chooseCountWarehouse(QStringLiteral("01"), s.mainWarehouse, QStringLiteral("总仓"));
             else
                 e.chooseWarehouse(f.field, s.mainWarehouse, QStringLiteral("总仓"));
         }
+    }
+    // The supplier, and the cash account a purchase pays from or a return is refunded to.
+    void chooseSupplier(StockBillEditor &e)
+    {
+        addSupplierAndAccount(db());
+        e.chooseSupplier(QStringLiteral("P001"), QStringLiteral("鲜达酒水"));
+        e.setCheckOutType(QStringLiteral("现金"));
+        e.chooseAccount(QStringLiteral("A01"), QStringLiteral("前台现金"));
     }
     QString flag(const QString &billId)
     {
@@ -103,6 +114,8 @@ private slots:
     void printing_data();
     void printing();
     void openedFromThePanel();
+    void priceTracking_data();
+    void priceTracking();
     void lostAuditReloads();
     void screens();
 };
@@ -146,6 +159,17 @@ void TestBillWindows::flow()
     QCOMPARE(w->grid->model()->rowCount(), 0);
     w->btnPrior->click();
     QCOMPARE(w->dbBillID->text(), first);
+    if (StockBillKind::find(kind)->auditRight == 0) {
+        // An order saves by its button only and is never audited.
+        d.ws.prompter.clear();
+        QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+        QVERIFY(d.ws.prompter.shown.isEmpty());
+        w->BtnSave->click();
+        QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+        QVERIFY(!w->btnAudit->isVisible());
+        QCOMPARE(d.flag(first), QStringLiteral("n"));
+        return;
+    }
     // 否 leaves the bill saved and unaudited; 是 audits it.
     d.ws.prompter.answers = {false};
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
@@ -366,10 +390,38 @@ void TestBillWindows::openedFromThePanel()
             opened = w->objectName() + w->windowTitle();
             w->close();
         });
-        const QString name = QStringLiteral("Goods") + k.code.left(1) + k.code.mid(1).toLower();
+        // The panel names its pictures by kind, the order as GoodsOrder.
+        const QString name = k.code == QLatin1String("CGDD") ? QStringLiteral("GoodsOrder")
+                                                             : QStringLiteral("Goods") + k.code.left(1) + k.code.mid(1).toLower();
         panel.picture(name)->click();
         QCOMPARE(opened, k.windowClass + k.caption);
     }
+}
+
+void TestBillWindows::priceTracking_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("purchase") << QStringLiteral("CG");
+    QTest::newRow("transfer") << QStringLiteral("DB");
+}
+
+// "F9 价格跟踪" opens the purchase price search for a cashier without the
+// price reports' right.
+void TestBillWindows::priceTracking()
+{
+    QFETCH(QString, kind);
+    WindowDesk d;
+    d.cashierWith({});
+    auto w = d.window(kind);
+    QString opened;
+    whenModal<TFrmCK_GoodsPriceAnalyse>([&](TFrmCK_GoodsPriceAnalyse *search) {
+        opened = search->windowTitle();
+        search->close();
+    });
+    d.ws.prompter.clear();
+    w->btnPriceTrack->click();
+    QCOMPARE(opened, QStringLiteral(">>货品采购价格查询"));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
 }
 
 // A bill audited on another workstation meanwhile: "审核失败!" and the
