@@ -1,8 +1,9 @@
 -- The customer-service records that the console's member tabs read: points
--- redemptions and complaints and visits. The customer service screens
--- write them; until those are here the tables are made with the columns
--- the console reads (kept if they already stand). The locker hires, once
--- made here too, are customer service's own table now.
+-- redemptions. The customer service screens write them; until those are
+-- here the table is made with the columns the console reads (kept if it
+-- already stands). The locker hires and the complaints and visits, once
+-- made here too, are customer service's own tables now (the complaints on
+-- the head office).
 
 -- version: 1
 
@@ -23,16 +24,3 @@ CREATE TABLE IF NOT EXISTS Cs_JiFenProductLog (
   isTransfer {TEXT} DEFAULT 'n'
 );
 CREATE INDEX IF NOT EXISTS Cs_JiFenProductLog_Card ON Cs_JiFenProductLog (CardCode, CreateDate);
-
-CREATE TABLE IF NOT EXISTS Cs_ClientPlaintVisiter (
-  OpLsh {IDENTITY},
-  CardCode {TEXT},
-  CpTypeID {TEXT},
-  isAudit {TEXT} DEFAULT 'n',
-  Title {TEXT},
-  CreateDate {TEXT},
-  Operator {TEXT},
-  isBackup {TEXT} DEFAULT 'n',
-  isTransfer {TEXT} DEFAULT 'n'
-);
-CREATE INDEX IF NOT EXISTS Cs_ClientPlaintVisiter_Card ON Cs_ClientPlaintVisiter (CardCode, CreateDate);
