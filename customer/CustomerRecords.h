@@ -54,14 +54,19 @@ struct TextColumn
     const char *name;
     QString R::*field;
 };
-// "A, B, C" of the columns.
+// The names of the columns, and "A, B, C" of them.
 template <typename R>
-QString columnList(std::span<const TextColumn<R>> columns)
+QStringList columnNames(std::span<const TextColumn<R>> columns)
 {
     QStringList names;
     for (const TextColumn<R> &c : columns)
         names << QLatin1String(c.name);
-    return names.join(QStringLiteral(", "));
+    return names;
+}
+template <typename R>
+QString columnList(std::span<const TextColumn<R>> columns)
+{
+    return columnNames<R>(columns).join(QStringLiteral(", "));
 }
 // The record's texts from the query's values, the first at `first`.
 template <typename R>

@@ -254,24 +254,3 @@ CREATE TABLE Cs_JianShenPlan (
 );
 CREATE INDEX Cs_JianShenPlan_Created ON Cs_JianShenPlan (CreateDate);
 CREATE INDEX Cs_JianShenPlan_Card ON Cs_JianShenPlan (CardCode);
-
--- version: 5
-
--- Complaints and return visits are the head office's (every store of a
--- group sees them). The front desk's console kept a copy of its own on the
--- store, keyed by number; it is set aside here under another name, and
--- its rows are moved into the head office's table the first time the
--- program reaches both databases (an empty copy is only dropped).
-CREATE TABLE IF NOT EXISTS Cs_ClientPlaintVisiter (
-  OpLsh {IDENTITY},
-  CardCode {TEXT},
-  CpTypeID {TEXT},
-  isAudit {TEXT} DEFAULT 'n',
-  Title {TEXT},
-  CreateDate {TEXT},
-  Operator {TEXT},
-  isBackup {TEXT} DEFAULT 'n',
-  isTransfer {TEXT} DEFAULT 'n'
-);
-DROP INDEX IF EXISTS Cs_ClientPlaintVisiter_Card;
-ALTER TABLE Cs_ClientPlaintVisiter RENAME TO Cs_ClientPlaintVisiterMoved;

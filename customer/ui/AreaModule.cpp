@@ -9,7 +9,9 @@
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
+#include "customer/ui/UntCs_JianShenPlan.h"
 #include "customer/ui/UntCs_MemberLeave.h"
+#include "customer/ui/UntCs_MemberTiJian.h"
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
@@ -80,6 +82,8 @@ public:
         r.add(QStringLiteral("TFrmCs_PlaintVisiterLog"), QStringLiteral("投诉回访"), {133},
               window<TFrmCs_PlaintVisiterLog>());
         r.add(QStringLiteral("TFrmCs_MemberLeave"), QStringLiteral("会员请假"), {133}, window<TFrmCs_MemberLeave>());
+        r.add(QStringLiteral("TFrmCs_MemberTiJian"), QStringLiteral("体检管理"), {56}, window<TFrmCs_MemberTiJian>());
+        r.add(QStringLiteral("TFrmCs_JianShenPlan"), QStringLiteral("健身计划"), {56}, window<TFrmCs_JianShenPlan>());
         offerServiceMenuWindows(r);
     }
     void registerServices(ServiceRegistry &r) const override
@@ -97,6 +101,9 @@ public:
                                            QStringLiteral("CardFaceID")};
         complaints.headOffice = true;
         carry.add(complaints);
+        carry.add({QStringLiteral("Cs_MemberTiJian"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID"),
+                   QStringLiteral("CardGroupID")});
+        carry.add({QStringLiteral("Cs_JianShenPlan"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
     }
 };
 

@@ -1,6 +1,7 @@
 #include "customer/ui/UntCs_MemberLeave.h"
 
 #include "core/Prompter.h"
+#include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 #include "customer/ui/UntCs_MemberLeaveDetail.h"
 

@@ -3,11 +3,14 @@
 // as one unit on every pairing of store and head office, a leave saved
 // again, two workstations saving leave of one card at once, and what the
 // member entrance asks of it. Complaints: the search, keys made in one
-// millisecond, and the console's copy moved to the head office.
+// millisecond, and the console's copy moved to the head office. Body
+// checks and fitness plans: what a save stores and the checks before it.
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/OperatorSession.h"
+#include "customer/BodyChecks.h"
 #include "customer/Complaints.h"
+#include "customer/FitnessPlans.h"
 #include "customer/MemberLeave.h"
 #include "frontdesk/ConsolePanels.h"
 #include "tests/fixtures/CrossDbPair.h"
@@ -374,6 +377,59 @@ private slots:
         QCOMPARE(all.size(), 2);
         QCOMPARE(all.first().CardFaceID, QStringLiteral("IC0001"));
         QCOMPARE(all.first().Operator, QStringLiteral("甲"));
+    }
+
+    void bodyChecksAndPlans()
+    {
+        TestDb t;
+        LeaveDesk d(Pairing::OneDatabase, t);
+        const OperatorDesk desk{*d.conns.store, d.clock, d.session, QStringLiteral("TESTPC")};
+        BodyChecks checks(desk);
+        BodyCheck c = checks.newCheck();
+        QCOMPARE(checks.save(c), QStringLiteral("请输入会员号并回车!"));
+        c.CardFaceID = QStringLiteral("F0001");
+        QCOMPARE(checks.save(c), QStringLiteral("请输入会员姓名!"));
+        c.ClientName = QStringLiteral("张三");
+        c.CardCode = QStringLiteral("IC0001");
+        c.XueYa = QStringLiteral("120/80");
+        c.FuWoChengFen = QStringLiteral("35");
+        QCOMPARE(checks.save(c), QString());
+        QCOMPARE(c.TjOpLsh, QStringLiteral("01240305100000000"));
+        c.TiZhong = QStringLiteral("65kg");
+        QCOMPARE(checks.save(c), QString());
+        const auto stored = checks.all();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().XueYa, QStringLiteral("120/80"));
+        QCOMPARE(stored.first().TiZhong, QStringLiteral("65kg"));
+        QCOMPARE(stored.first().FuWoChengFen, QStringLiteral("35"));
+        QCOMPARE(stored.first().Operator, QStringLiteral("收银员"));
+        QCOMPARE(checks.search({QDate(2024, 3, 5), QDate(2024, 3, 5), QStringLiteral("IC00")}).size(), 1);
+        QCOMPARE(checks.search({QDate(2024, 3, 6), QDate(2024, 3, 6), {}}).size(), 0);
+        QCOMPARE(int(measurements().size()), 21);
+
+        // A plan without an item has neither code nor name; with one, the
+        // name of the item it stores. A typed number saves without a card.
+        d.conns.store->exec(QStringLiteral("INSERT INTO Cs_JianShenItem (JsItemCode, JsItemName, isStop) VALUES "
+                                           "('100000000', '跑步机', 'n'), ('100000001', '动感单车', 'y')"));
+        FitnessPlans plans(desk);
+        FitnessPlan p = plans.newPlan();
+        p.CardFaceID = QStringLiteral("88888");
+        p.ClientName = QStringLiteral("路人甲");
+        p.JsItemName = QStringLiteral("跑步机"); // what the item list stood on: not stored
+        QCOMPARE(plans.save(p), QString());
+        QCOMPARE(p.JsItemCode, QString());
+        QCOMPARE(p.JsItemName, QString());
+        p.JsItemCode = QStringLiteral("100000001");
+        p.NanDu = QStringLiteral("中");
+        QCOMPARE(plans.save(p), QString());
+        const auto saved = plans.all();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().JsItemName, QStringLiteral("动感单车"));
+        QCOMPARE(saved.first().CardCode, QString());
+        QCOMPARE(saved.first().CardGroupID, QString());
+        QCOMPARE(saved.first().NanDu, QStringLiteral("中"));
+        QVERIFY(plans.remove(p.JsOpLsh));
+        QCOMPARE(plans.all().size(), 0);
     }
 };
 

@@ -428,8 +428,8 @@ void TestCustomerWindows::menuRights_data()
     QTest::newRow("member leave") << "btnMemberBreak" << 133 << "TFrmCs_MemberLeave";
     QTest::newRow("incoming calls") << "btnComePhone" << 0 << "page";
     QTest::newRow("information centre") << "btnClientInfoCenter" << 0 << "page";
-    QTest::newRow("body checks") << "btnMemberTiChe" << 56 << "page";
-    QTest::newRow("fitness plans") << "btnMemberJsPlan" << 56 << "page";
+    QTest::newRow("body checks") << "btnMemberTiChe" << 56 << "TFrmCs_MemberTiJian";
+    QTest::newRow("fitness plans") << "btnMemberJsPlan" << 56 << "TFrmCs_JianShenPlan";
     QTest::newRow("base data") << "btnJcConfig" << 56 << "TFrmCs_JsTcConfig";
 }
 

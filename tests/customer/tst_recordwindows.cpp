@@ -1,10 +1,16 @@
 // The customer-service record windows as a receptionist meets them,
-// offscreen: the member leave list and its record window (the card looked
-// up by Enter, the save with its checks, moving between records only when
-// nothing is pending), and the member entrance's leave service.
+// offscreen: the lists of member leave, complaints, body checks and
+// fitness plans with their record windows (the card looked up by Enter or
+// the customer picker, the save with its checks, moving between records
+// only when nothing is pending, the rich-text editor), and the member
+// entrance's leave service.
 #include "core/DataModules.h"
 #include "core/Module.h"
+#include "customer/ui/UntCs_JianShenPlan.h"
+#include "customer/ui/UntCs_JianShenPlanDetail.h"
 #include "customer/ui/UntCs_MemberLeave.h"
+#include "customer/ui/UntCs_MemberTiJian.h"
+#include "customer/ui/UntCs_MemberTiJianDetail.h"
 #include "customer/ui/UntCs_MemberLeaveDetail.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
@@ -146,9 +152,145 @@ private slots:
         QCOMPARE(screenFitProblem(&complaintDetail, QStringLiteral("complaint_record")), QString());
         QCOMPARE(complaintDetail.EdtTitle->text(), QStringLiteral("水温太低"));
         complaintDetail.close();
+
+        d().db().exec(QStringLiteral("INSERT INTO Cs_MemberTiJian (TjOpLsh, CardCode, CardFaceID, ClientName, ShengGao, "
+                                     "TiZhong, XueYa, XinLv, YaoWei, CreateDate, Operator) VALUES ('T1', 'IC0001', 'F0001', "
+                                     "'张三', '172', '65', '120/80', '72', '80', '2024-03-05', '管理员')"));
+        auto checks = openWindow<TFrmCs_MemberTiJian>(d(), QStringLiteral("TFrmCs_MemberTiJian"));
+        QVERIFY(fitsDocked(checks.get()));
+        lookAtScreen(checks.get(), QStringLiteral("bodycheck_list"));
+        TFrmCs_MemberTiJianDetail checkDetail(*d().ws.ctx, *checks->rows());
+        checkDetail.setAttribute(Qt::WA_DeleteOnClose, false);
+        checkDetail.EditMode = QStringLiteral("edit");
+        checkDetail.ListRow = 0;
+        QCOMPARE(screenFitProblem(&checkDetail, QStringLiteral("bodycheck_record")), QString());
+        checkDetail.close();
+
+        d().db().exec(QStringLiteral("INSERT INTO Cs_JianShenItem (JsItemCode, JsItemName, isStop) VALUES "
+                                     "('100000000', '跑步机', 'n')"));
+        d().db().exec(QStringLiteral("INSERT INTO Cs_JianShenPlan (JsOpLsh, CardCode, CardFaceID, ClientName, JsItemCode, "
+                                     "JsItemName, StartDate, EndDate, NanDu, SuDu, JuLi, CiShu, ZhuShu, CreateDate, Operator) "
+                                     "VALUES ('P1', 'IC0001', 'F0001', '张三', '100000000', '跑步机', '2024-03-05', "
+                                     "'2024-04-05', '中', '8', '5公里', '1', '3', '2024-03-05', '管理员')"));
+        auto plans = openWindow<TFrmCs_JianShenPlan>(d(), QStringLiteral("TFrmCs_JianShenPlan"));
+        QVERIFY(fitsDocked(plans.get()));
+        lookAtScreen(plans.get(), QStringLiteral("plan_list"));
+        TFrmCs_JianShenPlanDetail planDetail(*d().ws.ctx, *plans->rows());
+        planDetail.setAttribute(Qt::WA_DeleteOnClose, false);
+        planDetail.EditMode = QStringLiteral("edit");
+        planDetail.ListRow = 0;
+        QCOMPARE(screenFitProblem(&planDetail, QStringLiteral("plan_record")), QString());
+        QCOMPARE(planDetail.CmbJsItem->currentText(), QStringLiteral("跑步机"));
+        planDetail.close();
+    }
+
+    void bodyCheckListAndRecord()
+    {
+        auto list = openWindow<TFrmCs_MemberTiJian>(d(), QStringLiteral("TFrmCs_MemberTiJian"));
+        QVERIFY(list);
+        list->runModal = [&](TFrmPub_UntLogoForm *f) {
+            driveBodyCheck(qobject_cast<TFrmCs_MemberTiJianDetail *>(f));
+            f->close();
+            return 0;
+        };
+        list->btnAdd->click();
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(list->rows()->rowCount(), 1);
+        const BodyCheck c = list->rows()->row(0);
+        QCOMPARE(c.CardCode, QStringLiteral("IC0001"));
+        QCOMPARE(c.CardGroupID, QStringLiteral("IdCard"));
+        QCOMPARE(c.YaoWei, QStringLiteral("80"));
+        QCOMPARE(d().db().scalar(QStringLiteral("SELECT YaoWei FROM Cs_MemberTiJian")).toString(), QStringLiteral("80"));
+    }
+
+    void planListAndRecord()
+    {
+        d().db().exec(QStringLiteral("INSERT INTO Cs_JianShenItem (JsItemCode, JsItemName, isStop) VALUES "
+                                     "('100000000', '跑步机', 'n')"));
+        auto list = openWindow<TFrmCs_JianShenPlan>(d(), QStringLiteral("TFrmCs_JianShenPlan"));
+        QVERIFY(list);
+        list->runModal = [&](TFrmPub_UntLogoForm *f) {
+            drivePlan(qobject_cast<TFrmCs_JianShenPlanDetail *>(f));
+            f->close();
+            return 0;
+        };
+        list->btnAdd->click();
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(list->rows()->rowCount(), 2);
+        const FitnessPlan typed = list->rows()->row(0);
+        QCOMPARE(typed.CardFaceID, QStringLiteral("88888"));
+        QCOMPARE(typed.CardCode, QString());
+        QCOMPARE(typed.JsItemName, QString());
+        const FitnessPlan looked = list->rows()->row(1);
+        QCOMPARE(looked.CardCode, QStringLiteral("IC0001"));
+        QCOMPARE(looked.JsItemName, QStringLiteral("跑步机"));
+        QVERIFY(looked.OperateLog.contains(QStringLiteral("每周三次")));
     }
 
 private:
+    void driveBodyCheck(TFrmCs_MemberTiJianDetail *w)
+    {
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("会员体检"));
+        QCOMPARE(w->pgc->tabText(1), QStringLiteral(">> 医生意见"));
+        QCOMPARE(w->measurementBoxes.size(), 21);
+        // A non-member from the picker is no card.
+        pickOnTab(2, QStringLiteral("GZ0001"));
+        w->btnChoiceClient->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("会员卡不存在!"));
+        w->BtnSave->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("请输入会员姓名!"));
+        // Enter in a measurement box looks up the number in the customer box.
+        w->EdtCardCode->setText(QStringLiteral("F0001"));
+        QLineEdit *waist = w->measurementBoxes.at(5);
+        QCOMPARE(waist->objectName(), QStringLiteral("EdtYaoWei"));
+        waist->setText(QStringLiteral("80"));
+        QTest::keyClick(waist, Qt::Key_Return);
+        QCOMPARE(w->EdtClientName->text(), QStringLiteral("张三"));
+        w->btnPriov->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("请先保存后再操作!"));
+        w->BtnSave->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("保存成功!"));
+        // "前项" on the first does nothing.
+        const int shown = int(d().ws.prompter.shown.size());
+        w->btnPriov->click();
+        QCOMPARE(int(d().ws.prompter.shown.size()), shown);
+        QCOMPARE(w->shownRow(), 0);
+    }
+
+    void drivePlan(TFrmCs_JianShenPlanDetail *w)
+    {
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("健身计划管理"));
+        QCOMPARE(w->pgc->tabText(0), QStringLiteral(">> 健身计划"));
+        QCOMPARE(w->CmbJsItem->count(), 2);
+        // A number and a name typed, no lookup, no item: saved as typed.
+        w->EdtCardCode->setText(QStringLiteral("88888"));
+        w->EdtClientName->setText(QStringLiteral("路人甲"));
+        w->btnNext->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("请先保存后再操作!"));
+        w->BtnSave->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("保存成功!"));
+        w->btnAdd->click();
+        w->EdtCardCode->setText(QStringLiteral("IC0001"));
+        QTest::keyClick(w->EdtCardCode, Qt::Key_Return);
+        QCOMPARE(w->EdtCardCode->text(), QStringLiteral("F0001"));
+        QCOMPARE(w->EdtClientName->text(), QStringLiteral("张三"));
+        w->CmbJsItem->setCurrentIndex(1);
+        w->pgc->setCurrentIndex(1);
+        whenModal<RichTextDialog>([](RichTextDialog *dlg) {
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("健身日志"));
+            dlg->editor->setHtml(QStringLiteral("<i>每周三次</i>"));
+            dlg->accept();
+        });
+        QTest::mouseDClick(w->EdtOperateLog->viewport(), Qt::LeftButton);
+        w->BtnSave->click();
+        QCOMPARE(d().ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(w->shownRow(), 1);
+    }
+
     void driveComplaintRecord(TFrmCs_PlaintVisiterLogDetail *w)
     {
         QVERIFY(w);
