@@ -4,6 +4,8 @@
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
+#include "customer/ui/UntCs_JiFenProductLog.h"
+#include "customer/ui/UntCs_JiFenProductLogDetail.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
@@ -33,6 +35,7 @@ class CustomerModule final : public Module
 public:
     QString name() const override { return QStringLiteral("customer"); }
     QList<SchemaModule> storeSchemas() const override { return {customerSchema()}; }
+    QList<SchemaModule> headOfficeSchemas() const override { return {customerHeadOfficeSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         // The package tickets and coupons, docked by the members menu
@@ -54,14 +57,24 @@ public:
         r.add(QStringLiteral("TFrmCs_JsTcConfig"), QStringLiteral("基础资料"), {56}, window<TFrmCs_JsTcConfig>());
         r.add(QStringLiteral("TFrmST_CabinetStatus"), QStringLiteral("储物柜状态"), {}, window<TFrmST_CabinetStatus>());
         r.add(QStringLiteral("TFrmCs_CabinetHire"), QStringLiteral("储物柜租用"), {53}, window<TFrmCs_CabinetHire>());
+        // The points redemptions of the main window's "积分兑换".
+        r.add(QStringLiteral("TFrmCs_JiFenProductLog"), QStringLiteral("积分兑换"), {1999}, window<TFrmCs_JiFenProductLog>());
+        r.add(QStringLiteral("TFrmCs_JiFenProductLogDetail"), QStringLiteral("积分兑换 "), {},
+              window<TFrmCs_JiFenProductLogDetail>());
         offerServiceMenuWindows(r);
     }
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<ClientPicker>(std::make_shared<CustomerClientPicker>());
-        // A member's locker hires follow the card to its new number.
-        members::CardCarryOverList::in(r).add(
-            {QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
+        // A member's locker hires and points redemptions (on the head
+        // office) follow the card to its new number.
+        auto &carry = members::CardCarryOverList::in(r);
+        carry.add({QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
+        members::CardCarryEntry redemptions{QStringLiteral("Cs_JiFenProductLog"), QStringLiteral("CardCode"),
+                                            QStringLiteral("CardFaceID")};
+        redemptions.headOffice = true;
+        carry.add(redemptions);
+
     }
 };
 
