@@ -3,6 +3,15 @@
 #include "stock/StockData.h"
 #include "stock/FinanceLedger.h"
 #include "stock/StockSchema.h"
+#include "stock/FinanceData.h"
+#include "stock/ui/UntCW_Account.h"
+#include "stock/ui/UntCW_BookOfAccount.h"
+#include "stock/ui/UntCW_EmpInOutRec.h"
+#include "stock/ui/UntCW_EmpInOutRecDetail.h"
+#include "stock/ui/UntCW_InOutRec.h"
+#include "stock/ui/UntCW_InOutRecDetail.h"
+#include "stock/ui/UntCW_KuZhaiYaoChoice.h"
+#include "stock/ui/UntCW_Other.h"
 #include "stock/ui/StockPickers.h"
 #include "stock/ui/UntCK_BillFind.h"
 #include "stock/ui/UntCK_GoodsBsDetail.h"
@@ -22,9 +31,11 @@
 #include "stock/ui/UntCK_GoodsDefine.h"
 #include "stock/ui/UntCK_GoodsDetailByGoods.h"
 #include "stock/ui/UntCK_GoodsDetailByProvider.h"
+#include "stock/ui/UntCK_GoodsLastPrice.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
 #include "stock/ui/UntCK_GoodsOrderDetail.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsTjDetail.h"
 #include "stock/ui/UntCK_GoodsTlDetail.h"
 #include "stock/ui/UntCK_GoodsType.h"
@@ -66,10 +77,23 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), QStringLiteral("领料出库"), {105}, window<TFrmCK_GoodsNlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), QStringLiteral("退料入库"), {105}, window<TFrmCK_GoodsTlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), QStringLiteral("库存调价"), {113}, window<TFrmCK_GoodsTjDetail>());
+        // The cashier's windows of the back-office page, and the record
+        // editors that the pending-documents hub opens.
+        r.add(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201}, window<TFrmCW_Account>());
+        r.add(QStringLiteral("TFrmCW_EmpInOutRec"), QStringLiteral("员工借款"), {202}, window<TFrmCW_EmpInOutRec>());
+        r.add(QStringLiteral("TFrmCW_InOutRec"), QStringLiteral("收支管理"), {202}, window<TFrmCW_InOutRec>());
+        r.add(QStringLiteral("TFrmCW_BookOfAccount"), QStringLiteral("日记帐薄"), {205}, window<TFrmCW_BookOfAccount>());
+        r.add(QStringLiteral("TFrmCW_Other"), QStringLiteral("基础资料"), {206}, window<TFrmCW_Other>());
+        r.add(QStringLiteral("TFrmCW_InOutRecDetail"), QStringLiteral("业务收支管理"), {202}, window<TFrmCW_InOutRecDetail>());
+        r.add(QStringLiteral("TFrmCW_EmpInOutRecDetail"), QStringLiteral("员工借款"), {202},
+              window<TFrmCW_EmpInOutRecDetail>());
         // Purchases and returns, opened by the navigation panel.
         r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsOrderDetail"), QStringLiteral("采购订单"), {103}, window<TFrmCK_GoodsOrderDetail>());
+        // The price reports; the bills' "F9 价格跟踪" opens the search without a right.
+        r.add(QStringLiteral("TFrmCK_GoodsPriceAnalyse"), QStringLiteral("价格查询"), {161}, window<TFrmCK_GoodsPriceAnalyse>());
+        r.add(QStringLiteral("TFrmCK_GoodsLastPrice"), QStringLiteral("货品最近进价表"), {161}, window<TFrmCK_GoodsLastPrice>());
         // The stock views, the bill search and the stock reports, with the
         // drill-downs their summaries open by class name.
         r.add(QStringLiteral("TFrmCK_Stockpile"), QStringLiteral("产品库存"), {116}, window<TFrmCK_Stockpile>());
@@ -108,8 +132,13 @@ public:
         r.provide<WarehousePicker>(std::make_shared<StockWarehousePicker>());
         r.provide<GoodsPicker>(std::make_shared<StockGoodsPicker>());
         r.provide<AccountLedger>(std::make_shared<FinanceLedger>());
+        r.provide<SubjectPicker>(std::make_shared<FinanceSubjectPicker>());
     }
-    void attach(AppContext &ctx) const override { ctx.setAreaData(std::make_shared<TCK_Dm>()); }
+    void attach(AppContext &ctx) const override
+    {
+        ctx.setAreaData(std::make_shared<TCK_Dm>());
+        ctx.setAreaData(std::make_shared<TCW_Dm>());
+    }
 };
 
 } // namespace
