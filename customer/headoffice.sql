@@ -1,13 +1,43 @@
--- Customer service on the head-office database: the points redemptions,
--- one row per exchange of points for a gift or for cash, keyed by the
--- store, the date ("yyMMdd") and the time ("HHmmsszzz") of its creation.
--- OperateMode "兑换礼品" or "兑换现金"; isAudit 'y' once saved (final).
--- The front desk's console made the table on the store with a numbered
--- key and the columns it reads; where that one stands in this database it
--- is rebuilt here with its rows kept (a separate store's copy is moved
--- here by the program).
+-- Customer service on the head-office database: complaints and return
+-- visits, which every store of a group sees. One row an entry, keyed by
+-- the store, "yyMMdd" and "HHmmsszzz" of its creation. CpTypeID "投诉" or
+-- "回访"; isAudit 'n' open, 'y' handled; Content is rich text (HTML).
 
 -- version: 1
+
+CREATE TABLE Cs_ClientPlaintVisiter (
+  OpLsh {TEXT} PRIMARY KEY,
+  CpTypeID {TEXT},
+  CardFaceID {TEXT},
+  CardCode {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  Phone {TEXT},
+  WaiterCode {TEXT},
+  WaiterName {TEXT},
+  Title {TEXT},
+  Content {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  Memo {TEXT},
+  Operator {TEXT},
+  CreateDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX Cs_ClientPlaintVisiter_Open ON Cs_ClientPlaintVisiter (isAudit, CreateDate);
+CREATE INDEX Cs_ClientPlaintVisiter_Created ON Cs_ClientPlaintVisiter (CreateDate);
+CREATE INDEX Cs_ClientPlaintVisiter_Card ON Cs_ClientPlaintVisiter (CardCode, CreateDate);
+
+-- version: 2
+
+-- Points redemptions: one row per exchange of points for a gift or for
+-- cash, keyed as the complaints are. OperateMode "兑换礼品" or "兑换现金";
+-- isAudit 'y' once saved (final). The front desk's console made the table
+-- on the store with a numbered key and the columns it reads; where that
+-- one stands in this database it is rebuilt here with its rows kept (a
+-- separate store's copy is moved here by the program).
 
 CREATE TABLE IF NOT EXISTS Cs_JiFenProductLog (
   OpLsh {IDENTITY},

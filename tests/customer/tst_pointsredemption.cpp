@@ -590,9 +590,10 @@ void TestPointsRedemption::placeholderRebuiltInPlace()
                            "JiFen, Operator, CreateDate, isAudit) VALUES "
                            "('IC0001', '兑换礼品', 'W001', '可乐', 2, 10, 20, 40, '管理员', '2024-03-01', 'y'), "
                            "('JF0001', '兑换现金', '', '', 0, 0, 5, 50, '管理员', '2024-03-02', 'y')"));
-    db.exec(QStringLiteral("DELETE FROM Sys_SchemaVersion WHERE ModuleName = 'customer-headoffice'"));
+    const int version = db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'customer-headoffice'")).toInt();
+    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 1 WHERE ModuleName = 'customer-headoffice'"));
     applySchemas(db, TestDb::headOfficeSchemas());
-    QCOMPARE(db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'customer-headoffice'")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'customer-headoffice'")).toInt(), version);
     const QList<Redemption> rows = d().redemptions().search({QDate(2024, 3, 1), QDate(2024, 3, 2), {}});
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).OpLsh, QStringLiteral("1"));
