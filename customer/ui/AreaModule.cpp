@@ -15,6 +15,7 @@
 #include "customer/ui/UntCs_MemberLeave.h"
 #include "customer/ui/UntCs_MemberTiJian.h"
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
+#include "customer/ui/UntCs_TodayAwoke.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
 #include "customer/ui/UntTP_TaoPiao.h"
@@ -84,6 +85,8 @@ public:
         r.add(QStringLiteral("TFrmCs_JiFenProductLog"), QStringLiteral("积分兑换"), {1999}, window<TFrmCs_JiFenProductLog>());
         r.add(QStringLiteral("TFrmCs_JiFenProductLogDetail"), QStringLiteral("积分兑换 "), {},
               window<TFrmCs_JiFenProductLogDetail>());
+        // Today's reminders, which the main window shows.
+        r.add(QStringLiteral("TFrmCs_TodayAwoke"), QStringLiteral("提醒"), {}, window<TFrmCs_TodayAwoke>());
         // The records the customer-service menu docks.
         r.add(QStringLiteral("TFrmCs_PlaintVisiterLog"), QStringLiteral("投诉回访"), {133},
               window<TFrmCs_PlaintVisiterLog>());
