@@ -13,6 +13,7 @@
 #include "customer/ui/UntCs_MemberLeave.h"
 #include "customer/ui/UntCs_MemberTiJian.h"
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
+#include "customer/ui/UntCs_TodayAwoke.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
 #include "customer/ui/UntTP_TaoPiao.h"
@@ -78,6 +79,8 @@ public:
         r.add(QStringLiteral("TFrmCs_JsTcConfig"), QStringLiteral("基础资料"), {56}, window<TFrmCs_JsTcConfig>());
         r.add(QStringLiteral("TFrmST_CabinetStatus"), QStringLiteral("储物柜状态"), {}, window<TFrmST_CabinetStatus>());
         r.add(QStringLiteral("TFrmCs_CabinetHire"), QStringLiteral("储物柜租用"), {53}, window<TFrmCs_CabinetHire>());
+        // Today's reminders, which the main window shows.
+        r.add(QStringLiteral("TFrmCs_TodayAwoke"), QStringLiteral("提醒"), {}, window<TFrmCs_TodayAwoke>());
         // The records the customer-service menu docks.
         r.add(QStringLiteral("TFrmCs_PlaintVisiterLog"), QStringLiteral("投诉回访"), {133},
               window<TFrmCs_PlaintVisiterLog>());
