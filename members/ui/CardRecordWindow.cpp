@@ -783,6 +783,9 @@ void CardRecordWindow::closeEvent(QCloseEvent *e)
     }
     m_isNew = false;
     m_dirty = false;
+    // Shown again, the form opens afresh (a new card again when opened for
+    // one) rather than showing what the closed one held.
+    m_shown = false;
     TFrmPub_UntPopWin::closeEvent(e);
 }
 
