@@ -5,7 +5,9 @@
 #include "customer/MemberLeave.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
+#include "customer/ui/AnalysisOpening.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
+#include "customer/ui/UntCs_ClientInfoCenter.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JiFenProductLog.h"
@@ -93,6 +95,11 @@ public:
         r.add(QStringLiteral("TFrmCs_MemberLeave"), QStringLiteral("会员请假"), {133}, window<TFrmCs_MemberLeave>());
         r.add(QStringLiteral("TFrmCs_MemberTiJian"), QStringLiteral("体检管理"), {56}, window<TFrmCs_MemberTiJian>());
         r.add(QStringLiteral("TFrmCs_JianShenPlan"), QStringLiteral("健身计划"), {56}, window<TFrmCs_JianShenPlan>());
+        // The customer information centre, and the analysis windows it
+        // and the card lookup open by name.
+        r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
+              window<TFrmCs_ClientInfoCenter>());
+        offerAnalysisWindows(r);
         offerServiceMenuWindows(r);
     }
     void registerServices(ServiceRegistry &r) const override
