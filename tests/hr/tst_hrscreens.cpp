@@ -448,9 +448,9 @@ private slots:
         Workstation &ws = store.ws;
         TFrmQT_HrKqGzCnIndex menu(*ws.ctx);
         menu.show();
-        // The hub is docked first; while it is not in the program its page says so.
+        // The hub of waiting documents is docked first.
         QVERIFY(menu.dockedForm());
-        QVERIFY(menu.dockedForm()->findChild<QLabel *>(QStringLiteral("lblMessage")));
+        QVERIFY(QString::fromLatin1(menu.dockedForm()->metaObject()->className()).endsWith(QLatin1String("TFrmHC_BzNotAuitBill")));
         menu.entry(QStringLiteral("人事管理/* 基础资料"))->click();
         QVERIFY(qobject_cast<TFrmHR_Other *>(menu.dockedForm()));
         menu.entry(QStringLiteral("工资管理/* 基础资料"))->click();
