@@ -10,6 +10,7 @@
 #include "stock/ui/UntCW_Playment.h"
 #include "stock/ui/StockTrees.h"
 #include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
 #include "tests/stock/FinanceFixture.h"
 
@@ -400,6 +401,8 @@ void TestPayables::payablesWindow()
     QCOMPARE(w.CurrentView, QStringLiteral("rpt2"));
     QCOMPARE(w.rows().rowCount(), 3);
     QCOMPARE(w.gridFooter->text(2), QStringLiteral("380.00"));
+    QVERIFY(fitsDocked(&w));
+    lookAtScreen(&w, QStringLiteral("payables"));
     w.TV->setCurrentItem(stockTreeItem(w.TV, d.m.drinkSupplier));
     QCOMPARE(w.CurrentView, d.m.drinkSupplier);
     QCOMPARE(w.rows().rowCount(), 2);
@@ -441,6 +444,8 @@ void TestPayables::paymentWindow()
     QCOMPARE(w.EdtPayable->text(), QStringLiteral("250.00"));
     QCOMPARE(w.EdtPaid->text(), QStringLiteral("0.00"));
     QCOMPARE(w.bills().rowCount(), 2);
+    QVERIFY(fitsDocked(&w));
+    lookAtScreen(&w, QStringLiteral("supplier_payment"));
 
     // Leaving the second bill out is written to it, and the totals follow.
     QAbstractItemModel *model = w.grid->model();

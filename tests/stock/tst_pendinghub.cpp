@@ -10,6 +10,7 @@
 #include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCW_InOutRecDetail.h"
 #include "stock/ui/UntHC_BzNotAuitBill.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
 #include "tests/stock/FinanceFixture.h"
 
@@ -159,6 +160,8 @@ void TestPendingHub::hubShowsTheKinds()
     QCOMPARE(w.CurrentKind, QStringLiteral("CG"));
     QCOMPARE(w.documents().size(), 2);
     QVERIFY(w.grid(QStringLiteral("purchases"))->isVisible());
+    QVERIFY(fitsDocked(&w));
+    lookAtScreen(&w, QStringLiteral("pending_hub"));
     QVERIFY(!w.grid(QStringLiteral("records"))->isVisible());
     w.TV->setCurrentItem(stockTreeItem(w.TV, QStringLiteral("CwInOut")));
     QVERIFY(w.grid(QStringLiteral("records"))->isVisible());

@@ -14,6 +14,7 @@
 #include "stock/ui/UntCW_GatheringAdd.h"
 #include "tests/fixtures/CrossDbPair.h"
 #include "tests/fixtures/OperatorRow.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
 #include "tests/stock/FinanceFixture.h"
 
@@ -246,6 +247,7 @@ void TestReceivables::chargeDialog()
     dlg.EdtMoney->setText(typed);
     dlg.EdtYsBill->setText(QStringLiteral("A-1"));
     dlg.EdtMemo->setText(QStringLiteral("备注"));
+    lookAtScreen(&dlg, QStringLiteral("receivables_charge"));
     d.ws.prompter.answers = answers;
     QTest::keyClick(&dlg, Qt::Key_PageDown);
     const bool wasAsked = d.ws.prompter.texts().contains(QStringLiteral("记帐金额<=0,确认继续吗"));
@@ -367,6 +369,8 @@ void TestReceivables::receivablesWindow()
     QCOMPARE(w.openCharges().row(2).CardCode, QStringLiteral("GZ0003"));
     QCOMPARE(w.footerOpen->text(2), QStringLiteral("合计:"));
     QCOMPARE(w.footerOpen->text(3), QStringLiteral("350.00"));
+    QVERIFY(fitsDocked(&w));
+    lookAtScreen(&w, QStringLiteral("receivables"));
     w.TV->setCurrentItem(w.TV->topLevelItem(0)->child(0));
     QCOMPARE(w.CurrentView, QStringLiteral("GZ0001"));
     QCOMPARE(w.openCharges().rowCount(), 2);
