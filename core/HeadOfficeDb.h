@@ -5,6 +5,7 @@
 namespace lumba {
 
 class Db;
+class TPubDM;
 
 // The head-office database as logic reaches it: its connection, and the
 // name under which its file is attached to the store connection (two
@@ -19,5 +20,9 @@ struct HeadOfficeDb
     // The counters the keys of head-office rows are drawn from.
     QString counterTable() const { return table(QStringLiteral("Sys_Maxlsh")); }
 };
+
+// The program's head-office connection: its own, or the store's with the
+// head-office file attached.
+HeadOfficeDb headOfficeOf(TPubDM &dm);
 
 } // namespace lumba

@@ -13,4 +13,10 @@ SchemaModule customerSchema()
     return {QStringLiteral("customer"), QStringLiteral(":/lumba/customer/schema.sql")};
 }
 
+SchemaModule customerHeadOfficeSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer-headoffice"), QStringLiteral(":/lumba/customer/headoffice.sql")};
+}
+
 } // namespace lumba

@@ -6,5 +6,7 @@ namespace lumba {
 
 // Tables of customer service, on the store database.
 SchemaModule customerSchema();
+// Tables of customer service on the head-office database.
+SchemaModule customerHeadOfficeSchema();
 
 } // namespace lumba

@@ -5,5 +5,6 @@
 namespace lumba::members {
 
 using lumba::HeadOfficeDb;
+using lumba::headOfficeOf;
 
 } // namespace lumba::members
