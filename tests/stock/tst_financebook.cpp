@@ -330,8 +330,9 @@ void TestFinanceBook::seedsKeepTheStoresOwn()
 {
     FinanceDesk d;
     Db &db = d.db();
-    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = Version - 1 WHERE ModuleName = 'finance'"));
+    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = Version - 2 WHERE ModuleName = 'finance'"));
     db.exec(QStringLiteral("DROP TABLE CW_zhaiYaoBiao"));
+    db.exec(QStringLiteral("DROP TABLE Sys_BuziType"));
     db.exec(QStringLiteral("DROP INDEX CW_InOutRec_TypeDate"));
     db.exec(QStringLiteral("DROP INDEX CW_BookOfAccount_Date"));
     db.exec(QStringLiteral("UPDATE CW_CwKm SET KeMuName = '我的借款' WHERE KeMuTreeID = '00030001'"));
