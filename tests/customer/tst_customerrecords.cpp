@@ -12,6 +12,7 @@
 #include "customer/Complaints.h"
 #include "customer/FitnessPlans.h"
 #include "customer/MemberLeave.h"
+#include "customer/Reminders.h"
 #include "frontdesk/ConsolePanels.h"
 #include "tests/fixtures/CrossDbPair.h"
 #include "tests/fixtures/SampleStore.h"
@@ -430,6 +431,59 @@ private slots:
         QCOMPARE(saved.first().NanDu, QStringLiteral("中"));
         QVERIFY(plans.remove(p.JsOpLsh));
         QCOMPARE(plans.all().size(), 0);
+    }
+
+    // Today's reminders over a few cards, with a fixed day: the birthday
+    // rule on the 31st and on the 1st, the balance limit 0 on stored-value
+    // cards only, an expired card and an ended hire kept, six statements.
+    void reminders()
+    {
+        TestDb t;
+        LeaveDesk d(Pairing::OneDatabase, t);
+        Db &ho = d.conns.ho();
+        const QString member = d.conns.table(QStringLiteral("HY_Member"));
+        ho.exec(QStringLiteral("DELETE FROM %1").arg(member));
+        const QString sql = QStringLiteral("INSERT INTO %1 (CardCode, CardFaceID, CardGroupID, ClientName, Birthday, "
+                                           "MoneyOrTimes, NowJiFen, EndDate, PrvRealDate, isBlankOut) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(member);
+        ho.exec(sql, {"B31", "F31", "IdCard", "生日31", "1990-03-31", 0, 10, "2025-01-01", "2024-03-30", "n"});
+        ho.exec(sql, {"B30", "F30", "IdCard", "生日30", "1985-03-30", -5, 600, "2023-01-01", "2024-01-01", "y"});
+        ho.exec(sql, {"B01", "F01", "JiFenCard", "生日01", "1992-03-01", 0, 0, "2025-01-01", "", "n"});
+        ho.exec(sql, {"B04", "F04", "IdCard", "四月", "1992-04-01", 10, 0, "2025-01-01", "2024-03-29", "n"});
+        d.conns.store->exec(QStringLiteral("INSERT INTO Cs_CabinetHireLog (OpLsh, CabinetCode, CardFaceID, HireStatus, StartDate, "
+                                           "EndDate) VALUES ('H1', 'A01', 'F31', 'n', '2024-01-01', '2024-02-01'), "
+                                           "('H2', 'A02', 'F04', 'y', '2024-03-01', '2024-04-30')"));
+        const auto faces = [](const QList<ReminderCard> &rows) {
+            QStringList out;
+            for (const ReminderCard &r : rows)
+                out << r.CardFaceID;
+            out.sort();
+            return out;
+        };
+        ReminderSettings s = readReminderSettings(*d.conns.store);
+        QCOMPARE(s.lockerDays, 0);
+        s.pointsLimit = Money::fromYuan(500);
+        s.absenceDays = 30;
+        const members::HeadOfficeDb hq{ho, d.conns.schema};
+        ho.resetCounts();
+        if (&ho != d.conns.store.get())
+            d.conns.store->resetCounts();
+        TodayReminders r = readReminders(hq, *d.conns.store, s, QDate(2024, 3, 31));
+        const qint64 statements = ho.statementCount() + (&ho != d.conns.store.get() ? d.conns.store->statementCount() : 0);
+        QCOMPARE(statements, 6);
+        QCOMPARE(faces(r.birthdays), QStringList{"F31"});
+        QCOMPARE(faces(r.lowBalance), (QStringList{"F30", "F31"}));
+        QCOMPARE(faces(r.expiring), QStringList{"F30"});
+        QCOMPARE(faces(r.points), QStringList{"F30"});
+        QCOMPARE(faces(r.absent), (QStringList{"F01", "F30"}));
+        QCOMPARE(r.lockers.size(), 1);
+        QCOMPARE(r.lockers.first().CabinetCode, QStringLiteral("A01"));
+        r = readReminders(hq, *d.conns.store, s, QDate(2024, 3, 1));
+        QCOMPARE(faces(r.birthdays), (QStringList{"F01", "F30", "F31"}));
+        s.lockerDays = 60;
+        r = readReminders(hq, *d.conns.store, s, QDate(2024, 3, 1));
+        QCOMPARE(r.lockers.size(), 2);
+        QCOMPARE(cardKindText(QStringLiteral("JiCiCard")), QStringLiteral("计次卡"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
 #include "customer/ui/UntCs_PlaintVisiterLogDetail.h"
+#include "customer/ui/UntCs_TodayAwoke.h"
 #include "core/ui/dialogs/RichTextDialog.h"
 #include "tests/hr/ScreenDriver.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -225,6 +226,28 @@ private slots:
         QCOMPARE(looked.CardCode, QStringLiteral("IC0001"));
         QCOMPARE(looked.JsItemName, QStringLiteral("跑步机"));
         QVERIFY(looked.OperateLog.contains(QStringLiteral("每周三次")));
+    }
+
+    // The hint flags hide their tabs (read at each opening); Enter closes.
+    void remindersWindow()
+    {
+        d().db().exec(QStringLiteral("UPDATE HY_Member SET Birthday = '1990-03-20' WHERE CardCode = 'IC0001'"));
+        auto w = openWindow<TFrmCs_TodayAwoke>(d(), QStringLiteral("TFrmCs_TodayAwoke"));
+        QVERIFY(w);
+        QCOMPARE(w->RzPgc->count(), 6);
+        QCOMPARE(w->RzPgc->tabText(5), QStringLiteral("储物柜到期"));
+        QVERIFY(w->tabShown(w->tbBrithDay) && w->tabShown(w->TabSheet2));
+        QVERIFY(!w->tabShown(w->tbCardYuMoney) && !w->tabShown(w->tbJiFen));
+        QCOMPARE(w->reminders().birthdays.size(), 1);
+        QCOMPARE(w->gridBirthday->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("卡面编号"));
+        d().db().exec(QStringLiteral("UPDATE CY_config SET isCardMoneyLimitHint = 'y', isCardLastHint = 'y', "
+                                     "isCardEndDateHint = 'y', isCardJiFenHint = 'y'"));
+        w->FormShow();
+        for (QWidget *tab : {w->tbCardYuMoney, w->tbIntervalClient, w->tbOutofDate, w->tbJiFen})
+            QVERIFY(w->tabShown(tab));
+        QCOMPARE(screenFitProblem(w.get(), QStringLiteral("reminders")), QString());
+        QTest::keyClick(w.get(), Qt::Key_Return);
+        QVERIFY(!w->isVisible());
     }
 
 private:
