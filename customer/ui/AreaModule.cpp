@@ -8,6 +8,7 @@
 #include "customer/ui/AnalysisOpening.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_ClientInfoCenter.h"
+#include "customer/ui/UntCs_FindCardInfo.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JiFenProductLog.h"
@@ -99,6 +100,7 @@ public:
         // and the card lookup open by name.
         r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
               window<TFrmCs_ClientInfoCenter>());
+        r.add(QStringLiteral("TFrmCs_FindCardInfo"), QStringLiteral("查卡"), {}, window<TFrmCs_FindCardInfo>());
         offerAnalysisWindows(r);
         offerServiceMenuWindows(r);
     }
