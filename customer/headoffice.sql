@@ -100,5 +100,5 @@ CREATE INDEX Cs_JiFenProductLog_Card ON Cs_JiFenProductLog (CardCode, CreateDate
 
 -- A customer's history read by its key and dates: the card's value log,
 -- and the cards whose holders this card brought in.
-CREATE INDEX HY_CardValueOpLog_CardDate ON HY_CardValueOpLog (CardCode, CreateDate);
-CREATE INDEX HY_Member_GdCardNo ON HY_Member (GdCardNo);
+CREATE INDEX IF NOT EXISTS HY_CardValueOpLog_CardDate ON HY_CardValueOpLog (CardCode, CreateDate);
+CREATE INDEX IF NOT EXISTS HY_Member_GdCardNo ON HY_Member (GdCardNo);

@@ -262,7 +262,7 @@ CREATE INDEX Cs_JianShenPlan_Card ON Cs_JianShenPlan (CardCode);
 -- CardCode is the customer's key and CardGroupID its kind (IdCard,
 -- JiFenCard, JiCiCard, ShiDuanCard, GuaZhang, CallCard, NorClient);
 -- SendDateTime is "yyyy-MM-dd HH:mm".
-CREATE TABLE Sms_SendLog (
+CREATE TABLE IF NOT EXISTS Sms_SendLog (
   SendLsh {IDENTITY},
   CardCode {TEXT},
   CardGroupID {TEXT},
@@ -270,9 +270,9 @@ CREATE TABLE Sms_SendLog (
   ShortMsg {TEXT},
   SendOperator {TEXT}
 );
-CREATE INDEX Sms_SendLog_Card ON Sms_SendLog (CardCode, SendDateTime);
+CREATE INDEX IF NOT EXISTS Sms_SendLog_Card ON Sms_SendLog (CardCode, SendDateTime);
 
-CREATE TABLE Sms_ReceiveLog (
+CREATE TABLE IF NOT EXISTS Sms_ReceiveLog (
   ReceiveLsh {IDENTITY},
   CardCode {TEXT},
   CardGroupID {TEXT},
@@ -281,10 +281,10 @@ CREATE TABLE Sms_ReceiveLog (
   CreateDateTime {TEXT},
   Operator {TEXT}
 );
-CREATE INDEX Sms_ReceiveLog_Card ON Sms_ReceiveLog (CardCode, SendDateTime);
+CREATE INDEX IF NOT EXISTS Sms_ReceiveLog_Card ON Sms_ReceiveLog (CardCode, SendDateTime);
 
 -- A customer's history read by its key and dates: payment rows by the
 -- customer they were paid for, whole bills by the customer of their
 -- discount.
-CREATE INDEX CY_CheckOutDetail_Vip ON CY_CheckOutDetail (VipID, CheckDate);
-CREATE INDEX CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, CheckoutDate);
+CREATE INDEX IF NOT EXISTS CY_CheckOutDetail_Vip ON CY_CheckOutDetail (VipID, CheckDate);
+CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, CheckoutDate);
