@@ -225,3 +225,29 @@ INSERT INTO CW_CwKm (KeMuTreeID, KeMuID, KeMuName, YeFxFlag, isLastNode, isStop,
 -- The lists read records by type and month, the journal by date.
 CREATE INDEX CW_InOutRec_TypeDate ON CW_InOutRec (InOutTypeID, CreateDate);
 CREATE INDEX CW_BookOfAccount_Date ON CW_BookOfAccount (CreateDate);
+
+-- version: 5
+
+-- The kinds of document the manager's hub of waiting documents lists, in
+-- their order. isMokuan 'y' marks a kind kept for another module.
+CREATE TABLE Sys_BuziType (
+  BusinessType {TEXT} PRIMARY KEY,
+  BuziTypeName {TEXT},
+  isStop {TEXT} DEFAULT 'n',
+  isMokuan {TEXT} DEFAULT 'n',
+  ShowOrder {INT} DEFAULT 1,
+  isTransfer {TEXT} DEFAULT 'n'
+);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('CG', '采购入库单', 1);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('CT', '采购退货单', 2);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('CGDD', '采购订单', 3);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('DB', '仓库调拨单', 4);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('PD', '库存盘点单', 5);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('BS', '仓库报损单', 6);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('NL', '领料出库单', 7);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('TL', '退料入库单', 8);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('TJ', '库存调价单', 9);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('EmpInOut', '员工借款', 10);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('CwInOut', '业务收支', 11);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('EmpBreak', '员工请假', 12);
+INSERT INTO Sys_BuziType (BusinessType, BuziTypeName, ShowOrder) VALUES ('EmpJC', '员工奖惩', 13);

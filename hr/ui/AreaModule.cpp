@@ -3,6 +3,7 @@
 #include "hr/EmployeeRecords.h"
 #include "hr/HrSchema.h"
 #include "hr/ui/HrPickers.h"
+#include "hr/ui/StaffBillOpener.h"
 #include "hr/ui/UntGZ_BankPutoutByMonth.h"
 #include "hr/ui/UntGZ_BaseStandard.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
@@ -87,6 +88,7 @@ public:
     {
         r.provide<EmployeePicker>(std::make_shared<HrEmployeePicker>());
         r.provide<DepartmentPicker>(std::make_shared<HrDepartmentPicker>());
+        r.provide<StaffBillAuditOpener>(std::make_shared<HrStaffBillOpener>());
     }
     // The first administrator is an employee of the store as well, so that
     // operators and employees stay one set of numbers.

@@ -5,13 +5,18 @@
 #include "stock/StockSchema.h"
 #include "stock/FinanceData.h"
 #include "stock/ui/UntCW_Account.h"
+#include "stock/ui/AuditEditors.h"
 #include "stock/ui/UntCW_BookOfAccount.h"
+#include "stock/ui/UntCW_CsCheckout.h"
 #include "stock/ui/UntCW_EmpInOutRec.h"
 #include "stock/ui/UntCW_EmpInOutRecDetail.h"
 #include "stock/ui/UntCW_InOutRec.h"
 #include "stock/ui/UntCW_InOutRecDetail.h"
 #include "stock/ui/UntCW_KuZhaiYaoChoice.h"
+#include "stock/ui/UntCW_Gathering.h"
+#include "stock/ui/UntCW_GatheringAdd.h"
 #include "stock/ui/UntCW_Other.h"
+#include "stock/ui/UntCW_Playment.h"
 #include "stock/ui/StockPickers.h"
 #include "stock/ui/UntCK_BillFind.h"
 #include "stock/ui/UntCK_GoodsBsDetail.h"
@@ -47,6 +52,7 @@
 #include "stock/ui/UntCK_StockpileAlert.h"
 #include "stock/ui/UntCK_StockpileByWarehouse.h"
 #include "stock/ui/UntCK_WorkFlow.h"
+#include "stock/ui/UntHC_BzNotAuitBill.h"
 
 namespace lumba::stock {
 
@@ -89,6 +95,14 @@ public:
         r.add(QStringLiteral("TFrmCW_InOutRecDetail"), QStringLiteral("业务收支管理"), {202}, window<TFrmCW_InOutRecDetail>());
         r.add(QStringLiteral("TFrmCW_EmpInOutRecDetail"), QStringLiteral("员工借款"), {202},
               window<TFrmCW_EmpInOutRecDetail>());
+        // What is owed to suppliers, from the back-office page and the panel.
+        r.add(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204}, window<TFrmCW_Playment>());
+        r.add(QStringLiteral("TFrmCW_CsCheckout"), QStringLiteral("采购付款"), {204}, window<TFrmCW_CsCheckout>());
+        // What on-account clients owe, on the head office.
+        r.add(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203}, window<TFrmCW_Gathering>());
+        r.add(QStringLiteral("TFrmCW_GatheringAdd"), QStringLiteral("挂帐客户记帐"), {203}, window<TFrmCW_GatheringAdd>());
+        // The manager's hub of waiting documents, docked by the back-office page.
+        r.add(QStringLiteral("TFrmHC_BzNotAuitBill"), QStringLiteral("待审核单据"), {}, window<TFrmHC_BzNotAuitBill>());
         // Purchases and returns, opened by the navigation panel.
         r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
@@ -135,6 +149,7 @@ public:
         r.provide<GoodsPicker>(std::make_shared<StockGoodsPicker>());
         r.provide<AccountLedger>(std::make_shared<FinanceLedger>());
         r.provide<SubjectPicker>(std::make_shared<FinanceSubjectPicker>());
+        r.provide<AuditEditorOpener>(std::make_shared<StockAuditEditorOpener>());
     }
     void attach(AppContext &ctx) const override
     {

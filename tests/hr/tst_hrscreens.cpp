@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -448,9 +449,9 @@ private slots:
         Workstation &ws = store.ws;
         TFrmQT_HrKqGzCnIndex menu(*ws.ctx);
         menu.show();
-        // The hub is docked first; while it is not in the program its page says so.
+        // The hub of waiting documents is docked first.
         QVERIFY(menu.dockedForm());
-        QVERIFY(menu.dockedForm()->findChild<QLabel *>(QStringLiteral("lblMessage")));
+        QVERIFY(QString::fromLatin1(menu.dockedForm()->metaObject()->className()).endsWith(QLatin1String("TFrmHC_BzNotAuitBill")));
         menu.entry(QStringLiteral("人事管理/* 基础资料"))->click();
         QVERIFY(qobject_cast<TFrmHR_Other *>(menu.dockedForm()));
         menu.entry(QStringLiteral("工资管理/* 基础资料"))->click();
@@ -530,7 +531,9 @@ private slots:
             return 0;
         };
         menu.show();
-        QWidget *hub = menu.dockedForm();
+        // Held by a guarded pointer: a window docked after the hub is freed
+        // may take the hub's address.
+        QPointer<QWidget> hub = menu.dockedForm();
         QVERIFY(hub);
         // Entries are captioned by their window's descriptor.
         const QString caption = windowCaption(ws.ctx->windows(), windowClass);
@@ -589,14 +592,14 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             auto *menu = new TFrmQT_HrKqGzCnIndex(*ws.ctx);
             menu->show();
-            QWidget *hub = menu->dockedForm();
+            QPointer<QWidget> hub = menu->dockedForm();
             QVERIFY(hub);
             const bool hubBuilt = ws.ctx->windows().contains(QStringLiteral("TFrmHC_BzNotAuitBill"));
             QVERIFY(hubBuilt ? QString::fromLatin1(hub->metaObject()->className()).endsWith(QLatin1String("TFrmHC_BzNotAuitBill"))
                              : hub->findChild<QLabel *>(QStringLiteral("lblMessage")) != nullptr);
             ws.prompter.clear();
             menu->entry(QStringLiteral("出纳管理/* 员工借款"))->click();
-            QWidget *loans = menu->dockedForm();
+            QPointer<QWidget> loans = menu->dockedForm();
             QVERIFY(loans != hub);
             menu->entry(QStringLiteral("出纳管理/* 收支管理"))->click();
             QVERIFY(menu->dockedForm() != loans);

@@ -82,15 +82,13 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QVERIFY(cashier);
     QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
     QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
-    // Offered by the administration menu of hr, not built yet.
+    // Offered by the administration menu of hr, built by the finance part
+    // of stock under the caption the menu shows.
     const WindowDescriptor *receivables = w.descriptor(QStringLiteral("TFrmCW_Gathering"));
-    QVERIFY(receivables);
-    if (!receivables->factory) {
-        QCOMPARE(receivables->area, QStringLiteral("hr"));
-        QCOMPARE(receivables->caption, QStringLiteral("应 收 款"));
-        QCOMPARE(receivables->rights, QList<int>{203});
-        QVERIFY(!w.contains(QStringLiteral("TFrmCW_Gathering")));
-    }
+    QVERIFY(receivables && receivables->factory);
+    QCOMPARE(receivables->area, QStringLiteral("stock"));
+    QCOMPARE(receivables->caption, QStringLiteral("应 收 款"));
+    QCOMPARE(receivables->rights, QList<int>{203});
     // Offered by that menu first, then built by the finance part of stock.
     const WindowDescriptor *journal = w.descriptor(QStringLiteral("TFrmCW_BookOfAccount"));
     QVERIFY(journal && journal->factory);

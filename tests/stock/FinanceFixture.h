@@ -8,7 +8,46 @@
 #include "stock/FinanceSettings.h"
 #include "tests/stock/StockFixture.h"
 
+#include <QThread>
+#include <functional>
+#include <latch>
+
 namespace lumba::test {
+
+// A second workstation in a thread of its own, running `work` on its own
+// connection once every round, in step with the other side.
+class Desk : public QThread
+{
+public:
+    using Work = std::function<void(Db &, int round)>;
+    Desk(const DbParams &params, QString name, Work work, int rounds, std::latch *start)
+        : m_params(params), m_name(std::move(name)), m_work(std::move(work)), m_rounds(rounds), m_start(start)
+    {
+    }
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            Db db(m_name);
+            if (!db.open(m_params, &error))
+                return;
+            m_start->arrive_and_wait();
+            for (int round = 0; round < m_rounds; ++round)
+                m_work(db, round);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+    }
+
+private:
+    DbParams m_params;
+    QString m_name;
+    Work m_work;
+    int m_rounds;
+    std::latch *m_start;
+};
 
 inline Money yuan(qint64 n)
 {

@@ -19,41 +19,6 @@ using namespace lumba::test;
 
 namespace {
 
-// A second workstation in a thread of its own, running `work` on its own
-// connection once every round, in step with the other side.
-class Desk : public QThread
-{
-public:
-    using Work = std::function<void(Db &, int round)>;
-    Desk(const DbParams &params, QString name, Work work, int rounds, std::latch *start)
-        : m_params(params), m_name(std::move(name)), m_work(std::move(work)), m_rounds(rounds), m_start(start)
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            Db db(m_name);
-            if (!db.open(m_params, &error))
-                return;
-            m_start->arrive_and_wait();
-            for (int round = 0; round < m_rounds; ++round)
-                m_work(db, round);
-        } catch (const DbError &e) {
-            error = e.message();
-        }
-    }
-
-private:
-    DbParams m_params;
-    QString m_name;
-    Work m_work;
-    int m_rounds;
-    std::latch *m_start;
-};
-
 const QString kIn = QStringLiteral("00010010");   // seeded, "in"
 const QString kOut = QStringLiteral("00030001");  // seeded, "out"
 const QString kOther = QStringLiteral("A0001");   // an operator's type
@@ -365,8 +330,9 @@ void TestFinanceBook::seedsKeepTheStoresOwn()
 {
     FinanceDesk d;
     Db &db = d.db();
-    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = Version - 1 WHERE ModuleName = 'finance'"));
+    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = Version - 2 WHERE ModuleName = 'finance'"));
     db.exec(QStringLiteral("DROP TABLE CW_zhaiYaoBiao"));
+    db.exec(QStringLiteral("DROP TABLE Sys_BuziType"));
     db.exec(QStringLiteral("DROP INDEX CW_InOutRec_TypeDate"));
     db.exec(QStringLiteral("DROP INDEX CW_BookOfAccount_Date"));
     db.exec(QStringLiteral("UPDATE CW_CwKm SET KeMuName = '我的借款' WHERE KeMuTreeID = '00030001'"));

@@ -156,10 +156,9 @@ void TestStockScreens::panelDocksOneWindow()
     QVERIFY(qobject_cast<TFrmCK_Provider *>(w.dockedForm()));
     w.picture(QStringLiteral("ProviderPrice"))->click();
     QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCK_ProviderPrice"));
-    // A window not in this installation yet: its page, docked; a modal
-    // window opens over the docked page.
+    // The payables, docked; a modal window opens over the docked window.
     w.picture(QStringLiteral("Playment"))->click();
-    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
+    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCW_Playment"));
     d.ws.prompter.clear();
     QString opened;
     whenModal<QDialog>([&](QDialog *search) {
@@ -169,7 +168,7 @@ void TestStockScreens::panelDocksOneWindow()
     w.picture(QStringLiteral("PriceAnalyse"))->click();
     QCOMPARE(opened, QStringLiteral("TFrmCK_GoodsPriceAnalyse"));
     QVERIFY(d.ws.prompter.shown.isEmpty());
-    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
+    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCW_Playment"));
     // A docked window closing shows the pictures again.
     w.picture(QStringLiteral("GoodsType"))->click();
     auto *types = qobject_cast<TFrmCK_GoodsType *>(w.dockedForm());

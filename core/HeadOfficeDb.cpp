@@ -1,8 +1,8 @@
-#include "members/HeadOfficeDb.h"
+#include "core/HeadOfficeDb.h"
 
 #include "core/DataModules.h"
 
-namespace lumba::members {
+namespace lumba {
 
 HeadOfficeDb headOfficeOf(TPubDM &dm)
 {
@@ -10,4 +10,4 @@ HeadOfficeDb headOfficeOf(TPubDM &dm)
     return HeadOfficeDb{dm.ZdAdoConn(), dm.headOfficeShared() && dm.AdoConn().isAttached(attached) ? attached : QString()};
 }
 
-} // namespace lumba::members
+} // namespace lumba
