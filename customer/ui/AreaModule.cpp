@@ -5,7 +5,9 @@
 #include "customer/MemberLeave.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
+#include "customer/ui/AnalysisOpening.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
+#include "customer/ui/UntCs_ClientInfoCenter.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JiFenProductLog.h"
@@ -99,6 +101,11 @@ public:
         r.add(QStringLiteral("TFrmCs_RoomOrderDetail"), QStringLiteral("预约位置"), {}, window<TFrmCs_RoomOrderDetail>());
         r.add(QStringLiteral("TFrmCs_TeacherOrderDetail"), QStringLiteral("预约教练"), {},
               window<TFrmCs_TeacherOrderDetail>());
+        // The customer information centre, and the analysis windows it
+        // and the card lookup open by name.
+        r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
+              window<TFrmCs_ClientInfoCenter>());
+        offerAnalysisWindows(r);
         offerServiceMenuWindows(r);
     }
     void registerServices(ServiceRegistry &r) const override
