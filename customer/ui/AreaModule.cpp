@@ -5,6 +5,7 @@
 #include "customer/MemberLeave.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
+#include "customer/ui/CustomerAnalysisWindow.h"
 #include "customer/ui/AnalysisOpening.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_ClientInfoCenter.h"
@@ -101,6 +102,14 @@ public:
         r.add(QStringLiteral("TFrmCs_RoomOrderDetail"), QStringLiteral("预约位置"), {}, window<TFrmCs_RoomOrderDetail>());
         r.add(QStringLiteral("TFrmCs_TeacherOrderDetail"), QStringLiteral("预约教练"), {},
               window<TFrmCs_TeacherOrderDetail>());
+        // One customer's analysis, one window per kind of customer, opened
+        // by class name with the property "CustomerCode" set.
+        r.add(QStringLiteral("TFrmCs_MemberFx"), QStringLiteral("充值卡会员"), {}, window<TFrmCs_MemberFx>());
+        r.add(QStringLiteral("TFrmCs_JiCiCardFx"), QStringLiteral("计次卡与时段卡会员"), {}, window<TFrmCs_JiCiCardFx>());
+        r.add(QStringLiteral("TFrmCs_JiFenCardFx"), QStringLiteral("积分卡会员"), {}, window<TFrmCs_JiFenCardFx>());
+        r.add(QStringLiteral("TFrmCs_GuaZhangFx"), QStringLiteral("挂帐会员"), {}, window<TFrmCs_GuaZhangFx>());
+        r.add(QStringLiteral("TFrmCs_CallingCardFx"), QStringLiteral("名片客户"), {}, window<TFrmCs_CallingCardFx>());
+        r.add(QStringLiteral("TFrmCs_ClientServiceFx"), QStringLiteral("非会员顾客"), {}, window<TFrmCs_ClientServiceFx>());
         // The customer information centre, and the analysis windows it
         // and the card lookup open by name.
         r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
