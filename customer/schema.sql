@@ -288,3 +288,26 @@ CREATE INDEX IF NOT EXISTS Sms_ReceiveLog_Card ON Sms_ReceiveLog (CardCode, Send
 -- discount.
 CREATE INDEX IF NOT EXISTS CY_CheckOutDetail_Vip ON CY_CheckOutDetail (VipID, CheckDate);
 CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, CheckoutDate);
+
+-- version: 6
+
+-- Incoming calls: one row a call that reached the store, written by the
+-- telephone's caller recognition outside the programs; the call log reads
+-- them and writes only the remark (Memo). ClientTypeID is the kind of a
+-- recognised caller (IdCard, JiFenCard, JiCiCard, ShiDuanCard, GuaZhang,
+-- NorClient, CallCard), ClientID its key in that register. CreateDate is
+-- "yyyy-MM-dd HH:mm", compared as text. OpLsh numbers the calls so that a
+-- remark goes to its own call.
+CREATE TABLE IF NOT EXISTS Cs_ComePhoneLog (
+  OpLsh {IDENTITY},
+  Phone {TEXT},
+  ClientTypeID {TEXT},
+  ClientID {TEXT},
+  ClientName {TEXT},
+  Operator {TEXT},
+  CreateDate {TEXT},
+  Memo {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX IF NOT EXISTS Cs_ComePhoneLog_Created ON Cs_ComePhoneLog (CreateDate);
