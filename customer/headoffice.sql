@@ -108,8 +108,8 @@ CREATE INDEX IF NOT EXISTS HY_Member_GdCardNo ON HY_Member (GdCardNo);
 -- Today's reminders read the member cards by birthday (month, then day),
 -- by balance of a kind, by last visit, by end and by points, each time the
 -- main window is activated.
-CREATE INDEX HY_Member_BirthMonth ON HY_Member (SUBSTR(Birthday, 6, 2), SUBSTR(Birthday, 9, 2));
-CREATE INDEX HY_Member_KindBalance ON HY_Member (CardGroupID, MoneyOrTimes);
-CREATE INDEX HY_Member_LastVisit ON HY_Member (PrvRealDate);
-CREATE INDEX HY_Member_EndDate ON HY_Member (EndDate);
-CREATE INDEX HY_Member_Points ON HY_Member (NowJiFen);
+CREATE INDEX IF NOT EXISTS HY_Member_BirthMonth ON HY_Member (SUBSTR(Birthday, 6, 2), SUBSTR(Birthday, 9, 2));
+CREATE INDEX IF NOT EXISTS HY_Member_KindBalance ON HY_Member (CardGroupID, MoneyOrTimes);
+CREATE INDEX IF NOT EXISTS HY_Member_LastVisit ON HY_Member (PrvRealDate);
+CREATE INDEX IF NOT EXISTS HY_Member_EndDate ON HY_Member (EndDate);
+CREATE INDEX IF NOT EXISTS HY_Member_Points ON HY_Member (NowJiFen);

@@ -292,4 +292,4 @@ CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, Checko
 -- version: 6
 
 -- Today's reminders list the locker hires ending by a day.
-CREATE INDEX Cs_CabinetHireLog_End ON Cs_CabinetHireLog (EndDate);
+CREATE INDEX IF NOT EXISTS Cs_CabinetHireLog_End ON Cs_CabinetHireLog (EndDate);
