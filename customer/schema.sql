@@ -291,6 +291,11 @@ CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, Checko
 
 -- version: 6
 
+-- Today's reminders list the locker hires ending by a day.
+CREATE INDEX IF NOT EXISTS Cs_CabinetHireLog_End ON Cs_CabinetHireLog (EndDate);
+
+-- version: 7
+
 -- Incoming calls: one row a call that reached the store, written by the
 -- telephone's caller recognition outside the programs; the call log reads
 -- them and writes only the remark (Memo). ClientTypeID is the kind of a
