@@ -13,4 +13,10 @@ SchemaModule customerSchema()
     return {QStringLiteral("customer"), QStringLiteral(":/lumba/customer/schema.sql")};
 }
 
+SchemaModule skinSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer-skin"), QStringLiteral(":/lumba/customer/skin.sql")};
+}
+
 } // namespace lumba

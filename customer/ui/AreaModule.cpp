@@ -5,6 +5,8 @@
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
+#include "customer/ui/UntCs_SkinConfig.h"
+#include "customer/ui/UntQT_SkinCheckIndex.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
 #include "customer/ui/UntTP_TaoPiao.h"
@@ -16,6 +18,7 @@
 #include "customer/ui/UntTP_TaoQuanDetail.h"
 #include "customer/ui/UntTP_TaoQuanSaleDetail.h"
 #include "customer/ui/UntTP_TaoQuanType.h"
+#include "customer/SkinReports.h"
 #include "members/CardServices.h"
 
 namespace lumba::customer {
@@ -32,7 +35,7 @@ class CustomerModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("customer"); }
-    QList<SchemaModule> storeSchemas() const override { return {customerSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {customerSchema(), skinSchema()}; }
     void registerWindows(WindowRegistry &r) const override
     {
         // The package tickets and coupons, docked by the members menu
@@ -55,10 +58,18 @@ public:
         r.add(QStringLiteral("TFrmST_CabinetStatus"), QStringLiteral("储物柜状态"), {}, window<TFrmST_CabinetStatus>());
         r.add(QStringLiteral("TFrmCs_CabinetHire"), QStringLiteral("储物柜租用"), {53}, window<TFrmCs_CabinetHire>());
         offerServiceMenuWindows(r);
+        // The skin care: the main window's "皮肤诊断" and the windows it docks.
+        r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());
+        r.add(QStringLiteral("TFrmCs_SkinConfig"), QStringLiteral("基础资料"), {}, window<TFrmCs_SkinConfig>());
+        r.offer(QStringLiteral("TFrmCs_ShinAnalyze"), QStringLiteral("皮肤分析"));
+        r.offer(QStringLiteral("TFrmCs_ShinCheck"), QStringLiteral("肤质检测"));
+        r.offer(QStringLiteral("TFrmCs_ShinCompare"), QStringLiteral("肤质比较"));
     }
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<ClientPicker>(std::make_shared<CustomerClientPicker>());
+        // The care reports and the check sheet of the skin care.
+        addSkinReportKinds(r);
         // A member's locker hires follow the card to its new number.
         members::CardCarryOverList::in(r).add(
             {QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
