@@ -5,7 +5,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/devices/Pub_VideoCap.h"
 #include "hr/HrBaseData.h"
-#include "hr/ui/RichTextDialog.h"
+#include "core/ui/dialogs/RichTextDialog.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
 #include "hr/ui/UntPub_UntHRrightMain.h"
 

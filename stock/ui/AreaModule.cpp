@@ -22,9 +22,11 @@
 #include "stock/ui/UntCK_GoodsDefine.h"
 #include "stock/ui/UntCK_GoodsDetailByGoods.h"
 #include "stock/ui/UntCK_GoodsDetailByProvider.h"
+#include "stock/ui/UntCK_GoodsLastPrice.h"
 #include "stock/ui/UntCK_GoodsNlDetail.h"
 #include "stock/ui/UntCK_GoodsOrderDetail.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsTjDetail.h"
 #include "stock/ui/UntCK_GoodsTlDetail.h"
 #include "stock/ui/UntCK_GoodsType.h"
@@ -70,6 +72,9 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsOrderDetail"), QStringLiteral("采购订单"), {103}, window<TFrmCK_GoodsOrderDetail>());
+        // The price reports; the bills' "F9 价格跟踪" opens the search without a right.
+        r.add(QStringLiteral("TFrmCK_GoodsPriceAnalyse"), QStringLiteral("价格查询"), {161}, window<TFrmCK_GoodsPriceAnalyse>());
+        r.add(QStringLiteral("TFrmCK_GoodsLastPrice"), QStringLiteral("货品最近进价表"), {161}, window<TFrmCK_GoodsLastPrice>());
         // The stock views, the bill search and the stock reports, with the
         // drill-downs their summaries open by class name.
         r.add(QStringLiteral("TFrmCK_Stockpile"), QStringLiteral("产品库存"), {116}, window<TFrmCK_Stockpile>());

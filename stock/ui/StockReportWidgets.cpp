@@ -1,6 +1,7 @@
 #include "stock/ui/StockReportWidgets.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/RowGrid.h"
+#include "core/ui/reports/UntRpt_PubReport.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -76,6 +78,24 @@ void showAmountFooter(GridFooter *footer, int columns, int amountColumn, Money t
     texts[amountColumn - 1] = QStringLiteral("金额合计");
     texts[amountColumn] = total.toString(2);
     footer->setTexts(texts);
+}
+
+int currentSourceRow(const QTableView *grid, const QSortFilterProxyModel *sorted)
+{
+    if (sorted->rowCount() == 0)
+        return -1;
+    QModelIndex i = grid->currentIndex();
+    if (!i.isValid())
+        i = sorted->index(0, 0);
+    return sorted->mapToSource(i).row();
+}
+
+void previewStockBill(AppContext &ctx, QWidget *parent, const QString &billType, const QString &billId)
+{
+    TFrmRpt_PubReport report(ctx, parent);
+    report.ReportKind = billType;
+    report.BillID = billId;
+    report.ShowModal();
 }
 
 } // namespace lumba::stock

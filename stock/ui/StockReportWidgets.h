@@ -8,10 +8,12 @@
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QSortFilterProxyModel;
 class QTableView;
 class QWidget;
 
 namespace lumba {
+class AppContext;
 class GridFooter;
 }
 
@@ -61,5 +63,12 @@ QDateEdit *dateBox(QWidget *parent, const QString &objectName);
 // The footer of a grid whose amount column sums up: "金额合计" under the
 // column before it, the sum with two decimals under it.
 void showAmountFooter(GridFooter *footer, int columns, int amountColumn, Money total);
+
+// The source row of a sorted grid's current row, the first shown when none
+// is current; -1 when the grid shows nothing.
+int currentSourceRow(const QTableView *grid, const QSortFilterProxyModel *sorted);
+
+// The print preview of a stock bill of the kind.
+void previewStockBill(AppContext &ctx, QWidget *parent, const QString &billType, const QString &billId);
 
 } // namespace lumba::stock

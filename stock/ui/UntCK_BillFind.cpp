@@ -5,7 +5,6 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/TitleSortCycle.h"
 #include "core/ui/WindowFrame.h"
-#include "core/ui/reports/UntRpt_PubReport.h"
 #include "stock/ui/StockReportWidgets.h"
 #include "stock/ui/StockTrees.h"
 
@@ -266,16 +265,11 @@ QList<BillFindRow> TFrmCK_BillFind::shownRows() const
 
 void TFrmCK_BillFind::BtnSaveClick()
 {
-    if (m_sorted->rowCount() == 0)
+    const int r = currentSourceRow(DataGrid, m_sorted);
+    if (r < 0)
         return;
-    QModelIndex i = DataGrid->currentIndex();
-    if (!i.isValid())
-        i = m_sorted->index(0, 0);
-    const BillFindRow &row = m_model->row(m_sorted->mapToSource(i).row());
-    TFrmRpt_PubReport report(context(), this);
-    report.ReportKind = row.BillType;
-    report.BillID = row.BillID;
-    report.ShowModal();
+    const BillFindRow &row = m_model->row(r);
+    previewStockBill(context(), this, row.BillType, row.BillID);
 }
 
 } // namespace lumba::stock

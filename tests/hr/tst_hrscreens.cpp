@@ -5,7 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Environment.h"
 #include "core/PasswordHash.h"
-#include "hr/ui/RichTextDialog.h"
+#include "core/ui/dialogs/RichTextDialog.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
 #include "hr/ui/UntHR_EmployeDetail.h"

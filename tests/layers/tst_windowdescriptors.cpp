@@ -118,10 +118,10 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QVERIFY(purchase && purchase->factory);
     QCOMPARE(purchase->caption, QStringLiteral("采购管理"));
     QCOMPARE(purchase->rights, QList<int>{103});
-    const WindowDescriptor *search = w.descriptor(QStringLiteral("TFrmCK_GoodsPriceAnalyse"));
-    QVERIFY(search && !search->factory);
-    QCOMPARE(search->caption, QStringLiteral("价格查询"));
-    QCOMPARE(search->rights, QList<int>{161});
+    const WindowDescriptor *prices = w.descriptor(QStringLiteral("TFrmCK_ProviderPrice"));
+    QVERIFY(prices && !prices->factory);
+    QCOMPARE(prices->caption, QStringLiteral("供应商价格"));
+    QCOMPARE(prices->rights, QList<int>{118});
     // The members area names its windows and their rights as well.
     const WindowDescriptor *cardBase = w.descriptor(QStringLiteral("TFrmHY_Other"));
     QVERIFY(cardBase && cardBase->factory);

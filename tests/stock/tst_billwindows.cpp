@@ -6,6 +6,7 @@
 #include "stock/ui/StockBillWindow.h"
 #include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -112,6 +113,8 @@ private slots:
     void printing_data();
     void printing();
     void openedFromThePanel();
+    void priceTracking_data();
+    void priceTracking();
     void lostAuditReloads();
     void screens();
 };
@@ -357,6 +360,32 @@ void TestBillWindows::openedFromThePanel()
         panel.picture(name)->click();
         QCOMPARE(opened, k.windowClass + k.caption);
     }
+}
+
+void TestBillWindows::priceTracking_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("purchase") << QStringLiteral("CG");
+    QTest::newRow("transfer") << QStringLiteral("DB");
+}
+
+// "F9 价格跟踪" opens the purchase price search for a cashier without the
+// price reports' right.
+void TestBillWindows::priceTracking()
+{
+    QFETCH(QString, kind);
+    WindowDesk d;
+    d.cashierWith({});
+    auto w = d.window(kind);
+    QString opened;
+    whenModal<TFrmCK_GoodsPriceAnalyse>([&](TFrmCK_GoodsPriceAnalyse *search) {
+        opened = search->windowTitle();
+        search->close();
+    });
+    d.ws.prompter.clear();
+    w->btnPriceTrack->click();
+    QCOMPARE(opened, QStringLiteral(">>货品采购价格查询"));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
 }
 
 // A bill audited on another workstation meanwhile: "审核失败!" and the

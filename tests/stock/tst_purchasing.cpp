@@ -1,6 +1,7 @@
 // Purchases and returns as the bill editor posts them: the stock, the
 // account with its journal row and record, the supplier's balances and the
 // bill's flags move together in the audit's transaction, or not at all.
+#include "stock/PriceReports.h"
 #include "stock/StockBillEditor.h"
 #include "tests/stock/StockFixture.h"
 
@@ -195,6 +196,9 @@ private slots:
     void orders();
     void orderImport();
     void orderImportedOnce();
+    void priceSearch_data();
+    void priceSearch();
+    void lastPrices();
 };
 
 void TestPurchasing::purchaseAudit_data()
@@ -634,6 +638,79 @@ void TestPurchasing::orderImportedOnce()
     a.save();
     QCOMPARE(a.audit(), StockBillEditor::AuditOutcome::SupplierGone);
     QCOMPARE(d.flags(orderId).left(1), QStringLiteral("y"));
+}
+
+void TestPurchasing::priceSearch_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("auditor");
+    QTest::addColumn<QString>("found");
+    // The bills: B1 purchase of 03-04, B2 purchase of 03-05 (other supplier,
+    // auditor 李四), B3 purchase of 03-06, B4 unaudited purchase, B5 return,
+    // B6 order, B7 ZBD; goods A01 "A0 杯" and XA0 "托盘A0".
+    QTest::newRow("the end date found, the next day not") << "2024-03-04" << "2024-03-05" << "" << "" << ""
+                                                          << "B1 A01 2.5; B1 XA0 1; B2 A01 3; B7 A01 4";
+    QTest::newRow("one day") << "2024-03-06" << "2024-03-06" << "" << "" << "" << "B3 A01 2";
+    QTest::newRow("a prefix of code or name only") << "2024-03-01" << "2024-03-31" << "A0" << "" << ""
+                                                   << "B1 A01 2.5; B2 A01 3; B3 A01 2; B7 A01 4";
+    QTest::newRow("a name's beginning") << "2024-03-01" << "2024-03-31" << "托盘" << "" << "" << "B1 XA0 1";
+    QTest::newRow("percent matched literally") << "2024-03-01" << "2024-03-31" << "%" << "" << "" << "";
+    QTest::newRow("the supplier") << "2024-03-01" << "2024-03-31" << "" << "P002" << "" << "B2 A01 3";
+    QTest::newRow("the auditor") << "2024-03-01" << "2024-03-31" << "" << "" << "李四" << "B2 A01 3";
+}
+
+// The purchase price search: audited purchases in the dates, never returns,
+// orders or unaudited bills.
+void TestPurchasing::priceSearch()
+{
+    PurchaseDesk d;
+    d.db().exec(QStringLiteral("INSERT INTO CK_Goods (GoodsID, GoodsName) VALUES ('A01', 'A0 杯'), ('XA0', '托盘A0')"));
+    const QStringList bills{QStringLiteral("B1 CG y 2024-03-04 P001 张三"), QStringLiteral("B2 CG y 2024-03-05 P002 李四"),
+                            QStringLiteral("B3 CG y 2024-03-06 P001 张三"), QStringLiteral("B4 CG n 2024-03-05 P001 张三"),
+                            QStringLiteral("B5 CT y 2024-03-05 P001 张三"), QStringLiteral("B6 CGDD y 2024-03-05 P001 张三"),
+                            QStringLiteral("B7 ZBD y 2024-03-05 P001 张三")};
+    for (const QString &b : bills) {
+        const QStringList f = b.split(QLatin1Char(' '));
+        d.db().exec(QStringLiteral("INSERT INTO CK_GoodsChange (BillID, BillType, isAudit, CreateDate, ProviderID, Auditor, BillMemo) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, '采购单')"),
+                    {f[0], f[1], f[2], f[3], f[4], f[5]});
+    }
+    const QString line = QStringLiteral("INSERT INTO CK_GoodsChangeDetail (OpLsh, BillID, GoodsID, GoodsName, Price, RealNumber) "
+                                        "VALUES (?, ?, ?, ?, ?, 1)");
+    d.db().exec(line, {NewGuidKey(), QStringLiteral("B1"), QStringLiteral("XA0"), QStringLiteral("托盘A0"), 1});
+    d.db().exec(line, {NewGuidKey(), QStringLiteral("B1"), QStringLiteral("A01"), QStringLiteral("A0 杯"), 2.5});
+    const QList<std::pair<QString, int>> others{{QStringLiteral("B2"), 3}, {QStringLiteral("B3"), 2}, {QStringLiteral("B4"), 9},
+                                                {QStringLiteral("B5"), 9}, {QStringLiteral("B6"), 9}, {QStringLiteral("B7"), 4}};
+    for (const auto &[bill, price] : others)
+        d.db().exec(line, {NewGuidKey(), bill, QStringLiteral("A01"), QStringLiteral("A0 杯"), price});
+    PriceSearchInput in;
+    in.from = QDate::fromString(fetched("from"), Qt::ISODate);
+    in.to = QDate::fromString(fetched("to"), Qt::ISODate);
+    in.goods = fetched("goods");
+    in.providerID = fetched("supplier");
+    in.auditor = fetched("auditor");
+    QStringList found;
+    for (const PriceLineRow &r : purchasePriceLines(d.db(), in))
+        found << r.BillID + QLatin1Char(' ') + r.GoodsID + QLatin1Char(' ') + shown(r.price.toVariant());
+    QCOMPARE(found.join(QStringLiteral("; ")), fetched("found"));
+}
+
+// The last prices of a type's goods, stopped ones included.
+void TestPurchasing::lastPrices()
+{
+    PurchaseDesk d;
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET isStop = 'y', NowBuyPrice = 28, HighPrice = 30, LowerPrice = 26 WHERE GoodsID = ?"),
+                {d.s.beer});
+    d.db().exec(QStringLiteral("INSERT INTO CK_Goods (GoodsID, GoodsName, GoodsTypeID) VALUES ('T1', '茶叶', '0002')"));
+    QStringList found;
+    for (const LastPriceRow &r : lastPurchasePrices(d.db(), QStringLiteral("0001")))
+        found << r.GoodsID + QLatin1Char(' ') + shown(r.NowBuyPrice.toVariant()) + QLatin1Char('/') + shown(r.HighPrice.toVariant())
+                     + QLatin1Char('/') + shown(r.LowerPrice.toVariant());
+    QCOMPARE(found.join(QStringLiteral("; ")), QStringLiteral("G001 28/30/26; G002 0/0/0; G003 0/0/0"));
+    QCOMPARE(lastPurchasePrices(d.db(), QStringLiteral("0002")).size(), 1);
 }
 
 QTEST_MAIN(TestPurchasing)

@@ -17,6 +17,8 @@
 #include "stock/ui/UntCK_GoodsByJxc.h"
 #include "stock/ui/UntCK_GoodsByProvider.h"
 #include "stock/ui/UntCK_GoodsByProviderDetail.h"
+#include "stock/ui/UntCK_GoodsLastPrice.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_QryFrm.h"
 #include "stock/ui/UntCK_Stockpile.h"
 #include "stock/ui/UntCK_StockpileAlert.h"
@@ -115,6 +117,8 @@ private slots:
     void purchaseSummaryAndDrillDown();
     void departmentDrillDown();
     void movementSummaries();
+    void lastPriceList();
+    void priceSearch();
     void looks();
 };
 
@@ -435,6 +439,84 @@ void TestStockReportScreens::movementSummaries()
         QVERIFY(!j->rows().headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("调拨")));
 }
 
+void TestStockReportScreens::lastPriceList()
+{
+    ScreensDesk d;
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET isStop = 'y', NowAvgPrice = 2.9, NowBuyPrice = 3, HighPrice = 3.2, "
+                               "LowerPrice = 2.8 WHERE GoodsID = ?"),
+                {d.s.beer});
+    auto w = d.open<TFrmCK_GoodsLastPrice>();
+    // The last type of the first three levels is listed first: 办公用品, empty.
+    QCOMPARE(w->currentType(), d.m.office);
+    QCOMPARE(w->rows().rowCount(), 0);
+    w->tv->setCurrentItem(nodeOf(w->tv, d.m.materials));
+    QCOMPARE(gridText(&w->rows(), 0), QStringLiteral("G001 G002 G003"));
+    // The stopped beer keeps its prices.
+    QCOMPARE(w->rows().data(w->rows().index(0, 4)).toString() + QLatin1Char(' ') + w->rows().data(w->rows().index(0, 5)).toString()
+                 + QLatin1Char(' ') + w->rows().data(w->rows().index(0, 6)).toString() + QLatin1Char(' ')
+                 + w->rows().data(w->rows().index(0, 7)).toString(),
+             QStringLiteral("2.9000 3.0000 3.2000 2.8000"));
+    w->EdtGoodsID->setText(QStringLiteral("G00"));
+    w->EdtGoodsName->setText(QStringLiteral("毛"));
+    QCOMPARE(gridText(&w->rows(), 0), QStringLiteral("G002"));
+    QVERIFY(pdfText(w->BtnSaveClick()).contains(QStringLiteral("货品最近进价明细表")));
+    // Enter anywhere closes the list.
+    QTest::keyClick(w->EdtGoodsName, Qt::Key_Return);
+    QVERIFY(!w->isVisible());
+}
+
+// The purchase price search: nothing until 查询, the supplier from its
+// box, the title sort and the bill's preview.
+void TestStockReportScreens::priceSearch()
+{
+    ScreensDesk d;
+    const QString today = d.today();
+    const QString drinks = QStringLiteral("ProviderID=") + d.m.drinkSupplier + QStringLiteral(" Auditor=张三");
+    d.header(QStringLiteral("B1"), QStringLiteral("CG"), today, drinks);
+    d.billLine(QStringLiteral("B1"), d.s.beer, QStringLiteral("24"), QStringLiteral("3.5"));
+    d.billLine(QStringLiteral("B1"), d.s.towel, QStringLiteral("10"), QStringLiteral("2"));
+    d.header(QStringLiteral("B2"), QStringLiteral("CG"), today, QStringLiteral("ProviderID=") + d.m.soapSupplier);
+    d.billLine(QStringLiteral("B2"), d.s.towel, QStringLiteral("5"), QStringLiteral("1.8"));
+    d.header(QStringLiteral("B3"), QStringLiteral("CT"), today, drinks);
+    d.billLine(QStringLiteral("B3"), d.s.beer, QStringLiteral("1"), QStringLiteral("3.5"));
+    auto w = d.open<TFrmCK_GoodsPriceAnalyse>();
+    QCOMPARE(w->EdtStartDate->date(), d.ws.clock.today());
+    QCOMPARE(w->EdtEndDate->date(), d.ws.clock.today());
+    QCOMPARE(w->rows().rowCount(), 0);
+    // Nothing to show yet: 单据明细 does nothing.
+    w->btnDetail->click();
+    QVERIFY(d.ws.prompter.shown.isEmpty());
+    w->btnFind->click();
+    QCOMPARE(gridText(w->DataGrid->model(), TFrmCK_GoodsPriceAnalyse::ColGoodsID), QStringLiteral("G001 G002 G002"));
+    w->cbProvider->setCurrentText(QStringLiteral("鲜达酒水"));
+    w->btnFind->click();
+    QCOMPARE(gridText(w->DataGrid->model(), TFrmCK_GoodsPriceAnalyse::ColPrice), QStringLiteral("3.5000 2.0000"));
+    // Ascending, descending, then as read.
+    w->sortCycle()->click(TFrmCK_GoodsPriceAnalyse::ColPrice);
+    QCOMPARE(gridText(w->DataGrid->model(), TFrmCK_GoodsPriceAnalyse::ColGoodsID), QStringLiteral("G002 G001"));
+    w->sortCycle()->click(TFrmCK_GoodsPriceAnalyse::ColPrice);
+    QCOMPARE(gridText(w->DataGrid->model(), TFrmCK_GoodsPriceAnalyse::ColGoodsID), QStringLiteral("G001 G002"));
+    w->sortCycle()->click(TFrmCK_GoodsPriceAnalyse::ColPrice);
+    w->sortCycle()->click(TFrmCK_GoodsPriceAnalyse::ColPrice);
+    // A double click opens the preview of the row's bill.
+    QString kind, bill;
+    whenModal<TFrmRpt_PubReport>([&](TFrmRpt_PubReport *r) {
+        kind = r->ReportKind;
+        bill = r->BillID;
+        r->close();
+    });
+    const QModelIndex second = w->DataGrid->model()->index(1, TFrmCK_GoodsPriceAnalyse::ColGoodsID);
+    w->DataGrid->setCurrentIndex(second);
+    emit w->DataGrid->doubleClicked(second);
+    QCOMPARE(kind, QStringLiteral("CG"));
+    QCOMPARE(bill, QStringLiteral("B1"));
+    // The auditor's box: only his bills.
+    w->cbProvider->setCurrentIndex(0);
+    w->EdtAuditor->setText(QStringLiteral("张三"));
+    w->btnFind->click();
+    QCOMPARE(gridText(w->DataGrid->model(), TFrmCK_GoodsPriceAnalyse::ColBillMemo), QStringLiteral("CG单 CG单"));
+}
+
 void TestStockReportScreens::looks()
 {
     // Each window with figures in it, as the manager sees it; the docked
@@ -493,6 +575,13 @@ void TestStockReportScreens::looks()
     auto jxc = d.open<TFrmCK_GoodsByJxc>();
     jxc->tv->setCurrentItem(nodeOf(jxc->tv, d.m.materials));
     lookAtScreen(jxc.get(), QStringLiteral("TFrmCK_GoodsByJxc"));
+    auto lastPrices = d.open<TFrmCK_GoodsLastPrice>();
+    lastPrices->tv->setCurrentItem(nodeOf(lastPrices->tv, d.m.materials));
+    lookAtScreen(lastPrices.get(), QStringLiteral("TFrmCK_GoodsLastPrice"));
+    auto priceSearch = d.open<TFrmCK_GoodsPriceAnalyse>();
+    priceSearch->btnFind->click();
+    QCOMPARE(priceSearch->rows().rowCount(), 2);
+    lookAtScreen(priceSearch.get(), QStringLiteral("TFrmCK_GoodsPriceAnalyse"));
 }
 
 QTEST_MAIN(TestStockReportScreens)

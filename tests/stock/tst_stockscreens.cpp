@@ -154,12 +154,19 @@ void TestStockScreens::panelDocksOneWindow()
     w.picture(QStringLiteral("Provider"))->click();
     QVERIFY(goods.isNull());
     QVERIFY(qobject_cast<TFrmCK_Provider *>(w.dockedForm()));
-    // A window not in this installation yet: its page, docked; a bill: the message.
+    // A window not in this installation yet: its page, docked; a modal
+    // window opens over the docked page.
     w.picture(QStringLiteral("ProviderPrice"))->click();
     QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
     d.ws.prompter.clear();
+    QString opened;
+    whenModal<QDialog>([&](QDialog *search) {
+        opened = search->objectName();
+        search->close();
+    });
     w.picture(QStringLiteral("PriceAnalyse"))->click();
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("“价格查询”功能暂未开放。"));
+    QCOMPARE(opened, QStringLiteral("TFrmCK_GoodsPriceAnalyse"));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
     QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
     // A docked window closing shows the pictures again.
     w.picture(QStringLiteral("GoodsType"))->click();
