@@ -88,22 +88,9 @@ const std::array<SkinQuestion, kSkinQuestions> &skinQuestions()
 
 QList<SkinAnalysis> SkinAnalyses::search(const SkinAnalysisSearch &s) const
 {
-    QString sql = QStringLiteral("SELECT %1 FROM Cs_SkinAnalyze WHERE CreateDate >= ? AND CreateDate <= ?").arg(kAnalysisColumns);
-    // The dates are texts "yyyy-MM-dd HH:mm": " 24:00" takes in the whole end day.
-    QVariantList params{s.from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00"),
-                        s.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 24:00")};
-    if (!s.customer.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND (CardFaceID = ? OR CardCode = ?)");
-        params << s.customer.trimmed() << s.customer.trimmed();
-    }
-    if (!s.name.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ClientName = ?");
-        params << s.name.trimmed();
-    }
-    if (!s.examiner.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND (WaiterCode = ? OR WaiterName = ?)");
-        params << s.examiner.trimmed() << s.examiner.trimmed();
-    }
+    QString sql = QStringLiteral("SELECT %1 FROM Cs_SkinAnalyze WHERE").arg(kAnalysisColumns);
+    QVariantList params;
+    appendSkinSearch(sql, params, s.from, s.to, s.customer, s.name, s.examiner);
     sql += QStringLiteral(" ORDER BY CreateDate, FxLsh");
     QList<SkinAnalysis> out;
     QSqlQuery q = m_desk.db.exec(sql, params);

@@ -123,22 +123,9 @@ SkinPhotos SkinChecks::photos(const QString &checkLsh) const
 
 QList<SkinCheck> SkinChecks::search(const SkinCheckSearch &s) const
 {
-    QString sql = QStringLiteral("SELECT %1 FROM Cs_SkinCheckDetail WHERE CreateDate >= ? AND CreateDate <= ?").arg(kCheckColumns);
-    // The dates are texts "yyyy-MM-dd HH:mm": " 24:00" takes in the whole end day.
-    QVariantList params{s.from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00"),
-                        s.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 24:00")};
-    if (!s.customer.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND (CardFaceID = ? OR CardCode = ?)");
-        params << s.customer.trimmed() << s.customer.trimmed();
-    }
-    if (!s.name.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ClientName = ?");
-        params << s.name.trimmed();
-    }
-    if (!s.examiner.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND (WaiterCode = ? OR WaiterName = ?)");
-        params << s.examiner.trimmed() << s.examiner.trimmed();
-    }
+    QString sql = QStringLiteral("SELECT %1 FROM Cs_SkinCheckDetail WHERE").arg(kCheckColumns);
+    QVariantList params;
+    appendSkinSearch(sql, params, s.from, s.to, s.customer, s.name, s.examiner);
     if (!s.part.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND BuWeiName = ?");
         params << s.part.trimmed();

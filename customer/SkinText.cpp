@@ -72,6 +72,27 @@ QString cutToWidth(const QString &text, int width)
     return text.size() > width ? text.left(width) : text;
 }
 
+void appendSkinSearch(QString &sql, QVariantList &params, const QDate &from, const QDate &to, const QString &customer,
+                      const QString &name, const QString &examiner)
+{
+    // " 24:00" takes in every time of the end day.
+    sql += QStringLiteral(" CreateDate >= ? AND CreateDate <= ?");
+    params << from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00")
+           << to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 24:00");
+    if (!customer.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (CardFaceID = ? OR CardCode = ?)");
+        params << customer.trimmed() << customer.trimmed();
+    }
+    if (!name.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ClientName = ?");
+        params << name.trimmed();
+    }
+    if (!examiner.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (WaiterCode = ? OR WaiterName = ?)");
+        params << examiner.trimmed() << examiner.trimmed();
+    }
+}
+
 bool isNonMemberKind(const QString &kind)
 {
     return kind == CustomerKind::CallCard || kind == CustomerKind::NorClient || kind == CustomerKind::GuaZhang;

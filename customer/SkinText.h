@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QDate>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace lumba {
@@ -29,6 +31,14 @@ QString richDocument(const QStringList &fragments);
 
 // A text cut to the width of its column.
 QString cutToWidth(const QString &text, int width);
+
+// The conditions the skin lists search by, appended to a statement whose
+// WHERE clause they extend: the records made from the start date to the
+// whole end day (CreateDate is "yyyy-MM-dd HH:mm"), and, for each box
+// that is filled, the customer (face number or card code), the name and
+// the examiner (job number or name).
+void appendSkinSearch(QString &sql, QVariantList &params, const QDate &from, const QDate &to, const QString &customer,
+                      const QString &name, const QString &examiner);
 
 // Whether a customer kind is one of the non-member kinds the picker gives
 // (business card, non-member, on-account client): those keep their key in

@@ -401,18 +401,24 @@ void TFrmCs_SkinConfig::addStep(int flowId, int at)
     gridStep->selectRow(at);
 }
 
-void TFrmCs_SkinConfig::btnAddLcClick()
+bool TFrmCs_SkinConfig::readyForStep()
 {
     const int r = currentCourse();
     if (r < 0) {
         prompter().information(QStringLiteral("请先增加疗程!"));
-        return;
+        return false;
     }
     // A new course is saved first, so that its steps have their course.
     if (!m_courses->row(r).stored && !postCourse(r, false))
+        return false;
+    return postSteps();
+}
+
+void TFrmCs_SkinConfig::btnAddLcClick()
+{
+    if (!readyForStep())
         return;
-    if (!postSteps())
-        return;
+    const int r = currentCourse();
     int saved = 0;
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { saved = base().savedStepCount(m_courses->row(r).LcID); },
                          Prompter::Icon::Error))
@@ -422,14 +428,7 @@ void TFrmCs_SkinConfig::btnAddLcClick()
 
 void TFrmCs_SkinConfig::btnInsertLcClick()
 {
-    const int r = currentCourse();
-    if (r < 0) {
-        prompter().information(QStringLiteral("请先增加疗程!"));
-        return;
-    }
-    if (!m_courses->row(r).stored && !postCourse(r, false))
-        return;
-    if (!postSteps())
+    if (!readyForStep())
         return;
     const int at = std::max(0, currentStep());
     addStep(at + 1, at);

@@ -86,6 +86,9 @@ private:
     bool postCourse(int row, bool tell);
     void loadSteps();
     bool postSteps();
+    // Whether a step may be added: a course to add it to, saved, and the
+    // pending steps posted.
+    bool readyForStep();
     void addStep(int flowId, int at);
     PhrasePage *pageOf(SkinPage page);
     void typeChanged(PhrasePage &p);
