@@ -50,13 +50,8 @@ public:
 
 void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
 {
-    windows.offer(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201});
     windows.offer(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203});
     windows.offer(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204});
-    windows.offer(QStringLiteral("TFrmCW_EmpInOutRec"), QStringLiteral("员工借款"), {202});
-    windows.offer(QStringLiteral("TFrmCW_InOutRec"), QStringLiteral("收支管理"), {202});
-    windows.offer(QStringLiteral("TFrmCW_BookOfAccount"), QStringLiteral("日记帐薄"), {205});
-    windows.offer(QStringLiteral("TFrmCW_Other"), QStringLiteral("基础资料"), {206});
     windows.offer(QStringLiteral("TfrmKQ_Config"), QStringLiteral("考勤制度"), {781});
     windows.offer(QStringLiteral("TFrmKQ_OverTime"), QStringLiteral("员工加班"), {782});
     windows.offer(QStringLiteral("TFrmKQ_HandWrite"), QStringLiteral("手工签卡"), {784});

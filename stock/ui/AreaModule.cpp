@@ -3,6 +3,15 @@
 #include "stock/StockData.h"
 #include "stock/FinanceLedger.h"
 #include "stock/StockSchema.h"
+#include "stock/FinanceData.h"
+#include "stock/ui/UntCW_Account.h"
+#include "stock/ui/UntCW_BookOfAccount.h"
+#include "stock/ui/UntCW_EmpInOutRec.h"
+#include "stock/ui/UntCW_EmpInOutRecDetail.h"
+#include "stock/ui/UntCW_InOutRec.h"
+#include "stock/ui/UntCW_InOutRecDetail.h"
+#include "stock/ui/UntCW_KuZhaiYaoChoice.h"
+#include "stock/ui/UntCW_Other.h"
 #include "stock/ui/StockPickers.h"
 #include "stock/ui/UntCK_BillFind.h"
 #include "stock/ui/UntCK_GoodsBsDetail.h"
@@ -68,6 +77,16 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsNlDetail"), QStringLiteral("领料出库"), {105}, window<TFrmCK_GoodsNlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTlDetail"), QStringLiteral("退料入库"), {105}, window<TFrmCK_GoodsTlDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsTjDetail"), QStringLiteral("库存调价"), {113}, window<TFrmCK_GoodsTjDetail>());
+        // The cashier's windows of the back-office page, and the record
+        // editors that the pending-documents hub opens.
+        r.add(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201}, window<TFrmCW_Account>());
+        r.add(QStringLiteral("TFrmCW_EmpInOutRec"), QStringLiteral("员工借款"), {202}, window<TFrmCW_EmpInOutRec>());
+        r.add(QStringLiteral("TFrmCW_InOutRec"), QStringLiteral("收支管理"), {202}, window<TFrmCW_InOutRec>());
+        r.add(QStringLiteral("TFrmCW_BookOfAccount"), QStringLiteral("日记帐薄"), {205}, window<TFrmCW_BookOfAccount>());
+        r.add(QStringLiteral("TFrmCW_Other"), QStringLiteral("基础资料"), {206}, window<TFrmCW_Other>());
+        r.add(QStringLiteral("TFrmCW_InOutRecDetail"), QStringLiteral("业务收支管理"), {202}, window<TFrmCW_InOutRecDetail>());
+        r.add(QStringLiteral("TFrmCW_EmpInOutRecDetail"), QStringLiteral("员工借款"), {202},
+              window<TFrmCW_EmpInOutRecDetail>());
         // Purchases and returns, opened by the navigation panel.
         r.add(QStringLiteral("TFrmCK_GoodsCgDetail"), QStringLiteral("采购管理"), {103}, window<TFrmCK_GoodsCgDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsCtDetail"), QStringLiteral("采购退货"), {103}, window<TFrmCK_GoodsCtDetail>());
@@ -113,8 +132,13 @@ public:
         r.provide<WarehousePicker>(std::make_shared<StockWarehousePicker>());
         r.provide<GoodsPicker>(std::make_shared<StockGoodsPicker>());
         r.provide<AccountLedger>(std::make_shared<FinanceLedger>());
+        r.provide<SubjectPicker>(std::make_shared<FinanceSubjectPicker>());
     }
-    void attach(AppContext &ctx) const override { ctx.setAreaData(std::make_shared<TCK_Dm>()); }
+    void attach(AppContext &ctx) const override
+    {
+        ctx.setAreaData(std::make_shared<TCK_Dm>());
+        ctx.setAreaData(std::make_shared<TCW_Dm>());
+    }
 };
 
 } // namespace

@@ -83,14 +83,19 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
     QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
     // Offered by the administration menu of hr, not built yet.
-    const WindowDescriptor *journal = w.descriptor(QStringLiteral("TFrmCW_BookOfAccount"));
-    QVERIFY(journal);
-    if (!journal->factory) {
-        QCOMPARE(journal->area, QStringLiteral("hr"));
-        QCOMPARE(journal->caption, QStringLiteral("日记帐薄"));
-        QCOMPARE(journal->rights, QList<int>{205});
-        QVERIFY(!w.contains(QStringLiteral("TFrmCW_BookOfAccount")));
+    const WindowDescriptor *receivables = w.descriptor(QStringLiteral("TFrmCW_Gathering"));
+    QVERIFY(receivables);
+    if (!receivables->factory) {
+        QCOMPARE(receivables->area, QStringLiteral("hr"));
+        QCOMPARE(receivables->caption, QStringLiteral("应 收 款"));
+        QCOMPARE(receivables->rights, QList<int>{203});
+        QVERIFY(!w.contains(QStringLiteral("TFrmCW_Gathering")));
     }
+    // Offered by that menu first, then built by the finance part of stock.
+    const WindowDescriptor *journal = w.descriptor(QStringLiteral("TFrmCW_BookOfAccount"));
+    QVERIFY(journal && journal->factory);
+    QCOMPARE(journal->caption, QStringLiteral("日记帐薄"));
+    QCOMPARE(journal->rights, QList<int>{205});
     // Offered by that menu first, then built by hr under the same caption and right.
     const WindowDescriptor *bank = w.descriptor(QStringLiteral("TFrmGZ_BankPutoutByMonth"));
     QVERIFY(bank && bank->factory);
