@@ -20,7 +20,8 @@ QString richPlainText(const QString &text)
 {
     if (!isRichText(text))
         return text;
-    QString body = richFragment(text);
+    // Line ends in the markup are not text: the breaks are its tags.
+    QString body = richFragment(text).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     static const QRegularExpression breaks(QStringLiteral("<br\\s*/?>|</p>|</div>|</tr>|</h[1-6]>"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));

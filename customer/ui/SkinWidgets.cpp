@@ -1,6 +1,17 @@
 #include "customer/ui/SkinWidgets.h"
 
+#include "core/DataModules.h"
+#include "core/Module.h"
+#include "core/Prompter.h"
+#include "core/ui/NotYetAvailable.h"
+#include "core/ui/CodeEdMlt.h"
+#include "core/ui/LookupList.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/Pub_UntLogoForm.h"
+#include "customer/SkinBaseData.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/RichTextDialog.h"
+#include "core/ui/reports/UntRpt_PubReport.h"
 
 #include <QEvent>
 #include <QFile>
@@ -39,6 +50,57 @@ private:
 };
 
 } // namespace
+
+std::optional<SkinCustomer> pickSkinCustomer(AppContext &ctx, Prompter &prompter, QWidget *parent)
+{
+    ClientPicker *picker = ctx.services().find<ClientPicker>();
+    if (!picker) {
+        tellNotYetAvailable(prompter, QStringLiteral("客户选择"));
+        return std::nullopt;
+    }
+    const ClientChoice c = picker->pickClient(ctx, parent, QStringLiteral("ALL"));
+    if (c.ClientCode.isEmpty())
+        return std::nullopt;
+    if (isNonMemberKind(c.ClientKind))
+        return skinOtherCustomer(c.ClientKind, c.ClientCode, c.ClientName);
+    return fillSkinMember(ctx, prompter, c.ClientCode);
+}
+
+std::optional<SkinCustomer> fillSkinMember(AppContext &ctx, Prompter &prompter, const QString &number)
+{
+    if (number.trimmed().isEmpty() || !ctx.PubDM.openHeadOffice(&prompter))
+        return std::nullopt;
+    std::optional<SkinCustomer> found;
+    runScreenAction(prompter, QStringLiteral("读卡失败!"),
+                    [&] { found = skinMemberCustomer(ctx.PubDM.ZdAdoConn(), number); });
+    return found;
+}
+
+TCodeEdMlt *makeSkinPhraseLookup(TFrmPub_UntLogoForm *form, QWidget *parent, const QString &objectName,
+                                 const QString &typeId, const QString &caption, TypedLookupList<SkinPhrase> **list)
+{
+    *list = new TypedLookupList<SkinPhrase>(
+        [form, typeId] { return SkinBaseData(form->db(), form->context().clock).phrases(typeId); },
+        {{QStringLiteral("ItemName"), [](const SkinPhrase &p) { return p.ItemName; }},
+         {QStringLiteral("ItemCode"), [](const SkinPhrase &p) { return p.ItemCode; }}},
+        {{caption, [](const SkinPhrase &p) -> Cell { return p.ItemName; }}}, form);
+    auto *edit = new TCodeEdMlt(parent);
+    edit->setObjectName(objectName);
+    edit->setMinimumHeight(30);
+    edit->setCodeQuery(*list);
+    edit->setReturnFieldName(QStringLiteral("ItemName"));
+    edit->setPrompter(&form->prompter());
+    return edit;
+}
+
+void showSkinReport(AppContext &ctx, QWidget *parent, const QString &kind, const QString &billId)
+{
+    TFrmRpt_PubReport preview(ctx, parent);
+    preview.setAttribute(Qt::WA_DeleteOnClose, false);
+    preview.BillID = billId;
+    preview.ReportKind = kind;
+    preview.ShowModal();
+}
 
 QTextEdit *makeSkinRichBox(QWidget *parent, const QString &objectName, const QString &title)
 {

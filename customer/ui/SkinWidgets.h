@@ -1,8 +1,11 @@
 #pragma once
 
+#include "customer/SkinText.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -10,7 +13,34 @@ class QLayout;
 class QTextEdit;
 class QWidget;
 
+namespace lumba {
+class AppContext;
+class Prompter;
+class TCodeEdMlt;
+class TFrmPub_UntLogoForm;
+template <typename Row>
+class TypedLookupList;
+} // namespace lumba
+
 namespace lumba::customer {
+
+// The customer from the picker ("ALL"): a business card, non-member or
+// on-account client with its key in both numbers, a member card through
+// the card fill. None when the operator abandoned the choice or no card
+// was found.
+std::optional<SkinCustomer> pickSkinCustomer(AppContext &ctx, Prompter &prompter, QWidget *parent);
+// The card fill: the head office opened when it is not (its failure said:
+// "网络问题,不能连接总店数据库!"), the card of that code read. None, and
+// nothing said, when no card has the code.
+std::optional<SkinCustomer> fillSkinMember(AppContext &ctx, Prompter &prompter, const QString &number);
+
+struct SkinPhrase;
+// A code-lookup box over the phrases of a type, giving the phrase's name.
+TCodeEdMlt *makeSkinPhraseLookup(TFrmPub_UntLogoForm *form, QWidget *parent, const QString &objectName,
+                                 const QString &typeId, const QString &caption, TypedLookupList<SkinPhrase> **list);
+
+// Shows the print preview of a skin report modally.
+void showSkinReport(AppContext &ctx, QWidget *parent, const QString &kind, const QString &billId);
 
 // A rich-text box of the skin windows: edited in place, and in the larger
 // rich-text editor on a double click (unless read-only).
