@@ -5,6 +5,12 @@
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
+#include "customer/ui/UntCs_ShinAnalyze.h"
+#include "customer/ui/UntCs_ShinAnalyzeDetail.h"
+#include "customer/ui/UntCs_ShinCheck.h"
+#include "customer/ui/UntCs_ShinCheckDetail.h"
+#include "customer/ui/UntCs_ShinCompare.h"
+#include "customer/ui/UntCs_ShinIniChoice.h"
 #include "customer/ui/UntCs_SkinConfig.h"
 #include "customer/ui/UntQT_SkinCheckIndex.h"
 #include "customer/ui/UntST_CabinetStatus.h"
@@ -61,9 +67,12 @@ public:
         // The skin care: the main window's "皮肤诊断" and the windows it docks.
         r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());
         r.add(QStringLiteral("TFrmCs_SkinConfig"), QStringLiteral("基础资料"), {}, window<TFrmCs_SkinConfig>());
-        r.offer(QStringLiteral("TFrmCs_ShinAnalyze"), QStringLiteral("皮肤分析"));
-        r.offer(QStringLiteral("TFrmCs_ShinCheck"), QStringLiteral("肤质检测"));
-        r.offer(QStringLiteral("TFrmCs_ShinCompare"), QStringLiteral("肤质比较"));
+        r.add(QStringLiteral("TFrmCs_ShinAnalyze"), QStringLiteral("皮肤分析"), {}, window<TFrmCs_ShinAnalyze>());
+        r.add(QStringLiteral("TFrmCs_ShinAnalyzeDetail"), QStringLiteral("皮肤分析问卷"), {}, window<TFrmCs_ShinAnalyzeDetail>());
+        r.add(QStringLiteral("TFrmCs_ShinCheck"), QStringLiteral("肤质检测"), {}, window<TFrmCs_ShinCheck>());
+        r.add(QStringLiteral("TFrmCs_ShinCheckDetail"), QStringLiteral("肤质检测单"), {}, window<TFrmCs_ShinCheckDetail>());
+        r.add(QStringLiteral("TFrmCs_ShinIniChoice"), QStringLiteral("选择检测信息"), {}, window<TFrmCs_ShinIniChoice>());
+        r.add(QStringLiteral("TFrmCs_ShinCompare"), QStringLiteral("肤质比较"), {}, window<TFrmCs_ShinCompare>());
     }
     void registerServices(ServiceRegistry &r) const override
     {

@@ -6,6 +6,7 @@
 #include "customer/ui/UntCs_SkinConfig.h"
 #include "customer/ui/UntQT_SkinCheckIndex.h"
 #include "tests/customer/SkinDesk.h"
+#include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
 
 #include <QComboBox>
@@ -87,6 +88,7 @@ private slots:
     void stepsAddAndInsert();
     void phrasePagesWithoutTypes();
     void answerWithCourseAndTexts();
+    void looks();
 };
 
 void TestSkinWindows::menuEntries()
@@ -273,6 +275,33 @@ void TestSkinWindows::answerWithCourseAndTexts()
     QCOMPARE(answers[0].ItemLinkID, QStringLiteral("C1"));
     QCOMPARE(richPlainText(answers[0].FenXiJieGuo), QStringLiteral("唇部缺水"));
     QCOMPARE(richPlainText(answers[0].TiShiNeiRong), QStringLiteral("注意唇周"));
+}
+
+// The menu and the base data's pages as the beautician meets them: they
+// fit the docking panel of a 1024 x 768 screen.
+void TestSkinWindows::looks()
+{
+    d().addCourse(QStringLiteral("C1"), QStringLiteral("补水疗程"), QStringLiteral("敷补水面膜"), QStringLiteral("早晚温水洁面"));
+    d().addStep(QStringLiteral("C1"), 1, QStringLiteral("深层清洁"), 15, QStringLiteral("洁面乳"));
+    d().addStep(QStringLiteral("C1"), 2, QStringLiteral("导入精华"), 20, QStringLiteral("导入仪"));
+    d().addPhrase(QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("面部"));
+    d().addPhrase(QStringLiteral("006"), QStringLiteral("A1"), QStringLiteral("轻微"), QStringLiteral("眼周轻微缺水"),
+                  QStringLiteral("注意眼周"), QStringLiteral("C1"));
+    TFrmQT_SkinCheckIndex menu(*d().ws.ctx);
+    menu.setAttribute(Qt::WA_DeleteOnClose, false);
+    menu.resize(1024, 700);
+    menu.show();
+    menu.btnSkinOtherExecute();
+    lookAtScreen(&menu, QStringLiteral("skin_menu"));
+    auto w = openWindow<TFrmCs_SkinConfig>(d());
+    QVERIFY(fitsDocked(w.get()));
+    const char *names[] = {"skin_config_courses", "skin_config_clients", "skin_config_tests", "skin_config_analysis"};
+    for (int page = 0; page < 4; ++page) {
+        w->pgc->setCurrentIndex(page);
+        if (page == 2)
+            w->phrasePages[1].typeGrid->selectRow(0);
+        lookAtScreen(w.get(), QLatin1String(names[page]));
+    }
 }
 
 QTEST_MAIN(TestSkinWindows)
