@@ -544,3 +544,41 @@ CREATE TABLE KQ_Machine (
 DROP INDEX KQ_HistoryLog_Punch;
 CREATE UNIQUE INDEX KQ_HistoryLog_Punch ON KQ_HistoryLog (MachineNo, EmployeSN, SKDateTime);
 CREATE INDEX KQ_HistoryLog_Employe ON KQ_HistoryLog (EmployeSN, SKDateTime);
+
+-- version: 10
+
+-- The daily attendance: one row per employee and day ('yyyy-MM-dd'),
+-- computed from his shift, punches, leave and overtime. Minutes and counts
+-- are whole numbers; the parts of a day have four decimals. DepartmentSN,
+-- bc_no and HotelID are those of the row's first computation.
+CREATE TABLE KQ_DayReportLog (
+  KqDate {TEXT} NOT NULL,
+  EmployeSN {TEXT} NOT NULL,
+  DepartmentSN {TEXT},
+  bc_no {TEXT},
+  WorkDay {DECIMAL} DEFAULT 0,
+  WorkTime {DECIMAL} DEFAULT 0,
+  Jbtime1 {INT} DEFAULT 0,
+  Jbtime2 {INT} DEFAULT 0,
+  Jbtime3 {INT} DEFAULT 0,
+  KuanGongday {DECIMAL} DEFAULT 0,
+  QinJiaday {DECIMAL} DEFAULT 0,
+  QinJiaTime {INT} DEFAULT 0,
+  XiuJiaday {DECIMAL} DEFAULT 0,
+  XiuJiaTime {INT} DEFAULT 0,
+  ChiDaoMinute {INT} DEFAULT 0,
+  ChiDaoTimes {INT} DEFAULT 0,
+  ZhaoTuiMinute {INT} DEFAULT 0,
+  ZhaoTuiTimes {INT} DEFAULT 0,
+  StartTime1 {TEXT},
+  EndTime1 {TEXT},
+  StartTime2 {TEXT},
+  EndTime2 {TEXT},
+  StartTime3 {TEXT},
+  EndTime3 {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  PRIMARY KEY (EmployeSN, KqDate)
+);
+CREATE INDEX KQ_DayReportLog_Date ON KQ_DayReportLog (KqDate, DepartmentSN);

@@ -6,6 +6,7 @@
 #include "core/Ids.h"
 #include "core/MoneyText.h"
 #include "core/OperatorSession.h"
+#include "stock/FinanceCodes.h"
 #include "stock/FinanceLedger.h"
 #include "stock/InOutRecords.h"
 #include "stock/Partners.h"
@@ -32,10 +33,6 @@ const QString kHeaderColumns = QStringLiteral(
     "BzOperator, LimitDate, CheckOutTypeName, CwAccount, CwAccountName, CwBillID, CwTuiKuanMode, InvoiceType, isCheckOut, "
     "CheckOutMoney, BzDate, BzAddress, BzPhone");
 const int kHeaderColumnCount = 42;
-
-// The cash book's types of a purchase paid now and a return refunded in cash.
-const QString kPurchasePayType = QStringLiteral("CGFK");
-const QString kReturnRefundType = QStringLiteral("CGTXK");
 
 const QString kLineColumns = QStringLiteral(
     "OpLsh, BillID, GoodsID, GoodsName, GoodsTypeID, BillMemo, CreateDate, isGoodsCleft, UnitID, InUnitID, LinkBillID, "
@@ -389,7 +386,7 @@ void StockBillEditor::setBzOperator(const QString &name)
 
 void StockBillEditor::setLimitDate(const QString &text)
 {
-    m_header.LimitDate = text;
+    m_header.LimitDate = text.trimmed();
     headerEdited();
 }
 
@@ -432,7 +429,7 @@ void StockBillEditor::setCwBillID(const QString &text)
 
 void StockBillEditor::setBzDate(const QString &text)
 {
-    m_header.BzDate = text;
+    m_header.BzDate = text.trimmed();
     headerEdited();
 }
 
@@ -504,6 +501,11 @@ QString StockBillEditor::saveCheck() const
                        || (m_kind.settlement == StockBillKind::Settlement::ReturnRefund && cashRefund());
     if (m_kind.settlement == StockBillKind::Settlement::Order && m_header.CheckOutTypeName.trimmed().isEmpty())
         return QStringLiteral("请输入结算方式!");
+    // The payables list compares these dates as texts: only real days are kept.
+    if (m_kind.settlement == StockBillKind::Settlement::PurchasePay && !isStockDate(m_header.LimitDate.trimmed()))
+        return QStringLiteral("付款期限输入不合法,请重输!");
+    if (m_kind.settlement == StockBillKind::Settlement::Order && !isStockDate(m_header.BzDate.trimmed()))
+        return QStringLiteral("到货时间输入不合法,请重输!");
     if (moves) {
         const bool purchase = m_kind.settlement == StockBillKind::Settlement::PurchasePay;
         if (m_header.CheckOutTypeName.trimmed().isEmpty())
@@ -1083,13 +1085,13 @@ bool StockBillEditor::settle()
         m_db.exec(QStringLiteral("UPDATE CK_GoodsChange SET isCheckOut = ?, isTransfer = 'y' WHERE BillID = ?"),
                   {payable == paid ? QStringLiteral("y") : QStringLiteral("n"), m_header.BillID});
         if (!paid.isZero())
-            post({false, paid, kPurchasePayType, QStringLiteral("采购付款"), QStringLiteral("00060001"), QStringLiteral("现款采购"),
+            post({false, paid, CashInOutType::CGFK, QStringLiteral("采购付款"), QStringLiteral("00060001"), QStringLiteral("现款采购"),
                   QStringLiteral("采购支出,单号:"), QString()});
         return moveSupplierBalance(m_db, providerId, {payable - paid, payable, 1, Money()});
     }
     // A return: the amount back in cash, or credited to the supplier.
     if (r->value(6).toString().trimmed() == kRefundCash) {
-        post({true, payable, kReturnRefundType, QStringLiteral("采购退货退现款"), QStringLiteral("00060006"),
+        post({true, payable, CashInOutType::CGTXK, QStringLiteral("采购退货退现款"), QStringLiteral("00060006"),
               QStringLiteral("现款退货"), QStringLiteral("采购退货供应商退现款,单号:"), m_session.hotelId().trimmed()});
         return moveSupplierBalance(m_db, providerId, {Money(), -payable, 1, Money()});
     }

@@ -18,9 +18,12 @@
 #include "hr/ui/UntJs_WaiterGzHzFx.h"
 #include "hr/ui/UntKQ_BanCi.h"
 #include "hr/ui/UntKQ_PaiBan.h"
+#include "hr/ui/UntKQ_QryReportLog.h"
 #include "hr/ui/UntKQ_Config.h"
 #include "hr/ui/UntKQ_EmployeWriteCard.h"
 #include "hr/ui/UntKQ_HandWrite.h"
+#include "hr/ui/UntKQ_HistoryLog.h"
+#include "hr/ui/UntKQ_HuiZongReport.h"
 #include "hr/ui/UntKQ_OverTime.h"
 #include "hr/ui/UntKQ_ReadZwjData.h"
 #include "hr/ui/UntKQ_ZwjConfig.h"
@@ -73,6 +76,10 @@ public:
         r.add(QStringLiteral("TFrmKQ_ReadZwjData"), QStringLiteral("指纹机数据采集"), {785}, window<TFrmKQ_ReadZwjData>());
         r.add(QStringLiteral("TFrmKQ_EmployeWriteCard"), QStringLiteral("考勤ID卡向考勤机写卡"), {785},
               window<TFrmKQ_EmployeWriteCard>());
+        // The attendance reports of the front desk's report menu.
+        r.add(QStringLiteral("TFrmKQ_HistoryLog"), QStringLiteral("考勤记录"), {}, window<TFrmKQ_HistoryLog>());
+        r.add(QStringLiteral("TFrmKQ_QryReportLog"), QStringLiteral("考勤明细"), {}, window<TFrmKQ_QryReportLog>());
+        r.add(QStringLiteral("TFrmKQ_HuiZongReport"), QStringLiteral("考勤汇总"), {}, window<TFrmKQ_HuiZongReport>());
         // What the administration menu offers that no area builds yet.
         TFrmQT_HrKqGzCnIndex::offerWindows(r);
     }

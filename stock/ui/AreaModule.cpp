@@ -39,6 +39,7 @@
 #include "stock/ui/UntCK_GoodsTjDetail.h"
 #include "stock/ui/UntCK_GoodsTlDetail.h"
 #include "stock/ui/UntCK_GoodsType.h"
+#include "stock/ui/UntCK_ProviderPrice.h"
 #include "stock/ui/UntCK_Other.h"
 #include "stock/ui/UntCK_Provider.h"
 #include "stock/ui/UntCK_ReportIndex.h"
@@ -70,6 +71,7 @@ public:
         r.add(QStringLiteral("TFrmCK_GoodsDefine"), QStringLiteral("货品信息"), {118}, window<TFrmCK_GoodsDefine>());
         r.add(QStringLiteral("TFrmCK_GoodsType"), QStringLiteral("货品类别"), {118}, window<TFrmCK_GoodsType>());
         r.add(QStringLiteral("TFrmCK_Provider"), QStringLiteral("供应商"), {118}, window<TFrmCK_Provider>());
+        r.add(QStringLiteral("TFrmCK_ProviderPrice"), QStringLiteral("供应商价格"), {118}, window<TFrmCK_ProviderPrice>());
         // The house's own bills, opened by the navigation panel.
         r.add(QStringLiteral("TFrmCK_GoodsDbDetail"), QStringLiteral("仓库调拨"), {111}, window<TFrmCK_GoodsDbDetail>());
         r.add(QStringLiteral("TFrmCK_GoodsPdDetail"), QStringLiteral("库存盘点"), {112}, window<TFrmCK_GoodsPdDetail>());

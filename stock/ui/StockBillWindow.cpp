@@ -854,16 +854,8 @@ void StockBillWindow::EdtGoodsCodeEnter()
     }
     QList<GoodsStockRow> found;
     step(kFailed, [&] { found = m_editor->quickSearch(typed); });
-    bool added = false;
-    if (found.size() == 1) {
-        added = addGoods(found.first().GoodsID);
-    } else if (found.size() > 1) {
-        TFrmCK_GoodsChoiceByPinYingMa popup(context(), this);
-        popup.GoodsID = m_editor->quickText(typed);
-        popup.ShowModal();
-        if (!popup.GoodsID.isEmpty())
-            added = addGoods(popup.GoodsID);
-    }
+    const QString chosen = quickGoodsChoice(context(), this, found, m_editor->quickText(typed));
+    const bool added = !chosen.isEmpty() && addGoods(chosen);
     EdtGoodsCode->clear();
     QLineEdit *next = EdtRealNumber ? EdtRealNumber : EdtPrice;
     if (added) {

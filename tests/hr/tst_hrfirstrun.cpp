@@ -38,7 +38,7 @@ namespace {
 // unique yet.
 void dropAttendanceTables(Db &db)
 {
-    for (const char *table : {"KQ_HandWrite", "KQ_OverTime", "KQ_ioConfig", "KQ_Machine"})
+    for (const char *table : {"KQ_HandWrite", "KQ_OverTime", "KQ_ioConfig", "KQ_Machine", "KQ_DayReportLog"})
         db.exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     db.exec(QStringLiteral("DROP INDEX KQ_HistoryLog_Employe"));
     db.exec(QStringLiteral("DROP INDEX KQ_HistoryLog_Punch"));
@@ -174,7 +174,7 @@ private slots:
                                 "'0101'), ('P2', '2024', '03', '0101'), ('P3', '2024', '03', '0102'), ('P4', '2024', '04', '0101')"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 9);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 10);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth WHERE EmployeSN = '0101'")).toInt(), 2);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth")).toInt(), 3);
         bool refused = false;
@@ -215,7 +215,7 @@ private slots:
         db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 8 WHERE ModuleName = 'hr'"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 9);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 10);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog")).toInt(), 3);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog WHERE MachineNo = '1'")).toInt(), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, db->exec(punch, {QStringLiteral("2"), QStringLiteral("0007"),

@@ -124,7 +124,7 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(purchase->caption, QStringLiteral("采购管理"));
     QCOMPARE(purchase->rights, QList<int>{103});
     const WindowDescriptor *prices = w.descriptor(QStringLiteral("TFrmCK_ProviderPrice"));
-    QVERIFY(prices && !prices->factory);
+    QVERIFY(prices && prices->factory);
     QCOMPARE(prices->caption, QStringLiteral("供应商价格"));
     QCOMPARE(prices->rights, QList<int>{118});
     // The members area names its windows and their rights as well.

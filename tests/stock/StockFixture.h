@@ -195,4 +195,25 @@ inline void healWritesOf(Db &db, const QString &table)
     }
 }
 
+// Makes every delete from the table fail.
+inline void failDeletesOf(Db &db, const QString &table)
+{
+    if (db.isPostgres()) {
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
+                               "RAISE EXCEPTION 'injected failure'; END; $$ LANGUAGE plpgsql"));
+        db.exec(QStringLiteral("CREATE TRIGGER injected_delete_failure BEFORE DELETE ON %1 FOR EACH ROW "
+                               "EXECUTE FUNCTION injected_failure()")
+                    .arg(table));
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER injected_delete_failure BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                    .arg(table));
+    }
+}
+
+inline void healDeletesOf(Db &db, const QString &table)
+{
+    db.exec(db.isPostgres() ? QStringLiteral("DROP TRIGGER injected_delete_failure ON %1").arg(table)
+                            : QStringLiteral("DROP TRIGGER injected_delete_failure"));
+}
+
 } // namespace lumba::test

@@ -1,6 +1,7 @@
 // Purchases and returns as the bill editor posts them: the stock, the
 // account with its journal row and record, the supplier's balances and the
 // bill's flags move together in the audit's transaction, or not at all.
+#include "stock/FinanceBook.h"
 #include "stock/PriceReports.h"
 #include "stock/StockBillEditor.h"
 #include "tests/stock/StockFixture.h"
@@ -185,6 +186,8 @@ private slots:
     void priceList_data();
     void priceList();
     void newBillsAndChecks();
+    void typedDates_data();
+    void typedDates();
     void payableAndDiscount();
     void returnAudit_data();
     void returnAudit();
@@ -193,6 +196,7 @@ private slots:
     void failureLeavesEverything_data();
     void failureLeavesEverything();
     void twoWorkstations();
+    void cashBookShowsThem();
     void orders();
     void orderImport();
     void orderImportedOnce();
@@ -368,6 +372,46 @@ void TestPurchasing::newBillsAndChecks()
 
 // The payable typed over one line makes its price; the amount discount
 // comes off the total.
+void TestPurchasing::typedDates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("refusal");
+    const QString limit = QStringLiteral("付款期限输入不合法,请重输!");
+    const QString delivery = QStringLiteral("到货时间输入不合法,请重输!");
+    QTest::newRow("purchase: a real day") << "CG" << " 2024-04-05 " << "";
+    QTest::newRow("purchase: short") << "CG" << "2024-4-5" << limit;
+    QTest::newRow("purchase: no such day") << "CG" << "2024-02-30" << limit;
+    QTest::newRow("purchase: empty") << "CG" << "" << limit;
+    QTest::newRow("order: a real day") << "CGDD" << "2024-03-08" << "";
+    QTest::newRow("order: slashes") << "CGDD" << "2024/03/08" << delivery;
+    QTest::newRow("order: letters") << "CGDD" << "明天" << delivery;
+}
+
+// The payment term of a purchase and the delivery date of an order are
+// real days or the save is refused, before anything is written.
+void TestPurchasing::typedDates()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, date);
+    QFETCH(QString, refusal);
+    PurchaseDesk d;
+    StockBillEditor e = d.editor(kind);
+    d.fill(e);
+    if (kind == QLatin1String("CG"))
+        e.setLimitDate(date);
+    else
+        e.setBzDate(date);
+    QCOMPARE(e.saveCheck(), refusal);
+    if (refusal.isEmpty()) {
+        e.save();
+        const QString column = kind == QLatin1String("CG") ? QStringLiteral("LimitDate") : QStringLiteral("BzDate");
+        QCOMPARE(d.db().scalar(QStringLiteral("SELECT %1 FROM CK_GoodsChange WHERE BillID = ?").arg(column), {e.header().BillID})
+                     .toString(),
+                 date.trimmed());
+    }
+}
+
 void TestPurchasing::payableAndDiscount()
 {
     PurchaseDesk d;
@@ -711,6 +755,40 @@ void TestPurchasing::lastPrices()
                      + QLatin1Char('/') + shown(r.LowerPrice.toVariant());
     QCOMPARE(found.join(QStringLiteral("; ")), QStringLiteral("G001 28/30/26; G002 0/0/0; G003 0/0/0"));
     QCOMPARE(lastPurchasePrices(d.db(), QStringLiteral("0002")).size(), 1);
+}
+
+// The cash book lists what a purchase paid now and a cash return wrote,
+// under the type and subject names it seeds.
+void TestPurchasing::cashBookShowsThem()
+{
+    PurchaseDesk d;
+    StockBillEditor cg = d.editor(QStringLiteral("CG"));
+    cg.open(d.purchase(QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("20")));
+    QCOMPARE(cg.audit(), StockBillEditor::AuditOutcome::Done);
+    StockBillEditor ct = d.editor(QStringLiteral("CT"));
+    d.fill(ct);
+    ct.setRefundMode(kRefundCash);
+    ct.AddGoodsLine(d.s.beer);
+    ct.setLineQuantity(0, num(QStringLiteral("1")));
+    ct.sumTotals();
+    ct.save();
+    QCOMPARE(ct.audit(), StockBillEditor::AuditOutcome::Done);
+    FinanceBook book(d.db(), d.ws.ctx->session, d.ws.clock);
+    const auto seeded = [&](const QString &sql, const QString &code) { return d.db().scalar(sql, {code}).toString(); };
+    const QString typeName = QStringLiteral("SELECT InOutTypeName FROM CW_InOutType WHERE InOutTypeID = ?");
+    const QString subjectName = QStringLiteral("SELECT KeMuName FROM CW_CwKm WHERE KeMuTreeID = ?");
+    const QList<InOutRecord> paid = book.monthRecords(CashInOutType::CGFK);
+    QCOMPARE(paid.size(), 1);
+    QVERIFY(paid.first().audited());
+    QCOMPARE(paid.first().SumMoney, num(QStringLiteral("20")));
+    QCOMPARE(paid.first().InOutTypeName, seeded(typeName, CashInOutType::CGFK));
+    QCOMPARE(paid.first().KeMuName, seeded(subjectName, paid.first().KeMuID));
+    const QList<InOutRecord> refunded = book.monthRecords(CashInOutType::CGTXK);
+    QCOMPARE(refunded.size(), 1);
+    QCOMPARE(refunded.first().SumMoney, num(QStringLiteral("5")));
+    QCOMPARE(refunded.first().InOutMode, QStringLiteral("in"));
+    QCOMPARE(refunded.first().InOutTypeName, seeded(typeName, CashInOutType::CGTXK));
+    QCOMPARE(refunded.first().KeMuName, seeded(subjectName, refunded.first().KeMuID));
 }
 
 QTEST_MAIN(TestPurchasing)

@@ -154,9 +154,11 @@ void TestStockScreens::panelDocksOneWindow()
     w.picture(QStringLiteral("Provider"))->click();
     QVERIFY(goods.isNull());
     QVERIFY(qobject_cast<TFrmCK_Provider *>(w.dockedForm()));
+    w.picture(QStringLiteral("ProviderPrice"))->click();
+    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCK_ProviderPrice"));
     // A window not in this installation yet: its page, docked; a modal
     // window opens over the docked page.
-    w.picture(QStringLiteral("ProviderPrice"))->click();
+    w.picture(QStringLiteral("Playment"))->click();
     QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
     d.ws.prompter.clear();
     QString opened;

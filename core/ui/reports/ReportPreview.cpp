@@ -36,6 +36,13 @@ void ReportPreview::show(const ReportData &data)
     m_widget->setCurrentPage(1);
 }
 
+void ReportPreview::clear()
+{
+    m_data = {};
+    m_report.reset();
+    m_widget->updatePreview();
+}
+
 bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWithDialog)
 {
     if (!m_report)
