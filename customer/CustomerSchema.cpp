@@ -13,6 +13,12 @@ SchemaModule customerSchema()
     return {QStringLiteral("customer"), QStringLiteral(":/lumba/customer/schema.sql")};
 }
 
+SchemaModule customerHeadOfficeSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer-headoffice"), QStringLiteral(":/lumba/customer/headoffice.sql")};
+}
+
 SchemaModule skinSchema()
 {
     initCustomerResources();

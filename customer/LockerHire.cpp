@@ -80,10 +80,7 @@ QString hireStatusText(const QString &status)
 
 std::optional<HireMember> lookUpHireMember(Db &headOffice, const QString &number)
 {
-    const auto card = members::CardStore(headOffice).first(number);
-    if (!card)
-        return std::nullopt;
-    return HireMember{card->CardCode, card->CardFaceID, card->CardGroupID, card->ClientName};
+    return lookUpCardHolder(headOffice, number);
 }
 
 LockerHires::LockerHires(OperatorDesk desk) : m_db(desk.db), m_desk(std::move(desk)) {}

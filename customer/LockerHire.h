@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/OperatorDesk.h"
+#include "customer/CustomerRecords.h"
 
 namespace lumba::customer {
 
@@ -52,13 +53,7 @@ struct CabinetHire
 };
 
 // The member card a contract is for, as the head office has it.
-struct HireMember
-{
-    QString CardCode;
-    QString CardFaceID;
-    QString CardGroupID;
-    QString ClientName;
-};
+using HireMember = CardHolder;
 // The card of that chip or face number (the first in the card store's
 // order); none for an empty number. Throws DbError.
 std::optional<HireMember> lookUpHireMember(Db &headOffice, const QString &number);

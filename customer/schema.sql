@@ -156,3 +156,101 @@ CREATE TABLE CY_OpenXFK (
 );
 CREATE INDEX CY_OpenXFK_Shift ON CY_OpenXFK (OpenDate, BanCiName, Operator);
 CREATE INDEX CY_OpenXFK_Bill ON CY_OpenXFK (KTSN);
+
+-- version: 4
+
+-- Member leave: one row a leave, keyed by the store, "yyMMdd" and
+-- "HHmmsszzz" of its creation. DayNumber is the days from StartDate to
+-- EndDate that the card's end date was moved by when the leave was saved.
+-- isAudit 'n' entered, 'y' in force (the swipe-in refuses the card), 'c'
+-- closed once ended. Dates are 'yyyy-MM-dd' texts.
+CREATE TABLE Cs_MemberBreak (
+  OpLsh {TEXT} PRIMARY KEY,
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  Phone {TEXT},
+  StartDate {TEXT},
+  EndDate {TEXT},
+  DayNumber {INT} DEFAULT 0,
+  Title {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  Operator {TEXT},
+  CreateDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX Cs_MemberBreak_Created ON Cs_MemberBreak (CreateDate);
+CREATE INDEX Cs_MemberBreak_Card ON Cs_MemberBreak (CardCode, isAudit, EndDate);
+CREATE INDEX Cs_MemberBreak_Audit ON Cs_MemberBreak (isAudit, EndDate);
+
+-- Body checks: the member's measurements as typed (texts, no units), a
+-- remark and the doctor's opinion (rich text), keyed like the leave.
+CREATE TABLE Cs_MemberTiJian (
+  TjOpLsh {TEXT} PRIMARY KEY,
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  ShengGao {TEXT},
+  TiZhong {TEXT},
+  XueYa {TEXT},
+  XinLv {TEXT},
+  JinWei {TEXT},
+  YaoWei {TEXT},
+  ZuoTunWei {TEXT},
+  TunWei {TEXT},
+  YouTunWei {TEXT},
+  ZuoDaTuiWei {TEXT},
+  ZuoXiaoTuiWei {TEXT},
+  YouDaTuiWei {TEXT},
+  YouXiaoTuiWei {TEXT},
+  LongEerTouJi {TEXT},
+  LongSanTouJi {TEXT},
+  ZhiFangHanLiang {TEXT},
+  WoLi {TEXT},
+  WoTui {TEXT},
+  YangWoFen {TEXT},
+  FuWoChengFen {TEXT},
+  TiQianQuFen {TEXT},
+  Memo {TEXT},
+  OperateLog {TEXT},
+  CreateDate {TEXT},
+  Operator {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX Cs_MemberTiJian_Created ON Cs_MemberTiJian (CreateDate);
+CREATE INDEX Cs_MemberTiJian_Card ON Cs_MemberTiJian (CardCode);
+
+-- Fitness plans: one training item with its figures as typed, and the
+-- training log (rich text), keyed like the leave.
+CREATE TABLE Cs_JianShenPlan (
+  JsOpLsh {TEXT} PRIMARY KEY,
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  JsItemCode {TEXT},
+  JsItemName {TEXT},
+  StartDate {TEXT},
+  EndDate {TEXT},
+  NanDu {TEXT},
+  SuDu {TEXT},
+  JuLi {TEXT},
+  ZhongLiang {TEXT},
+  CiShu {TEXT},
+  ZhuShu {TEXT},
+  HaoMa {TEXT},
+  Memo {TEXT},
+  OperateLog {TEXT},
+  CreateDate {TEXT},
+  Operator {TEXT},
+  isBackup {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n'
+);
+CREATE INDEX Cs_JianShenPlan_Created ON Cs_JianShenPlan (CreateDate);
+CREATE INDEX Cs_JianShenPlan_Card ON Cs_JianShenPlan (CardCode);

@@ -4,6 +4,7 @@
 
 namespace lumba {
 class Db;
+class TPubDM;
 }
 
 namespace lumba::members {
@@ -22,5 +23,9 @@ struct HeadOfficeDb
     // The counters the keys of head-office rows are drawn from.
     QString counterTable() const { return table(QStringLiteral("Sys_Maxlsh")); }
 };
+
+// The program's head-office connection: its own, or the store's with the
+// head-office file attached.
+HeadOfficeDb headOfficeOf(TPubDM &dm);
 
 } // namespace lumba::members

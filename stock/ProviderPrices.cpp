@@ -63,7 +63,7 @@ ProviderPriceRow ProviderPrices::newList() const
 {
     const QDateTime now = m_clock.now();
     ProviderPriceRow h;
-    h.BillID = GetBillNo(m_db, m_clock, m_session.hotelId() + QStringLiteral("GYS"));
+    h.BillID = GetBillNo(m_db, m_clock, m_session.hotelId().trimmed() + QStringLiteral("GYS"));
     h.StartDate = now.date().toString(kDay);
     h.EndDate = now.date().addDays(30).toString(kDay);
     h.HotelID = m_session.hotelId();

@@ -179,6 +179,7 @@ K purchase()
     k.addChecks = {{F::Supplier, QStringLiteral("请先选择供应商!")}, {F::Warehouse, QStringLiteral("请先选择进货仓!")}};
     k.quickChecks = {{F::Warehouse, QStringLiteral("请选择进货仓!")}, {F::Supplier, QStringLiteral("请选择供应商!")}};
     k.saveChecks = {{F::Supplier, QStringLiteral("请选择供应商!")}, {F::Warehouse, QStringLiteral("请选择进货仓!")}};
+    k.saveFirstText = QStringLiteral("请先保存,再新增!"); // the purchase's own text, with an ASCII comma
     k.grid = {{C::GoodsID, QStringLiteral("货品编码"), false},
               {C::GoodsName, QStringLiteral("品名规格"), false},
               {C::InUnitID, QStringLiteral("进货单位"), false},

@@ -93,6 +93,8 @@ struct StockBillKind
     bool auditKeys = false;    // F11 and F12 act as keys, not only as buttons
     bool importsOrders = false; // F11 imports a purchase order
     QString notFoundText;
+    // F4 while the header is unsaved.
+    QString saveFirstText = QStringLiteral("请先保存，再新增!");
     bool trimQuickEntry = false;
     QString newIsProduce = QStringLiteral("n");
     bool transferTax = false;       // new lines take sys_system.CkDbTaxRate

@@ -1,10 +1,18 @@
 #include "customer/ui/AreaModule.h"
 
 #include "customer/CustomerSchema.h"
+#include "customer/Complaints.h"
+#include "customer/MemberLeave.h"
+#include "core/CrossDbTransaction.h"
+#include "core/DataModules.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
+#include "customer/ui/UntCs_JianShenPlan.h"
+#include "customer/ui/UntCs_MemberLeave.h"
+#include "customer/ui/UntCs_MemberTiJian.h"
+#include "customer/ui/UntCs_PlaintVisiterLog.h"
 #include "customer/ui/UntCs_ShinAnalyze.h"
 #include "customer/ui/UntCs_ShinAnalyzeDetail.h"
 #include "customer/ui/UntCs_ShinCheck.h"
@@ -12,6 +20,7 @@
 #include "customer/ui/UntCs_ShinCompare.h"
 #include "customer/ui/UntCs_ShinIniChoice.h"
 #include "customer/ui/UntCs_SkinConfig.h"
+#include "customer/ui/UntCs_TodayAwoke.h"
 #include "customer/ui/UntQT_SkinCheckIndex.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
@@ -42,6 +51,22 @@ class CustomerModule final : public Module
 public:
     QString name() const override { return QStringLiteral("customer"); }
     QList<SchemaModule> storeSchemas() const override { return {customerSchema(), skinSchema()}; }
+    QList<SchemaModule> headOfficeSchemas() const override { return {customerHeadOfficeSchema()}; }
+    void attach(AppContext &ctx) const override
+    {
+        // Complaints the front desk's console kept on the store go to the
+        // head office as soon as it can be reached (else when the
+        // complaints list opens).
+        try {
+            if (storeHoldsComplaints(ctx.db()) && ctx.PubDM.openHeadOffice(nullptr)) {
+                CrossDbTransaction work(ctx.PubDM);
+                moveStoreComplaints(work);
+                work.commit();
+            }
+        } catch (const DbError &e) {
+            qWarning("the store's complaints were not moved to the head office: %s", qPrintable(e.message()));
+        }
+    }
     void registerWindows(WindowRegistry &r) const override
     {
         // The package tickets and coupons, docked by the members menu
@@ -63,6 +88,14 @@ public:
         r.add(QStringLiteral("TFrmCs_JsTcConfig"), QStringLiteral("基础资料"), {56}, window<TFrmCs_JsTcConfig>());
         r.add(QStringLiteral("TFrmST_CabinetStatus"), QStringLiteral("储物柜状态"), {}, window<TFrmST_CabinetStatus>());
         r.add(QStringLiteral("TFrmCs_CabinetHire"), QStringLiteral("储物柜租用"), {53}, window<TFrmCs_CabinetHire>());
+        // Today's reminders, which the main window shows.
+        r.add(QStringLiteral("TFrmCs_TodayAwoke"), QStringLiteral("提醒"), {}, window<TFrmCs_TodayAwoke>());
+        // The records the customer-service menu docks.
+        r.add(QStringLiteral("TFrmCs_PlaintVisiterLog"), QStringLiteral("投诉回访"), {133},
+              window<TFrmCs_PlaintVisiterLog>());
+        r.add(QStringLiteral("TFrmCs_MemberLeave"), QStringLiteral("会员请假"), {133}, window<TFrmCs_MemberLeave>());
+        r.add(QStringLiteral("TFrmCs_MemberTiJian"), QStringLiteral("体检管理"), {56}, window<TFrmCs_MemberTiJian>());
+        r.add(QStringLiteral("TFrmCs_JianShenPlan"), QStringLiteral("健身计划"), {56}, window<TFrmCs_JianShenPlan>());
         offerServiceMenuWindows(r);
         // The skin care: the main window's "皮肤诊断" and the windows it docks.
         r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());
@@ -79,9 +112,21 @@ public:
         r.provide<ClientPicker>(std::make_shared<CustomerClientPicker>());
         // The care reports and the check sheet of the skin care.
         addSkinReportKinds(r);
-        // A member's locker hires follow the card to its new number.
-        members::CardCarryOverList::in(r).add(
-            {QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
+        // The member entrance asks here whether a card is on leave.
+        r.provide<members::MemberLeaveAndCoaching>(std::make_shared<EntranceLeaveService>());
+        // A member's locker hires, leave, complaints, body checks and plans
+        // follow the card to its new number.
+        auto &carry = members::CardCarryOverList::in(r);
+        carry.add({QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
+        carry.add({QStringLiteral("Cs_MemberBreak"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID"),
+                   QStringLiteral("CardGroupID")});
+        members::CardCarryEntry complaints{QStringLiteral("Cs_ClientPlaintVisiter"), QStringLiteral("CardCode"),
+                                           QStringLiteral("CardFaceID")};
+        complaints.headOffice = true;
+        carry.add(complaints);
+        carry.add({QStringLiteral("Cs_MemberTiJian"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID"),
+                   QStringLiteral("CardGroupID")});
+        carry.add({QStringLiteral("Cs_JianShenPlan"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
     }
 };
 

@@ -96,10 +96,10 @@ public:
                          });
         r.provide(windows);
         // The locker a member holds and the member's records kept here
-        // follow the card to its new number (the locker hires are customer
-        // service's).
+        // follow the card to its new number (the locker hires and the
+        // complaints are customer service's).
         auto &carry = members::CardCarryOverList::in(r);
-        for (const char *table : {"CY_CabinetDetail", "Cs_JiFenProductLog", "Cs_ClientPlaintVisiter"})
+        for (const char *table : {"CY_CabinetDetail", "Cs_JiFenProductLog"})
             carry.add({QString::fromLatin1(table)});
     }
 };

@@ -89,6 +89,9 @@ AttendanceReportWindow::AttendanceReportWindow(AppContext &ctx, QWidget *parent,
     Tv->setFixedWidth(190);
     row->addWidget(Tv);
 
+    // Opened over the report menu, the window takes most of a 1024 x 768 screen.
+    resize(1000, 680);
+
     connect(SpeedButton1, &QPushButton::clicked, this, &AttendanceReportWindow::SpeedButton1Click);
     connect(btnClose, &QPushButton::clicked, this, &AttendanceReportWindow::btnCloseClick);
     connect(btnChoiceEmp, &QPushButton::clicked, this, &AttendanceReportWindow::btnChoiceEmpClick);

@@ -62,11 +62,12 @@ TFrmKQ_HistoryLog::TFrmKQ_HistoryLog(AppContext &ctx, QWidget *parent)
     gridLayout->setSpacing(0);
     m_model = new RowTableModel<PunchListRow>(punchColumns(), {}, this);
     DataGrid = makeReportGrid(gridPage, QStringLiteral("DataGrid"), m_model);
-    DataGrid->setColumnWidth(0, 150);
-    DataGrid->setColumnWidth(1, 170);
-    DataGrid->setColumnWidth(2, 170);
-    DataGrid->setColumnWidth(3, 120);
-    DataGrid->setColumnWidth(4, 130);
+    // The five columns fit the menu's docking panel.
+    DataGrid->setColumnWidth(0, 130);
+    DataGrid->setColumnWidth(1, 150);
+    DataGrid->setColumnWidth(2, 150);
+    DataGrid->setColumnWidth(3, 100);
+    DataGrid->setColumnWidth(4, 110);
     footer = new GridFooter(DataGrid, gridPage, QStringLiteral("footer"));
     footer->setAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     footer->setAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);

@@ -8,9 +8,7 @@ namespace lumba::members {
 // The program's head-office connection as the members logic takes it.
 inline HeadOfficeDb headOfficeOf(AppContext &ctx)
 {
-    const QString attached = QString::fromLatin1(TPubDM::kAttachedHeadOffice);
-    return HeadOfficeDb{ctx.PubDM.ZdAdoConn(),
-                        ctx.PubDM.headOfficeShared() && ctx.PubDM.AdoConn().isAttached(attached) ? attached : QString()};
+    return headOfficeOf(ctx.PubDM);
 }
 
 // A column of the catalogue settings row (CY_config) and of the global

@@ -716,7 +716,7 @@ void StockBillWindow::btnSumClick()
 void StockBillWindow::btnNewClick()
 {
     if (m_editor->headerState() != StockBillEditor::HeaderState::Browse) {
-        prompter().information(QStringLiteral("请先保存，再新增!"));
+        prompter().information(m_kind.saveFirstText);
         return;
     }
     step(kFailed, [this] {

@@ -334,9 +334,10 @@ void TFrmCK_ProviderPriceDetail::btnAddGoodsClick()
 
 bool TFrmCK_ProviderPriceDetail::AddPriceLine(const QString &goodsId)
 {
+    if (m_at < 0)
+        return false;
     std::optional<ProviderPriceLine> line;
-    bool ran = runQuietly(QStringLiteral("price list line"), [&] { line = prices().addLine(m_header.BillID, goodsId); });
-    if (!ran)
+    if (!runQuietly(QStringLiteral("price list line"), [&] { line = prices().addLine(m_header.BillID, goodsId); }))
         return false;
     if (!line) {
         prompter().information(QStringLiteral("该货品不存在!"));

@@ -12,8 +12,10 @@
 
 namespace lumba::test {
 
-template <typename W>
-std::unique_ptr<W> openWindow(TicketDesk &d, const QString &name)
+// The window of a registered class on a desk's workstation, shown, kept
+// after closing.
+template <typename W, typename Desk>
+std::unique_ptr<W> openWindow(Desk &d, const QString &name)
 {
     const WindowRegistry::Factory factory = d.ws.ctx->windows().find(name);
     std::unique_ptr<W> w(factory ? qobject_cast<W *>(factory(*d.ws.ctx, nullptr)) : nullptr);

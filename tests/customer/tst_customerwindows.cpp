@@ -24,6 +24,7 @@
 #include "frontdesk/ui/LockerSetupPanel.h"
 #include "frontdesk/ui/UntQT_CabinetConfig.h"
 #include "members/MemberCardReads.h"
+#include "tests/customer/CustomerScreens.h"
 #include "tests/customer/LockerDesk.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleDispatch.h"
@@ -54,37 +55,10 @@ using namespace lumba::test;
 
 namespace {
 
-// The window of a registered class, shown, kept after closing.
-template <typename W>
-std::unique_ptr<W> openWindow(LockerDesk &d, const QString &windowClass)
-{
-    const WindowRegistry::Factory factory = d.ws.ctx->windows().find(windowClass);
-    std::unique_ptr<W> w(factory ? qobject_cast<W *>(factory(*d.ws.ctx, nullptr)) : nullptr);
-    if (w) {
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->resize(1024, 700);
-        w->show();
-    }
-    return w;
-}
-
 void grant(LockerDesk &d, int right)
 {
     d.db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES (?, ?, ?)"),
                 {QStringLiteral("T%1").arg(right), d.ws.ctx->session.opLsh(), right});
-}
-
-// Picks the row of the key on the picker's tab, then confirms.
-void pickOnTab(int tab, const QString &key)
-{
-    whenModal<TFrmCs_ChoiceClient>([tab, key](TFrmCs_ChoiceClient *p) {
-        p->Pgc->setCurrentIndex(tab);
-        QTableView *grid = static_cast<QTableView *>(p->Pgc->currentWidget()->findChild<QTableView *>());
-        const int row = static_cast<RowModelBase *>(grid->model())->rowOfId(key);
-        if (row >= 0)
-            grid->selectRow(row);
-        p->btnClient->click();
-    });
 }
 
 // What a menu entry docked: its class, "page" for the "not yet available" page.
@@ -449,13 +423,13 @@ void TestCustomerWindows::menuRights_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("right"); // 0: every operator
     QTest::addColumn<QString>("opens");
-    QTest::newRow("complaints") << "btnTouShu" << 133 << "page";
+    QTest::newRow("complaints") << "btnTouShu" << 133 << "TFrmCs_PlaintVisiterLog";
     QTest::newRow("business cards") << "btnMpCard" << 2003 << "TFrmHY_CallingCard";
-    QTest::newRow("member leave") << "btnMemberBreak" << 133 << "page";
+    QTest::newRow("member leave") << "btnMemberBreak" << 133 << "TFrmCs_MemberLeave";
     QTest::newRow("incoming calls") << "btnComePhone" << 0 << "page";
     QTest::newRow("information centre") << "btnClientInfoCenter" << 0 << "page";
-    QTest::newRow("body checks") << "btnMemberTiChe" << 56 << "page";
-    QTest::newRow("fitness plans") << "btnMemberJsPlan" << 56 << "page";
+    QTest::newRow("body checks") << "btnMemberTiChe" << 56 << "TFrmCs_MemberTiJian";
+    QTest::newRow("fitness plans") << "btnMemberJsPlan" << 56 << "TFrmCs_JianShenPlan";
     QTest::newRow("base data") << "btnJcConfig" << 56 << "TFrmCs_JsTcConfig";
 }
 

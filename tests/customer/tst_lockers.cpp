@@ -531,8 +531,12 @@ void TestLockers::placeholderRebuilt()
                            "EndDate, DutyCode, CreateDate, Operator, Memo) VALUES "
                            "('IC0001', 'y', 'G01', 100, 50, '2024-03-01', '2024-03-31', '孙七', '2024-03-01', '管理员', '老柜'), "
                            "('IC0001', 'c', 'G02', 0, 0, '2024-03-02', '2024-04-01', '', '2024-03-02', '管理员', '')"));
+    // Back to before the version that made the locker tables (3); the
+    // tables of the versions after it go too, to be made again.
+    for (const char *later : {"Cs_MemberBreak", "Cs_MemberTiJian", "Cs_JianShenPlan"})
+        db.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(later)));
     const int version = db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'customer'")).toInt();
-    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = ? WHERE ModuleName = 'customer'"), {version - 1});
+    db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 2 WHERE ModuleName = 'customer'"));
     applySchemas(db, TestDb::storeSchemas());
     QCOMPARE(db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'customer'")).toInt(), version);
 

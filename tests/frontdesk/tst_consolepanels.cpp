@@ -254,9 +254,9 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
     db().exec(QStringLiteral("INSERT INTO Cs_JiFenProductLog (CardCode, OperateMode, ItemName, JiFen, CreateDate, isAudit) VALUES "
                              "('IC0001', '兑换', '毛巾', 100, '2024-03-05 22:00', 'y'), "
                              "('IC0001', '兑换', '拖鞋', 50, '2024-03-05 22:00', 'n')"));
-    db().exec(QStringLiteral("INSERT INTO Cs_ClientPlaintVisiter (CardCode, CpTypeID, isAudit, Title, CreateDate) VALUES "
-                             "('IC0001', '投诉', 'y', '水温', '2024-03-05 21:00'), "
-                             "('IC0001', '回访', 'n', '满意', '2024-03-01 10:00')"));
+    db().exec(QStringLiteral("INSERT INTO Cs_ClientPlaintVisiter (OpLsh, CardCode, CpTypeID, isAudit, Title, CreateDate) VALUES "
+                             "('C1', 'IC0001', '投诉', 'y', '水温', '2024-03-05 21:00'), "
+                             "('C2', 'IC0001', '回访', 'n', '满意', '2024-03-01 10:00')"));
     Hand visit = handAt(QStringLiteral("KP9"), QStringLiteral("KP9"), QStringLiteral("101"), QStringLiteral("01"));
     visit.MemberCode = QStringLiteral("IC0001");
     visit.RealDate = QStringLiteral("2024-03-05");
@@ -274,8 +274,8 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
         ops << r.Operator;
     QCOMPARE(ops, (QStringList{"甲", "乙"}));
     QCOMPARE(MemberTabs::pointsRedemptions(db(), QStringLiteral("IC0001"), to, to).size(), 1);
-    QCOMPARE(MemberTabs::complaints(db(), QStringLiteral("IC0001"), to, to).size(), 1);
-    QCOMPARE(MemberTabs::openComplaints(db(), QStringLiteral("IC0001")).size(), 1);
+    QCOMPARE(MemberTabs::complaints({db(), {}}, QStringLiteral("IC0001"), to, to).size(), 1);
+    QCOMPARE(MemberTabs::openComplaints({db(), {}}, QStringLiteral("IC0001")).size(), 1);
     QCOMPARE(MemberTabs::visits(db(), QStringLiteral("IC0001"), to, to).size(), 1);
     QCOMPARE(MemberTabs::visitLines(db(), QStringLiteral("KP9"), QStringLiteral("101")).size(), 1);
     QCOMPARE(MemberTabs::visitLines(db(), QString(), QStringLiteral("101")).size(), 0);

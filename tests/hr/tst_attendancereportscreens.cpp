@@ -259,7 +259,6 @@ private slots:
         }
         QCOMPARE(screenFitProblem(w, withTemplate ? QStringLiteral("punch-report") : QStringLiteral("punch-report-empty")),
                  QString());
-        lookAtScreen(w, withTemplate ? QStringLiteral("punch-report") : QStringLiteral("punch-report-empty"));
         w->btnMode->click();
         QVERIFY(!w->reportShown());
         QCOMPARE(w->btnMode->text(), QStringLiteral("表格模式"));
@@ -267,6 +266,8 @@ private slots:
         QCOMPARE(w->model()->rowCount(), 8);
         QCOMPARE(screenFitProblem(w, QStringLiteral("punch-grid")), QString());
         lookAtScreen(w, QStringLiteral("punch-grid"));
+        w->btnMode->click();
+        lookAtScreen(w, withTemplate ? QStringLiteral("punch-report") : QStringLiteral("punch-report-empty"));
         delete w;
     }
 };

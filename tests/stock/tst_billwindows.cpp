@@ -140,7 +140,8 @@ void TestBillWindows::flow()
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F2); // no line: nothing
     QVERIFY(d.ws.prompter.shown.isEmpty());
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F4);
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
+    // The purchase says it with an ASCII comma.
+    QCOMPARE(d.ws.prompter.last(), kind == QLatin1String("CG") ? QStringLiteral("请先保存,再新增!") : QStringLiteral("请先保存，再新增!"));
     d.fill(*w);
     enter(w->EdtGoodsCode, QStringLiteral("啤酒"));
     const int lines = kind == QLatin1String("PD") ? 2 : 1;

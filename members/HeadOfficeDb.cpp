@@ -1,0 +1,13 @@
+#include "members/HeadOfficeDb.h"
+
+#include "core/DataModules.h"
+
+namespace lumba::members {
+
+HeadOfficeDb headOfficeOf(TPubDM &dm)
+{
+    const QString attached = QString::fromLatin1(TPubDM::kAttachedHeadOffice);
+    return HeadOfficeDb{dm.ZdAdoConn(), dm.headOfficeShared() && dm.AdoConn().isAttached(attached) ? attached : QString()};
+}
+
+} // namespace lumba::members
