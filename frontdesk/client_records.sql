@@ -1,29 +1,11 @@
--- The customer-service records that the console's member tabs read: points
--- redemptions. The customer service screens write them; until those are
--- here the table is made with the columns the console reads (kept if it
--- already stands). The locker hires and the complaints and visits, once
--- made here too, are customer service's own tables now (the complaints on
--- the head office, below).
+-- The customer-service records that the console's member tabs read. The
+-- customer service screens write them; the locker hires, the points
+-- redemptions and the complaints and visits are customer service's own
+-- tables now (the redemptions and the complaints on the head office, the
+-- complaints' copy here set aside below). A store made before keeps the
+-- redemptions table this script made; customer service takes it over.
 
 -- version: 1
-
-CREATE TABLE IF NOT EXISTS Cs_JiFenProductLog (
-  OpLsh {IDENTITY},
-  CardCode {TEXT},
-  OperateMode {TEXT},
-  ItemCode {TEXT},
-  ItemName {TEXT},
-  Number {DECIMAL} DEFAULT 0,
-  Price {MONEY} DEFAULT 0,
-  GiveMoney {MONEY} DEFAULT 0,
-  JiFen {DECIMAL} DEFAULT 0,
-  Operator {TEXT},
-  CreateDate {TEXT},
-  isAudit {TEXT} DEFAULT 'n',
-  isBackup {TEXT} DEFAULT 'n',
-  isTransfer {TEXT} DEFAULT 'n'
-);
-CREATE INDEX IF NOT EXISTS Cs_JiFenProductLog_Card ON Cs_JiFenProductLog (CardCode, CreateDate);
 
 -- version: 2
 

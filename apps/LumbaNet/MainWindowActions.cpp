@@ -42,7 +42,7 @@ const QList<MainButton> &mainButtons()
         {"btnSJXF", "私  教 消 费", fitness, A::OpenChild, "TFrmCs_XfSelfTeacher", {54}, 2},
         {"btnWaiterStatus", "技师状态", {}, A::CloseAllThenModal, "TFrmCs_WaiterStatus", {}, 2},
         {"btnSkinCheck", "皮肤诊断", {}, A::OpenChild, "TFrmQT_SkinCheckIndex", {}, 2},
-        {"btnJiFenDH", "积分兑换", {}, A::HeadOfficeOpen, "TFrmCs_JiFenProductLog", {1999}, 2},
+        {"btnJiFenDH", "积分兑换", {}, A::HeadOfficeOpen, "TFrmCs_JiFenProductLog", {}, 2},
         {"btnTeacher", "监控", {}, A::OpenChild, "TFrmQT_KeyOperateLog", {}, 2},
         {"btnLockScreen", "锁屏", {}, A::LockScreen, "TFrmSys_MulAudioPicShow", {}, 2},
         {"btnClose", "退出", {}, A::Exit, {}, {}, 2},

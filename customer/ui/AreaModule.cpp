@@ -8,6 +8,8 @@
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
+#include "customer/ui/UntCs_JiFenProductLog.h"
+#include "customer/ui/UntCs_JiFenProductLogDetail.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
 #include "customer/ui/UntCs_JianShenPlan.h"
 #include "customer/ui/UntCs_MemberLeave.h"
@@ -88,6 +90,10 @@ public:
         r.add(QStringLiteral("TFrmCs_JsTcConfig"), QStringLiteral("基础资料"), {56}, window<TFrmCs_JsTcConfig>());
         r.add(QStringLiteral("TFrmST_CabinetStatus"), QStringLiteral("储物柜状态"), {}, window<TFrmST_CabinetStatus>());
         r.add(QStringLiteral("TFrmCs_CabinetHire"), QStringLiteral("储物柜租用"), {53}, window<TFrmCs_CabinetHire>());
+        // The points redemptions of the main window's "积分兑换".
+        r.add(QStringLiteral("TFrmCs_JiFenProductLog"), QStringLiteral("积分兑换"), {1999}, window<TFrmCs_JiFenProductLog>());
+        r.add(QStringLiteral("TFrmCs_JiFenProductLogDetail"), QStringLiteral("积分兑换 "), {},
+              window<TFrmCs_JiFenProductLogDetail>());
         // Today's reminders, which the main window shows.
         r.add(QStringLiteral("TFrmCs_TodayAwoke"), QStringLiteral("提醒"), {}, window<TFrmCs_TodayAwoke>());
         // The records the customer-service menu docks.
@@ -114,8 +120,8 @@ public:
         addSkinReportKinds(r);
         // The member entrance asks here whether a card is on leave.
         r.provide<members::MemberLeaveAndCoaching>(std::make_shared<EntranceLeaveService>());
-        // A member's locker hires, leave, complaints, body checks and plans
-        // follow the card to its new number.
+        // A member's locker hires, leave, complaints, body checks, plans and
+        // points redemptions follow the card to its new number.
         auto &carry = members::CardCarryOverList::in(r);
         carry.add({QStringLiteral("Cs_CabinetHireLog"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
         carry.add({QStringLiteral("Cs_MemberBreak"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID"),
@@ -127,6 +133,10 @@ public:
         carry.add({QStringLiteral("Cs_MemberTiJian"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID"),
                    QStringLiteral("CardGroupID")});
         carry.add({QStringLiteral("Cs_JianShenPlan"), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
+        members::CardCarryEntry redemptions{QStringLiteral("Cs_JiFenProductLog"), QStringLiteral("CardCode"),
+                                            QStringLiteral("CardFaceID")};
+        redemptions.headOffice = true;
+        carry.add(redemptions);
     }
 };
 

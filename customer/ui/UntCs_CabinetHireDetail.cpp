@@ -8,6 +8,7 @@
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/WindowServices.h"
 #include "core/ui/reports/ReportDocument.h"
+#include "customer/ui/CustomerFormParts.h"
 #include "customer/ui/MemberCardReadButtons.h"
 #include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
@@ -23,29 +24,10 @@
 
 namespace lumba::customer {
 
-namespace {
-
-QLineEdit *hireField(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumHeight(32);
-    e->setReadOnly(readOnly);
-    if (readOnly)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-} // namespace
-
 QString printHireVoucher(AppContext &ctx, const CabinetHire &hire, const QString &operatorName)
 {
-    const QString printer = GetDefaultPrinter();
-    if (printer.isEmpty() && printToPdfFolder(ctx.ini()).isEmpty())
-        return {};
-    return members::printTextSlip(ctx, printer, QStringLiteral("储物柜租用凭证"),
-                                  LockerHires::voucherLines(members::systemSetting(ctx, QStringLiteral("HotelName")), hire,
-                                                            operatorName));
+    return printVoucher(ctx, QStringLiteral("储物柜租用凭证"),
+                        LockerHires::voucherLines(members::systemSetting(ctx, QStringLiteral("HotelName")), hire, operatorName));
 }
 
 TFrmCs_CabinetHireDetail::TFrmCs_CabinetHireDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
@@ -70,17 +52,17 @@ TFrmCs_CabinetHireDetail::TFrmCs_CabinetHireDetail(AppContext &ctx, QWidget *par
     lay->addLayout(bar);
 
     auto *grid = new QGridLayout;
-    EdtCardCode = hireField(this, "EdtCardCode");
-    EdtClientName = hireField(this, "EdtClientName", true);
-    EdtCabinetCode = hireField(this, "EdtCabinetCode");
-    EdtHireMoney = hireField(this, "EdtHireMoney");
-    EdtYaJinMoney = hireField(this, "EdtYaJinMoney");
-    EdtStartDate = hireField(this, "EdtStartDate");
-    EdtEndDate = hireField(this, "EdtEndDate");
-    EdtCreateDate = hireField(this, "EdtCreateDate", true);
-    EdtDutyCode = hireField(this, "EdtDutyCode", true);
-    EdtOperator = hireField(this, "EdtOperator", true);
-    EdtMemo = hireField(this, "EdtMemo");
+    EdtCardCode = formField(this, "EdtCardCode");
+    EdtClientName = formField(this, "EdtClientName", true);
+    EdtCabinetCode = formField(this, "EdtCabinetCode");
+    EdtHireMoney = formField(this, "EdtHireMoney");
+    EdtYaJinMoney = formField(this, "EdtYaJinMoney");
+    EdtStartDate = formField(this, "EdtStartDate");
+    EdtEndDate = formField(this, "EdtEndDate");
+    EdtCreateDate = formField(this, "EdtCreateDate", true);
+    EdtDutyCode = formField(this, "EdtDutyCode", true);
+    EdtOperator = formField(this, "EdtOperator", true);
+    EdtMemo = formField(this, "EdtMemo");
     btnChoiceClient = new QPushButton(QStringLiteral("选择客户"), this);
     btnChoiceClient->setObjectName(QStringLiteral("btnChoiceClient"));
     btnChoiceClient->setMinimumHeight(32);
@@ -228,27 +210,17 @@ void TFrmCs_CabinetHireDetail::EdtCabinetCodeKeyDown()
 
 void TFrmCs_CabinetHireDetail::LabelDutyClick()
 {
-    EmployeePicker *picker = context().services().find<EmployeePicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("员工档案"));
-        return;
-    }
-    const EmployeeChoice c = picker->pickEmployee(context(), this);
-    if (!c.EmployeName.isEmpty() && c.EmployeName != QLatin1String("n"))
-        EdtDutyCode->setText(c.EmployeName);
+    const QString name = pickEmployee(context(), this, prompter(), nullptr);
+    if (!name.isEmpty() && name != QLatin1String("n"))
+        EdtDutyCode->setText(name);
 }
 
 void TFrmCs_CabinetHireDetail::btnChoiceClientClick()
 {
-    ClientPicker *picker = context().services().find<ClientPicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("客户选择"));
+    const auto c = pickCustomer(context(), this, prompter(), QStringLiteral("JiFenProduct"));
+    if (!c)
         return;
-    }
-    const ClientChoice c = picker->pickClient(context(), this, QStringLiteral("JiFenProduct"));
-    if (c.ClientKind.isEmpty() || c.ClientCode.isEmpty())
-        return;
-    EdtCardCode->setText(c.ClientCode);
+    EdtCardCode->setText(c->ClientCode);
     LookUpMemberCard();
 }
 

@@ -366,7 +366,11 @@ void TConsoleMemberTabs::query(Tab tab)
             showVisitLines();
         break;
     case Points:
-        read("积分兑换", [&] { return MemberTabs::pointsRedemptions(m_ctx.db(), card, from, to); });
+        // The redemptions are kept on the head office; out of reach, the
+        // grid stays as it was.
+        if (!m_ctx.PubDM.openHeadOffice(nullptr))
+            return;
+        read("积分兑换", [&] { return MemberTabs::pointsRedemptions(m_ctx.PubDM.ZdAdoConn(), card, from, to); });
         break;
     case Complaints:
         if (!m_ctx.PubDM.openHeadOffice(nullptr))

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -96,6 +97,19 @@ AttendanceReportWindow::AttendanceReportWindow(AppContext &ctx, QWidget *parent,
     connect(btnClose, &QPushButton::clicked, this, &AttendanceReportWindow::btnCloseClick);
     connect(btnChoiceEmp, &QPushButton::clicked, this, &AttendanceReportWindow::btnChoiceEmpClick);
     connect(Tv, &QTreeWidget::itemChanged, this, &AttendanceReportWindow::TvStateChange);
+}
+
+void AttendanceReportWindow::showEvent(QShowEvent *e)
+{
+    TFrmPub_UntRightMain::showEvent(e);
+    if (m_placed || !isWindow())
+        return;
+    m_placed = true;
+    if (const QScreen *s = screen()) {
+        const QRect free = s->availableGeometry();
+        const QPoint centre = free.center() - rect().center();
+        move(std::max(free.left(), centre.x()), std::max(free.top(), centre.y()));
+    }
 }
 
 QCheckBox *AttendanceReportWindow::addPanelCheck(const char *objectName, const QString &caption)

@@ -59,10 +59,14 @@ protected:
     void buildTree();
     // A check box of the panel's last row, before the buttons.
     QCheckBox *addPanelCheck(const char *objectName, const QString &caption);
+    // Opened over the report menu, the window stands in the middle of the
+    // screen with its title bar on it.
+    void showEvent(QShowEvent *e) override;
 
 private:
     QHBoxLayout *m_checks = nullptr;
     bool m_reopenPending = false;
+    bool m_placed = false;
 };
 
 // One figure column: its caption and its cell.

@@ -251,9 +251,9 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
                              "('2', 'IC0001', 'XF', -98, '2024-03-05 23:59:00', '乙'), "
                              "('3', 'IC0001', 'XF', -10, '2024-03-06 00:00:00', '丙'), "
                              "('4', 'IC0002', 'XF', -10, '2024-03-05 10:00:00', '丁')"));
-    db().exec(QStringLiteral("INSERT INTO Cs_JiFenProductLog (CardCode, OperateMode, ItemName, JiFen, CreateDate, isAudit) VALUES "
-                             "('IC0001', '兑换', '毛巾', 100, '2024-03-05 22:00', 'y'), "
-                             "('IC0001', '兑换', '拖鞋', 50, '2024-03-05 22:00', 'n')"));
+    db().exec(QStringLiteral("INSERT INTO Cs_JiFenProductLog (OpLsh, CardCode, OperateMode, ItemName, JiFen, CreateDate, isAudit) "
+                             "VALUES ('R1', 'IC0001', '兑换', '毛巾', 100, '2024-03-05 22:00', 'y'), "
+                             "('R2', 'IC0001', '兑换', '拖鞋', 50, '2024-03-05 22:00', 'n')"));
     db().exec(QStringLiteral("INSERT INTO Cs_ClientPlaintVisiter (OpLsh, CardCode, CpTypeID, isAudit, Title, CreateDate) VALUES "
                              "('C1', 'IC0001', '投诉', 'y', '水温', '2024-03-05 21:00'), "
                              "('C2', 'IC0001', '回访', 'n', '满意', '2024-03-01 10:00')"));

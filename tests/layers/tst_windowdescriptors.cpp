@@ -172,7 +172,7 @@ void TestWindowDescriptors::menusNameEveryWindow()
                           "TFrmHC_BzNotAuitBill", "TFrmCs_RoomOrderDetail", "TFrmCs_TeacherOrderDetail"})
         check(QString::fromLatin1(c));
     QCOMPARE(unnamed, QStringList());
-    // The buttons' offers keep the rights of the windows no area builds yet.
+    // A window's descriptor keeps the right its main-window button asks for.
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_CabinetHire"))->rights, QList<int>{53});
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_JiFenProductLog"))->rights, QList<int>{1999});
     // A report offered by its menu keeps the menu's caption over the button's.
