@@ -1,5 +1,6 @@
 #include "customer/ui/UntTP_TaoQuan.h"
 
+#include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/ScreenAction.h"
