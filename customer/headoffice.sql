@@ -95,3 +95,10 @@ DROP TABLE Cs_JiFenProductLog;
 ALTER TABLE Cs_JiFenProductLogFull RENAME TO Cs_JiFenProductLog;
 CREATE INDEX Cs_JiFenProductLog_Date ON Cs_JiFenProductLog (CreateDate);
 CREATE INDEX Cs_JiFenProductLog_Card ON Cs_JiFenProductLog (CardCode, CreateDate);
+
+-- version: 3
+
+-- A customer's history read by its key and dates: the card's value log,
+-- and the cards whose holders this card brought in.
+CREATE INDEX IF NOT EXISTS HY_CardValueOpLog_CardDate ON HY_CardValueOpLog (CardCode, CreateDate);
+CREATE INDEX IF NOT EXISTS HY_Member_GdCardNo ON HY_Member (GdCardNo);

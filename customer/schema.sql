@@ -254,3 +254,37 @@ CREATE TABLE Cs_JianShenPlan (
 );
 CREATE INDEX Cs_JianShenPlan_Created ON Cs_JianShenPlan (CreateDate);
 CREATE INDEX Cs_JianShenPlan_Card ON Cs_JianShenPlan (CardCode);
+
+-- version: 5
+
+-- Text messages sent to customers and received from them. Their rows come
+-- from the message gateway outside the programs, which only read them.
+-- CardCode is the customer's key and CardGroupID its kind (IdCard,
+-- JiFenCard, JiCiCard, ShiDuanCard, GuaZhang, CallCard, NorClient);
+-- SendDateTime is "yyyy-MM-dd HH:mm".
+CREATE TABLE IF NOT EXISTS Sms_SendLog (
+  SendLsh {IDENTITY},
+  CardCode {TEXT},
+  CardGroupID {TEXT},
+  SendDateTime {TEXT},
+  ShortMsg {TEXT},
+  SendOperator {TEXT}
+);
+CREATE INDEX IF NOT EXISTS Sms_SendLog_Card ON Sms_SendLog (CardCode, SendDateTime);
+
+CREATE TABLE IF NOT EXISTS Sms_ReceiveLog (
+  ReceiveLsh {IDENTITY},
+  CardCode {TEXT},
+  CardGroupID {TEXT},
+  SendDateTime {TEXT},
+  ShortMsg {TEXT},
+  CreateDateTime {TEXT},
+  Operator {TEXT}
+);
+CREATE INDEX IF NOT EXISTS Sms_ReceiveLog_Card ON Sms_ReceiveLog (CardCode, SendDateTime);
+
+-- A customer's history read by its key and dates: payment rows by the
+-- customer they were paid for, whole bills by the customer of their
+-- discount.
+CREATE INDEX IF NOT EXISTS CY_CheckOutDetail_Vip ON CY_CheckOutDetail (VipID, CheckDate);
+CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, CheckoutDate);

@@ -49,8 +49,11 @@ void GridFooter::setTexts(const QStringList &texts)
         m_model = model;
     }
     m_model->setRows({m_texts});
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < columns; ++c) {
+        // A column the grid hides is hidden under it too.
+        setColumnHidden(c, m_grid->isColumnHidden(c));
         setColumnWidth(c, m_grid->columnWidth(c));
+    }
 }
 
 void GridFooter::setAlignment(int column, Qt::Alignment alignment)

@@ -5,7 +5,10 @@
 #include "customer/MemberLeave.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
+#include "customer/ui/CustomerAnalysisWindow.h"
+#include "customer/ui/AnalysisOpening.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
+#include "customer/ui/UntCs_ClientInfoCenter.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JiFenProductLog.h"
@@ -102,6 +105,19 @@ public:
         r.add(QStringLiteral("TFrmCs_MemberLeave"), QStringLiteral("会员请假"), {133}, window<TFrmCs_MemberLeave>());
         r.add(QStringLiteral("TFrmCs_MemberTiJian"), QStringLiteral("体检管理"), {56}, window<TFrmCs_MemberTiJian>());
         r.add(QStringLiteral("TFrmCs_JianShenPlan"), QStringLiteral("健身计划"), {56}, window<TFrmCs_JianShenPlan>());
+        // One customer's analysis, one window per kind of customer, opened
+        // by class name with the property "CustomerCode" set.
+        r.add(QStringLiteral("TFrmCs_MemberFx"), QStringLiteral("充值卡会员"), {}, window<TFrmCs_MemberFx>());
+        r.add(QStringLiteral("TFrmCs_JiCiCardFx"), QStringLiteral("计次卡与时段卡会员"), {}, window<TFrmCs_JiCiCardFx>());
+        r.add(QStringLiteral("TFrmCs_JiFenCardFx"), QStringLiteral("积分卡会员"), {}, window<TFrmCs_JiFenCardFx>());
+        r.add(QStringLiteral("TFrmCs_GuaZhangFx"), QStringLiteral("挂帐会员"), {}, window<TFrmCs_GuaZhangFx>());
+        r.add(QStringLiteral("TFrmCs_CallingCardFx"), QStringLiteral("名片客户"), {}, window<TFrmCs_CallingCardFx>());
+        r.add(QStringLiteral("TFrmCs_ClientServiceFx"), QStringLiteral("非会员顾客"), {}, window<TFrmCs_ClientServiceFx>());
+        // The customer information centre, and the analysis windows it
+        // and the card lookup open by name.
+        r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
+              window<TFrmCs_ClientInfoCenter>());
+        offerAnalysisWindows(r);
         offerServiceMenuWindows(r);
         // The skin care: the main window's "皮肤诊断" and the windows it docks.
         r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());

@@ -428,7 +428,7 @@ void TestCustomerWindows::menuRights_data()
     QTest::newRow("business cards") << "btnMpCard" << 2003 << "TFrmHY_CallingCard";
     QTest::newRow("member leave") << "btnMemberBreak" << 133 << "TFrmCs_MemberLeave";
     QTest::newRow("incoming calls") << "btnComePhone" << 0 << "page";
-    QTest::newRow("information centre") << "btnClientInfoCenter" << 0 << "page";
+    QTest::newRow("information centre") << "btnClientInfoCenter" << 0 << "TFrmCs_ClientInfoCenter";
     QTest::newRow("body checks") << "btnMemberTiChe" << 56 << "TFrmCs_MemberTiJian";
     QTest::newRow("fitness plans") << "btnMemberJsPlan" << 56 << "TFrmCs_JianShenPlan";
     QTest::newRow("base data") << "btnJcConfig" << 56 << "TFrmCs_JsTcConfig";
