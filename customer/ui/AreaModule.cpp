@@ -18,6 +18,8 @@
 #include "customer/ui/UntCs_MemberLeave.h"
 #include "customer/ui/UntCs_MemberTiJian.h"
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
+#include "customer/ui/UntCs_RoomOrderDetail.h"
+#include "customer/ui/UntCs_TeacherOrderDetail.h"
 #include "customer/ui/UntCs_ShinAnalyze.h"
 #include "customer/ui/UntCs_ShinAnalyzeDetail.h"
 #include "customer/ui/UntCs_ShinCheck.h"
@@ -105,6 +107,10 @@ public:
         r.add(QStringLiteral("TFrmCs_MemberLeave"), QStringLiteral("会员请假"), {133}, window<TFrmCs_MemberLeave>());
         r.add(QStringLiteral("TFrmCs_MemberTiJian"), QStringLiteral("体检管理"), {56}, window<TFrmCs_MemberTiJian>());
         r.add(QStringLiteral("TFrmCs_JianShenPlan"), QStringLiteral("健身计划"), {56}, window<TFrmCs_JianShenPlan>());
+        // The place and coach bookings that dispatch's booking list opens.
+        r.add(QStringLiteral("TFrmCs_RoomOrderDetail"), QStringLiteral("预约位置"), {}, window<TFrmCs_RoomOrderDetail>());
+        r.add(QStringLiteral("TFrmCs_TeacherOrderDetail"), QStringLiteral("预约教练"), {},
+              window<TFrmCs_TeacherOrderDetail>());
         // One customer's analysis, one window per kind of customer, opened
         // by class name with the property "CustomerCode" set.
         r.add(QStringLiteral("TFrmCs_MemberFx"), QStringLiteral("充值卡会员"), {}, window<TFrmCs_MemberFx>());

@@ -71,6 +71,19 @@ QPushButton *formButton(QWidget *parent, const char *name, const QString &captio
     return b;
 }
 
+QPushButton *captionButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFlat(true);
+    b->setMinimumHeight(32);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: #1a5fb4; text-decoration: underline; text-align: right; }"));
+    return b;
+}
+
 QLabel *borderlessTitle(QWidget *dialog, const QString &text)
 {
     auto *title = new QLabel(text, dialog);

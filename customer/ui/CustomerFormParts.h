@@ -39,6 +39,9 @@ QString printVoucher(AppContext &ctx, const QString &jobTitle, const QStringList
 QLineEdit *formField(QWidget *parent, const char *name, bool readOnly = false);
 // A button of a dialog's bar: touch size, never the default button.
 QPushButton *formButton(QWidget *parent, const char *name, const QString &caption);
+// A field's caption that opens a picker or a keypad when touched: drawn
+// as an underlined label, out of the focus chain.
+QPushButton *captionButton(QWidget *parent, const char *name, const QString &caption);
 // The caption strip of a dialog without a border (its title bar text).
 QLabel *borderlessTitle(QWidget *dialog, const QString &text);
 
