@@ -1,8 +1,10 @@
 #include "customer/ClientCentre.h"
 
 #include "core/CardValueLog.h"
+#include "core/CodeText.h"
 #include "core/Db.h"
 #include "customer/ClientRegisters.h"
+#include "members/CardLists.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,18 +48,13 @@ const CentrePageInfo &centrePage(CentrePage page)
 
 QString analysisWindowOfKind(const QString &kind)
 {
-    if (kind == CardKind::IdCard)
-        return kMemberFx;
-    if (kind == CardKind::JiCiCard || kind == CardKind::ShiDuanCard)
-        return kJiCiFx;
-    if (kind == CardKind::JiFenCard)
-        return kJiFenFx;
-    if (kind == CustomerKind::GuaZhang)
-        return kGuaZhangFx;
-    if (kind == CustomerKind::CallCard)
-        return kCallingCardFx;
-    if (kind == CustomerKind::NorClient)
-        return kClientServiceFx;
+    static const QList<QPair<QString, QString>> windows{
+        {CardKind::IdCard, kMemberFx},          {CardKind::JiCiCard, kJiCiFx},           {CardKind::ShiDuanCard, kJiCiFx},
+        {CardKind::JiFenCard, kJiFenFx},        {CustomerKind::GuaZhang, kGuaZhangFx},   {CustomerKind::CallCard, kCallingCardFx},
+        {CustomerKind::NorClient, kClientServiceFx}};
+    for (const auto &w : windows)
+        if (sameCode(kind, w.first))
+            return w.second;
     return {};
 }
 
@@ -160,12 +157,7 @@ bool ClientCentre::saveNonMemberCells(const members::NonMemberClient &client,
 
 bool quickSearchMatches(const QStringList &values, const QString &text)
 {
-    if (text.isEmpty())
-        return true;
-    for (const QString &v : values)
-        if (v.startsWith(text, Qt::CaseInsensitive))
-            return true;
-    return false;
+    return text.isEmpty() || members::prefixFilterPasses(values, text);
 }
 
 QStringList quickSearchValues(const members::MemberCard &c)

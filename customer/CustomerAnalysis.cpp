@@ -15,11 +15,6 @@ namespace {
 
 using values::text;
 
-Money amountOf(const QSqlRecord &r, const char *column)
-{
-    return Money::fromVariant(r.value(QLatin1String(column)));
-}
-
 // "Column IN (?, ?)" with the codes bound, or nothing for no codes.
 QString kindCondition(const char *column, const QStringList &codes, QVariantList &params)
 {
@@ -41,14 +36,31 @@ QVariantList dayRange(const QDate &start, const QDate &end)
     return {start.toString(values::kDateFormat), end.addDays(1).toString(values::kDateFormat)};
 }
 
+// The columns of the current row, read in the order the statement
+// selects them (no record is built per row: a year of history is read
+// as fast as the bare rows).
+class Columns
+{
+public:
+    explicit Columns(const QSqlQuery &q) : m_q(q) {}
+    QString text() { return m_q.value(m_at++).toString(); }
+    Money amount() { return Money::fromVariant(m_q.value(m_at++)); }
+
+private:
+    const QSqlQuery &m_q;
+    int m_at = 0;
+};
+
 // Reads every row of a statement into typed rows.
 template <typename Row, typename Read>
 QList<Row> readRows(Db &db, const QString &sql, const QVariantList &params, Read read)
 {
     QList<Row> rows;
     QSqlQuery q = db.exec(sql, params);
-    while (q.next())
-        rows.append(read(q.record()));
+    while (q.next()) {
+        Columns c(q);
+        rows.append(read(c));
+    }
     return rows;
 }
 
@@ -239,16 +251,18 @@ QList<BillItem> CustomerAnalysisReader::billItems(const QString &ktsn) const
         QStringLiteral("SELECT DishSN, DishName, UnitID, Number, Price, Operator, BuyDishDate, BuyDishTime, isGive "
                        "FROM CY_BuyDish WHERE KTSN = ? AND isCheckOut = 'y' AND isItemOfSet = 'n' AND isCancel = 'n' "
                        "ORDER BY ShowOrder"),
-        {ktsn}, [](const QSqlRecord &r) {
+        {ktsn}, [](Columns &c) {
             BillItem i;
-            i.ItemCode = text(r, "DishSN");
-            i.ItemName = text(r, "DishName");
-            i.UnitID = text(r, "UnitID");
-            i.Number = amountOf(r, "Number");
-            i.Price = amountOf(r, "Price");
-            i.Operator = text(r, "Operator");
-            i.SaleDate = (text(r, "BuyDishDate") + QLatin1Char(' ') + text(r, "BuyDishTime")).trimmed();
-            i.isGive = text(r, "isGive");
+            i.ItemCode = c.text();
+            i.ItemName = c.text();
+            i.UnitID = c.text();
+            i.Number = c.amount();
+            i.Price = c.amount();
+            i.Operator = c.text();
+            const QString day = c.text();
+            const QString time = c.text();
+            i.SaleDate = (day + QLatin1Char(' ') + time).trimmed();
+            i.isGive = c.text();
             return i;
         });
 }
@@ -278,20 +292,20 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
                                "WHERE CardCode = ? AND CreateDate >= ? AND CreateDate < ?%2 "
                                "ORDER BY CreateDate, CreateTime, CardOpLsh")
                     .arg(m_ho.table(QStringLiteral("HY_CardValueOpLog")), kinds),
-                params, [](const QSqlRecord &r) {
+                params, [](Columns &c) {
                     CardLogLine l;
-                    l.HotelID = text(r, "HotelID");
-                    l.OpTypeFlag = text(r, "OpTypeFlag");
-                    l.OldCardValue = amountOf(r, "OldCardValue");
-                    l.CardValue = amountOf(r, "CardValue");
-                    l.NowCardValue = amountOf(r, "NowCardValue");
-                    l.ZsCardValue = amountOf(r, "ZsCardValue");
-                    l.OldJiFenValue = amountOf(r, "OldJiFenValue");
-                    l.JiFenValue = amountOf(r, "JiFenValue");
-                    l.NowJiFenValue = amountOf(r, "NowJiFenValue");
-                    l.CheckTypeName = text(r, "CheckTypeName");
-                    l.CreateDate = text(r, "CreateDate");
-                    l.Operator = text(r, "Operator");
+                    l.HotelID = c.text();
+                    l.OpTypeFlag = c.text();
+                    l.OldCardValue = c.amount();
+                    l.CardValue = c.amount();
+                    l.NowCardValue = c.amount();
+                    l.ZsCardValue = c.amount();
+                    l.OldJiFenValue = c.amount();
+                    l.JiFenValue = c.amount();
+                    l.NowJiFenValue = c.amount();
+                    l.CheckTypeName = c.text();
+                    l.CreateDate = c.text();
+                    l.Operator = c.text();
                     return l;
                 });
         });
@@ -314,14 +328,14 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
                                  "ORDER BY CheckoutDate, CKSN")
                       .arg(kinds);
         }
-        a.bills = readRows<BillHead>(m_store, sql, params, [](const QSqlRecord &r) {
+        a.bills = readRows<BillHead>(m_store, sql, params, [](Columns &c) {
             BillHead b;
-            b.HotelID = text(r, "HotelID");
-            b.CKSN = text(r, "CKSN");
-            b.KTSN = text(r, "KTSN");
-            b.RealMoney = amountOf(r, "RealMoney");
-            b.BillJiFen = amountOf(r, "BillJiFen");
-            b.Operator = text(r, "Operator");
+            b.HotelID = c.text();
+            b.CKSN = c.text();
+            b.KTSN = c.text();
+            b.RealMoney = c.amount();
+            b.BillJiFen = c.amount();
+            b.Operator = c.text();
             return b;
         });
         if (!a.bills.isEmpty())
@@ -335,18 +349,18 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
                 QStringLiteral("SELECT CardFaceID, ClientName, Sex, CardTypeName, Birthday, NowJiFen, Phone, Address, CreateDate "
                                "FROM %1 WHERE GdCardNo = ? ORDER BY CreateDate, CardCode")
                     .arg(m_ho.table(QStringLiteral("HY_Member"))),
-                {key}, [](const QSqlRecord &r) {
-                    IntroducedCustomer c;
-                    c.CardFaceID = text(r, "CardFaceID");
-                    c.ClientName = text(r, "ClientName");
-                    c.Sex = text(r, "Sex");
-                    c.CardTypeName = text(r, "CardTypeName");
-                    c.Birthday = text(r, "Birthday");
-                    c.NowJiFen = amountOf(r, "NowJiFen");
-                    c.Phone = text(r, "Phone");
-                    c.Address = text(r, "Address");
-                    c.CreateDate = text(r, "CreateDate");
-                    return c;
+                {key}, [](Columns &c) {
+                    IntroducedCustomer p;
+                    p.CardFaceID = c.text();
+                    p.ClientName = c.text();
+                    p.Sex = c.text();
+                    p.CardTypeName = c.text();
+                    p.Birthday = c.text();
+                    p.NowJiFen = c.amount();
+                    p.Phone = c.text();
+                    p.Address = c.text();
+                    p.CreateDate = c.text();
+                    return p;
                 });
         });
 
@@ -358,18 +372,18 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
             QStringLiteral("SELECT CpTypeID, isAudit, WaiterName, Title, Operator, CreateDate, Auditor, AuditDate, Memo FROM %1 "
                            "WHERE CardCode = ? AND CreateDate >= ? AND CreateDate < ?%2 ORDER BY CreateDate, OpLsh")
                 .arg(m_ho.table(QStringLiteral("Cs_ClientPlaintVisiter")), kinds),
-            params, [](const QSqlRecord &r) {
-                ComplaintLine c;
-                c.CpTypeID = text(r, "CpTypeID");
-                c.isAudit = text(r, "isAudit");
-                c.WaiterName = text(r, "WaiterName");
-                c.Title = text(r, "Title");
-                c.Operator = text(r, "Operator");
-                c.CreateDate = text(r, "CreateDate");
-                c.Auditor = text(r, "Auditor");
-                c.AuditDate = text(r, "AuditDate");
-                c.Memo = text(r, "Memo");
-                return c;
+            params, [](Columns &c) {
+                ComplaintLine p;
+                p.CpTypeID = c.text();
+                p.isAudit = c.text();
+                p.WaiterName = c.text();
+                p.Title = c.text();
+                p.Operator = c.text();
+                p.CreateDate = c.text();
+                p.Auditor = c.text();
+                p.AuditDate = c.text();
+                p.Memo = c.text();
+                return p;
             });
     });
 
@@ -383,17 +397,17 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
                                "FROM %1 WHERE CardCode = ? AND CreateDate >= ? AND CreateDate < ?%2 "
                                "ORDER BY CreateDate, OpLsh")
                     .arg(m_ho.table(QStringLiteral("Cs_JiFenProductLog")), kinds),
-                params, [](const QSqlRecord &r) {
+                params, [](Columns &c) {
                     RedemptionLine l;
-                    l.OperateMode = text(r, "OperateMode");
-                    l.ItemName = text(r, "ItemName");
-                    l.Number = amountOf(r, "Number");
-                    l.GiveMoney = amountOf(r, "GiveMoney");
-                    l.OldJiFen = amountOf(r, "OldJiFen");
-                    l.JiFen = amountOf(r, "JiFen");
-                    l.Operator = text(r, "Operator");
-                    l.CreateDate = text(r, "CreateDate");
-                    l.Memo = text(r, "Memo");
+                    l.OperateMode = c.text();
+                    l.ItemName = c.text();
+                    l.Number = c.amount();
+                    l.GiveMoney = c.amount();
+                    l.OldJiFen = c.amount();
+                    l.JiFen = c.amount();
+                    l.Operator = c.text();
+                    l.CreateDate = c.text();
+                    l.Memo = c.text();
                     return l;
                 });
         });
@@ -407,8 +421,8 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
             QStringLiteral("SELECT ShortMsg, %2 AS MsgTime, %3 AS MsgOperator FROM %1 "
                            "WHERE CardCode = ? AND SendDateTime >= ? AND SendDateTime < ?%4 ORDER BY SendDateTime")
                 .arg(QLatin1String(table), QLatin1String(when), QLatin1String(who), kinds),
-            params, [](const QSqlRecord &r) {
-                return MessageLine{text(r, "ShortMsg"), text(r, "MsgTime"), text(r, "MsgOperator")};
+            params, [](Columns &c) {
+                return MessageLine{c.text(), c.text(), c.text()};
             });
     };
     readList(a, "sent messages", [&] { a.sent = messages("Sms_SendLog", "SendDateTime", "SendOperator"); });
@@ -423,18 +437,18 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
                                "CardCreateDate, CardLimitDate, PrvRealDate FROM CY_OpenDisk "
                                "WHERE MemberCode = ? AND isCancel = 'n' AND RealDate >= ? AND RealDate < ? "
                                "ORDER BY RealDate, OpenTime, YKSN"),
-                params, [](const QSqlRecord &r) {
+                params, [](Columns &c) {
                     ArrivalLine l;
-                    l.RealDate = text(r, "RealDate");
-                    l.RealTime = text(r, "OpenTime");
-                    l.HandCardCode = text(r, "HandCardCode");
-                    l.CabinetCode = text(r, "CabinetCode");
-                    l.CardValue = amountOf(r, "CardValue");
-                    l.CardJiFen = amountOf(r, "CardJiFen");
-                    l.MemberAdviser = text(r, "AdviserName");
-                    l.CardCreateDate = text(r, "CardCreateDate");
-                    l.CardLimitDate = text(r, "CardLimitDate");
-                    l.PrvRealDate = text(r, "PrvRealDate");
+                    l.RealDate = c.text();
+                    l.RealTime = c.text();
+                    l.HandCardCode = c.text();
+                    l.CabinetCode = c.text();
+                    l.CardValue = c.amount();
+                    l.CardJiFen = c.amount();
+                    l.MemberAdviser = c.text();
+                    l.CardCreateDate = c.text();
+                    l.CardLimitDate = c.text();
+                    l.PrvRealDate = c.text();
                     return l;
                 });
         });
@@ -445,14 +459,14 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
                 m_store,
                 QStringLiteral("SELECT StartDate, EndDate, Title, Auditor, Operator, CreateDate FROM Cs_MemberBreak "
                                "WHERE CardCode = ? AND CreateDate >= ? AND CreateDate < ? ORDER BY CreateDate, OpLsh"),
-                params, [](const QSqlRecord &r) {
+                params, [](Columns &c) {
                     LeaveLine l;
-                    l.StartDate = text(r, "StartDate");
-                    l.EndDate = text(r, "EndDate");
-                    l.Title = text(r, "Title");
-                    l.Auditor = text(r, "Auditor");
-                    l.Operator = text(r, "Operator");
-                    l.CreateDate = text(r, "CreateDate");
+                    l.StartDate = c.text();
+                    l.EndDate = c.text();
+                    l.Title = c.text();
+                    l.Auditor = c.text();
+                    l.Operator = c.text();
+                    l.CreateDate = c.text();
                     return l;
                 });
         });

@@ -5,7 +5,6 @@
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pub_UntLogoForm.h"
 #include "core/ui/WindowOpening.h"
-#include "customer/ClientCentre.h"
 
 #include <QDialog>
 #include <memory>
@@ -29,12 +28,6 @@ void openAnalysisWindow(AppContext &ctx, QWidget *parent, Prompter &prompter, co
         form->ShowModal();
     else if (auto *dialog = qobject_cast<QDialog *>(window.get()))
         dialog->exec();
-}
-
-void offerAnalysisWindows(WindowRegistry &windows)
-{
-    for (const auto &w : analysisWindows())
-        windows.offer(w.first, w.second);
 }
 
 } // namespace lumba::customer

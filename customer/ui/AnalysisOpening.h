@@ -7,7 +7,6 @@ class QWidget;
 namespace lumba {
 class AppContext;
 class Prompter;
-class WindowRegistry;
 } // namespace lumba
 
 namespace lumba::customer {
@@ -19,9 +18,5 @@ namespace lumba::customer {
 // told that it is not available yet. An empty class opens nothing.
 void openAnalysisWindow(AppContext &ctx, QWidget *parent, Prompter &prompter, const QString &windowClass,
                         const QString &customerCode);
-
-// Names the analysis windows with their captions, for the programs that do
-// not build them.
-void offerAnalysisWindows(WindowRegistry &windows);
 
 } // namespace lumba::customer

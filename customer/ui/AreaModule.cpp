@@ -9,6 +9,7 @@
 #include "customer/ui/AnalysisOpening.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_ClientInfoCenter.h"
+#include "customer/ui/UntCs_FindCardInfo.h"
 #include "customer/ui/UntCs_CabinetHire.h"
 #include "customer/ui/UntCs_ChoiceClient.h"
 #include "customer/ui/UntCs_JiFenProductLog.h"
@@ -119,11 +120,11 @@ public:
         r.add(QStringLiteral("TFrmCs_GuaZhangFx"), QStringLiteral("挂帐会员"), {}, window<TFrmCs_GuaZhangFx>());
         r.add(QStringLiteral("TFrmCs_CallingCardFx"), QStringLiteral("名片客户"), {}, window<TFrmCs_CallingCardFx>());
         r.add(QStringLiteral("TFrmCs_ClientServiceFx"), QStringLiteral("非会员顾客"), {}, window<TFrmCs_ClientServiceFx>());
-        // The customer information centre, and the analysis windows it
-        // and the card lookup open by name.
+        // The customer information centre and the card lookup, which open
+        // the analysis windows above by name.
         r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
               window<TFrmCs_ClientInfoCenter>());
-        offerAnalysisWindows(r);
+        r.add(QStringLiteral("TFrmCs_FindCardInfo"), QStringLiteral("查卡"), {}, window<TFrmCs_FindCardInfo>());
         offerServiceMenuWindows(r);
         // The skin care: the main window's "皮肤诊断" and the windows it docks.
         r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());

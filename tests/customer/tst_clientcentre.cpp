@@ -8,6 +8,7 @@
 #include "core/ui/GridFooter.h"
 #include "core/ui/NotYetAvailable.h"
 #include "customer/ClientCentre.h"
+#include "customer/ui/CustomerAnalysisWindow.h"
 #include "customer/ui/UntCS_ClientServiceIndex.h"
 #include "customer/ui/UntCs_ClientInfoCenter.h"
 #include "members/HeadOfficeDb.h"
@@ -16,6 +17,7 @@
 #include "tests/customer/TicketScreens.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ScreenLook.h"
+#include "tests/hr/ScreenDriver.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -112,6 +114,7 @@ private slots:
     void quickSearchTakesQuotesAndWildcardsLiterally();
     void queryBoxOnCardPagesOnly();
     void analysisWindowOfEachPage();
+    void opensTheRealAnalysisWindow();
     void printTitleOfThePage();
     void nonMemberEditedInPlace();
     void openedFromTheMenu();
@@ -331,6 +334,19 @@ void TestClientCentre::analysisWindowOfEachPage()
     }
     QCOMPARE(m_opened, QStringList{});
     QVERIFY(d().ws.prompter.shown.isEmpty());
+}
+
+void TestClientCentre::opensTheRealAnalysisWindow()
+{
+    auto w = centreWindow();
+    w->pgc->setCurrentIndex(int(CentrePage::ShiDuanCard));
+    QString shown;
+    whenModal<CustomerAnalysisWindow>([&shown](CustomerAnalysisWindow *a) {
+        shown = QString::fromLatin1(a->metaObject()->className()) + QLatin1Char(':') + a->CustomerCode;
+        a->close();
+    });
+    w->btnAdd->click();
+    QCOMPARE(shown, QStringLiteral("lumba::customer::TFrmCs_JiCiCardFx:SD0001"));
 }
 
 void TestClientCentre::printTitleOfThePage()
