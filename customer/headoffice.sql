@@ -102,3 +102,14 @@ CREATE INDEX Cs_JiFenProductLog_Card ON Cs_JiFenProductLog (CardCode, CreateDate
 -- and the cards whose holders this card brought in.
 CREATE INDEX IF NOT EXISTS HY_CardValueOpLog_CardDate ON HY_CardValueOpLog (CardCode, CreateDate);
 CREATE INDEX IF NOT EXISTS HY_Member_GdCardNo ON HY_Member (GdCardNo);
+
+-- version: 4
+
+-- Today's reminders read the member cards by birthday (month, then day),
+-- by balance of a kind, by last visit, by end and by points, each time the
+-- main window is activated.
+CREATE INDEX IF NOT EXISTS HY_Member_BirthMonth ON HY_Member (SUBSTR(Birthday, 6, 2), SUBSTR(Birthday, 9, 2));
+CREATE INDEX IF NOT EXISTS HY_Member_KindBalance ON HY_Member (CardGroupID, MoneyOrTimes);
+CREATE INDEX IF NOT EXISTS HY_Member_LastVisit ON HY_Member (PrvRealDate);
+CREATE INDEX IF NOT EXISTS HY_Member_EndDate ON HY_Member (EndDate);
+CREATE INDEX IF NOT EXISTS HY_Member_Points ON HY_Member (NowJiFen);

@@ -288,3 +288,8 @@ CREATE INDEX IF NOT EXISTS Sms_ReceiveLog_Card ON Sms_ReceiveLog (CardCode, Send
 -- discount.
 CREATE INDEX IF NOT EXISTS CY_CheckOutDetail_Vip ON CY_CheckOutDetail (VipID, CheckDate);
 CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, CheckoutDate);
+
+-- version: 6
+
+-- Today's reminders list the locker hires ending by a day.
+CREATE INDEX IF NOT EXISTS Cs_CabinetHireLog_End ON Cs_CabinetHireLog (EndDate);

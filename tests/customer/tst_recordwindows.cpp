@@ -5,6 +5,9 @@
 // only when nothing is pending, the rich-text editor), and the member
 // entrance's leave service.
 #include "core/DataModules.h"
+#include "core/Environment.h"
+#include "core/IniFile.h"
+#include "core/Startup.h"
 #include "core/Module.h"
 #include "customer/ui/UntCs_JianShenPlan.h"
 #include "customer/ui/UntCs_JianShenPlanDetail.h"
@@ -248,6 +251,39 @@ private slots:
         QCOMPARE(screenFitProblem(w.get(), QStringLiteral("reminders")), QString());
         QTest::keyClick(w.get(), Qt::Key_Return);
         QVERIFY(!w->isVisible());
+    }
+
+    // A workstation whose head office cannot be reached: the reminders say
+    // so, every tab shows and every grid stays empty, also the lockers'
+    // of the store and the tabs the settings hide.
+    void remindersWithoutTheHeadOffice()
+    {
+        d().db().exec(QStringLiteral("UPDATE HY_Member SET Birthday = '1990-03-20' WHERE CardCode = 'IC0001'"));
+        d().db().exec(QStringLiteral("INSERT INTO Cs_CabinetHireLog (OpLsh, CabinetCode, CardCode, CardFaceID, HireStatus, "
+                                     "StartDate, EndDate) VALUES ('H1', 'T001', 'IC0001', 'F0001', 'n', '2024-01-01', "
+                                     "'2024-02-01')"));
+        const IniFile ini(iniPath());
+        if (driverUnderTest() == DbDriver::Sqlite)
+            ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), m_t->dir() + QStringLiteral("/missing/dir/zd.db"));
+        else
+            ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), QStringLiteral("lumba_no_such_database"));
+        ScriptedPrompter prompter;
+        FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        AppContext ctx(prompter, clock);
+        ctx.modules = testModules();
+        QCOMPARE(runStartup(ctx, {}), StartupResult::Ready);
+        ctx.session.setRow(*ctx.db().row(QStringLiteral("SELECT a.*, c.HotelName, c.HotelHpCode FROM Sys_Account a "
+                                                        "JOIN HR_Corp c ON c.HotelID = a.HotelID WHERE a.EmployeSN = '001'")));
+        std::unique_ptr<TFrmCs_TodayAwoke> w(
+            static_cast<TFrmCs_TodayAwoke *>(ctx.windows().find(QStringLiteral("TFrmCs_TodayAwoke"))(ctx, nullptr)));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
+        QCOMPARE(w->RzPgc->count(), 6);
+        for (int i = 0; i < w->RzPgc->count(); ++i)
+            QVERIFY(w->RzPgc->isTabVisible(i));
+        for (QTableView *grid : {w->gridBirthday, w->gridBalance, w->gridAbsence, w->gridExpiry, w->gridPoints, w->gridLockers})
+            QCOMPARE(grid->model()->rowCount(), 0);
     }
 
 private:
