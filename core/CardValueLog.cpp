@@ -94,12 +94,14 @@ QString insertCardValueLogRow(Db &zd, const OperatorSession &op, const Clock &cl
     set("CKSN", c.ckSn);
     for (const char *blank : {"AccountID", "AccountName", "ZhaiYaoID", "ZhaiYaoName", "GzCheckDate", "GzCheckOperator"})
         set(blank, empty);
-    set("CheckTypeID", c.checkTypeID);
-    set("CheckTypeName", c.checkTypeName);
-    set("KeMuID", c.keMuID);
-    set("KeMuName", c.keMuName);
-    set("SalerCode", c.withSeller ? card.salerCode : empty);
-    set("SalerName", c.withSeller ? card.salerName : empty);
+    // These columns are blank, never missing, when the change names none.
+    auto setText = [&](const char *column, const QString &v) { set(column, v.isNull() ? empty : v); };
+    setText("CheckTypeID", c.checkTypeID);
+    setText("CheckTypeName", c.checkTypeName);
+    setText("KeMuID", c.keMuID);
+    setText("KeMuName", c.keMuName);
+    setText("SalerCode", c.withSeller ? card.salerCode : empty);
+    setText("SalerName", c.withSeller ? card.salerName : empty);
     set("CardCode", c.cardCode);
     set("CardFaceID", card.cardFaceID);
     set("ClientName", card.clientName);

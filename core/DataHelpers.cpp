@@ -81,4 +81,9 @@ bool DeleteStockBill(Dataset &header, Db &db, Prompter &prompter)
     return true;
 }
 
+QString shownClockTime(const QString &hhmm, const QString &waiterQiZhongFlag)
+{
+    return waiterQiZhongFlag.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0 ? QString() : hhmm;
+}
+
 } // namespace lumba

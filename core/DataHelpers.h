@@ -27,6 +27,11 @@ bool PostWithMessage(Dataset &ds, Prompter &prompter);
 // failure is swallowed. Returns whether it ran.
 bool ExecSqlNotify(Db &db, Prompter &prompter, const QString &sql, const QVariantList &params, const QString &flag);
 
+// A service clock's start or end time "HH:mm" as a grid shows it: blank
+// while the clock has not started (WaiterQiZhongFlag "n"), when the stored
+// time is only the placeholder "00:00".
+QString shownClockTime(const QString &hhmm, const QString &waiterQiZhongFlag);
+
 // Deletes a stock bill (header dataset on CK_GoodsChange) with its lines,
 // both in one transaction, after the operator agrees. Audited bills are
 // refused. Returns true when the bill was deleted.

@@ -536,8 +536,9 @@ CardSaveStatus CardStore::saveChanges(const MemberCard &asRead, const MemberCard
 
     Db::Transaction tx(m_db);
     m_db.lockUntilCommit(kFaceLock);
-    if (checkFace && !e.CardFaceID.isEmpty() && !sameValue(asRead, e, memberCardColumns().at(1))
-        && faceTaken(e.CardFaceID, asRead.CardCode))
+    // Every save of a changed card checks its face number, changed or not:
+    // no other card may carry it.
+    if (checkFace && !e.CardFaceID.isEmpty() && faceTaken(e.CardFaceID, asRead.CardCode))
         return CardSaveStatus::DuplicateFace;
     if (!sameCode(asRead.CardCode, e.CardCode) && card(e.CardCode))
         return CardSaveStatus::DuplicateCode;
@@ -673,8 +674,8 @@ QString cardPasswordToStore(const QString &typed)
 bool verifyCardPassword(const MemberCard &card, const QString &typed)
 {
     if (card.Password.isEmpty())
-        return typed.trimmed().isEmpty();
-    return PasswordHash::verify(typed.trimmed(), card.Password);
+        return typed.isEmpty();
+    return PasswordHash::verify(typed, card.Password);
 }
 
 } // namespace lumba::members

@@ -190,8 +190,9 @@ MemberCard newCard(const QString &cardKind, const OperatorSession &op, const QDa
 // The stored form of a card password: a salted hash of the trimmed text;
 // an empty text stays empty (no password).
 QString cardPasswordToStore(const QString &typed);
-// Whether the typed password (trimmed) is the card's: a card without a
-// password takes an empty one.
+// Whether the password is the card's, compared as given (blanks count): a
+// card without a password takes an empty one. A caller that ignores the
+// blanks around a typed password trims it first.
 bool verifyCardPassword(const MemberCard &card, const QString &typed);
 
 } // namespace lumba::members

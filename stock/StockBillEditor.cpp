@@ -707,8 +707,11 @@ BillLineRow StockBillEditor::newLine(const GoodsForLine &g) const
         l.InRealNumber = Money::fromYuan(1);
         break;
     case StockBillKind::LineRule::Count:
-        // Counted by hand: book 0 (whatever the warehouse holds), count 1.
-        l.OldReturnNumber = Money::fromYuan(1);
+        // Counted by hand: book stock is what the warehouse holds now (g
+        // carries it); a goods it holds starts counted as booked, one it
+        // does not hold starts counted 1.
+        l.LinkNumber = g.RealNumber;
+        l.OldReturnNumber = g.RealNumber > Money() ? g.RealNumber : Money::fromYuan(1);
         l.Price = l.InPrice = g.ChengBen;
         break;
     case StockBillKind::LineRule::Adjustment:
@@ -730,6 +733,18 @@ StockBillEditor::AddOutcome StockBillEditor::AddGoodsLine(const QString &goodsId
     GoodsForLine g{r->value(0).toString(), r->value(1).toString(), r->value(2).toString(), r->value(3).toString(),
                    r->value(4).toString(), money(*r, 5), money(*r, 6), money(*r, 7), r->value(8).toString(),
                    money(*r, 9), money(*r, 10)};
+    if (m_kind.lineRule == StockBillKind::LineRule::Count) {
+        // One line per goods: a second would count it twice at the audit.
+        m_listedRow = -1;
+        for (int i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].GoodsID.trimmed().compare(g.GoodsID.trimmed(), Qt::CaseInsensitive) == 0) {
+                m_listedRow = i;
+                return AddOutcome::Listed;
+            }
+        g.RealNumber = Money::fromVariant(m_db.scalar(QStringLiteral("SELECT RealNumber FROM CK_GoodsStockByWarehouse "
+                                                                     "WHERE GoodsID = ? AND WarehouseID = ?"),
+                                                      {g.GoodsID, m_header.WarehouseID}));
+    }
     BillLineRow line = newLine(g);
     if (m_kind.pricing == StockBillKind::LinePricing::Purchase || m_kind.pricing == StockBillKind::LinePricing::Order) {
         const PurchasePrice p = purchasePrice(m_db, g, m_header.ProviderID, m_header.CreateDate);
@@ -897,23 +912,29 @@ bool StockBillEditor::removeLine(int row)
     if (m_pendingLine >= 0 && m_pendingLine != row)
         postPendingLine();
     const BillLineRow line = m_lines.at(row);
+    Money stored;
     {
         Db::Transaction tx(m_db);
         if (m_state == HeaderState::Insert)
             insertHeader();
-        // The header's total less the line's amount, as stored before the
-        // line's typed changes; the other totals follow at the next F3.
+        // The header's total less the line's amount as stored, not as typed
+        // since (the typed change goes with the line); the other totals
+        // follow at the next F3.
+        const auto storedLine = m_db.row(QStringLiteral("SELECT SumMoney FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh});
+        if (!storedLine)
+            throw BillGone();
+        stored = readNumber(storedLine->value(0)).value_or(Money());
         if (m_db.execAffected(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh}) != 1)
             throw BillGone();
         if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = ROUND(SumMoney - CAST(? AS NUMERIC), 4) WHERE BillID = ? AND isAudit = 'n'"),
-                              {line.SumMoney.toVariant(), m_header.BillID})
+                              {stored.toVariant(), m_header.BillID})
             != 1)
             throw BillGone();
         if (m_state == HeaderState::Edit)
             updateHeader();
         tx.commit();
     }
-    m_header.SumMoney -= line.SumMoney;
+    m_header.SumMoney -= stored;
     m_pendingLine = -1;
     pendingStored();
     m_lines.removeAt(row);
@@ -1112,7 +1133,6 @@ PostingResult StockBillEditor::auditAveragePrice()
         Money price;
     };
     QList<Adjust> adjusts;
-    QStringList goodsIds;
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT GoodsID, AgioRate FROM CK_GoodsChangeDetail WHERE BillID = ? "
                                                         "ORDER BY ShowOrder"),
                                          {m_header.BillID})) {
@@ -1120,23 +1140,32 @@ PostingResult StockBillEditor::auditAveragePrice()
         if (!price)
             return PostingResult::refused(S::BadLine, QStringLiteral("单据明细的数量或价格不是数字"));
         adjusts << Adjust{r.value(0).toString(), *price};
-        goodsIds << r.value(0).toString();
     }
+    QStringList goodsIds;
+    for (const Adjust &a : std::as_const(adjusts))
+        goodsIds << a.goodsId;
     try {
-        StockWriter writer(m_db);
-        writer.lockGoods(goodsIds, false);
-        // Line by line in the bill's order: of two lines of one goods the later decides.
+        // The goods as they stand once locked: one renamed meanwhile is
+        // adjusted under its new code.
+        std::optional<StockWriter> writer;
+        if (!lockBillGoods(m_db, m_header.BillID, writer, goodsIds, false))
+            return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
+        for (qsizetype i = 0; i < adjusts.size(); ++i)
+            adjusts[i].goodsId = goodsIds.at(i);
+        // Line by line in the bill's order: of two lines of one goods the
+        // later decides. A line whose goods is gone refuses the whole audit.
         for (const Adjust &a : std::as_const(adjusts)) {
-            StockWriter::GoodsRow *g = writer.goods(a.goodsId);
+            StockWriter::GoodsRow *g = writer->goods(a.goodsId);
             if (!g)
-                continue;
+                return PostingResult::refused(S::BadLine, QStringLiteral("该货品不存在!"));
             g->nowAvgPrice = a.price;
             if (m_avgToChengBen)
                 g->chengBen = a.price;
             g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), a.price.raw()), kScale4));
             g->changed = true;
         }
-        writer.write(m_avgToChengBen ? StockWriter::GoodsColumns::StockCostsAndChengBen : StockWriter::GoodsColumns::StockAndCosts);
+        writer->write(m_avgToChengBen ? StockWriter::GoodsColumns::StockCostsAndChengBen
+                                      : StockWriter::GoodsColumns::StockAndCosts);
     } catch (const ArithmeticOverflow &) {
         return PostingResult::refused(S::BadLine, QStringLiteral("数量或金额超出范围"));
     }

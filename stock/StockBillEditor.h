@@ -115,7 +115,10 @@ class StockBillEditor
 {
 public:
     enum class HeaderState { Browse, Edit, Insert };
-    enum class AddOutcome { Added, NotFound };
+    // Listed: a stock-taking holds one line per goods of its warehouse, and
+    // the code of a goods on it finds that line (listedRow()) instead of
+    // adding a second count.
+    enum class AddOutcome { Added, NotFound, Listed };
     enum class ImportOutcome { Imported, NotOpen };
     enum class AuditOutcome { Done, Lost, Refused, SupplierGone };
 
@@ -187,6 +190,8 @@ public:
     void postHeader();
     // Stores the header and a new line of the goods, and the totals.
     AddOutcome AddGoodsLine(const QString &goodsId);
+    // The line the last AddGoodsLine answered Listed with.
+    int listedRow() const { return m_listedRow; }
     // The active goods for the quick entry (the text trimmed or not as the kind says).
     QList<GoodsStockRow> quickSearch(const QString &text) const;
     QString quickText(const QString &typed) const;
@@ -254,6 +259,7 @@ private:
     BillHeaderRow m_header;
     HeaderState m_state = HeaderState::Browse;
     QList<BillLineRow> m_lines;
+    int m_listedRow = -1;
     int m_pendingLine = -1;
     Money m_transferTax; // sys_system.CkDbTaxRate, read when the editor opens
     bool m_avgToChengBen = false;

@@ -1,4 +1,6 @@
 #include "core/reports/ReportData.h"
+
+#include "core/BusinessDate.h"
 #include "core/Db.h"
 #include "core/Money.h"
 
@@ -92,8 +94,19 @@ ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &syst
         loadBill(QStringLiteral("CK_ProviderPrice"), QStringLiteral("CK_ProviderPriceDetail"));
     } else if (kind == QLatin1String("CheckBill")) {
         data.head = db.rows(QStringLiteral("SELECT %1 FROM CY_CheckOut WHERE KTSN = ?")
-                                .arg(columnsFor(db, QStringLiteral("CY_CheckOut"), fields)),
+                                .arg(columnsFor(db, QStringLiteral("CY_CheckOut"), fields,
+                                                {QStringLiteral("CheckoutDate"), QStringLiteral("CheckoutTime")})),
                             {r.BillID});
+        // The settle time with the calendar date it fell on; the business
+        // date stays in CheckoutDate.
+        const QString dayStart =
+            db.scalar(QStringLiteral("SELECT DayStartTime FROM sys_system WHERE MokuanID = 'SN'")).toString();
+        for (QSqlRecord &head : data.head) {
+            QSqlField f(QStringLiteral("CheckoutCalendarDate"), QMetaType(QMetaType::QString));
+            f.setValue(CalendarDateOf(head.value(QStringLiteral("CheckoutDate")).toString(),
+                                      head.value(QStringLiteral("CheckoutTime")).toString(), dayStart));
+            head.append(f);
+        }
         // Price and Number make the line amount.
         data.detail = db.rows(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n'"
                                              " AND isItemOfSet = 'n' AND isCheckout = 'y' ORDER BY ShowOrder")

@@ -694,8 +694,23 @@ bool StockBillWindow::addGoods(const QString &goodsId)
         prompter().information(m_kind.notFoundText);
         return false;
     }
-    grid->selectRow(int(m_editor->lines().size()) - 1);
+    grid->selectRow(outcome == StockBillEditor::AddOutcome::Listed ? m_editor->listedRow()
+                                                                   : int(m_editor->lines().size()) - 1);
     return true;
+}
+
+QString StockBillWindow::quantityBoxText() const
+{
+    // A count shows what the current line has counted, so that Enter keeps
+    // it and typing replaces it; the other kinds start from 1.
+    const int row = currentRow();
+    if (m_kind.lineRule == StockBillKind::LineRule::Count && row >= 0 && row < m_editor->lines().size()) {
+        QString text = m_editor->lines().at(row).OldReturnNumber.toString(); // "23.5000"
+        while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+            text.chop(1);
+        return text;
+    }
+    return QStringLiteral("1");
 }
 
 void StockBillWindow::btnDelGoodsClick()
@@ -859,7 +874,7 @@ void StockBillWindow::EdtGoodsCodeEnter()
     EdtGoodsCode->clear();
     QLineEdit *next = EdtRealNumber ? EdtRealNumber : EdtPrice;
     if (added) {
-        next->setText(QStringLiteral("1"));
+        next->setText(next == EdtRealNumber ? quantityBoxText() : QStringLiteral("1"));
         next->setFocus();
         next->selectAll();
     } else {
@@ -880,7 +895,7 @@ void StockBillWindow::EdtRealNumberEnter()
     }
     const int row = currentRow();
     step(kFailed, [&] { m_editor->setLineQuantity(row, *value); });
-    EdtRealNumber->setText(QStringLiteral("1"));
+    EdtRealNumber->setText(quantityBoxText());
     EdtPrice->clear();
     EdtPrice->setFocus();
 }

@@ -99,7 +99,8 @@ public:
     void EdtGoodsCodeEnter();
     void EdtRealNumberEnter();
     void EdtPriceEnter();
-    // Adds the goods as a line; false (after the kind's text) when it is not found.
+    // Adds the goods as a line, or on a stock-taking selects the line it
+    // already has; false (after the kind's text) when it is not found.
     bool addGoods(const QString &goodsId);
 
 protected:
@@ -107,6 +108,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The quantity box's text after a goods is entered or a quantity set.
+    QString quantityBoxText() const;
     // Runs a step of the editor through the one error path; a bill audited
     // or deleted elsewhere is said so and shown as it now is.
     // A grid edit does not refresh the grid it comes from (the view is still

@@ -107,6 +107,7 @@ private slots:
     void flow_data();
     void flow();
     void quickEntry();
+    void countFindsTheListedLine();
     void auditRightAndQuestion();
     void captionsAndKeys();
     void badNumbers();
@@ -144,10 +145,11 @@ void TestBillWindows::flow()
     QCOMPARE(d.ws.prompter.last(), kind == QLatin1String("CG") ? QStringLiteral("请先保存,再新增!") : QStringLiteral("请先保存，再新增!"));
     d.fill(*w);
     enter(w->EdtGoodsCode, QStringLiteral("啤酒"));
-    const int lines = kind == QLatin1String("PD") ? 2 : 1;
-    QCOMPARE(w->grid->model()->rowCount(), lines);
+    // A count finds the beer it loaded and offers its count.
+    const bool count = kind == QLatin1String("PD");
+    QCOMPARE(w->grid->model()->rowCount(), 1);
     QLineEdit *next = w->EdtRealNumber ? w->EdtRealNumber : w->EdtPrice;
-    QCOMPARE(next->text(), QStringLiteral("1"));
+    QCOMPARE(next->text(), count ? QStringLiteral("50") : QStringLiteral("1"));
     QVERIFY(next->hasFocus());
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
     // A second bill after F3, then back to the first with the arrow.
@@ -223,6 +225,37 @@ void TestBillWindows::quickEntry()
     auto db = d.window(QStringLiteral("DB"));
     QVERIFY(!db->addGoods(QStringLiteral("NONE")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("货品不存在!"));
+}
+
+// A stock-taking holds one line per goods: the typed code of a listed goods
+// selects its line, the box offers its count, and the audit leaves the
+// warehouse with what was counted.
+void TestBillWindows::countFindsTheListedLine()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("PD"));
+    d.fill(*w);
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3); // the grid shows the loaded book stock
+    const qsizetype listed = w->editor().lines().size();
+    int beerRow = -1;
+    for (int i = 0; i < listed; ++i)
+        if (w->editor().lines().at(i).GoodsID == d.s.beer)
+            beerRow = i;
+    QVERIFY(beerRow >= 0);
+    enter(w->EdtGoodsCode, d.s.beer);
+    QCOMPARE(w->editor().lines().size(), listed);
+    QCOMPARE(w->grid->currentIndex().row(), beerRow);
+    QCOMPARE(w->EdtRealNumber->text(), QStringLiteral("50"));
+    enter(w->EdtRealNumber, QStringLiteral("48"));
+    QCOMPARE(w->EdtRealNumber->text(), QStringLiteral("48"));
+    QCOMPARE(w->editor().lines().at(beerRow).RealNumber, num(QStringLiteral("-2")));
+    d.ws.prompter.answers = {true};
+    w->btnAudit->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核成功!"));
+    QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT RealNumber FROM CK_GoodsStockByWarehouse "
+                                                             "WHERE GoodsID = ? AND WarehouseID = ?"),
+                                              {d.s.beer, d.s.mainWarehouse})),
+             num(QStringLiteral("48")));
 }
 
 // Without the audit right: no F12 and "保存成功!" on F6.
@@ -335,10 +368,13 @@ void TestBillWindows::printing()
     else
         w->btnPrintCpdb->click();
     QVERIFY2(text.contains(w->dbBillID->text()), qPrintable(text));
-    // The count loads the warehouse's beer before the two lines added.
+    // The lines in their order; a count loaded the warehouse's beer first,
+    // and the beer's code then finds that line.
     const int towel = text.indexOf(QStringLiteral("毛巾"));
-    const int beer = text.lastIndexOf(QStringLiteral("啤酒"));
-    QVERIFY(towel >= 0 && beer > towel);
+    const int beer = text.indexOf(QStringLiteral("啤酒"));
+    QVERIFY(towel >= 0 && beer >= 0);
+    QVERIFY(kind == QLatin1String("PD") ? beer < towel : towel < beer);
+    QCOMPARE(text.count(QStringLiteral("啤酒")), 1);
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
 }
 

@@ -387,8 +387,20 @@ void TestStockScreens::settingsWarehouses()
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("助记码不能重复!"));
     w.EdtCkHlpCode->setText(QStringLiteral("B2"));
     w.BtnSave->click();
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+    // This computer had no bar warehouse: the new one becomes it, and says so.
+    QCOMPARE(d.ws.prompter.texts().mid(d.ws.prompter.texts().size() - 2),
+             (QStringList{QStringLiteral("保存成功!"),
+                          QStringLiteral("本机还没有吧台仓库，该仓库已设为本机前台下单的吧台仓库(可在 系统 ▸ 本机参数 ▸ 设置一 中更改)。")}));
+    const QString barWarehouse = QStringLiteral("SELECT WarehouseID || '|' || WarehouseName FROM SN_LocalConfig WHERE CurPosName = ?");
+    QCOMPARE(d.db().scalar(barWarehouse, {d.ws.ctx->curPosName}).toString(), QStringLiteral("004|分店二仓"));
+    QCOMPARE(d.ws.ctx->Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("WarehouseID")), QStringLiteral("004"));
     QVERIFY(itemWithKey(w.Tv, QStringLiteral("004")));
+    // A further warehouse leaves the choice alone.
+    w.btnAdd->click();
+    w.EdtWarehouseName->setText(QStringLiteral("分店三仓"));
+    w.BtnSave->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+    QCOMPARE(d.db().scalar(barWarehouse, {d.ws.ctx->curPosName}).toString(), QStringLiteral("004|分店二仓"));
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT HotelID FROM CK_Warehouse WHERE WarehouseID = '004'")).toString(), d.m.secondBranch);
     // Deleting one with stock below it is refused.
     d.db().exec(QStringLiteral("INSERT INTO CK_GoodsStockByWarehouse (GoodsID, WarehouseID, RealNumber) VALUES (?, ?, 3)"),

@@ -54,6 +54,7 @@ bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWith
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        m_report->setupPrinter(printer); // the report's paper on the printer chosen there
     }
     return m_report->paint(&printer) > 0;
 }
