@@ -19,4 +19,10 @@ SchemaModule customerHeadOfficeSchema()
     return {QStringLiteral("customer-headoffice"), QStringLiteral(":/lumba/customer/headoffice.sql")};
 }
 
+SchemaModule skinSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer-skin"), QStringLiteral(":/lumba/customer/skin.sql")};
+}
+
 } // namespace lumba

@@ -8,5 +8,7 @@ namespace lumba {
 SchemaModule customerSchema();
 // Tables of customer service on the head-office database.
 SchemaModule customerHeadOfficeSchema();
+// The skin care's tables, versioned on their own.
+SchemaModule skinSchema();
 
 } // namespace lumba

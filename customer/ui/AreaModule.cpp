@@ -21,7 +21,15 @@
 #include "customer/ui/UntCs_PlaintVisiterLog.h"
 #include "customer/ui/UntCs_RoomOrderDetail.h"
 #include "customer/ui/UntCs_TeacherOrderDetail.h"
+#include "customer/ui/UntCs_ShinAnalyze.h"
+#include "customer/ui/UntCs_ShinAnalyzeDetail.h"
+#include "customer/ui/UntCs_ShinCheck.h"
+#include "customer/ui/UntCs_ShinCheckDetail.h"
+#include "customer/ui/UntCs_ShinCompare.h"
+#include "customer/ui/UntCs_ShinIniChoice.h"
+#include "customer/ui/UntCs_SkinConfig.h"
 #include "customer/ui/UntCs_TodayAwoke.h"
+#include "customer/ui/UntQT_SkinCheckIndex.h"
 #include "customer/ui/UntST_CabinetStatus.h"
 #include "customer/ui/UntTP_QryTiaoPiaoInfo.h"
 #include "customer/ui/UntTP_TaoPiao.h"
@@ -33,6 +41,7 @@
 #include "customer/ui/UntTP_TaoQuanDetail.h"
 #include "customer/ui/UntTP_TaoQuanSaleDetail.h"
 #include "customer/ui/UntTP_TaoQuanType.h"
+#include "customer/SkinReports.h"
 #include "members/CardServices.h"
 
 namespace lumba::customer {
@@ -49,7 +58,7 @@ class CustomerModule final : public Module
 {
 public:
     QString name() const override { return QStringLiteral("customer"); }
-    QList<SchemaModule> storeSchemas() const override { return {customerSchema()}; }
+    QList<SchemaModule> storeSchemas() const override { return {customerSchema(), skinSchema()}; }
     QList<SchemaModule> headOfficeSchemas() const override { return {customerHeadOfficeSchema()}; }
     void attach(AppContext &ctx) const override
     {
@@ -117,10 +126,21 @@ public:
               window<TFrmCs_ClientInfoCenter>());
         r.add(QStringLiteral("TFrmCs_FindCardInfo"), QStringLiteral("查卡"), {}, window<TFrmCs_FindCardInfo>());
         offerServiceMenuWindows(r);
+        // The skin care: the main window's "皮肤诊断" and the windows it docks.
+        r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());
+        r.add(QStringLiteral("TFrmCs_SkinConfig"), QStringLiteral("基础资料"), {}, window<TFrmCs_SkinConfig>());
+        r.add(QStringLiteral("TFrmCs_ShinAnalyze"), QStringLiteral("皮肤分析"), {}, window<TFrmCs_ShinAnalyze>());
+        r.add(QStringLiteral("TFrmCs_ShinAnalyzeDetail"), QStringLiteral("皮肤分析问卷"), {}, window<TFrmCs_ShinAnalyzeDetail>());
+        r.add(QStringLiteral("TFrmCs_ShinCheck"), QStringLiteral("肤质检测"), {}, window<TFrmCs_ShinCheck>());
+        r.add(QStringLiteral("TFrmCs_ShinCheckDetail"), QStringLiteral("肤质检测单"), {}, window<TFrmCs_ShinCheckDetail>());
+        r.add(QStringLiteral("TFrmCs_ShinIniChoice"), QStringLiteral("选择检测信息"), {}, window<TFrmCs_ShinIniChoice>());
+        r.add(QStringLiteral("TFrmCs_ShinCompare"), QStringLiteral("肤质比较"), {}, window<TFrmCs_ShinCompare>());
     }
     void registerServices(ServiceRegistry &r) const override
     {
         r.provide<ClientPicker>(std::make_shared<CustomerClientPicker>());
+        // The care reports and the check sheet of the skin care.
+        addSkinReportKinds(r);
         // The member entrance asks here whether a card is on leave.
         r.provide<members::MemberLeaveAndCoaching>(std::make_shared<EntranceLeaveService>());
         // A member's locker hires, leave, complaints, body checks, plans and

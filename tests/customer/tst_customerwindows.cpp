@@ -189,10 +189,11 @@ void TestCustomerWindows::pickerChoices()
 
 void TestCustomerWindows::pickerEmptyAndCancelled()
 {
+    // The non-members are empty: nothing to choose, the window stays.
+    d().db().exec(QStringLiteral("DELETE FROM HY_ClientService"));
     TFrmCs_ChoiceClient picker(*d().ws.ctx);
     picker.setAttribute(Qt::WA_DeleteOnClose, false);
     picker.show();
-    // The non-members are empty: nothing to choose, the window stays.
     picker.Pgc->setCurrentIndex(1);
     picker.btnClient->click();
     QCOMPARE(shown(), QStringList{QStringLiteral("客户为空!")});

@@ -82,6 +82,7 @@ private slots:
     void oneChildAtATime();
     void pagesNeverGrowTheFrame();
     void areasNotYetInTheProgram();
+    void skinCheckOpensItsMenu();
     void nothingOpensBeforeTheFirstShow();
     void firstShowPicturesAndLabels();
     void unreadablePictureKeepsThePicture();
@@ -340,6 +341,20 @@ void TestMainWindow::areasNotYetInTheProgram()
     QCOMPARE(notYetAvailableText(QStringLiteral("私  教 购 买")), QStringLiteral("“私教购买”功能暂未开放。"));
     w->buttonClick(QStringLiteral("btnSkRc"));
     QCOMPARE(m_modal, QStringList{QStringLiteral("lumba::TFrmPub_AreaPlaceholder:TFrmQT_MemberShuKaEnter")});
+}
+
+// "皮肤诊断" opens the skin care's menu for every operator, not the
+// "not yet available" page.
+void TestMainWindow::skinCheckOpensItsMenu()
+{
+    auto w = makeWindow();
+    w->show();
+    w->buttonClick(QStringLiteral("btnSkinCheck"));
+    QWidget *menu = w->currentChild();
+    QVERIFY(menu);
+    QVERIFY(!qobject_cast<TFrmPub_AreaPlaceholder *>(menu));
+    QCOMPARE(menu->objectName(), QStringLiteral("TFrmQT_SkinCheckIndex"));
+    QVERIFY(m_ws->prompter.shown.isEmpty());
 }
 
 void TestMainWindow::nothingOpensBeforeTheFirstShow()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QUrl>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -110,6 +111,13 @@ ReportDocument::ReportDocument(RenderedReport rendered)
 {
     m_doc->setDefaultFont(reportFont(m_rendered.page.fontPt));
     m_doc->setDocumentMargin(0);
+    // Pictures from the data are resources of the document under their
+    // names, so that the page never reads a file for them.
+    for (auto it = m_rendered.images.cbegin(); it != m_rendered.images.cend(); ++it) {
+        const QImage picture = QImage::fromData(it.value());
+        if (!picture.isNull())
+            m_doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), picture);
+    }
     m_doc->setHtml(m_rendered.html);
 }
 

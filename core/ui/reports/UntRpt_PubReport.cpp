@@ -112,12 +112,14 @@ void TFrmRpt_PubReport::LoadReport()
         system = ctx.CY_Dm->qrySys_system.record();
     const ReportRequest request{ReportKind, BillID, BillType};
     // Only the columns the template shows are read.
-    const QSet<QString> fields = reportTemplateFields(reportFolder(), reportTemplateName(ReportKind, BillType));
+    // The kinds the areas add beside core's own.
+    const ReportKinds *areaKinds = ctx.services().find<ReportKinds>();
+    const QSet<QString> fields = reportTemplateFields(reportFolder(), reportTemplateName(ReportKind, BillType, areaKinds));
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"),
-                         [&] { m_data = loadReportData(ctx.db(), request, system, fields); }, Prompter::Icon::Error)) {
+                         [&] { m_data = loadReportData(ctx.db(), request, system, fields, areaKinds); }, Prompter::Icon::Error)) {
         // The window still opens, with what could be loaded.
         m_data = ReportData();
-        m_data.templateName = reportTemplateName(ReportKind, BillType);
+        m_data.templateName = reportTemplateName(ReportKind, BillType, areaKinds);
         if (!system.isEmpty())
             m_data.system << system;
     }
