@@ -72,7 +72,7 @@ void bareAudit(QSqlDatabase h, const QString &billId, int serial)
     run(QStringLiteral("SELECT YeFxFlag FROM CW_CwKm WHERE KeMuTreeID = ?"), {QStringLiteral("00030001")});
     run(QStringLiteral("UPDATE CW_InOutRec SET Status = 'y', SumMoney = ?, InOutMode = 'out' WHERE BillID = ? AND Status = 'n'"),
         {QStringLiteral("10"), billId});
-    run(QStringLiteral("UPDATE Sys_Maxlsh SET CurLsh = CurLsh + 1 WHERE LshCode = ?"), {QStringLiteral("01RJZBARE")});
+    run(QStringLiteral("UPDATE Sys_Maxlsh SET CurLsh = CAST(CAST(CAST(CurLsh AS TEXT) AS INTEGER) + 1 AS TEXT) WHERE LshCode = ?"), {QStringLiteral("01RJZBARE")});
     run(QStringLiteral("UPDATE CW_Account SET YeMoney = YeMoney - ? WHERE AccountID = ?"), {QStringLiteral("10"), QStringLiteral("XJ01")});
     run(QStringLiteral("SELECT AccountName, YeMoney FROM CW_Account WHERE AccountID = ?"), {QStringLiteral("XJ01")});
     run(QStringLiteral("INSERT INTO CW_BookOfAccount (OpLsh, AccountID, MoneyIn, MoneyOut, Balance, LinkBillID) "

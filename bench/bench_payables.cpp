@@ -74,7 +74,7 @@ void barePayment(QSqlDatabase h, int serial)
          {QStringLiteral("2024-03-05"), QStringLiteral("P2"), QStringLiteral("P2-%1").arg(serial, 6, 10, QLatin1Char('0'))});
     bare(h, QStringLiteral("UPDATE CK_Provider SET NowMoney = NowMoney - 10 WHERE ProviderID = ?"), {QStringLiteral("P2")});
     bare(h, QStringLiteral("SELECT NowMoney FROM CK_Provider WHERE ProviderID = ?"), {QStringLiteral("P2")});
-    bare(h, QStringLiteral("UPDATE Sys_Maxlsh SET CurLsh = CurLsh + 1 WHERE LshCode = ?"), {QStringLiteral("01RJZBARE")});
+    bare(h, QStringLiteral("UPDATE Sys_Maxlsh SET CurLsh = CAST(CAST(CAST(CurLsh AS TEXT) AS INTEGER) + 1 AS TEXT) WHERE LshCode = ?"), {QStringLiteral("01RJZBARE")});
     bare(h, QStringLiteral("UPDATE CW_Account SET YeMoney = YeMoney - 10 WHERE AccountID = 'CKCG'"));
     bare(h, QStringLiteral("SELECT AccountName, YeMoney FROM CW_Account WHERE AccountID = 'CKCG'"));
     bare(h, QStringLiteral("INSERT INTO CW_BookOfAccount (OpLsh, AccountID, MoneyIn, MoneyOut, Balance, LinkBillID) "

@@ -1,4 +1,5 @@
 #include "customer/MemberLeave.h"
+#include "customer/PrivateCoaching.h"
 
 #include "core/Clock.h"
 #include "core/CodeText.h"
@@ -214,9 +215,9 @@ bool EntranceLeaveService::onLeave(Db &store, const QString &cardCode, const QSt
            > 0;
 }
 
-std::optional<members::CoachingCourse> EntranceLeaveService::coaching(Db &, const QString &, const QString &)
+std::optional<members::CoachingCourse> EntranceLeaveService::coaching(Db &store, const QString &cardCode, const QString &day)
 {
-    return std::nullopt;
+    return coachingCourseOf(store, cardCode, day);
 }
 
 } // namespace lumba::customer

@@ -293,3 +293,69 @@ CREATE INDEX IF NOT EXISTS CY_CheckOut_AgioVip ON CY_CheckOut (AgioVipID, Checko
 
 -- Today's reminders list the locker hires ending by a day.
 CREATE INDEX IF NOT EXISTS Cs_CabinetHireLog_End ON Cs_CabinetHireLog (EndDate);
+
+-- version: 7
+
+-- Private coaching sales: lessons (or hours) of one coaching item with one
+-- coach, keyed by the store, the date ("yyMMdd") and the time
+-- ("HHmmsszzz") of their creation. isAudit 'n' draft, 'y' sold (final);
+-- a sale is open while EndDate is today or later and Number > UseNumber.
+-- The shift takings count the sold ones by OpenDate, BanCiName, Auditor.
+CREATE TABLE JS_XsSelfTeacherLog (
+  OpLsh {TEXT} PRIMARY KEY,
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  ItemCode {TEXT},
+  ItemName {TEXT},
+  ItemTypeFlg {TEXT},
+  TeacherCode {TEXT},
+  TeacherName {TEXT},
+  Number {MONEY} DEFAULT 0,
+  Price {MONEY} DEFAULT 0,
+  SumMoney {MONEY} DEFAULT 0,
+  UseNumber {MONEY} DEFAULT 0,
+  isGive {TEXT} DEFAULT 'n',
+  CreateDate {TEXT},
+  Operator {TEXT},
+  EndDate {TEXT},
+  Memo {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  OpenDate {TEXT},
+  BanCiName {TEXT},
+  Auditor {TEXT},
+  DutyCode {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX JS_XsSelfTeacherLog_End ON JS_XsSelfTeacherLog (EndDate);
+CREATE INDEX JS_XsSelfTeacherLog_Card ON JS_XsSelfTeacherLog (CardCode, EndDate);
+CREATE INDEX JS_XsSelfTeacherLog_Face ON JS_XsSelfTeacherLog (CardFaceID, EndDate);
+CREATE INDEX JS_XsSelfTeacherLog_Shift ON JS_XsSelfTeacherLog (OpenDate, BanCiName);
+
+-- Private coaching uses: the lessons taken of one sale (ParentOpLsh),
+-- keyed as the sales are; isAudit 'y' once saved (final).
+CREATE TABLE JS_XfSelfTeacherLog (
+  OpLsh {TEXT} PRIMARY KEY,
+  ParentOpLsh {TEXT},
+  CardCode {TEXT},
+  CardFaceID {TEXT},
+  CardGroupID {TEXT},
+  ClientName {TEXT},
+  ItemCode {TEXT},
+  ItemName {TEXT},
+  ItemTypeFlg {TEXT},
+  TeacherCode {TEXT},
+  TeacherName {TEXT},
+  Number {MONEY} DEFAULT 0,
+  CreateDate {TEXT},
+  Operator {TEXT},
+  Memo {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX JS_XfSelfTeacherLog_Audit ON JS_XfSelfTeacherLog (isAudit);
+CREATE INDEX JS_XfSelfTeacherLog_Date ON JS_XfSelfTeacherLog (CreateDate);
+CREATE INDEX JS_XfSelfTeacherLog_Sale ON JS_XfSelfTeacherLog (ParentOpLsh);

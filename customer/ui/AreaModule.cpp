@@ -1,6 +1,7 @@
 #include "customer/ui/AreaModule.h"
 
 #include "customer/CustomerSchema.h"
+#include "customer/PrivateCoaching.h"
 #include "customer/Complaints.h"
 #include "customer/MemberLeave.h"
 #include "core/CrossDbTransaction.h"
@@ -15,6 +16,10 @@
 #include "customer/ui/UntCs_JiFenProductLog.h"
 #include "customer/ui/UntCs_JiFenProductLogDetail.h"
 #include "customer/ui/UntCs_JsTcConfig.h"
+#include "customer/ui/UntCs_XfSelfTeacher.h"
+#include "customer/ui/UntCs_XfSelfTeacherDetail.h"
+#include "customer/ui/UntCs_XsSelfTeacher.h"
+#include "customer/ui/UntCs_XsSelfTeacherDetail.h"
 #include "customer/ui/UntCs_JianShenPlan.h"
 #include "customer/ui/UntCs_MemberLeave.h"
 #include "customer/ui/UntCs_MemberTiJian.h"
@@ -125,6 +130,11 @@ public:
         r.add(QStringLiteral("TFrmCs_ClientInfoCenter"), QStringLiteral("客户综合分析"), {},
               window<TFrmCs_ClientInfoCenter>());
         r.add(QStringLiteral("TFrmCs_FindCardInfo"), QStringLiteral("查卡"), {}, window<TFrmCs_FindCardInfo>());
+        // The private coaching sales and uses of the fitness buttons.
+        r.add(QStringLiteral("TFrmCs_XsSelfTeacher"), QStringLiteral("私  教 购 买"), {54}, window<TFrmCs_XsSelfTeacher>());
+        r.add(QStringLiteral("TFrmCs_XsSelfTeacherDetail"), QStringLiteral("购买私教"), {}, window<TFrmCs_XsSelfTeacherDetail>());
+        r.add(QStringLiteral("TFrmCs_XfSelfTeacher"), QStringLiteral("私  教 消 费"), {54}, window<TFrmCs_XfSelfTeacher>());
+        r.add(QStringLiteral("TFrmCs_XfSelfTeacherDetail"), QStringLiteral("消费私教"), {}, window<TFrmCs_XfSelfTeacherDetail>());
         offerServiceMenuWindows(r);
         // The skin care: the main window's "皮肤诊断" and the windows it docks.
         r.add(QStringLiteral("TFrmQT_SkinCheckIndex"), QStringLiteral("皮肤诊断"), {}, window<TFrmQT_SkinCheckIndex>());
@@ -160,6 +170,10 @@ public:
                                             QStringLiteral("CardFaceID")};
         redemptions.headOffice = true;
         carry.add(redemptions);
+        for (const char *table : {"JS_XsSelfTeacherLog", "JS_XfSelfTeacherLog"})
+            carry.add({QString::fromLatin1(table), QStringLiteral("CardCode"), QStringLiteral("CardFaceID")});
+        // The handover sheet's locker hire and private coaching takings.
+        r.provide<checkout::HandoverSideTakings>(std::make_shared<CustomerHandoverTakings>());
     }
 };
 

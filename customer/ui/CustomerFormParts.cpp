@@ -7,6 +7,8 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "members/ui/CardDialogDevices.h"
 
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +93,47 @@ QLabel *borderlessTitle(QWidget *dialog, const QString &text)
     title->setMinimumHeight(30);
     title->setStyleSheet(QStringLiteral("background: #1a5fb4; color: white; font-weight: bold; padding-left: 8px;"));
     return title;
+}
+
+CoachingSearchBox::CoachingSearchBox(const QString &fromCaption, const QString &toCaption, QWidget *parent)
+    : QGroupBox(QStringLiteral("查询"), parent)
+{
+    setObjectName(QStringLiteral("GBoxFind"));
+    auto *grid = new QGridLayout(this);
+    auto date = [this](const char *name) {
+        auto *d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setMinimumHeight(32);
+        return d;
+    };
+    dtpStart = date("dtpStart");
+    dtpEnd = date("dtpEnd");
+    EdtFindCardFaceID = formField(this, "EdtFindCardFaceID");
+    EdtFindItemName = formField(this, "EdtFindItemName");
+    EdtFindTeacherName = formField(this, "EdtFindTeacherName");
+    grid->addWidget(new QLabel(fromCaption, this), 0, 0, Qt::AlignRight);
+    grid->addWidget(dtpStart, 0, 1);
+    grid->addWidget(new QLabel(toCaption, this), 0, 2, Qt::AlignRight);
+    grid->addWidget(dtpEnd, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("卡面编号"), this), 1, 0, Qt::AlignRight);
+    grid->addWidget(EdtFindCardFaceID, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("私教项目"), this), 1, 2, Qt::AlignRight);
+    grid->addWidget(EdtFindItemName, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("教练"), this), 1, 4, Qt::AlignRight);
+    grid->addWidget(EdtFindTeacherName, 1, 5);
+    btnOK = new QPushButton(QStringLiteral("确定"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    int column = 4;
+    for (QPushButton *b : {btnOK, btnClose}) {
+        b->setMinimumSize(70, 32);
+        b->setAutoDefault(false);
+        grid->addWidget(b, 0, column++);
+    }
+    grid->setColumnStretch(6, 1);
 }
 
 } // namespace lumba::customer

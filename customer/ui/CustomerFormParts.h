@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 #include "core/ui/Pickers.h"
 
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,5 +46,22 @@ QPushButton *formButton(QWidget *parent, const char *name, const QString &captio
 QPushButton *captionButton(QWidget *parent, const char *name, const QString &caption);
 // The caption strip of a dialog without a border (its title bar text).
 QLabel *borderlessTitle(QWidget *dialog, const QString &text);
+
+// The search box of the coaching lists: two dates and the card, item and
+// coach fields (exact matches), with "确定" and "关闭".
+class CoachingSearchBox : public QGroupBox
+{
+    Q_OBJECT
+public:
+    CoachingSearchBox(const QString &fromCaption, const QString &toCaption, QWidget *parent);
+
+    QDateEdit *dtpStart = nullptr;
+    QDateEdit *dtpEnd = nullptr;
+    QLineEdit *EdtFindCardFaceID = nullptr;
+    QLineEdit *EdtFindItemName = nullptr;
+    QLineEdit *EdtFindTeacherName = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnClose = nullptr;
+};
 
 } // namespace lumba::customer

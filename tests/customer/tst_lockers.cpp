@@ -533,7 +533,7 @@ void TestLockers::placeholderRebuilt()
                            "('IC0001', 'c', 'G02', 0, 0, '2024-03-02', '2024-04-01', '', '2024-03-02', '管理员', '')"));
     // Back to before the version that made the locker tables (3); the
     // tables of the versions after it go too, to be made again.
-    for (const char *later : {"Cs_MemberBreak", "Cs_MemberTiJian", "Cs_JianShenPlan"})
+    for (const char *later : {"Cs_MemberBreak", "Cs_MemberTiJian", "Cs_JianShenPlan", "JS_XsSelfTeacherLog", "JS_XfSelfTeacherLog"})
         db.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(later)));
     const int version = db.scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'customer'")).toInt();
     db.exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 2 WHERE ModuleName = 'customer'"));

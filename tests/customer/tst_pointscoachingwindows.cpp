@@ -1,18 +1,24 @@
-// The points redemption windows as a cashier meets them, offscreen: the
-// list, the entry dialog with its lookup, gift picker and save, the
-// voucher on the PDF printer and the visual card's face on the card
-// simulator, and what a computer without a printer does.
+// The points redemption and private coaching windows as a cashier meets
+// them, offscreen: the lists, the entry dialogs with their lookups,
+// pickers and saves, the vouchers on the PDF printer and the visual card's
+// face on the card simulator, and what a computer without a printer does.
 #include "core/DataModules.h"
 #include "core/IniFile.h"
 #include "core/Module.h"
 #include "core/devices/CardSimulator.h"
 #include "customer/ui/UntCs_JiFenProductLog.h"
 #include "customer/ui/UntCs_JiFenProductLogDetail.h"
+#include "customer/ui/CustomerFormParts.h"
+#include "customer/ui/UntCs_XfSelfTeacher.h"
+#include "customer/ui/UntCs_XfSelfTeacherDetail.h"
+#include "customer/ui/UntCs_XsSelfTeacher.h"
+#include "customer/ui/UntCs_XsSelfTeacherDetail.h"
 #include "core/ui/Pickers.h"
 #include "tests/customer/RedemptionDesk.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/hr/ScreenDriver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -54,6 +60,14 @@ struct ChosenItem : ItemPicker
         mode = choiceMode;
         return choice;
     }
+};
+
+// The employee picker: answers the employee it holds.
+struct ChosenEmployee : EmployeePicker
+{
+    using EmployeePicker::pickEmployee;
+    EmployeeChoice choice;
+    EmployeeChoice pickEmployee(AppContext &, QWidget *) override { return choice; }
 };
 
 bool holdsAll(const QString &text, const QStringList &patterns)
@@ -112,6 +126,8 @@ private slots:
     void giftOfStockGoodsFromThePicker();
     void lookUpAndChecksInTheDialog();
     void withoutAPrinter();
+    void sellFiveLessonsAndUseTwo();
+    void coachingDialogsRefuse();
 };
 
 void TestPointsCoachingWindows::cashOntoAStoredValueCard()
@@ -252,6 +268,134 @@ void TestPointsCoachingWindows::withoutAPrinter()
     QVERIFY(w.lastFace.isEmpty());
     QCOMPARE(face(), QString());
     QVERIFY(QDir(pdfFolder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestPointsCoachingWindows::sellFiveLessonsAndUseTwo()
+{
+    QDir().mkpath(pdfFolder());
+    ws().ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), pdfFolder());
+    const QString item = QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) VALUES (?, ?, ?, 'y', 'n')");
+    ws().db().exec(item, {QStringLiteral("J01"), QStringLiteral("私教健身"), 200});
+    ws().db().exec(item, {QStringLiteral("J02"), QStringLiteral("私教瑜伽"), 150});
+    auto coach = std::make_shared<ChosenEmployee>();
+    coach->choice.EmployeSN = QStringLiteral("T1");
+    coach->choice.EmployeName = QStringLiteral("王教练");
+    ws().ctx->modules.services().provide<EmployeePicker>(coach);
+
+    // The sale: a draft first (No), printed, then sold from the list (Yes).
+    auto sales = openWindow<TFrmCs_XsSelfTeacher>(ws(), QStringLiteral("TFrmCs_XsSelfTeacher"));
+    QVERIFY(sales);
+    QVERIFY(!sales->GBoxFind->isVisible());
+    QString voucher, fits;
+    QStringList seen;
+    sales->runModal = [&](TFrmPub_UntLogoForm *f) {
+        auto *w = static_cast<TFrmCs_XsSelfTeacherDetail *>(f);
+        fits = screenFitProblem(w, QStringLiteral("coaching-sale-dialog"));
+        seen << w->EdtEndDate->text() << w->EdtItemCode->currentText() << w->EdtPrice->text();
+        w->EdtCardCode->setText(QStringLiteral("F0001"));
+        QTest::keyClick(w->EdtCardCode, Qt::Key_Return);
+        seen << w->EdtClientName->text();
+        w->btnTeacherClick();
+        w->EdtNumber->setText(QStringLiteral("5"));
+        // Saved before Enter in the number: refused.
+        w->SpeedButton4Click();
+        QTest::keyClick(w->EdtNumber, Qt::Key_Return);
+        seen << w->EdtSumMoney->text();
+        ws().prompter.answers = {false};
+        w->SpeedButton4Click();
+        voucher = w->lastVoucher;
+        return 1;
+    };
+    sales->btnAddClick();
+    QCOMPARE(fits, QString());
+    QCOMPARE(seen, (QStringList{"2025-03-05", "私教健身", "200.00", "张三", "1000.00"}));
+    QCOMPARE(shown(), (QStringList{"请在购买次数/小时数输入框中回车!", "购买私教确认要马上成交吗?", "保存成功!"}));
+    QVERIFY(holdsAll(pdfText(voucher), {"购买私教凭证", "购买日期:2024-03-05", "卡面编号:F0001", "持卡姓名:张三", "购买次数:5",
+                                        "购买项目:私教健身", "教练姓名:王教练", "到期日期:2025-03-05", "客人签名:"}));
+    QCOMPARE(sales->sales().size(), 1);
+    QCOMPARE(sales->DataGrid->model()->index(0, 0).data().toString(), QStringLiteral("草稿"));
+    ws().prompter.clear();
+    sales->runModal = [&](TFrmPub_UntLogoForm *f) {
+        auto *w = static_cast<TFrmCs_XsSelfTeacherDetail *>(f);
+        w->show();
+        QTest::keyClick(w->EdtCardCode, Qt::Key_Return);
+        ws().prompter.answers = {true};
+        w->SpeedButton4Click();
+        return 1;
+    };
+    sales->BtnSaveClick();
+    QCOMPARE(shown(), (QStringList{"购买私教确认要马上成交吗?", "保存成功!"}));
+    QCOMPARE(sales->DataGrid->model()->index(0, 0).data().toString(), QStringLiteral("销售"));
+    ws().prompter.clear();
+    sales->BtnSaveClick();
+    sales->btnDelClick();
+    QCOMPARE(shown(), (QStringList{"已销售,不能编辑!", "已销售,不能删除!"}));
+    sales->btnFindClick();
+    QVERIFY(sales->GBoxFind->isVisible());
+    QVERIFY(pdfText(sales->btnPrintClick()).contains(QStringLiteral("私教购买明细表")));
+    QCOMPARE(screenFitProblem(sales.get(), QStringLiteral("coaching-sale-list")), QString());
+
+    // The use: two of the five, with the voucher 5, 2, 3.
+    auto uses = openWindow<TFrmCs_XfSelfTeacher>(ws(), QStringLiteral("TFrmCs_XfSelfTeacher"));
+    QVERIFY(uses);
+    ws().prompter.clear();
+    seen.clear();
+    uses->runModal = [&](TFrmPub_UntLogoForm *f) {
+        auto *w = static_cast<TFrmCs_XfSelfTeacherDetail *>(f);
+        fits = screenFitProblem(w, QStringLiteral("coaching-use-dialog"));
+        w->EdtCardCode->setText(QStringLiteral("IC0001"));
+        QTest::keyClick(w->EdtCardCode, Qt::Key_Return);
+        seen << w->EdtCardCode->text() << w->EdtClientName->text() << w->EdtItemName->text() << w->EdtTeacherName->text()
+             << QString::number(w->sales().size());
+        w->EdtNumber->setText(QStringLiteral("6"));
+        w->SpeedButton4Click();
+        w->EdtNumber->setText(QStringLiteral("2"));
+        ws().prompter.answers = {true};
+        w->SpeedButton4Click();
+        voucher = w->lastVoucher;
+        return 1;
+    };
+    uses->btnAddClick();
+    QCOMPARE(fits, QString());
+    QCOMPARE(seen, (QStringList{"F0001", "张三", "私教健身", "王教练", "1"}));
+    QCOMPARE(shown(), (QStringList{"已用次数+消费次数不能大于购买次数!", "确认要消费减次数吗?", "保存成功!"}));
+    QVERIFY(holdsAll(pdfText(voucher), {"私教消费凭证", "消费日期:2024-03-05", "卡面编号:F0001", "原先次数:5", "本次消费:2",
+                                        "剩余次数:3", "教练姓名:王教练"}));
+    QCOMPARE(uses->uses().size(), 1);
+    QCOMPARE(uses->DataGrid->model()->index(0, 0).data().toString(), QStringLiteral("是"));
+    ws().prompter.clear();
+    uses->BtnSaveClick();
+    uses->btnDelClick();
+    QCOMPARE(shown(), (QStringList{"消费已审核,不能编辑!", "消费已审核,不能删除!"}));
+    uses->LoadOpenUses();
+    QCOMPARE(uses->uses().size(), 0);
+    uses->btnFindClick();
+    uses->btnOKClick();
+    QCOMPARE(uses->uses().size(), 1);
+    QVERIFY(pdfText(uses->btnPrintClick()).contains(QStringLiteral("私教消费明细表")));
+    QCOMPARE(screenFitProblem(uses.get(), QStringLiteral("coaching-use-list")), QString());
+}
+
+void TestPointsCoachingWindows::coachingDialogsRefuse()
+{
+    // No coaching item set up; an unknown card in either dialog.
+    TFrmCs_XsSelfTeacherDetail sale(*ws().ctx);
+    sale.setAttribute(Qt::WA_DeleteOnClose, false);
+    sale.show();
+    sale.EdtCardCode->setText(QStringLiteral("NOPE"));
+    QTest::keyClick(sale.EdtCardCode, Qt::Key_Return);
+    sale.SpeedButton4Click();
+    QCOMPARE(shown(), (QStringList{"请先设置私教项目!", "会员卡不存在!", "请输入会员卡号并回车!"}));
+    ws().prompter.clear();
+    TFrmCs_XfSelfTeacherDetail use(*ws().ctx);
+    use.setAttribute(Qt::WA_DeleteOnClose, false);
+    use.show();
+    use.SpeedButton4Click();
+    use.EdtCardCode->setText(QStringLiteral("F0001"));
+    use.SpeedButton4Click();
+    QTest::keyClick(use.EdtCardCode, Qt::Key_Return);
+    use.SpeedButton4Click();
+    QCOMPARE(shown(), (QStringList{"请输入会员卡号!", "请输入会员卡号并回车!", "会员卡不存在!", "该会员卡号没有购买私教!"}));
 }
 
 QTEST_MAIN(TestPointsCoachingWindows)

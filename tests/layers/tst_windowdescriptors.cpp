@@ -173,6 +173,8 @@ void TestWindowDescriptors::menusNameEveryWindow()
     // A window's descriptor keeps the right its main-window button asks for.
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_CabinetHire"))->rights, QList<int>{53});
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_JiFenProductLog"))->rights, QList<int>{1999});
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_XsSelfTeacher"))->rights, QList<int>{54});
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_XfSelfTeacher"))->rights, QList<int>{54});
     // A report offered by its menu keeps the menu's caption over the button's.
     QCOMPARE(w.descriptor(QStringLiteral("TFrmQT_KeyOperateLog"))->caption, QStringLiteral("关键操作监控"));
 }
