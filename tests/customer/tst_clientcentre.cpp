@@ -186,7 +186,7 @@ void TestClientCentre::quickSearchOverTheFourLists()
     RowModelBase *stored = w->model(CentrePage::IdCard);
     QCOMPARE(ids(stored), (QStringList{"GS0001", "IC0001", "JY0001", "ON0001", "PC0001", "YF0001"}));
     // Every list is whole, also the client with nothing to search on.
-    QCOMPARE(ids(w->model(CentrePage::NorClient)), (QStringList{"CS0001", "CS0002", "CS0003"}));
+    QCOMPARE(ids(w->model(CentrePage::NorClient)), (QStringList{"CS0001", "CS0002", "CS0003", "KH0001"}));
     QCOMPARE(w->footer(CentrePage::IdCard)->text(2), QStringLiteral("6"));
 
     typeInto(w->EdtCardCode, QStringLiteral("张"));
@@ -201,7 +201,7 @@ void TestClientCentre::quickSearchOverTheFourLists()
     // Phone numbers and face numbers by their start, without regard to case.
     typeInto(w->EdtCardCode, QStringLiteral("139"));
     QCOMPARE(ids(stored), QStringList{"ON0001"});
-    QCOMPARE(ids(w->model(CentrePage::NorClient)), QStringList{"CS0002"});
+    QCOMPARE(ids(w->model(CentrePage::NorClient)), (QStringList{"CS0002", "KH0001"}));
     typeInto(w->EdtCardCode, QStringLiteral("f001"));
     QCOMPARE(ids(stored), (QStringList{"ON0001", "PC0001"}));
     QCOMPARE(w->footer(CentrePage::IdCard)->text(6), QStringLiteral("100.00"));
@@ -219,7 +219,7 @@ void TestClientCentre::quickSearchOverTheFourLists()
     typeInto(w->EdtCardCode, QStringLiteral("张"));
     w->EdtCardCode->clear();
     QCOMPARE(ids(stored).size(), 6);
-    QCOMPARE(ids(w->model(CentrePage::NorClient)).size(), 3);
+    QCOMPARE(ids(w->model(CentrePage::NorClient)).size(), 4);
     QCOMPARE(ids(w->model(CentrePage::GuaZhang)), QStringList{"GZ0001"});
     QCOMPARE(ids(w->model(CentrePage::CallCard)).size(), 2);
     QVERIFY(d().ws.prompter.shown.isEmpty());
@@ -403,7 +403,7 @@ void TestClientCentre::nonMemberEditedInPlace()
     d().db().exec(QStringLiteral("DELETE FROM HY_ClientService WHERE ClientServiceID = 'CS0003'"));
     g->setCurrentIndex(m->index(0, 0));
     QCOMPARE(d().ws.prompter.texts(), QStringList{QStringLiteral("该客户已被删除,修改没有保存!")});
-    QCOMPARE(d().db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_ClientService")).toInt(), 2);
+    QCOMPARE(d().db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_ClientService")).toInt(), 3);
     // The other lists are not edited in place.
     QVERIFY(!(w->model(CentrePage::CallCard)->flags(w->model(CentrePage::CallCard)->index(0, 0)) & Qt::ItemIsEditable));
 }
