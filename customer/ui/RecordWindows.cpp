@@ -350,6 +350,20 @@ bool TFrmCs_RecordDetail::pickCustomer(const QString &mode, ClientChoice *choice
     return !choice->ClientKind.isEmpty() && !choice->ClientCode.isEmpty();
 }
 
+bool TFrmCs_RecordDetail::pickCardInto(QLineEdit *cardField)
+{
+    ClientChoice c;
+    if (!pickCustomer(QStringLiteral("JiFenProduct"), &c))
+        return false;
+    cardField->setText(c.ClientCode);
+    return true;
+}
+
+QString richTextOf(const QTextEdit *field)
+{
+    return field->toPlainText().trimmed().isEmpty() ? QString() : field->toHtml();
+}
+
 void setRichText(QTextEdit *field, const QString &stored)
 {
     if (Qt::mightBeRichText(stored))

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/ui/Pub_BaseWindows.h"
+#include "core/Prompter.h"
 #include "core/ui/RowTableModel.h"
+#include "core/ui/ScreenAction.h"
+#include "customer/CustomerRecords.h"
 
+#include <QLineEdit>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -21,8 +25,6 @@ struct ClientChoice;
 
 namespace lumba::customer {
 
-struct CardHolder;
-struct RecordSearch;
 
 // The refusals of the lists for records already audited (handled), which
 // are final.
@@ -166,6 +168,54 @@ protected:
     // The customer picker in the mode: the chosen customer into `choice`;
     // false when the operator chose nobody.
     bool pickCustomer(const QString &mode, ClientChoice *choice);
+    // The card records' picker ("JiFenProduct"): the chosen customer's
+    // number into the card field; false when the operator chose nobody.
+    bool pickCardInto(QLineEdit *cardField);
+    // The card field's member into the record: its card code and kind, the
+    // face number into the field and the holder into the name field; false
+    // (and said) when there is none.
+    template <typename Row>
+    bool takeMember(Row &record, QLineEdit *cardField, QLineEdit *nameField)
+    {
+        const auto found = lookUpMember(cardField);
+        if (!found)
+            return false;
+        record.CardCode = found->CardCode;
+        record.CardGroupID = found->CardGroupID;
+        cardField->setText(found->CardFaceID);
+        nameField->setText(found->ClientName);
+        markPending();
+        return true;
+    }
+    // The save of a record window: the check's refusal, else the store's
+    // save of the edited record (its refusal, "保存失败!" on a database
+    // error); a stored record becomes the one shown and the list's row.
+    template <typename Row, typename Save>
+    void saveChecked(RowTableModel<Row> &rows, Row &shown, Row edited, const QString &refusal, Save save)
+    {
+        if (!refusal.isEmpty()) {
+            prompter().information(refusal);
+            return;
+        }
+        const std::optional<QString> refused =
+            screenResult(prompter(), QStringLiteral("保存失败!"), [&] { return save(edited); });
+        if (!refused)
+            return;
+        if (!refused->isEmpty()) {
+            prompter().information(*refused);
+            return;
+        }
+        shown = edited;
+        keepSaved(rows, shown);
+    }
+    // The list's row goes when the store removed its record.
+    template <typename Row>
+    static bool dropRow(RowTableModel<Row> &rows, int row, bool removed)
+    {
+        if (removed)
+            rows.removeRowAt(row);
+        return removed;
+    }
 
 private:
     void showAt(int row);
@@ -180,5 +230,7 @@ private:
 
 // A stored rich text (HTML, or plain text kept before) into its field.
 void setRichText(QTextEdit *field, const QString &stored);
+// The field's rich text as stored: none when nothing but blanks was typed.
+QString richTextOf(const QTextEdit *field);
 
 } // namespace lumba::customer

@@ -160,10 +160,7 @@ void TFrmCs_JianShenPlanDetail::showNewRecord()
 
 bool TFrmCs_JianShenPlanDetail::deleteRow(int row)
 {
-    if (!plans().remove(m_rows.row(row).JsOpLsh))
-        return false;
-    m_rows.removeRowAt(row);
-    return true;
+    return dropRow(m_rows, row, plans().remove(m_rows.row(row).JsOpLsh));
 }
 
 FitnessPlan TFrmCs_JianShenPlanDetail::record() const
@@ -184,47 +181,25 @@ FitnessPlan TFrmCs_JianShenPlanDetail::record() const
     p.ZhuShu = EdtZhuShu->text();
     p.Operator = EdtOperator->text();
     p.Memo = EdtMemo->text();
-    p.OperateLog = EdtOperateLog->toPlainText().trimmed().isEmpty() ? QString() : EdtOperateLog->toHtml();
+    p.OperateLog = richTextOf(EdtOperateLog);
     return p;
 }
 
 void TFrmCs_JianShenPlanDetail::EdtCardCodeKeyDown()
 {
-    const auto found = lookUpMember(EdtCardCode);
-    if (!found)
-        return;
-    m_record.CardCode = found->CardCode;
-    m_record.CardGroupID = found->CardGroupID;
-    EdtCardCode->setText(found->CardFaceID);
-    EdtClientName->setText(found->ClientName);
-    markPending();
+    takeMember(m_record, EdtCardCode, EdtClientName);
 }
 
 void TFrmCs_JianShenPlanDetail::btnChoiceClientClick()
 {
-    ClientChoice c;
-    if (!pickCustomer(QStringLiteral("JiFenProduct"), &c))
-        return;
-    EdtCardCode->setText(c.ClientCode);
-    EdtCardCodeKeyDown();
+    if (pickCardInto(EdtCardCode))
+        EdtCardCodeKeyDown();
 }
 
 void TFrmCs_JianShenPlanDetail::BtnSaveClick()
 {
-    FitnessPlan edited = record();
-    if (const QString refusal = FitnessPlans::check(edited); !refusal.isEmpty()) {
-        prompter().information(refusal);
-        return;
-    }
-    const auto refusal = screenResult(prompter(), QStringLiteral("保存失败!"), [&] { return plans().save(edited); });
-    if (!refusal)
-        return;
-    if (!refusal->isEmpty()) {
-        prompter().information(*refusal);
-        return;
-    }
-    m_record = edited;
-    keepSaved(m_rows, m_record);
+    const FitnessPlan edited = record();
+    saveChecked(m_rows, m_record, edited, FitnessPlans::check(edited), [this](FitnessPlan &p) { return plans().save(p); });
 }
 
 } // namespace lumba::customer

@@ -84,10 +84,7 @@ void TFrmCs_MemberLeaveDetail::showNewRecord()
 
 bool TFrmCs_MemberLeaveDetail::deleteRow(int row)
 {
-    if (!MemberLeaves(context().operatorDesk()).remove(m_rows.row(row).OpLsh))
-        return false;
-    m_rows.removeRowAt(row);
-    return true;
+    return dropRow(m_rows, row, MemberLeaves(context().operatorDesk()).remove(m_rows.row(row).OpLsh));
 }
 
 MemberLeave TFrmCs_MemberLeaveDetail::record() const
@@ -127,11 +124,8 @@ void TFrmCs_MemberLeaveDetail::EdtCardCodeKeyDown()
 
 void TFrmCs_MemberLeaveDetail::btnChoiceClientClick()
 {
-    ClientChoice c;
-    if (!pickCustomer(QStringLiteral("JiFenProduct"), &c))
-        return;
-    EdtCardCode->setText(c.ClientCode);
-    lookUpCard();
+    if (pickCardInto(EdtCardCode))
+        lookUpCard();
 }
 
 void TFrmCs_MemberLeaveDetail::BtnSaveClick()

@@ -107,10 +107,7 @@ void TFrmCs_MemberTiJianDetail::showNewRecord()
 
 bool TFrmCs_MemberTiJianDetail::deleteRow(int row)
 {
-    if (!checks().remove(m_rows.row(row).TjOpLsh))
-        return false;
-    m_rows.removeRowAt(row);
-    return true;
+    return dropRow(m_rows, row, checks().remove(m_rows.row(row).TjOpLsh));
 }
 
 BodyCheck TFrmCs_MemberTiJianDetail::record() const
@@ -124,29 +121,19 @@ BodyCheck TFrmCs_MemberTiJianDetail::record() const
         c.*(all[i].field) = measurementBoxes[i]->text();
     c.Memo = EdtMemo->text();
     c.Operator = EdtOperator->text();
-    c.OperateLog = EdtOperateLog->toPlainText().trimmed().isEmpty() ? QString() : EdtOperateLog->toHtml();
+    c.OperateLog = richTextOf(EdtOperateLog);
     return c;
 }
 
 void TFrmCs_MemberTiJianDetail::EdtCardCodeKeyDown()
 {
-    const auto found = lookUpMember(EdtCardCode);
-    if (!found)
-        return;
-    m_record.CardCode = found->CardCode;
-    m_record.CardGroupID = found->CardGroupID;
-    EdtCardCode->setText(found->CardFaceID);
-    EdtClientName->setText(found->ClientName);
-    markPending();
+    takeMember(m_record, EdtCardCode, EdtClientName);
 }
 
 void TFrmCs_MemberTiJianDetail::btnChoiceClientClick()
 {
-    ClientChoice c;
-    if (!pickCustomer(QStringLiteral("JiFenProduct"), &c))
-        return;
-    EdtCardCode->setText(c.ClientCode);
-    EdtCardCodeKeyDown();
+    if (pickCardInto(EdtCardCode))
+        EdtCardCodeKeyDown();
 }
 
 void TFrmCs_MemberTiJianDetail::BtnSaveClick()
@@ -154,20 +141,8 @@ void TFrmCs_MemberTiJianDetail::BtnSaveClick()
     // The check is kept on the store, but saving needs the head office.
     if (!context().PubDM.openHeadOffice(&prompter()))
         return;
-    BodyCheck edited = record();
-    if (const QString refusal = BodyChecks::check(edited); !refusal.isEmpty()) {
-        prompter().information(refusal);
-        return;
-    }
-    const auto refusal = screenResult(prompter(), QStringLiteral("保存失败!"), [&] { return checks().save(edited); });
-    if (!refusal)
-        return;
-    if (!refusal->isEmpty()) {
-        prompter().information(*refusal);
-        return;
-    }
-    m_record = edited;
-    keepSaved(m_rows, m_record);
+    const BodyCheck edited = record();
+    saveChecked(m_rows, m_record, edited, BodyChecks::check(edited), [this](BodyCheck &c) { return checks().save(c); });
 }
 
 } // namespace lumba::customer

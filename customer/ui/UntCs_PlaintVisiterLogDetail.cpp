@@ -124,10 +124,7 @@ void TFrmCs_PlaintVisiterLogDetail::showNewRecord()
 
 bool TFrmCs_PlaintVisiterLogDetail::deleteRow(int row)
 {
-    if (!complaints().remove(m_rows.row(row).OpLsh))
-        return false;
-    m_rows.removeRowAt(row);
-    return true;
+    return dropRow(m_rows, row, complaints().remove(m_rows.row(row).OpLsh));
 }
 
 Complaint TFrmCs_PlaintVisiterLogDetail::record() const
@@ -140,7 +137,7 @@ Complaint TFrmCs_PlaintVisiterLogDetail::record() const
     c.Phone = EdtPhone->text();
     c.WaiterName = EdtWaiterName->text();
     c.Title = EdtTitle->text();
-    c.Content = EdtContent->toPlainText().trimmed().isEmpty() ? QString() : EdtContent->toHtml();
+    c.Content = richTextOf(EdtContent);
     c.isAudit = ChkAudit->isChecked() ? QStringLiteral("y") : QStringLiteral("n");
     c.Auditor = EdtAuditor->text();
     c.AuditDate = EdtAuditDate->text();

@@ -403,7 +403,7 @@ void TestClientCentre::nonMemberEditedInPlace()
     d().db().exec(QStringLiteral("DELETE FROM HY_ClientService WHERE ClientServiceID = 'CS0003'"));
     g->setCurrentIndex(m->index(0, 0));
     QCOMPARE(d().ws.prompter.texts(), QStringList{QStringLiteral("该客户已被删除,修改没有保存!")});
-    QCOMPARE(d().db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_ClientService WHERE ClientServiceID LIKE 'CS%'")).toInt(), 2);
+    QCOMPARE(d().db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_ClientService")).toInt(), 3);
     // The other lists are not edited in place.
     QVERIFY(!(w->model(CentrePage::CallCard)->flags(w->model(CentrePage::CallCard)->index(0, 0)) & Qt::ItemIsEditable));
 }
