@@ -34,6 +34,16 @@ QRect freeAreaOf(const QWidget *w)
     return s ? s->availableGeometry() : QRect();
 }
 
+// Puts the window's client area at the point. Moving a window places its
+// frame by the margins the platform knows, and a window manager reports
+// them only after the window is mapped: before that a move by the frame
+// Qt does not know yet would push the title bar off the screen. The client
+// area is placed directly instead.
+void placeClientArea(QWidget *w, const QPoint &topLeft)
+{
+    w->setGeometry(QRect(topLeft, w->size()));
+}
+
 } // namespace
 
 void fitIntoScreen(QWidget *w)
@@ -62,7 +72,7 @@ void fitIntoScreen(QWidget *w)
     const int x = std::clamp(client.x(), free.left() + frame.left(), free.right() - frame.right() - size.width() + 1);
     const int y = std::clamp(client.y(), free.top() + frame.top(), free.bottom() - frame.bottom() - size.height() + 1);
     if (QPoint(x, y) != client)
-        w->move(x - frame.left(), y - frame.top());
+        placeClientArea(w, QPoint(x, y));
 }
 
 void placeInScreenCorner(QWidget *w)
@@ -74,8 +84,7 @@ void placeInScreenCorner(QWidget *w)
         return;
     const QMargins frame = frameOf(w);
     const QSize size = w->size();
-    w->move(free.right() - frame.right() - size.width() + 1 - frame.left(),
-            free.bottom() - frame.bottom() - size.height() + 1 - frame.top());
+    placeClientArea(w, QPoint(free.right() - frame.right() - size.width() + 1, free.bottom() - frame.bottom() - size.height() + 1));
     fitIntoScreen(w);
 }
 
