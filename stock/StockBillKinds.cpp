@@ -19,6 +19,14 @@ QList<K::GridColumn> goodsColumns()
             {C::UnitID, QStringLiteral("单位"), false}};
 }
 
+// Shows the column's figures with two decimals.
+void showTwoDecimals(QList<K::GridColumn> &grid, C column)
+{
+    for (K::GridColumn &g : grid)
+        if (g.column == column)
+            g.decimals = 2;
+}
+
 // The grid of the kinds whose lines are a quantity at a price.
 QList<K::GridColumn> quantityColumns(const QString &priceCaption, const QString &memoCaption)
 {
@@ -151,6 +159,7 @@ K materialReturn()
                     {F::Department, QStringLiteral("请选择退料部门!")},
                     {F::Person, QStringLiteral("请选择退料人!")}};
     k.grid = quantityColumns(QStringLiteral("单价"), QStringLiteral("原因"));
+    showTwoDecimals(k.grid, C::AgioRate);
     return k;
 }
 
@@ -188,7 +197,7 @@ K purchase()
               {C::AgioRate, QStringLiteral("折扣率"), true},
               {C::SumMoney, QStringLiteral("金额"), false},
               {C::UnitID, QStringLiteral("库存单位"), false},
-              {C::RealNumber, QStringLiteral("库存数量"), false},
+              {C::RealNumber, QStringLiteral("库存数量"), false, 2},
               {C::Memo, QStringLiteral("备注"), true}};
     return k;
 }
@@ -215,6 +224,7 @@ K purchaseReturn()
     k.addChecks = {{F::Supplier, QStringLiteral("请先选择供应商!")}, {F::Warehouse, QStringLiteral("请先选择退货仓!")}};
     k.saveChecks = {{F::Supplier, QStringLiteral("请选择供应商!")}, {F::Warehouse, QStringLiteral("请选择退货仓!")}};
     k.grid = quantityColumns(QStringLiteral("单价"), QStringLiteral("原因"));
+    showTwoDecimals(k.grid, C::AgioRate);
     return k;
 }
 
@@ -243,7 +253,7 @@ K purchaseOrder()
               {C::InUnitID, QStringLiteral("进货单位"), false},
               {C::InRealNumber, QStringLiteral("进货数量"), true},
               {C::InPrice, QStringLiteral("进货单价"), true},
-              {C::AgioRate, QStringLiteral("折扣率"), true},
+              {C::AgioRate, QStringLiteral("折扣率"), true, 2},
               {C::SumMoney, QStringLiteral("金额"), false},
               {C::Memo, QStringLiteral("备注"), true}};
     return k;

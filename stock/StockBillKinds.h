@@ -49,6 +49,7 @@ struct StockBillKind
         LineColumn column;
         QString caption;
         bool editable;
+        int decimals = 4; // of a figure as the grid shows it
     };
     // How a line's figures follow from one another before it is stored.
     enum class LineRule {

@@ -39,9 +39,9 @@ const QString kFailed = QStringLiteral("操作失败!");
 const QString kGone = QStringLiteral("该单据已在其他工作站审核或删除!");
 const QString kBadNumber = QStringLiteral("请输入正确的数字(最多四位小数)!");
 
-QString figure(Money m)
+QString figure(Money m, int decimals = 4)
 {
-    return m.toString(4);
+    return m.toString(decimals);
 }
 
 } // namespace
@@ -356,6 +356,8 @@ void StockBillWindow::buildSettlement(QWidget *area, const std::function<QLabel 
     } else {
         dbCwBillID = line("dbCwBillID", false);
         pair(QStringLiteral("票号"), dbCwBillID, true);
+        // With the cash fields hidden the two modes stay together at the left.
+        row->addStretch();
     }
     static_cast<QVBoxLayout *>(area->layout())->addWidget(group);
 
@@ -534,21 +536,21 @@ QList<RowTableModel<BillLineRow>::Column> StockBillWindow::lineColumns()
     QList<RowTableModel<BillLineRow>::Column> out;
     for (const StockBillKind::GridColumn &g : m_kind.grid) {
         const LineColumn c = g.column;
-        RowTableModel<BillLineRow>::Column col{g.caption, [c](const BillLineRow &l) -> Cell {
+        RowTableModel<BillLineRow>::Column col{g.caption, [c, d = g.decimals](const BillLineRow &l) -> Cell {
                                                    switch (c) {
                                                    case LineColumn::GoodsID: return l.GoodsID;
                                                    case LineColumn::GoodsName: return l.GoodsName;
                                                    case LineColumn::UnitID: return l.UnitID;
                                                    case LineColumn::Memo: return l.memo;
-                                                   case LineColumn::LinkNumber: return figure(l.LinkNumber);
-                                                   case LineColumn::OldReturnNumber: return figure(l.OldReturnNumber);
-                                                   case LineColumn::RealNumber: return figure(l.RealNumber);
-                                                   case LineColumn::Price: return figure(l.Price);
-                                                   case LineColumn::AgioRate: return figure(l.AgioRate);
-                                                   case LineColumn::SumMoney: return figure(l.SumMoney);
+                                                   case LineColumn::LinkNumber: return figure(l.LinkNumber, d);
+                                                   case LineColumn::OldReturnNumber: return figure(l.OldReturnNumber, d);
+                                                   case LineColumn::RealNumber: return figure(l.RealNumber, d);
+                                                   case LineColumn::Price: return figure(l.Price, d);
+                                                   case LineColumn::AgioRate: return figure(l.AgioRate, d);
+                                                   case LineColumn::SumMoney: return figure(l.SumMoney, d);
                                                    case LineColumn::InUnitID: return l.InUnitID;
-                                                   case LineColumn::InRealNumber: return figure(l.InRealNumber);
-                                                   case LineColumn::InPrice: return figure(l.InPrice);
+                                                   case LineColumn::InRealNumber: return figure(l.InRealNumber, d);
+                                                   case LineColumn::InPrice: return figure(l.InPrice, d);
                                                    }
                                                    return QString();
                                                }};
@@ -608,6 +610,8 @@ void StockBillWindow::ApplyBillState()
     for (QPushButton *b : std::as_const(m_buttons))
         b->setVisible(open);
     btnSum->setVisible(open);
+    if (btnImportOrder)
+        btnImportOrder->setEnabled(open);
     btnAudit->setVisible(open && m_auditRight);
 }
 

@@ -151,6 +151,16 @@ void TestBillWindows::flow()
     QLineEdit *next = w->EdtRealNumber ? w->EdtRealNumber : w->EdtPrice;
     QCOMPARE(next->text(), count ? QStringLiteral("50") : QStringLiteral("1"));
     QVERIFY(next->hasFocus());
+    // The return's and the order's discount rate, and the purchase's stock
+    // quantity, with two decimals; the other figures with four.
+    for (int c = 0; c < w->grid->model()->columnCount(); ++c) {
+        const QString caption = w->grid->model()->headerData(c, Qt::Horizontal).toString();
+        const QString shown = w->grid->model()->index(0, c).data().toString();
+        const bool two = (caption == QLatin1String("折扣率") && (kind == QLatin1String("CT") || kind == QLatin1String("CGDD")))
+                         || (caption == QLatin1String("库存数量") && kind == QLatin1String("CG"));
+        if (caption == QLatin1String("折扣率") || caption == QLatin1String("库存数量"))
+            QCOMPARE(shown.section(QLatin1Char('.'), 1).size(), two ? 2 : 4);
+    }
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
     // A second bill after F3, then back to the first with the arrow.
     d.ws.prompter.clear();
@@ -187,8 +197,13 @@ void TestBillWindows::flow()
     QVERIFY(w->EndFlag->isVisible());
     QVERIFY(!w->btnAudit->isVisible());
     QVERIFY(!w->BtnSave->isEnabled());
+    // An audited purchase imports no order; an open one may.
+    if (w->btnImportOrder)
+        QVERIFY(!w->btnImportOrder->isEnabled());
     w->btnNext->click();
     QVERIFY(w->StartImg->isVisible());
+    if (w->btnImportOrder)
+        QVERIFY(w->btnImportOrder->isEnabled());
     w->btnPrior->click();
     QVERIFY(w->EndFlag->isVisible());
     QCOMPARE(w->dbBillID->text(), first);
