@@ -74,6 +74,10 @@ public:
           m_model(new RowTableModel<Bill>(std::move(columns), id, this)), m_id(std::move(id))
     {
         grid->setModel(m_model);
+        // A bill an editor adds or changes on the list's rows shows whole at once.
+        const auto fit = [g = grid] { g->resizeColumnsToContents(); };
+        QObject::connect(m_model, &QAbstractItemModel::rowsInserted, grid, fit);
+        QObject::connect(m_model, &QAbstractItemModel::dataChanged, grid, fit);
     }
 
     RowTableModel<Bill> *model() const { return m_model; }

@@ -124,6 +124,12 @@ private slots:
         editor.BtnSave->click();
         QCOMPARE(ws.prompter.texts(), QStringList{QStringLiteral("保存成功!")});
         QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("保存"));
+        // The list behind the editor shows the new bill whole.
+        QCOMPARE(list.model()->rowCount(), 1);
+        for (int c = 0; c < list.model()->columnCount(); ++c)
+            QVERIFY2(list.grid->columnWidth(c)
+                         > list.grid->fontMetrics().horizontalAdvance(list.model()->index(0, c).data().toString()),
+                     qPrintable(list.model()->index(0, c).data().toString()));
         // Nothing changed: nothing saved, nothing said.
         editor.BtnSave->click();
         QCOMPARE(ws.prompter.shown.size(), 1);
