@@ -139,9 +139,12 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
     grid->verticalHeader()->setDefaultSectionSize(32);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    // The purchase's ten columns fit the window's width as the others' eight do.
+    const bool many = kind.grid.size() > 8;
+    grid->horizontalHeader()->setDefaultSectionSize(many ? 88 : 100);
     for (int i = 0; i < kind.grid.size(); ++i)
         if (kind.grid.at(i).column == LineColumn::GoodsName)
-            grid->setColumnWidth(i, 200);
+            grid->setColumnWidth(i, many ? 160 : 200);
     page->addWidget(grid, 1);
 
     // The speed button "保存" under the bar: the same step as F6.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -466,6 +467,11 @@ void TestBillWindows::screens()
         QVERIFY(w->addGoods(d.s.beer));
         QVERIFY(w->addGoods(d.s.towel));
         QVERIFY2(fitsDocked(w.get()), qPrintable(k.code));
+        // At the window's own size every column shows whole, none beyond the grid's right edge.
+        w->resize(1000, 660);
+        QCoreApplication::processEvents();
+        QVERIFY2(w->grid->horizontalHeader()->length() <= w->grid->viewport()->width(), qPrintable(k.code));
+        QVERIFY2(clippedColumns(w->grid).isEmpty(), qPrintable(k.code + clippedColumns(w->grid).join(QLatin1Char(','))));
         lookAtScreen(w.get(), QStringLiteral("bill_") + k.code);
     }
 }
