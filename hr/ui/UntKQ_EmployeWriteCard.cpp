@@ -125,6 +125,7 @@ void TFrmKQ_EmployeWriteCard::FormShow()
 {
     runScreenAction(prompter(), QStringLiteral("操作失败!"),
                     [&] { m_terminals->setRows(TerminalRegister(db()).allTerminals()); });
+    gridMachine->resizeColumnsToContents();
     if (m_terminals->rowCount() > 0)
         gridMachine->selectRow(0);
     EdtWorkDate->setDate(context().clock.today());

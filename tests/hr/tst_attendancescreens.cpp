@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -614,6 +615,9 @@ private slots:
             lookAtScreen(w, name);
             QCOMPARE(clippedCaptions(w), QStringList());
         }
+        // The terminals under the employees show every column whole, none beyond the grid's edge.
+        QCOMPARE(clippedColumns(cards.gridMachine), QStringList());
+        QVERIFY(cards.gridMachine->horizontalHeader()->length() <= cards.gridMachine->viewport()->width());
         QCOMPARE(hands.model()->rowCount(), 1);
         TFrmKQ_HandWriteDetail handEditor(ctx, *hands.model(), 0);
         handEditor.EditMode = QStringLiteral("mod");
