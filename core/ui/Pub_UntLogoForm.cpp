@@ -1,4 +1,5 @@
 #include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/FileDialogs.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/ShownColumns.h"
@@ -19,7 +20,6 @@
 #include "core/ui/WindowServices.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
 #include <utility>
 #include <QKeyEvent>
@@ -118,15 +118,16 @@ bool TFrmPub_UntLogoForm::chooseExportFile(QString *chosen, ExportFormat *format
         const auto answer = std::exchange(s_exportAnswer, {});
         return answer(chosen, format);
     }
-    QFileDialog dlg(this, QStringLiteral("导出"), QString(), exportFilter());
+    SafeFileDialog dlg(this, QStringLiteral("导出"), exportFilter());
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setLabelText(QFileDialog::FileName, QStringLiteral("输入保存数据的文件名和选择文件类型"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    dlg.startAt(QString());
+    const QString file = dlg.chosen();
+    if (file.isEmpty())
         return false;
     const int type = exportFilter().split(QStringLiteral(";;")).indexOf(dlg.selectedNameFilter()) + 1;
     *format = static_cast<ExportFormat>(type < 1 ? 1 : type);
-    *chosen = dlg.selectedFiles().first();
+    *chosen = file;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntJs_ShiftOrderFx.h"
+#include "core/ui/FileDialogs.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/BarInserter.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -140,9 +140,8 @@ void TFrmJs_ShiftOrderFx::btnExportClick()
 {
     if (!m_report)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QStringLiteral("技师上钟排行.pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog); // Qt's own dialog, in Chinese
+    const QString path = chooseSaveFile(this, QStringLiteral("导出"), QStringLiteral("技师上钟排行.pdf"),
+                                        QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!exportTo(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf")))

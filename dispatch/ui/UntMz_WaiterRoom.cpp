@@ -1,4 +1,5 @@
 #include "dispatch/ui/UntMz_WaiterRoom.h"
+#include "core/ui/FileDialogs.h"
 #include "core/RecordValues.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -7,7 +8,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ TFrmMz_WaiterRoom::TFrmMz_WaiterRoom(AppContext &ctx, QWidget *parent) : TFrmPub
     setObjectName(QStringLiteral("FrmMz_WaiterRoom"));
     setWindowTitle(QStringLiteral("休闲室生活照"));
     chooseFile = [this](const QString &caption, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, caption, QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
+        return chooseOpenFile(this, caption, QString(), filter);
     };
 
     pgc = new QTabWidget(this);

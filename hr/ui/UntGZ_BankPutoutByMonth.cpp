@@ -1,4 +1,5 @@
 #include "hr/ui/UntGZ_BankPutoutByMonth.h"
+#include "core/ui/FileDialogs.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
@@ -7,7 +8,6 @@
 #include "hr/ui/WageScreens.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -178,14 +178,14 @@ void TFrmGZ_BankPutoutByMonth::btnAllBackClick()
 
 std::optional<QString> TFrmGZ_BankPutoutByMonth::askForFile()
 {
-    QFileDialog dialog(this, QStringLiteral("银行代发工资"), QString(), QStringLiteral("Text files (*.txt)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog); // Qt's own dialog, in Chinese
+    SafeFileDialog dialog(this, QStringLiteral("银行代发工资"), QStringLiteral("Text files (*.txt)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.selectFile(QStringLiteral("银行代发工资.txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.startAt(QStringLiteral("银行代发工资.txt"));
+    const QString file = dialog.chosen();
+    if (file.isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return file;
 }
 
 void TFrmGZ_BankPutoutByMonth::btnCreateClick()

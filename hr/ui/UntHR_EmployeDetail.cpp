@@ -1,4 +1,5 @@
 #include "hr/ui/UntHR_EmployeDetail.h"
+#include "core/ui/FileDialogs.h"
 #include "ui_UntHR_EmployeDetail.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -10,7 +11,6 @@
 #include "hr/ui/UntPub_UntHRrightMain.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QPixmap>
 
@@ -328,9 +328,8 @@ void TFrmHR_EmployeDetail::loadPhoto(bool cardImage, const QString &file)
 {
     QString path = file;
     if (path.isEmpty())
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(),
-                                            QStringLiteral("JPEG Image File (*.jpg *.Jpg *.JPG);;JPEG Image File (*.jpeg *.Jpeg *.JPEG)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+        path = chooseOpenFile(this, QStringLiteral("打开"), QString(),
+                              QStringLiteral("JPEG Image File (*.jpg *.Jpg *.JPG);;JPEG Image File (*.jpeg *.Jpeg *.JPEG)"));
     if (!path.isEmpty())
         setPhotoFile(photoPage(cardImage), path);
 }

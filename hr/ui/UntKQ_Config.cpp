@@ -1,4 +1,5 @@
 #include "hr/ui/UntKQ_Config.h"
+#include "core/ui/FileDialogs.h"
 #include "core/Environment.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
@@ -7,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -171,11 +171,7 @@ TfrmKQ_Config::TfrmKQ_Config(AppContext &ctx, QWidget *parent) : TFrmPub_UntRigh
     page->addStretch(1);
 
     chooseFolder = [this](const QString &start) {
-        QFileDialog dialog(this, QStringLiteral("采集数据存放目录"), start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                      : QString();
+        return lumba::chooseFolder(this, QStringLiteral("采集数据存放目录"), start, true);
     };
     connect(BtnSave, &QPushButton::clicked, this, &TfrmKQ_Config::BtnSaveClick);
     connect(sbFile, &QPushButton::clicked, this, &TfrmKQ_Config::sbFileClick);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "frontdesk/ui/FieldBinder.h"
+#include "core/ui/FileDialogs.h"
 
 #include <QByteArray>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,9 +59,7 @@ inline bool showJpeg(QLabel *box, const QByteArray &bytes)
 // The open dialog of the picture pages: JPEG files only.
 inline QString chooseJpeg(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("打开"), QString(),
-                                        QStringLiteral("JPEG Image File (*.jpg *.jpeg *.JPG *.JPEG)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return chooseOpenFile(parent, QStringLiteral("打开"), QString(), QStringLiteral("JPEG Image File (*.jpg *.jpeg *.JPG *.JPEG)"));
 }
 
 // A picture page: the framed box with its load, camera and clear buttons

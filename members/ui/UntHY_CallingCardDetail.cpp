@@ -1,11 +1,11 @@
 #include "members/ui/UntHY_CallingCardDetail.h"
+#include "core/ui/FileDialogs.h"
 
 #include "core/DataModules.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,9 +121,8 @@ void TFrmHY_CallingCardDetail::showRecord(int row)
 
 void TFrmHY_CallingCardDetail::btnLoadImgClick(const QString &file)
 {
-    const QString path = file.isEmpty() ? QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(),
-                                                                       QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"), nullptr,
-                                                                       QFileDialog::DontUseNativeDialog)
+    const QString path = file.isEmpty() ? chooseOpenFile(this, QStringLiteral("打开"), QString(),
+                                                                       QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"))
                                         : file;
     QFile f(path);
     QPixmap p;

@@ -1,4 +1,5 @@
 #include "stock/ui/UntCK_GoodsDefineDetail.h"
+#include "core/ui/FileDialogs.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -426,8 +426,8 @@ void TFrmCK_GoodsDefineDetail::btnGoodsTypeClick()
 
 void TFrmCK_GoodsDefineDetail::btnLoadPictureClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("装入货品照片"), QString(),
-                                                      QStringLiteral("JPEG Image File (*.jpg *.Jpg);;JPEG Image File (*.jpeg *.Jpeg)"));
+    const QString path = chooseOpenFile(this, QStringLiteral("装入货品照片"), QString(),
+                                        QStringLiteral("JPEG Image File (*.jpg *.Jpg);;JPEG Image File (*.jpeg *.Jpeg)"));
     if (!path.isEmpty() && !loadPictureFile(path))
         prompter().information(QStringLiteral("请选择JPEG格式的图片!"));
 }

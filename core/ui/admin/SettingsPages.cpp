@@ -1,4 +1,5 @@
 #include "core/ui/admin/SettingsPages.h"
+#include "core/ui/FileDialogs.h"
 #include "core/Dataset.h"
 #include "core/Money.h"
 
@@ -6,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -221,8 +221,7 @@ QWidget *Binder::makeControl(const Field &f, QWidget *parent)
             connect(e, &QLineEdit::textEdited, this, [this, f](const QString &t) { store(f, t); });
             const QString filter = f.options.isEmpty() ? QString() : f.options.first().second;
             connect(button, &QPushButton::clicked, this, [this, f, e, filter] {
-                const QString file = QFileDialog::getOpenFileName(e->window(), QString(), e->text(), filter, nullptr,
-                                                                  QFileDialog::DontUseNativeDialog);
+                const QString file = chooseOpenFile(e->window(), QString(), e->text(), filter);
                 if (!file.isEmpty()) {
                     e->setText(file);
                     store(f, file);

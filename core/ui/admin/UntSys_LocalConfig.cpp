@@ -1,4 +1,5 @@
 #include "core/ui/NotYetAvailable.h"
+#include "core/ui/FileDialogs.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/Pickers.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -266,8 +266,7 @@ QWidget *TFrmSys_LocalConfig::buildPdfFolderGroup(QWidget *parent)
     connect(btnPdfFolderClear, &QPushButton::clicked, edtPdfFolder, &QLineEdit::clear);
     chooseFolder = [this](const QString &current) {
         // Qt's own dialog, in Chinese.
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("选择存放PDF文件的文件夹"), current,
-                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        return chooseFolder(this, QStringLiteral("选择存放PDF文件的文件夹"), current);
     };
     return box;
 }

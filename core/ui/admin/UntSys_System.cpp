@@ -1,8 +1,8 @@
 #include "core/ui/admin/UntSys_System.h"
+#include "core/ui/FileDialogs.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -304,16 +304,14 @@ void TFrmSys_System::loadCoverFile(const QString &file)
 
 void TFrmSys_System::btnLogoImgClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), kPictureFilter, nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString file = chooseOpenFile(this, QString(), QString(), kPictureFilter);
     if (!file.isEmpty())
         loadLogoFile(file);
 }
 
 void TFrmSys_System::btnCoverImgClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), kPictureFilter, nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString file = chooseOpenFile(this, QString(), QString(), kPictureFilter);
     if (!file.isEmpty())
         loadCoverFile(file);
 }

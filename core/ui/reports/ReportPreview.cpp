@@ -1,4 +1,5 @@
 #include "core/ui/reports/ReportPreview.h"
+#include "core/ui/FileDialogs.h"
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -6,7 +7,6 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 
@@ -76,8 +76,7 @@ QString ReportPreview::askAndExport(QWidget *parent, Prompter &prompter, bool ex
     const QString extension = excel ? QStringLiteral(".xlsx") : QStringLiteral(".odt");
     const QString filter = excel ? QStringLiteral("Excel 文件 (*.xlsx)") : QStringLiteral("Word 文档 (*.odt)");
     // Qt's own dialog, in Chinese.
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), suggestedName + extension, filter, nullptr,
-                                                QFileDialog::DontUseNativeDialog);
+    QString path = chooseSaveFile(parent, QStringLiteral("导出"), suggestedName + extension, filter);
     if (path.isEmpty())
         return {};
     if (!path.endsWith(extension, Qt::CaseInsensitive))

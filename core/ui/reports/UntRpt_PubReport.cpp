@@ -1,4 +1,5 @@
 #include "core/ui/reports/UntRpt_PubReport.h"
+#include "core/ui/FileDialogs.h"
 #include "core/ui/ScreenAction.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
@@ -9,7 +10,6 @@
 
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -314,9 +314,7 @@ bool TFrmRpt_PubReport::exportReport(ExportKind kind, const QString &path)
 
 void TFrmRpt_PubReport::btnSaveClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), jobTitle() + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog); // Qt's own dialog, in Chinese
+    const QString path = chooseSaveFile(this, QStringLiteral("保存"), jobTitle() + QStringLiteral(".pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path.isEmpty() && !exportReport(ExportKind::Pdf, path))
         prompter().warning(QStringLiteral("保存失败!"));
 }
@@ -344,9 +342,8 @@ void TFrmRpt_PubReport::btnExportClick()
     if (!chosen)
         return;
     const Choice &c = choices[chosen->data().toInt()];
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"),
-                                                jobTitle() + QLatin1Char('.') + QLatin1String(c.suffix),
-                                                QString::fromUtf8(c.filter), nullptr, QFileDialog::DontUseNativeDialog);
+    QString path = chooseSaveFile(this, QStringLiteral("导出"), jobTitle() + QLatin1Char('.') + QLatin1String(c.suffix),
+                                  QString::fromUtf8(c.filter));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('.') + QLatin1String(c.suffix), Qt::CaseInsensitive))
