@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 #include "core/Prompter.h"
+#include "core/TimeStampedKey.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -65,16 +66,8 @@ CardLogKindAndType cardLogKindAndType(const QString &memberCardGroupID, const QS
 
 QString cardOpLshFor(const QString &hotelId, const QDateTime &moment)
 {
-    return hotelId + moment.toString(QStringLiteral("yyMMdd")) + moment.toString(QStringLiteral("HHmmsszzz"));
+    return TimeStampedKey::storeMillis(hotelId).at(moment);
 }
-
-namespace {
-
-// How many milliseconds a key may move on before giving up: far more than
-// one store writes in a burst, small enough to end a runaway loop.
-constexpr int kMaxKeySteps = 1000;
-
-} // namespace
 
 QString insertCardValueLogRow(Db &zd, const OperatorSession &op, const Clock &clock, const CardValueChange &c,
                               const CardLogCardState &card)
@@ -145,15 +138,7 @@ QString insertCardValueLogRow(Db &zd, const OperatorSession &op, const Clock &cl
                                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     QVariantList params = values;
     params.prepend(QString());
-    QDateTime keyMoment = now;
-    for (int step = 0;; ++step, keyMoment = keyMoment.addMSecs(1)) {
-        if (step >= kMaxKeySteps)
-            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key after %1").arg(cardOpLshFor(op.hotelId(), now)));
-        const QString key = cardOpLshFor(op.hotelId(), keyMoment);
-        params[0] = key;
-        if (zd.execAffected(insert, params) > 0)
-            return key;
-    }
+    return TimeStampedKey::storeMillis(op.hotelId()).insert(zd, now, insert, params);
 }
 
 CardLogResult appendCardValueLog(Db &zd, const OperatorSession &op, const Clock &clock,

@@ -1,6 +1,7 @@
 #include "dispatch/SalesCommission.h"
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/TimeStampedKey.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -60,15 +61,8 @@ CommissionRule CommissionRules::newRule()
     CommissionRule rule;
     // The id is the time of day; a rule made at the same second of another
     // day takes the next free second, so ids stay unique and keep their form.
-    const QTime now = m_clock.now().time();
-    int second = now.hour() * 3600 + now.minute() * 60 + now.second();
-    for (int tries = 0; tries < 86400; ++tries, second = (second + 1) % 86400) {
-        const QString id = QTime(0, 0).addSecs(second).toString(QStringLiteral("HHmmss"));
-        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mz_WaiterGzRule WHERE TcRuleID = ?"), {id}).toInt() == 0) {
-            rule.TcRuleID = id;
-            break;
-        }
-    }
+    rule.TcRuleID = TimeStampedKey({}, TimeStampedKey::Date::None, TimeStampedKey::Time::Seconds)
+                        .freeKey(m_db, m_clock, QStringLiteral("Mz_WaiterGzRule"), QStringLiteral("TcRuleID"));
     return rule;
 }
 

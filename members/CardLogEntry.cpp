@@ -2,16 +2,13 @@
 #include "core/RecordValues.h"
 #include "core/CardValueLog.h"
 #include "core/Db.h"
+#include "core/TimeStampedKey.h"
 
 namespace lumba::members {
 
 namespace {
 
 using values::money;
-
-// Far more rows than one store writes in one millisecond burst; small
-// enough to end a runaway loop.
-constexpr int kMaxKeySteps = 1000;
 
 } // namespace
 
@@ -37,12 +34,10 @@ void insertCardLogEntry(Db &ho, const QString &logTable, CardLogEntry &e, const 
                         row.CKSN, row.BanCiName, row.CheckoutDate, row.CreateDate, row.CreateTime, row.Operator,
                         row.SalerCode, row.SalerName, money(row.SaleTcMoney), gzCheck, money(row.GzCheckMoney), e.GzCheckDate, row.Memo,
                         e.invoice ? QStringLiteral("y") : QStringLiteral("n"), money(e.ToRmbRate)};
-    for (int step = 0; ho.execAffected(insert, params) == 0; ++step) {
-        if (step >= kMaxKeySteps)
-            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key"));
-        row.CardOpLsh = cardOpLshFor(hotelId, moment.addMSecs(step));
-        params[0] = row.CardOpLsh;
-    }
+    // The key drawn beforehand, unless another row has it meanwhile: then
+    // the first free one from the moment of the change.
+    if (ho.execAffected(insert, params) == 0)
+        row.CardOpLsh = TimeStampedKey::storeMillis(hotelId).insert(ho, moment, insert, params);
 }
 
 } // namespace lumba::members

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
+#include "core/TimeStampedKey.h"
 #include "members/CardStore.h"
 
 #include <QSqlRecord>
@@ -91,13 +92,8 @@ PointsAdjustResult adjustPoints(const HeadOfficeDb &ho, const PointsAdjustReques
     // The key drawn when the dialog opened, unless another change of the
     // same millisecond has it: then the next free millisecond from now.
     out.cardOpLsh = r.cardOpLsh;
-    const QDateTime moment = clock.now();
-    for (int step = 0; db.execAffected(insert, params) == 0; ++step) {
-        if (step >= 1000)
-            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key"));
-        out.cardOpLsh = cardOpLshFor(op.hotelId(), moment.addMSecs(step));
-        params[0] = out.cardOpLsh;
-    }
+    if (db.execAffected(insert, params) == 0)
+        out.cardOpLsh = TimeStampedKey::storeMillis(op.hotelId()).insert(db, clock, insert, params);
     tx.commit();
     out.status = PointsAdjustStatus::Done;
     return out;
@@ -145,14 +141,10 @@ int resetPointsOfKind(const HeadOfficeDb &ho, const QString &kind, const Operato
     // the run's key when its first holder's key is there: the next free
     // millisecond is the run's then.
     const QString log = ho.table(QStringLiteral("HY_CardValueOpLog"));
-    QString keyPrefix = cardOpLshFor(op.hotelId(), now);
-    for (int step = 1;
-         db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CardOpLsh = ?").arg(log), {keyPrefix + QLatin1Char('1')}, 0).toInt() > 0;
-         ++step) {
-        if (step > 1000)
-            throw DbError(QStringLiteral("HY_CardValueOpLog: no free key"));
-        keyPrefix = cardOpLshFor(op.hotelId(), now.addMSecs(step));
-    }
+    const QString firstOfRun = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CardOpLsh = ?").arg(log);
+    const QString keyPrefix = TimeStampedKey::storeMillis(op.hotelId()).firstTaken(now, [&](const QString &key) {
+        return db.scalar(firstOfRun, {key + QLatin1Char('1')}, 0).toInt() == 0;
+    });
     QVariantList params{keyPrefix, op.hotelId(), op.hotelName(), kind, today, today,
                         now.toString(QStringLiteral("HH:mm")), op.employeName()};
     params += whichParams;

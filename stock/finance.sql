@@ -157,3 +157,21 @@ CREATE TABLE CW_CwKm (
   isTransfer {TEXT} DEFAULT 'n',
   isBackup {TEXT} DEFAULT 'n'
 );
+
+-- version: 3
+
+-- Income and expense types. System types (isSystem 'y') are written by
+-- their own writers and can neither be deleted nor renamed; types the
+-- operator adds get "A" and the time of day (HHmmsszzz).
+CREATE TABLE CW_InOutType (
+  InOutTypeID {TEXT} PRIMARY KEY,
+  InOutTypeName {TEXT},
+  isSystem {TEXT} DEFAULT 'n',
+  isStop {TEXT} DEFAULT 'n',
+  ShowOrder {INT} DEFAULT 1,
+  Memo {TEXT} DEFAULT '',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, ShowOrder) VALUES ('TaoPiao', '套票销售', 'y', 1);
+INSERT INTO CW_InOutType (InOutTypeID, InOutTypeName, isSystem, ShowOrder) VALUES ('TaoQuan', '套券销售', 'y', 2);

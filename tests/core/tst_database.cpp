@@ -11,6 +11,7 @@
 #include "core/RightNumbers.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/Startup.h"
+#include "core/TimeStampedKey.h"
 #include "tests/fixtures/TestDb.h"
 
 #include <QDir>
@@ -29,6 +30,8 @@ private slots:
     void textComparesWithoutCase();
     void moneyIsExactInTheDatabase();
     void transactionGuard();
+    void timeStampedKeysStayUnique_data();
+    void timeStampedKeysStayUnique();
     void statementsPreparedOnceAndCounted();
     void rowsStayTheCallersWhileTheTextRunsAgain();
     void schemaChangeUnderAPreparedStatement();
@@ -132,6 +135,61 @@ void TestDatabase::transactionGuard()
     }
     QCOMPARE(count(), 1);
     QCOMPARE(db->scalar(QStringLiteral("SELECT HotelID FROM HR_Corp")).toString(), QStringLiteral("03"));
+}
+
+void TestDatabase::timeStampedKeysStayUnique_data()
+{
+    QTest::addColumn<int>("date");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    using K = TimeStampedKey;
+    QTest::newRow("store, yymmdd, HHmmsszzz") << int(K::Date::Short) << int(K::Time::Millis) << "01"
+                                             << "01240305235959999" << "01240306000000000";
+    QTest::newRow("store, yyyymmdd, HHmmsszzz") << int(K::Date::Long) << int(K::Time::Millis) << "01"
+                                               << "0120240305235959999" << "0120240306000000000";
+    QTest::newRow("yymmdd, HHmmss") << int(K::Date::Short) << int(K::Time::Seconds) << ""
+                                    << "240305235959" << "240306000000";
+    QTest::newRow("HHmmss") << int(K::Date::None) << int(K::Time::Seconds) << "" << "235959" << "000000";
+    QTest::newRow("A, HHmmsszzz") << int(K::Date::None) << int(K::Time::Millis) << "A" << "A235959999" << "A000000000";
+}
+
+void TestDatabase::timeStampedKeysStayUnique()
+{
+    QFETCH(int, date);
+    QFETCH(int, time);
+    QFETCH(QString, lead);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const TimeStampedKey form(lead, TimeStampedKey::Date(date), TimeStampedKey::Time(time));
+    TestDb t;
+    // Two workstations make a row each in the same moment, the last one of a day.
+    auto one = t.connect();
+    auto two = t.connect();
+    one->exec(QStringLiteral("CREATE TABLE Cs_KeyedRow (RowID TEXT PRIMARY KEY, Who TEXT)"));
+    const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 999)));
+    const QString insert = QStringLiteral("INSERT INTO Cs_KeyedRow (RowID, Who) VALUES (?, ?) ON CONFLICT (RowID) DO NOTHING");
+    QString a, b;
+    {
+        Db::Transaction tx(*one);
+        a = form.insert(*one, clock, insert, {QString(), QStringLiteral("one")});
+        tx.commit();
+    }
+    {
+        Db::Transaction tx(*two);
+        // The key shown before the row is written already skips the taken one.
+        QCOMPARE(form.freeKey(*two, clock, QStringLiteral("Cs_KeyedRow"), QStringLiteral("RowID")), second);
+        b = form.insert(*two, clock, insert, {QString(), QStringLiteral("two")});
+        // The transaction goes on after the taken key.
+        two->exec(QStringLiteral("INSERT INTO Cs_KeyedRow (RowID, Who) VALUES ('x', 'two')"));
+        tx.commit();
+    }
+    QCOMPARE(a, first);
+    QCOMPARE(b, second);
+    QCOMPARE(b.size(), a.size());
+    QCOMPARE(one->scalar(QStringLiteral("SELECT Who FROM Cs_KeyedRow WHERE RowID = ?"), {b}).toString(), QStringLiteral("two"));
+    QCOMPARE(one->scalar(QStringLiteral("SELECT COUNT(*) FROM Cs_KeyedRow")).toInt(), 3);
 }
 
 void TestDatabase::statementsPreparedOnceAndCounted()
