@@ -231,10 +231,15 @@ void LeavePlates::endHolidayByHand(qint64 opLsh)
     const QDateTime now = m_clock.now();
     m_db.exec(QStringLiteral("UPDATE HR_BreakDetail SET EndDate = ?, EndTime = ?, isComeBack = 'y' WHERE OpLsh = ?"),
               {now.toString(kDateFormat), now.toString(kTimeFormat), opLsh});
-    m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET SvrStatus = 0, SvrShift = ?, SvrTime = '', SvrRoomID = '', "
-                             "SvrHandID = '', Memo = '', SvrOrder = 8888 WHERE WaiterCode = ?"),
-              {ShiftKind::Idle, row->value(0)});
+    freeRosterAtQueueEnd(m_db, row->value(0).toString());
     tx.commit();
+}
+
+void freeRosterAtQueueEnd(Db &db, const QString &waiterCode)
+{
+    db.exec(QStringLiteral("UPDATE SN_WaiterGroupBanCi SET SvrStatus = 0, SvrShift = ?, SvrTime = '', SvrRoomID = '', "
+                           "SvrHandID = '', Memo = '', SvrOrder = 8888 WHERE WaiterCode = ?"),
+            {ShiftKind::Idle, waiterCode});
 }
 
 bool LeavePlates::saveHolidayTimes(const BreakRow &row)

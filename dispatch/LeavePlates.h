@@ -109,4 +109,10 @@ private:
     const Clock &m_clock;
 };
 
+// A technician back from a holiday or a leave by hand: every roster row of
+// his becomes idle ("空闲", no time, room, hand or memo) and goes to the end
+// of every drop order (8888). Runs in the caller's transaction; DbError
+// reaches the caller.
+void freeRosterAtQueueEnd(Db &db, const QString &waiterCode);
+
 } // namespace lumba::dispatch

@@ -88,6 +88,14 @@ SqlFilter nodeFilter(const QString &key)
     return f;
 }
 
+bool underNode(const QString &key, const QString &hotelId, const QString &departmentSN)
+{
+    if (key.isEmpty())
+        return true;
+    const NodeKey k = parseNodeKey(key);
+    return startsWithCode(k.isCompany ? hotelId : departmentSN, k.code);
+}
+
 std::optional<CorpTreeNode> buildCorpTree(Db &db, const QString &hotelId, bool withDepartments)
 {
     if (hotelId.isEmpty())

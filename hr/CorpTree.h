@@ -39,6 +39,9 @@ NodeKey parseNodeKey(const QString &key);
 // with the company code, or whose DepartmentSN begins with the
 // department code.
 SqlFilter nodeFilter(const QString &key);
+// The same test on a row already read (the bill lists filter the rows they
+// hold): true for every row when the key is empty.
+bool underNode(const QString &key, const QString &hotelId, const QString &departmentSN);
 
 // The tree: the operator's company, the companies one and two levels below
 // it (three characters more each) and, when asked, under each company its

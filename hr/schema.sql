@@ -340,3 +340,10 @@ FROM Sys_Account a
 WHERE TRIM(COALESCE(a.EmployeSN, '')) <> ''
   AND NOT EXISTS (SELECT 1 FROM HR_Employe e WHERE UPPER(e.EmployeSN) = UPPER(TRIM(a.EmployeSN)))
 GROUP BY UPPER(TRIM(a.EmployeSN));
+
+-- version: 6
+
+-- The day from which a dismissed employee is no longer counted by the daily
+-- attendance ('yyyy-MM-dd', empty while he works here): the leaving date of
+-- his dismissal. The employee editor leaves it as it is.
+ALTER TABLE HR_Employe ADD ServerEndDate {TEXT};

@@ -79,7 +79,6 @@ public:
         registerWindow<TFrmMz_WaiterRoom>(r, "TFrmMz_WaiterRoom", "休闲室生活照", {602});
         registerWindow<TFrmMz_WaiterBindItem>(r, "TFrmMz_WaiterBindItem", "技师绑定项目", {602});
         registerWindow<TFrmQT_WaiterIndex>(r, "TFrmQT_WaiterIndex", "备用功能", {});
-        TFrmQT_WaiterIndex::offerWindows(r);
         // Rosters, plate and shift moves, holidays and overtime.
         registerPlateWindows(r);
         // The dialogs on one technician line; the opener sets ItemSet.

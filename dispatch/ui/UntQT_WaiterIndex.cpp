@@ -83,11 +83,6 @@ TFrmQT_WaiterIndex::TFrmQT_WaiterIndex(AppContext &ctx, QWidget *parent) : TFrmP
     left->addWidget(close);
 }
 
-void TFrmQT_WaiterIndex::offerWindows(WindowRegistry &windows)
-{
-    windows.offer(QStringLiteral("TFrmHR_CancelHoliday"), QStringLiteral("请假销假"), {677});
-}
-
 void TFrmQT_WaiterIndex::openEntry(const Entry &e)
 {
     const auto held = screenResult(prompter(), QStringLiteral("操作失败!"),

@@ -24,8 +24,6 @@ public:
         QString windowClass;
         QString refusal;
     };
-    // The windows its entries open that no area of the program builds yet.
-    static void offerWindows(WindowRegistry &windows);
     QPushButton *entry(const QString &caption) const { return m_buttons.value(caption); }
     // Checks the entry's right, then docks its window.
     void openEntry(const Entry &e);

@@ -4,6 +4,11 @@
 #include "hr/HrSchema.h"
 #include "hr/ui/HrPickers.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
+#include "hr/ui/UntHR_AwardPunish.h"
+#include "hr/ui/UntHR_CancelHoliday.h"
+#include "hr/ui/UntHR_DepartmentMove.h"
+#include "hr/ui/UntHR_Dimission.h"
+#include "hr/ui/UntHR_Leave.h"
 #include "hr/ui/UntHR_Employe.h"
 #include "hr/ui/UntHR_Other.h"
 #include "hr/ui/UntHR_Structure.h"
@@ -30,6 +35,13 @@ public:
         r.add(QStringLiteral("TFrmQT_HrKqGzCnIndex"), QStringLiteral("行政"), {}, window<TFrmQT_HrKqGzCnIndex>());
         r.add(QStringLiteral("TFrmHR_Employe"), QStringLiteral("员工档案"), {401}, window<TFrmHR_Employe>());
         r.add(QStringLiteral("TFrmHR_Other"), QStringLiteral("基础资料"), {406}, window<TFrmHR_Other>());
+        // The HR bills, and the technicians' return from leave, which the
+        // technician index page docks.
+        r.add(QStringLiteral("TFrmHR_Leave"), QStringLiteral("员工请假"), {787}, window<TFrmHR_Leave>());
+        r.add(QStringLiteral("TFrmHR_AwardPunish"), QStringLiteral("员工奖惩"), {402}, window<TFrmHR_AwardPunish>());
+        r.add(QStringLiteral("TFrmHR_DepartmentMove"), QStringLiteral("员工变动"), {403}, window<TFrmHR_DepartmentMove>());
+        r.add(QStringLiteral("TFrmHR_Dimission"), QStringLiteral("员工离职"), {404}, window<TFrmHR_Dimission>());
+        r.add(QStringLiteral("TFrmHR_CancelHoliday"), QStringLiteral("请假销假"), {677}, window<TFrmHR_CancelHoliday>());
         r.add(QStringLiteral("TFrmHR_Structure"), QStringLiteral("人事结构分析"), {99}, window<TFrmHR_Structure>());
         r.add(QStringLiteral("TFrmGZ_ItemExpression"), QStringLiteral("基础资料"), {681}, window<TFrmGZ_ItemExpression>());
         // The technicians' monthly wage sheet (report menu).

@@ -50,10 +50,6 @@ public:
 
 void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
 {
-    windows.offer(QStringLiteral("TFrmHR_Leave"), QStringLiteral("员工请假"), {787});
-    windows.offer(QStringLiteral("TFrmHR_AwardPunish"), QStringLiteral("员工奖惩"), {402});
-    windows.offer(QStringLiteral("TFrmHR_DepartmentMove"), QStringLiteral("员工变动"), {403});
-    windows.offer(QStringLiteral("TFrmHR_Dimission"), QStringLiteral("员工离职"), {404});
     windows.offer(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201});
     windows.offer(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203});
     windows.offer(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204});

@@ -6,15 +6,12 @@
 #include "core/ErrorLog.h"
 #include "core/devices/CardReaders.h"
 #include "core/devices/VisualCard.h"
-#include "core/ui/NotYetAvailable.h"
-#include "core/ui/Pickers.h"
 #include "core/ui/devices/SwipeCardDialog.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "members/MemberCardReads.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -80,34 +77,6 @@ std::optional<Money> typedAmount(const QString &text)
     if (!re.match(t).hasMatch() || !Money::parse(t, &m))
         return std::nullopt;
     return m;
-}
-
-bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const QString &mode, const QString &caption,
-                     QString &id, QString &name)
-{
-    SubjectPicker *picker = ctx.services().find<SubjectPicker>();
-    if (!picker) {
-        tellAreaNotYetAvailable(messages, caption);
-        return false;
-    }
-    const SubjectChoice c = picker->pickSubject(ctx, dialog, mode);
-    if (c.ChosenID.isEmpty() || c.ChosenName.isEmpty())
-        return false;
-    id = c.ChosenID;
-    name = c.ChosenName;
-    return true;
-}
-
-void pickSubjectInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown)
-{
-    if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("km"), QStringLiteral("财务科目"), id, name))
-        shown->setText(name);
-}
-
-void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown)
-{
-    if (pickFinanceItem(ctx, dialog, messages, QStringLiteral("zy"), QStringLiteral("财务摘要"), id, name))
-        shown->setText(name);
 }
 
 void WriteVisualCard(AppContext &ctx, const QString &faceText)

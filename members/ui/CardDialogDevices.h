@@ -33,17 +33,6 @@ QString dialogReadVisualCard(AppContext &ctx);
 // and at most four decimals; nothing for any other text.
 std::optional<Money> typedAmount(const QString &text);
 
-// The finance picker of subjects ("km") and summaries ("zy"); until the
-// finance area registers one it says so under `caption`. A choice with
-// both code and name replaces id and name and returns true.
-bool pickFinanceItem(AppContext &ctx, QWidget *dialog, Prompter &messages, const QString &mode, const QString &caption,
-                     QString &id, QString &name);
-// The money dialogs' "记帐科目" and "摘要" buttons: the finance subject or
-// summary chosen is kept in the id and name given and its name shown in
-// the box; nothing changes when none is chosen.
-void pickSubjectInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown);
-void pickSummaryInto(AppContext &ctx, QWidget *dialog, Prompter &messages, QString &id, QString &name, QLineEdit *shown);
-
 // Writes a card face on the visual card printer at the port the catalogue
 // settings name (VisualCardCom), as the recharges and their reprint do.
 // Errors of the device are logged and otherwise ignored: the operation

@@ -20,6 +20,7 @@
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
 #include "members/ui/CardDialogDevices.h"
+#include "core/ui/FinancePicks.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "members/CardStore.h"
 #include "members/MemberEntrance.h"
 #include "members/ui/CardDialogDevices.h"
+#include "core/ui/FinancePicks.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QComboBox>

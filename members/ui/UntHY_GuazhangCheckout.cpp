@@ -11,6 +11,7 @@
 #include "core/ui/WindowFrame.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "members/ui/CardDialogDevices.h"
+#include "core/ui/FinancePicks.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QComboBox>

@@ -658,7 +658,7 @@ void TestBoardScreens::assistMenu_data()
     QTest::newRow("item binding") << "技师绑定项目" << 602 << "没有权限!请与系统管理员联系!" << "FrmMz_WaiterBindItem";
     QTest::newRow("rosters") << "分组分班" << 602 << comma << "FrmMz_WaterGroupBanCi";
     QTest::newRow("holiday list") << "休假销假" << 10 << comma << "FrmHR_WaiterBreak";
-    QTest::newRow("return from leave") << "请假销假" << 677 << comma << "";
+    QTest::newRow("return from leave") << "请假销假" << 677 << comma << "TFrmHR_CancelHoliday";
 }
 
 void TestBoardScreens::assistMenu()

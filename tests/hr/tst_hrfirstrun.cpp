@@ -149,10 +149,12 @@ private slots:
                                 "VALUES ('002', '李收银', '01', '前厅')"));
         // An employee typed in another case is the operator's record already.
         db->exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID) VALUES ('E9', '赵技师', '01')"));
+        // Back to the store of version 4: without what the later versions add.
         db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 4 WHERE ModuleName = 'hr'"));
+        db->exec(QStringLiteral("ALTER TABLE HR_Employe DROP COLUMN ServerEndDate"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 5);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 6);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 4);
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE UPPER(EmployeSN) = 'E9'")).toString(),
                  QStringLiteral("赵技师"));

@@ -83,13 +83,19 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
     QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
     // Offered by the administration menu of hr, not built yet.
+    const WindowDescriptor *bank = w.descriptor(QStringLiteral("TFrmGZ_BankPutoutByMonth"));
+    QVERIFY(bank);
+    QCOMPARE(bank->area, QStringLiteral("hr"));
+    QCOMPARE(bank->caption, QStringLiteral("银行代发"));
+    QCOMPARE(bank->rights, QList<int>{684});
+    QVERIFY(!bank->factory);
+    QVERIFY(!w.contains(QStringLiteral("TFrmGZ_BankPutoutByMonth")));
+    // Built by hr with the caption and right its menu offered it under.
     const WindowDescriptor *leave = w.descriptor(QStringLiteral("TFrmHR_Leave"));
-    QVERIFY(leave);
+    QVERIFY(leave && leave->factory);
     QCOMPARE(leave->area, QStringLiteral("hr"));
     QCOMPARE(leave->caption, QStringLiteral("员工请假"));
     QCOMPARE(leave->rights, QList<int>{787});
-    QVERIFY(!leave->factory);
-    QVERIFY(!w.contains(QStringLiteral("TFrmHR_Leave")));
     // The stock area names its built windows and offers the bills of its
     // panel that it does not build yet, with the panel's right.
     const WindowDescriptor *goods = w.descriptor(QStringLiteral("TFrmCK_GoodsDefine"));
