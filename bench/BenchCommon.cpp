@@ -30,6 +30,20 @@ QString driverName(DbDriver driver)
     return driver == DbDriver::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
+QSqlQuery bare(QSqlDatabase h, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(h);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql))
+        qFatal("bench: %s [%s]", qPrintable(q.lastError().text()), qPrintable(sql));
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("bench: %s [%s]", qPrintable(q.lastError().text()), qPrintable(sql));
+    return q;
+}
+
 qint64 readAllRows(QSqlDatabase h, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(h);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -33,6 +34,11 @@ public:
 private:
     QString m_name;
 };
+
+// Runs one statement on a bare connection, its values bound, forward only
+// and with exact numbers, as the baselines do; stops the benchmark with
+// the driver's text and the statement when it fails.
+QSqlQuery bare(QSqlDatabase h, const QString &sql, const QVariantList &params = {});
 
 // Runs a statement on a bare connection and reads every row, every column
 // converted to text; returns the characters seen (a sink for the result).

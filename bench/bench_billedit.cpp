@@ -24,20 +24,6 @@ namespace {
 
 const int kRounds = 30;
 
-QSqlQuery bare(QSqlDatabase h, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q(h);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        qFatal("bench: %s", qPrintable(q.lastError().text()));
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("bench: %s", qPrintable(q.lastError().text()));
-    return q;
-}
-
 // The bare totals: one aggregate and the header's update.
 void bareTotals(QSqlDatabase h, const QString &billId)
 {

@@ -32,20 +32,6 @@ QString goodsCode(int i)
     return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
 }
 
-QSqlQuery bare(QSqlDatabase h, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q(h);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        qFatal("bench: %s", qPrintable(q.lastError().text()));
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("bench: %s", qPrintable(q.lastError().text()));
-    return q;
-}
-
 QString marks(int n, const QString &one = QStringLiteral("?"))
 {
     QStringList l;

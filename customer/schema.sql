@@ -34,3 +34,25 @@ CREATE TABLE TPQ_BindItem (
   PRIMARY KEY (CheckTypeID, IsSystem, BindItemID)
 );
 CREATE INDEX TPQ_BindItem_Item ON TPQ_BindItem (BindItemID, BindItemTypeFlag);
+
+-- version: 2
+
+-- Coupons: unnumbered pieces kept as a counted stock, one row per
+-- movement. OpMode 'DJ' registered and 'JZ' taken back add Number, 'XS'
+-- sold and 'BF' scrapped subtract it. Dates are 'yyyy-MM-dd' texts.
+CREATE TABLE Tq_TaoQuan (
+  TaoQuanID {TEXT} PRIMARY KEY,
+  CheckTypeID {TEXT},
+  StartDateTime {TEXT},
+  EndDateTime {TEXT},
+  Number {DECIMAL} DEFAULT 0,
+  OpMode {TEXT},
+  Status {TEXT} DEFAULT '0',
+  Operator {TEXT},
+  CreateDateTime {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT},
+  Memo {TEXT}
+);
+CREATE INDEX Tq_TaoQuan_Type ON Tq_TaoQuan (CheckTypeID, OpMode);

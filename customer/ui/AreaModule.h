@@ -4,7 +4,8 @@
 
 namespace lumba::customer {
 
-// Customer service: package tickets and coupons.
+// Customer service: package tickets and coupons, and the records, bookings
+// and sales around a guest that are not the visit itself.
 Module &areaModule();
 
 } // namespace lumba::customer

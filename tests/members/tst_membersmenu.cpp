@@ -125,9 +125,9 @@ void tst_MembersMenu::rights_data()
     QTest::newRow("lost and points") << "RzGroup1Items7" << 806 << "TFrmHY_CardAssistant" << card;
     QTest::newRow("on-account clients") << "RzGroup1Items8" << 805 << "TFrmHY_Guazhang" << card;
     QTest::newRow("base data") << "RzGroup1Items9" << 803 << "TFrmHY_Other" << card;
-    QTest::newRow("ticket types") << "RzGroup2Items0" << 880 << "page" << ticket;
-    QTest::newRow("tickets") << "RzGroup2Items1" << 881 << "page" << ticket;
-    QTest::newRow("coupon types") << "RzGroup2Items2" << 882 << "page" << ticket;
+    QTest::newRow("ticket types") << "RzGroup2Items0" << 880 << "TFrmTP_TaoPiaoType" << ticket;
+    QTest::newRow("tickets") << "RzGroup2Items1" << 881 << "TFrmTP_TaoPiao" << ticket;
+    QTest::newRow("coupon types") << "RzGroup2Items2" << 882 << "TFrmTP_TaoQuanType" << ticket;
     QTest::newRow("coupons") << "RzGroup2Items3" << 883 << "page" << ticket;
     QTest::newRow("ticket analysis") << "RzGroup2Items4" << 884 << "page" << ticket;
 }
@@ -206,7 +206,7 @@ void tst_MembersMenu::headOfficeFirst()
                                                     "JOIN HR_Corp c ON c.HotelID = a.HotelID WHERE a.EmployeSN = '001'")));
     prompter.clear();
     m->entry(QStringLiteral("RzGroup2Items1"))->click();
-    QCOMPARE(docked(m.get()), QStringLiteral("page"));
+    QCOMPARE(docked(m.get()), QStringLiteral("TFrmTP_TaoPiao"));
     m->entry(QStringLiteral("RzGroup1Items9"))->click();
     QCOMPARE(docked(m.get()), QStringLiteral("TFrmHY_Other"));
 }
