@@ -14,6 +14,7 @@ namespace lumba::checkout {
 struct BillLine
 {
     QString BuyItemLsh;
+    QString Status; // the service state the front desk keeps ('1' while it runs)
     QString DishSN;
     QString DishTypeFlag; // NOR, SET, WAT or TIM
     Money Number;

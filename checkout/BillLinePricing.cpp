@@ -35,7 +35,7 @@ QList<BillLine> BillLinePricing::readLines(const QString &KTSN)
     const QList<QSqlRecord> rows = m_db.rows(QStringLiteral(
         "SELECT BuyItemLsh, DishSN, DishTypeFlag, Number, Price, GiveNumber, isGive, isAgio, AgioRate, AgioMoney, "
         "JiCiNumber, VipType, WaiterPayMoney, isJiFen, isGifts, isServerMoney, FeeMoney, ChengBen, isCheckOut, "
-        "isMulPrice, BuyDishDate, SvrStartTime, ParentBuyItemSN, SvrEndTime FROM CY_BuyDish "
+        "isMulPrice, BuyDishDate, SvrStartTime, ParentBuyItemSN, SvrEndTime, Status FROM CY_BuyDish "
         "WHERE KTSN = ? AND COALESCE(isCancel, 'n') <> 'y' AND COALESCE(isItemOfSet, 'n') <> 'y' "
         "ORDER BY ShowOrder, BuyItemLsh"),
         {KTSN});
@@ -67,6 +67,7 @@ QList<BillLine> BillLinePricing::readLines(const QString &KTSN)
         l.SvrStartTime = r.value(21).toString();
         l.ParentBuyItemSN = r.value(22).toString();
         l.SvrEndTime = r.value(23).toString();
+        l.Status = r.value(24).toString().trimmed();
         lines.append(l);
     }
     return lines;

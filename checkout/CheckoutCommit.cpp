@@ -190,12 +190,14 @@ CommitResult CheckoutCommit::settle()
 
     // The head office: a card payment needs it; a points card asks whether
     // to settle without its points; anything else settles in the store.
-    Db *headOffice = m_s.environment().headOffice ? m_s.environment().headOffice() : nullptr;
+    Db *headOffice = m_s.headOffice();
     if (!headOffice) {
         bool cardPayment = m_s.DbJiCiItemMoney > Money() || m_s.DbJiCiCardNowTimes > 0;
         for (const PaySlot &slot : std::as_const(m_s.PaySlots))
             cardPayment = cardPayment || (!slot.PayMoney.trimmed().isEmpty() && oneOf(slot.CheckTypeID, cardPaymentTypes()));
-        if (cardPayment) {
+        // Settling again gives the earlier card effects back first, which
+        // needs the head office just as much as a new card payment does.
+        if (cardPayment || (!m_firstSettlement && earlierCardEffects())) {
             refuse(kNoHeadOffice);
             return CommitResult::Refused;
         }
@@ -220,15 +222,35 @@ CommitResult CheckoutCommit::settle()
     return CommitResult::Settled;
 }
 
+// Whether the earlier settlement of the bill changed an account at the
+// head office: a payment row of a card or on-account client, or a points
+// card that earned points or consumption on the header.
+bool CheckoutCommit::earlierCardEffects() const
+{
+    static const QStringList kinds{PayType::StoredValueCard, PayType::GiftCard, PayType::OnAccount, PayType::CountCard,
+                                   PayType::PeriodCard};
+    for (const CheckoutPayment &p : std::as_const(m_s.qryCheckDetail))
+        if (oneOf(p.VipType, kinds) || oneOf(p.CheckTypeID, kinds))
+            return true;
+    const CheckoutHeader &h = m_s.qryCheck;
+    return sameCode(h.AgioVipType, PayType::PointsCard) && (h.BillJiFen != 0 || !h.JiFenCardXFMoney.isZero());
+}
+
 // ---- before any transaction ----
 
 bool CheckoutCommit::prepare()
 {
     CheckoutSession &s = m_s;
     if (s.dbServerRate != 0 || !s.dbServerMoney.isZero() || !s.dbAppendMoney.isZero() || !s.EdtCashAgioMoney.isZero()
-        || !s.EdtInGiftsMoney.isZero())
+        || !s.EdtInGiftsMoney.isZero()) {
         if (!s.CalBillMoney())
             return false;
+    } else if (!s.CalGiftVouchers()) {
+        // With those five at 0 the totals stand as the window formed them,
+        // but the gift vouchers are worked out again: a bill whose vouchers
+        // cannot be (no band for it) is not settled.
+        return false;
+    }
     m_firstSettlement = !isYes(s.qryCheck.isCheckOut);
     if (!m_firstSettlement)
         s.SetCashPayment();
@@ -331,6 +353,7 @@ void CheckoutCommit::writeSettlement(Db *headOffice)
     Unit u(store, headOffice, m_commitProbe);
     claim(u);
     compareLines(u);
+    compareVouchers(u);
 
     probe(QStringLiteral("number"));
     m_cksn = m_firstSettlement ? GetBillNoOfDate(store, QStringLiteral("SN"), s.BuziDate) : s.qryCheck.CKSN;
@@ -414,10 +437,20 @@ void CheckoutCommit::compareLines(Unit &u)
             return lsh == o.lsh && status == o.status && qAbs(number - o.number) < 1e-9 && price == o.price;
         }
     };
+    // The lines the totals were formed from: those the last pricing read
+    // (a line added after it and before the grid was read again is in the
+    // grid but in no total), else, with no pricing behind the window, the
+    // lines it shows.
     QList<Key> shown;
-    for (const orders::OrderLine &l : std::as_const(s.qryBuyItem))
-        if (sameCode(l.isCheckOut, flag) && !isYes(l.isCancel) && !isYes(l.isItemOfSet))
-            shown << Key{l.BuyItemLsh.trimmed(), l.Status.trimmed(), l.Number, l.Price};
+    if (s.pricedLines) {
+        for (const BillLine &l : std::as_const(*s.pricedLines))
+            if (l.isCheckOut == !m_firstSettlement)
+                shown << Key{l.BuyItemLsh.trimmed(), l.Status, l.Number.toDouble(), l.Price};
+    } else {
+        for (const orders::OrderLine &l : std::as_const(s.qryBuyItem))
+            if (sameCode(l.isCheckOut, flag) && !isYes(l.isCancel) && !isYes(l.isItemOfSet))
+                shown << Key{l.BuyItemLsh.trimmed(), l.Status.trimmed(), l.Number, l.Price};
+    }
     std::sort(shown.begin(), shown.end(), [](const Key &a, const Key &b) { return a.lsh < b.lsh; });
     QList<Key> stored;
     const QString lock = db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
@@ -430,6 +463,44 @@ void CheckoutCommit::compareLines(Unit &u)
                       Money::fromVariant(r.value(3))};
     std::sort(stored.begin(), stored.end(), [](const Key &a, const Key &b) { return a.lsh < b.lsh; });
     if (!(shown == stored))
+        throw Refusal{kBillChanged};
+}
+
+// The tickets and coupons settled are those the window holds, as its
+// totals counted them: rows another window of the bill rebuilt, or rows of
+// a bill the window no longer shows, stop the settlement. (Coupon rows
+// that count nothing may be made again by any opening of the bill.) So
+// does a count card whose uses stand on none of the lines priced.
+void CheckoutCommit::compareVouchers(Unit &u)
+{
+    CheckoutSession &s = m_s;
+    const auto counted = [](const TicketCouponRow &r) {
+        return r.VipPage == 0 && r.SumCheckValue.isZero()
+                   ? QString()
+                   : QStringList{r.CheckTypeID.trimmed(), r.IsSystem.trimmed(), r.VipID.trimmed(),
+                                 QString::number(r.VipPage, 'g', 12), r.SumCheckValue.toString()}
+                         .join(QLatin1Char('|'));
+    };
+    QStringList shown, stored;
+    for (const QList<TicketCouponRow> *list : {&s.qryTaoQuan, &s.qryTaoPiao})
+        for (const TicketCouponRow &r : *list)
+            shown << counted(r);
+    for (const TicketCouponRow &r : readTicketCoupons(u.store(), s.KTSN))
+        stored << counted(r);
+    shown.removeAll(QString());
+    stored.removeAll(QString());
+    shown.sort();
+    stored.sort();
+    if (shown != stored)
+        throw Refusal{kBillChanged};
+
+    if (!m_firstSettlement || !s.pricedLines)
+        return;
+    bool covered = false;
+    for (const BillLine &l : std::as_const(*s.pricedLines))
+        covered = covered || ((sameCode(l.VipType, PayType::CountCard) || sameCode(l.VipType, PayType::PeriodCard))
+                              && l.JiCiNumber > Money());
+    if (covered != (s.DbJiCiCardNowTimes > 0))
         throw Refusal{kBillChanged};
 }
 
@@ -448,6 +519,8 @@ void CheckoutCommit::cardAndStockEffects(Unit &u)
         probe(QStringLiteral("undo"));
         if (u.work())
             UndoCardPay(*u.work(), s, m_op, clock, s.qryCheck.JiFenCardXFMoney);
+        else if (earlierCardEffects())
+            throw Refusal{kNoHeadOffice}; // never the store's half of it alone
         probe(QStringLiteral("log"));
         WriteReCheckOutLog(db, s, m_op, clock);
         db.exec(QStringLiteral("DELETE FROM CY_CheckOutDetail WHERE CKSN = ?"), {m_cksn});
@@ -831,7 +904,13 @@ void CheckoutCommit::writeHeader(Unit &u)
     h.FeeMoney = s.EdtFeeMoney;
     h.InvoiceMoney = s.EdtInvoice;
     h.JiFenCardXFMoney = m_pointsCardConsumption;
-    if (s.qryCheckStored) {
+    if (!m_firstSettlement) {
+        // An audit made meanwhile on another workstation stays, as does
+        // all else the settlement does not set: only its own columns are
+        // written, on the header whose settlement count it claimed.
+        if (updateSettledHeader(u.store(), h) != 1)
+            throw Refusal{kClaimLost};
+    } else if (s.qryCheckStored) {
         // The stored row is found by its bill number; its settlement number
         // changes from the bill number to the new one on a first settlement.
         updateCheckoutHeader(u.store(), h);

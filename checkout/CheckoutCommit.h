@@ -117,9 +117,11 @@ private:
     bool check();
     bool approve();
     bool checkSpecialKinds();
+    bool earlierCardEffects() const;
     void writeSettlement(Db *headOffice);
     void claim(Unit &u);
     void compareLines(Unit &u);
+    void compareVouchers(Unit &u);
     void cardAndStockEffects(Unit &u);
     struct CardText
     {

@@ -176,6 +176,25 @@ void CheckoutSession::LoadPaymentTypes()
     }
 }
 
+void CheckoutSession::LoadSplitBill(const QString &ktsn)
+{
+    KTSN = ktsn;
+    // What the bill split from took in stays with it: its ticket rows stay
+    // under its number (the tickets stay sold), its count-card uses are
+    // counted again on the lines of this bill, when the cashier covers them.
+    DbJiCiCardNo.clear();
+    EdtCardGroupID.clear();
+    DbJiCiCardCanTimes = DbJiCiCardNowTimes = 0;
+    DbJiCiItemMoney = Money();
+    JiCiTimes = 0;
+    LoadTicketCoupon();
+    LoadOpenBill();
+    LoadCheckRecord();
+    CalItemMoney();
+    CalBillMoney();
+    ReloadBuyItem();
+}
+
 void CheckoutSession::LoadTicketCoupon()
 {
     Db &db = m_env.store;
@@ -580,6 +599,11 @@ void CheckoutSession::CalItemMoney()
 bool CheckoutSession::CalBillMoney()
 {
     return m_pricing ? m_pricing->calBillMoney(*this) : true;
+}
+
+bool CheckoutSession::CalGiftVouchers()
+{
+    return m_pricing ? m_pricing->calGiftVouchers(*this) : true;
 }
 
 // ---- input services ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/BillLine.h"
 #include "checkout/SettledBill.h"
 #include "core/Money.h"
 #include "frontdesk/HandRow.h"
@@ -88,6 +89,9 @@ public:
     virtual ~CheckoutPricing() = default;
     virtual void calItemMoney(CheckoutSession &s) = 0;
     virtual bool calBillMoney(CheckoutSession &s) = 0;
+    // The gift vouchers handed out, worked out again from the totals as
+    // they stand; false after the message when they cannot be.
+    virtual bool calGiftVouchers(CheckoutSession &) { return true; }
 };
 
 // What a session works with: the store connection, the head office (null
@@ -133,6 +137,9 @@ public:
     QList<TicketCouponRow> qryTaoQuan; // coupon rows
     QList<TicketCouponRow> qryTaoPiao; // ticket rows
     bool buyItemOpen = false;          // qryBuyItem has been opened
+    // The bill's lines as the last line pricing read them: the lines its
+    // totals hold, which the commit settles (unset until a pricing ran).
+    std::optional<QList<BillLine>> pricedLines;
     QList<PaymentType> paymentTypes;   // one per slot, in button order
 
     // ---- amount edits and controls ----
@@ -189,6 +196,8 @@ public:
 
     const CheckoutSettings &settings() const { return m_settings; }
     const CheckoutEnvironment &environment() const { return m_env; }
+    // The head office, or null when it cannot be reached or there is none.
+    Db *headOffice() const;
     void setPricing(CheckoutPricing *pricing) { m_pricing = pricing; }
     void setPricing(std::unique_ptr<CheckoutPricing> pricing)
     {
@@ -221,12 +230,17 @@ public:
     void LoadOpenBill();
     void LoadTicketCoupon();
     void LoadCheckRecord();
+    // The window goes on with the bill a split left it (its KTSN): the
+    // hands and header of that bill, its own tickets and coupons, and no
+    // count-card uses yet; then priced and read like a bill just opened.
+    void LoadSplitBill(const QString &ktsn);
     // False when the window is to close (see load()).
     bool LoadPayDetail();
     void ReloadBuyItem();
     // The totals through the pricing (nothing without one).
     void CalItemMoney();
     bool CalBillMoney();
+    bool CalGiftVouchers();
 
     // ---- input services ----
     void InputPayMoney(const QString &checkTypeId);
@@ -270,7 +284,6 @@ public:
 private:
     struct CardRow;
     std::optional<CardRow> readCard(Db &zd, const QString &cardCode) const;
-    Db *headOffice() const;
     void writeCardDiscounts();
     // The bill rate onto the lines, without reading them again.
     void writeBillRate();

@@ -31,6 +31,7 @@ void CheckoutSessionPricing::calItemMoney(CheckoutSession &s)
         s.requestClose(r.message);
         return;
     }
+    s.pricedLines = r.lines;
     const LineSums &m = r.sums;
     s.ItemMoney = m.ItemMoney;
     s.WaterMoney = m.WaterMoney;
@@ -124,6 +125,20 @@ bool CheckoutSessionPricing::calBillMoney(CheckoutSession &s)
     s.EdtAcceptMoney = t.EdtAcceptMoney;
     s.EdtReturnMoney = t.EdtReturnMoney;
     return true;
+}
+
+bool CheckoutSessionPricing::calGiftVouchers(CheckoutSession &s)
+{
+    const BillTotals t = CalBillMoney(lineSumsOf(s), editsOf(s), m_settings.totals);
+    // A refusal before the amount due is the amount edits' own, which the
+    // commit's checks answer; after it, only the vouchers can refuse.
+    if (!t.ok && !t.dueFormed)
+        return true;
+    s.EdtOutGiveGifts = t.EdtOutGiveGifts;
+    if (t.ok)
+        return true;
+    s.environment().prompter.information(t.message);
+    return false;
 }
 
 } // namespace lumba::checkout

@@ -38,6 +38,7 @@ public:
     // Throws DbError (nothing written).
     void calItemMoney(CheckoutSession &s) override;
     bool calBillMoney(CheckoutSession &s) override;
+    bool calGiftVouchers(CheckoutSession &s) override;
 
     const CheckoutPricingSettings &settings() const { return m_settings; }
     // The session's line sums and amount edits as the totals take them.

@@ -109,7 +109,7 @@ QString PaymentEntry::btnGcheckChange(int slot)
     const QString type = m_s.PaySlots[slot].CheckTypeID.trimmed();
     const bool storedValue = sameCode(type, PayType::StoredValueCard) || sameCode(type, PayType::GiftCard);
     const bool onAccount = sameCode(type, PayType::OnAccount);
-    if ((storedValue || onAccount) && !m_s.environment().headOffice()) {
+    if ((storedValue || onAccount) && !m_s.headOffice()) {
         refuse(kNoHeadOffice);
         return {};
     }
@@ -136,6 +136,8 @@ QString PaymentEntry::btnGcheckChange(int slot)
     } else if (onAccount) {
         if (!sameCode(m_s.VipCardKind, PayType::OnAccount))
             m_cardStep();
+        if (m_s.closeRequested())
+            return {}; // the card's pricing failed: the window closes
         // Without a client of its own nothing is recorded: an amount with
         // no client behind it could only be refused when the bill is settled.
         if (!sameCode(m_s.VipCardKind, PayType::OnAccount) || m_s.VipCardCode.trimmed().isEmpty())
@@ -157,6 +159,8 @@ QString PaymentEntry::btnGcheckChange(int slot)
             // the window had.
             if (!m_cardStep())
                 m_s.VipCardKind = before;
+            if (m_s.closeRequested())
+                return {};
         }
         if (!sameCode(m_s.VipCardKind, type) || m_s.VipCardCode.trimmed().isEmpty())
             return kFocus;

@@ -213,6 +213,33 @@ void updateCheckoutHeader(Db &db, const CheckoutHeader &h)
     db.exec(sql, values);
 }
 
+int updateSettledHeader(Db &db, const CheckoutHeader &h)
+{
+    // What a settlement does not set: the bill's key and opening, the
+    // audit, the provisional prints and the marks other screens keep.
+    static const QStringList notSet{QStringLiteral("KTSN"),     QStringLiteral("MokuanID"),   QStringLiteral("OpenDeskTime"),
+                                    QStringLiteral("OpenRoomer"), QStringLiteral("XFDateTime"), QStringLiteral("isAudit"),
+                                    QStringLiteral("isSnack"),  QStringLiteral("isToGO"),     QStringLiteral("isHideBill"),
+                                    QStringLiteral("Memo"),     QStringLiteral("YDPrintTimes")};
+    static const QList<Field<CheckoutHeader>> fields = [] {
+        QList<Field<CheckoutHeader>> out;
+        for (const auto &f : headerFields())
+            if (!notSet.contains(QString::fromLatin1(f.name)))
+                out << f;
+        return out;
+    }();
+    static const QString sql = [] {
+        QStringList sets;
+        for (const auto &f : fields)
+            sets << QString::fromLatin1(f.name) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE CY_CheckOut SET %1 WHERE KTSN = ? AND CKSN = ? AND CheckOutTimes = ?")
+            .arg(sets.join(QStringLiteral(", ")));
+    }();
+    QVariantList values = valuesOf(fields, h);
+    values << h.KTSN << h.CKSN << h.CheckOutTimes;
+    return db.execAffected(sql, values);
+}
+
 QList<CheckoutPayment> readCheckoutPayments(Db &db, const QString &cksn)
 {
     static const QString sql = QStringLiteral("SELECT %1 FROM CY_CheckOutDetail WHERE CKSN = ? ORDER BY DetailID")

@@ -106,6 +106,10 @@ std::optional<CheckoutHeader> readCheckoutHeader(Db &db, const QString &ktsn);
 // (only by the commit, which holds the bill).
 void insertCheckoutHeader(Db &db, const CheckoutHeader &h);
 void updateCheckoutHeader(Db &db, const CheckoutHeader &h);
+// A settled bill settled again: only the columns a settlement sets, on the
+// row that holds the settlement count this settlement claimed (h's); the
+// rows changed (0 when another workstation got there first).
+int updateSettledHeader(Db &db, const CheckoutHeader &h);
 // The payment rows of a settlement, in the order they were written.
 QList<CheckoutPayment> readCheckoutPayments(Db &db, const QString &cksn);
 void insertCheckoutPayment(Db &db, const CheckoutPayment &p);

@@ -246,15 +246,16 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
     return out;
 }
 
-void AddRowTotals(QList<ShiftTakingsRow> &rows)
+void AddRowTotals(ShiftTakings &takings)
 {
-    for (ShiftTakingsRow &row : rows) {
+    const int shifts = int(qMin<qsizetype>(takings.shifts.size(), kMaxTakingsShifts));
+    for (ShiftTakingsRow &row : takings.rows) {
         Money total;
-        bool allFour = true;
-        for (int i = 0; i < 4; ++i) {
-            const std::optional<QString> &cell = row.cells[i];
+        bool allShifts = shifts > 0;
+        for (int i = 0; i < shifts; ++i) {
+            const std::optional<QString> &cell = row.cells[size_t(i)];
             if (!cell || cell->isEmpty()) {
-                allFour = false;
+                allShifts = false;
                 continue;
             }
             if (*cell == QLatin1String("0.00"))
@@ -263,7 +264,7 @@ void AddRowTotals(QList<ShiftTakingsRow> &rows)
             if (Money::parse(*cell, &v))
                 total += v;
         }
-        row.FiledHz = allFour && row.Field1 != QStringLiteral("单均消费") ? moneyText(total) : QString();
+        row.FiledHz = allShifts && row.Field1 != QStringLiteral("单均消费") ? moneyText(total) : QString();
     }
 }
 

@@ -75,10 +75,10 @@ struct ShiftTakings
 ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, const QString &mode,
                                   const QString &start, const QString &end);
 
-// The row totals FiledHz: the sum of Field2 to Field5 where all four hold
-// a value, with two decimals; none on "单均消费". Only the first four
-// shift columns count.
-void AddRowTotals(QList<ShiftTakingsRow> &rows);
+// The row totals FiledHz: the sum of the cells of every cashier shift of
+// the report where all of them hold a value, with two decimals; none on
+// "单均消费", separators and subtotals with a shift without bills.
+void AddRowTotals(ShiftTakings &takings);
 
 // ---------------------------------------------------------------------------
 // One business day with its month to date.

@@ -329,8 +329,10 @@ bool TicketsAndCoupons::manualOffset(int index, int lineIndex)
         } else if (page + n < 0) {
             return refuse(QStringLiteral("(输入数+抵消数)不能小于0!"));
         }
-        if (db.execAffected(QStringLiteral("UPDATE CY_CheckOutTpTq SET VipPage = VipPage + ?, SumCheckValue = SumCheckValue + ?, "
-                                           "SumAgioValue = SumAgioValue + ? WHERE TpTqID = ? AND KTSN = ? AND VipPage = ?"),
+        if (db.execAffected(QStringLiteral("UPDATE CY_CheckOutTpTq SET VipPage = VipPage + ?, "
+                                           "SumCheckValue = ROUND(SumCheckValue + CAST(? AS NUMERIC), 4), "
+                                           "SumAgioValue = ROUND(SumAgioValue + CAST(? AS NUMERIC), 4) "
+                                           "WHERE TpTqID = ? AND KTSN = ? AND VipPage = ?"),
                             {n, row.CheckValue.times(n).toVariant(), perUnit.times(n).toVariant(), row.TpTqID, m_s.KTSN,
                              current->value(0)})
             != 1)

@@ -95,6 +95,11 @@ bool EntranceBills::hasOpenLines(Db &store, const QString &ktsn, const QString &
         > 0;
 }
 
+bool EntranceBills::handKeyTaken(Db &store, const QString &yksn)
+{
+    return store.row(QStringLiteral("SELECT 1 FROM CY_OpenDisk WHERE YKSN = ?"), {yksn}).has_value();
+}
+
 void EntranceBills::open(Db &store, const members::NewEntranceBill &b)
 {
     Hand h;

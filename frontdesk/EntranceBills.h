@@ -16,6 +16,7 @@ public:
     std::optional<members::EntranceBill> leavingBillOf(Db &store, const QString &number) override;
     int billsInside(Db &store, const QString &memberCode) override;
     bool hasOpenLines(Db &store, const QString &ktsn, const QString &yksn) override;
+    bool handKeyTaken(Db &store, const QString &yksn) override;
     void open(Db &store, const members::NewEntranceBill &bill) override;
     bool cancel(Db &store, const QString &yksn, const QString &reason, const QString &authoriser) override;
     bool leave(Db &store, const QString &yksn) override;

@@ -538,3 +538,10 @@ CREATE TABLE CY_HandDetail (
 -- settlement stamped.
 CREATE INDEX CY_OpenDisk_Checkout ON CY_OpenDisk (CheckoutDate);
 CREATE INDEX CY_BuyDish_Checkout ON CY_BuyDish (CheckoutDate);
+
+-- version: 12
+
+-- The catalogue row's own bases of gift vouchers and service fee for timed
+-- lines, at first the undiscounted amount like the front-desk row's.
+ALTER TABLE CY_config ADD COLUMN isCalGiftsMoney {TEXT} DEFAULT 'y';
+ALTER TABLE CY_config ADD COLUMN isCalServiceMoney {TEXT} DEFAULT 'y';

@@ -142,11 +142,11 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
     // below 0, only while the card is in use and of this kind.
     const Money moneyIn = r.kind == RechargeKind::StoredValue ? r.value : r.amountReceived; // CzSumMoney
     const Money timesIn = r.kind == RechargeKind::Count ? r.value : Money();
-    const auto after = ho.row(QStringLiteral("UPDATE %1 SET MoneyOrTimes = COALESCE(MoneyOrTimes, 0) + CAST(? AS NUMERIC), "
-                                             "CzSumMoney = COALESCE(CzSumMoney, 0) + CAST(? AS NUMERIC), "
-                                             "CzSumTimes = COALESCE(CzSumTimes, 0) + CAST(? AS NUMERIC), EndDate = ?, Memo = ? "
+    const auto after = ho.row(QStringLiteral("UPDATE %1 SET MoneyOrTimes = ROUND(COALESCE(MoneyOrTimes, 0) + CAST(? AS NUMERIC), 4), "
+                                             "CzSumMoney = ROUND(COALESCE(CzSumMoney, 0) + CAST(? AS NUMERIC), 4), "
+                                             "CzSumTimes = ROUND(COALESCE(CzSumTimes, 0) + CAST(? AS NUMERIC), 4), EndDate = ?, Memo = ? "
                                              "WHERE CardCode = ? AND isBlankOut = 'n' AND CardGroupID = ? "
-                                             "AND COALESCE(MoneyOrTimes, 0) + CAST(? AS NUMERIC) >= 0 "
+                                             "AND ROUND(COALESCE(MoneyOrTimes, 0) + CAST(? AS NUMERIC), 4) >= 0 "
                                              "RETURNING MoneyOrTimes, CardFaceID, ClientName, CardTypeID, CardTypeName, HotelID, "
                                              "SalerCode, SalerName")
                                   .arg(member),

@@ -440,10 +440,13 @@ CardRecordStatus saveCardRecord(Db &store, const HeadOfficeDb &ho, const CardRec
     if (info.hasItems) {
         for (const CardItemRow &row : s.itemEdits)
             updateCardItem(store, row);
-        for (const QString &code : s.itemsCodes) {
-            const QString from = code.trimmed();
+        // Moved by their keys: a number typed by mistake on the way may be
+        // another card's, whose own items stay with it.
+        for (const CardItemRow &row : s.gridItems) {
+            const QString from = row.CardCode.trimmed();
             if (!from.isEmpty() && from != card.CardCode)
-                store.exec(QStringLiteral("UPDATE HY_JiCiCardItem SET CardCode = ? WHERE CardCode = ?"), {card.CardCode, from});
+                store.exec(QStringLiteral("UPDATE HY_JiCiCardItem SET CardCode = ? WHERE CardCode = ? AND ItemCode = ?"),
+                           {card.CardCode, from, row.ItemCode});
         }
         wrote(QStringLiteral("items"));
     }
@@ -462,13 +465,22 @@ CardRecordStatus saveCardRecord(Db &store, const HeadOfficeDb &ho, const CardRec
 CardDeleteStatus deleteCardRecord(Db &store, const HeadOfficeDb &ho, CardForm form, const QString &cardCode,
                                   const OperationLogEntry &log)
 {
-    const CardFormInfo &info = cardFormInfo(form);
     const QString member = ho.table(QStringLiteral("HY_Member"));
     const QString code = cardCode.trimmed();
     CrossDbTransaction work(store, ho.db, ho.schema);
-    const auto r = ho.db.row(QStringLiteral("SELECT CardFaceID, ClientName FROM %1 WHERE CardCode = ?").arg(member), {code});
+    const auto r = ho.db.row(QStringLiteral("SELECT CardFaceID, ClientName, CardGroupID FROM %1 WHERE CardCode = ?").arg(member),
+                             {code});
     if (!r)
         return CardDeleteStatus::Gone;
+    // A list may show cards of another kind than its own (the time-period
+    // list shows count cards): the guard and the log follow the card.
+    const QString kind = r->value(2).toString().trimmed();
+    for (CardForm f : allCardForms())
+        if (cardFormInfo(f).cardKind.compare(kind, Qt::CaseInsensitive) == 0) {
+            form = f;
+            break;
+        }
+    const CardFormInfo &info = cardFormInfo(form);
     WriteOperateLog(store, log.operatorName, log.curPosName, log.now, QStringLiteral("HK"),
                     QStringLiteral("卡芯编号:") + code + QLatin1Char(' ') + QStringLiteral("卡面编号:") + r->value(0).toString()
                         + QLatin1Char(' ') + QStringLiteral("客户姓名:") + r->value(1).toString() + info.deleteSuffix,

@@ -141,7 +141,9 @@ struct CardRecordSave
     MemberCard edited;      // as the boxes show it, password and flag included
     QString typeName;       // the chosen type's name, empty when none
     QString pictureCode;    // the number the picture row was loaded under
-    QStringList itemsCodes; // the numbers the grid's bound items stand under
+    // The bound items the grid holds, under the numbers they are stored
+    // with: they follow the card's number, and only they.
+    QList<CardItemRow> gridItems;
     CardPictures pictures;  // the pictures the form holds
     std::array<bool, 5> pictureChanged{}; // photo, signature, fingers one to three
     QList<CardItemRow> itemEdits; // grid rows with a changed CalTimes

@@ -326,10 +326,13 @@ CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optio
     // log row's values are those this update went from and to, whatever
     // another workstation did before or does after.
     const QString sign = isCharge ? QStringLiteral("-") : QStringLiteral("+");
-    QString sql = QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = COALESCE(MoneyOrTimes, 0) %1 %2, "
-                                 "NowJiFen = COALESCE(NowJiFen, 0) + %2, SumJiFen = COALESCE(SumJiFen, 0) + %2, "
-                                 "CzSumMoney = COALESCE(CzSumMoney, 0) + %2, CzSumTimes = COALESCE(CzSumTimes, 0) + %2, "
-                                 "XFMoneyOrTimes = COALESCE(XFMoneyOrTimes, 0) + %2, PrvRealDate = ? "
+    // Every sum is rounded to the money's four decimals in the statement:
+    // SQLite keeps a NUMERIC that is not whole as a binary double.
+    QString sql = QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = ROUND(COALESCE(MoneyOrTimes, 0) %1 %2, 4), "
+                                 "NowJiFen = ROUND(COALESCE(NowJiFen, 0) + %2, 4), SumJiFen = ROUND(COALESCE(SumJiFen, 0) + %2, 4), "
+                                 "CzSumMoney = ROUND(COALESCE(CzSumMoney, 0) + %2, 4), "
+                                 "CzSumTimes = ROUND(COALESCE(CzSumTimes, 0) + %2, 4), "
+                                 "XFMoneyOrTimes = ROUND(COALESCE(XFMoneyOrTimes, 0) + %2, 4), PrvRealDate = ? "
                                  "WHERE CardCode = ? AND isBlankOut = 'n'")
                       .arg(sign, kMoneyParam);
     const QString cardCode = m.cardCode.trimmed();
@@ -337,7 +340,7 @@ CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optio
                         money(m.rechargedMoney), money(m.rechargedTimes), money(m.consumed),
                         clock.now().toString(QStringLiteral("yyyy-MM-dd")), cardCode};
     if (isCharge && floor) {
-        sql += QStringLiteral(" AND COALESCE(MoneyOrTimes, 0) - %1 >= %1").arg(kMoneyParam);
+        sql += QStringLiteral(" AND ROUND(COALESCE(MoneyOrTimes, 0) - %1, 4) >= %1").arg(kMoneyParam);
         params << money(m.value) << money(*floor);
     }
     sql += QStringLiteral(" RETURNING MoneyOrTimes, NowJiFen, CardTypeID, CardTypeName, CardFaceID, ClientName, HotelID");

@@ -41,8 +41,8 @@ namespace {
 std::optional<QSqlRecord> moveCard(const HeadOfficeDb &ho, const QString &cardCode, Money delta)
 {
     const QVariant d = QVariant::fromValue(delta);
-    return ho.db.row(QStringLiteral("UPDATE %1 SET MoneyOrTimes = COALESCE(MoneyOrTimes, 0) + CAST(? AS NUMERIC), "
-                                    "CzSumMoney = COALESCE(CzSumMoney, 0) + CAST(? AS NUMERIC) "
+    return ho.db.row(QStringLiteral("UPDATE %1 SET MoneyOrTimes = ROUND(COALESCE(MoneyOrTimes, 0) + CAST(? AS NUMERIC), 4), "
+                                    "CzSumMoney = ROUND(COALESCE(CzSumMoney, 0) + CAST(? AS NUMERIC), 4) "
                                     "WHERE CardCode = ? AND isBlankOut = 'n' "
                                     "RETURNING MoneyOrTimes, CardFaceID, ClientName, CardTypeID, CardTypeName, HotelID")
                          .arg(ho.table(QStringLiteral("HY_Member"))),

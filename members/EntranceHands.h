@@ -134,6 +134,8 @@ public:
     virtual int billsInside(Db &store, const QString &memberCode) = 0;
     // Whether the bill has an unsettled order line.
     virtual bool hasOpenLines(Db &store, const QString &ktsn, const QString &yksn) = 0;
+    // Whether a hand already has the key.
+    virtual bool handKeyTaken(Db &store, const QString &yksn) = 0;
     virtual void open(Db &store, const NewEntranceBill &bill) = 0;
     // Cancels an open entrance bill that has no unsettled order line;
     // false when the bill is no longer so (nothing written).

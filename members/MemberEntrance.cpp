@@ -7,6 +7,7 @@
 #include "core/CrossDbTransaction.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
+#include "core/TimeStampedKey.h"
 #include "members/CardStore.h"
 
 namespace lumba::members {
@@ -248,6 +249,17 @@ SwipeCheck MemberEntrance::check(const QString &number, const QString &buziDate,
     return out;
 }
 
+// The entrance bill's hand key is the clock's date and time to the
+// millisecond; an entrance of the same millisecond (another entrance PC,
+// or a second swipe at once) takes the next free one. The lock keeps two
+// entrance PCs from choosing the same free key.
+QString MemberEntrance::freeHandKey(Db &store, const QDateTime &now)
+{
+    store.lockUntilCommit(QStringLiteral("entrance hand key"));
+    return TimeStampedKey({}, TimeStampedKey::Date::Short, TimeStampedKey::Time::Millis)
+        .firstTaken(now, [&](const QString &key) { return !m_hands.handKeyTaken(store, key); });
+}
+
 EntranceResult MemberEntrance::enter(CrossDbTransaction &work, const EntranceRequest &r, const OperatorSession &op,
                                      const Clock &clock)
 {
@@ -277,9 +289,9 @@ EntranceResult MemberEntrance::enter(CrossDbTransaction &work, const EntranceReq
     // valid, and a use only while one is left.
     const QString member = work.headOfficeTable(QStringLiteral("HY_Member"));
     const int changed = ho.execAffected(
-        QStringLiteral("UPDATE %1 SET PrvRealDate = ?, CalTimes = COALESCE(CalTimes, 0) + CAST(? AS NUMERIC), "
-                       "MoneyOrTimes = COALESCE(MoneyOrTimes, 0) - CAST(? AS NUMERIC), "
-                       "CzSumTimes = COALESCE(CzSumTimes, 0) + CAST(? AS NUMERIC), "
+        QStringLiteral("UPDATE %1 SET PrvRealDate = ?, CalTimes = ROUND(COALESCE(CalTimes, 0) + CAST(? AS NUMERIC), 4), "
+                       "MoneyOrTimes = ROUND(COALESCE(MoneyOrTimes, 0) - CAST(? AS NUMERIC), 4), "
+                       "CzSumTimes = ROUND(COALESCE(CzSumTimes, 0) + CAST(? AS NUMERIC), 4), "
                        "EndDate = CASE WHEN COALESCE(StartDate, '') = '' AND ? <> '' THEN ? ELSE EndDate END, "
                        "StartDate = CASE WHEN COALESCE(StartDate, '') = '' THEN ? ELSE StartDate END "
                        "WHERE CardCode = ? AND isBlankOut = 'n' AND (CardGroupID = 'FuCard' OR COALESCE(EndDate, '') >= ?) "
@@ -336,7 +348,7 @@ EntranceResult MemberEntrance::enter(CrossDbTransaction &work, const EntranceReq
         throw DbError(QStringLiteral("HY_Member: the card row vanished inside its entrance"));
     out.card = *after;
     const MemberCard &c = out.card;
-    bill.YKSN = now.toString(QStringLiteral("yyMMdd")) + now.toString(QStringLiteral("HHmmsszzz"));
+    bill.YKSN = freeHandKey(store, now);
     bill.KTSN = GetBillNoOfDate(store, QStringLiteral("KT"), r.buziDate);
     bill.HotelID = op.hotelId();
     bill.RealDate = today;
@@ -414,14 +426,26 @@ EntranceCancelStatus cancelEntrance(CrossDbTransaction &work, EntranceHands &han
     // nothing from its balance, so its return row carries 0.
     Db &ho = work.headOffice();
     const bool countCard = is(bill.CardGroupID, CardKind::JiCiCard);
-    const QString code = bill.MemberCode.trimmed();
+    // The card may have been re-issued or converted since the entrance:
+    // the card services' log leads from the old number to the new one.
+    QString code = bill.MemberCode.trimmed();
+    const QString services = work.headOfficeTable(QStringLiteral("HY_CardAssistant"));
+    for (int hop = 0; hop < 16 && !CardStore(ho).card(code); ++hop) {
+        const auto next = ho.row(QStringLiteral("SELECT CardCode FROM %1 WHERE OldCardCode = ? AND COALESCE(CardCode, '') <> '' "
+                                                "ORDER BY OpLsh DESC LIMIT 1")
+                                     .arg(services),
+                                 {code});
+        if (!next)
+            break;
+        code = next->value(0).toString().trimmed();
+    }
+    if (!CardStore(ho).card(code))
+        return EntranceCancelStatus::NoCard; // nothing to give the use back to: the caller writes nothing
     if (countCard)
-        ho.exec(QStringLiteral("UPDATE %1 SET MoneyOrTimes = COALESCE(MoneyOrTimes, 0) + 1 WHERE CardCode = ?")
+        ho.exec(QStringLiteral("UPDATE %1 SET MoneyOrTimes = ROUND(COALESCE(MoneyOrTimes, 0) + 1, 4) WHERE CardCode = ?")
                     .arg(work.headOfficeTable(QStringLiteral("HY_Member"))),
                 {code});
     const auto card = CardStore(ho).card(code);
-    if (!card)
-        return EntranceCancelStatus::Cancelled; // no card row to log against
     CardValueChange change;
     change.ckSn = bill.KTSN;
     change.cardCode = code;

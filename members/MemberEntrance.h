@@ -137,6 +137,7 @@ public:
 private:
     SwipeRefusal limitRefusal(Db &headOffice, const QString &logTable, const MemberCard &card,
                               const QString &buziDate, const QDate &today);
+    QString freeHandKey(Db &store, const QDateTime &now);
 
     Db &m_store;
     Db &m_headOffice;
@@ -155,6 +156,7 @@ enum class EntranceCancelStatus {
     Cancelled,
     OpenLines, // "<face>:<name>客单下有消费,请先结帐!": nothing written
     Gone,      // cancelled, left or settled meanwhile: nothing written
+    NoCard,    // the card is no longer there under any number: nothing to be written
 };
 // "<face>:<name>客单下有消费,请先结帐!"
 QString openLinesMessage(const EntranceBill &bill);

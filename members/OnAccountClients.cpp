@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace lumba::members {
 
@@ -184,19 +185,19 @@ bool isValidAccountNumber(const QString &wldwId)
 }
 
 ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClientRecord &c, bool isNew, const PictureChange &photo,
-                                     const PictureChange &signature)
+                                     const PictureChange &signature, const OnAccountClientRecord &asLoaded)
 {
     const QString table = ho.table(QStringLiteral("HY_QianYueKF"));
     Db::Transaction tx(ho.db);
-    QStringList cols;
-    QVariantList values;
-    for (const TextColumn &col : editedTexts()) {
-        cols << QLatin1String(col.name);
-        values << c.*col.member;
-    }
-    cols << QStringLiteral("LimitMoney") << QStringLiteral("AgioRate");
-    values << mv(c.LimitMoney) << mv(c.AgioRate);
     if (isNew) {
+        QStringList cols;
+        QVariantList values;
+        for (const TextColumn &col : editedTexts()) {
+            cols << QLatin1String(col.name);
+            values << c.*col.member;
+        }
+        cols << QStringLiteral("LimitMoney") << QStringLiteral("AgioRate");
+        values << mv(c.LimitMoney) << mv(c.AgioRate);
         for (const TextColumn &col : newOnlyTexts()) {
             cols << QLatin1String(col.name);
             values << c.*col.member;
@@ -214,15 +215,39 @@ ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClie
         if (n == 0)
             return ClientSaveStatus::Duplicate;
     } else {
-        QStringList sets;
-        for (const QString &col : cols)
-            sets << col + QStringLiteral(" = ?");
-        values << c.WldwID;
-        const int n = ho.db.execAffected(QStringLiteral("UPDATE %1 SET %2, isTransfer = 'n', isBackup = 'n' WHERE WldwID = ?")
-                                             .arg(table, sets.join(QStringLiteral(", "))),
-                                         values);
-        if (n == 0)
+        // Only what the window changed, each column while it still holds
+        // the value the window loaded: another workstation's change of the
+        // same column is not overwritten, one of another column is kept.
+        QStringList sets, guards;
+        QVariantList setValues, guardValues;
+        for (const TextColumn &col : editedTexts()) {
+            if (c.*col.member == asLoaded.*col.member)
+                continue;
+            sets << QLatin1String(col.name) + QStringLiteral(" = ?");
+            setValues << c.*col.member;
+            guards << QStringLiteral("COALESCE(%1, '') = COALESCE(?, '')").arg(QLatin1String(col.name));
+            guardValues << asLoaded.*col.member;
+        }
+        for (const auto &[name, member] : {std::pair{"LimitMoney", &OnAccountClientRecord::LimitMoney},
+                                           std::pair{"AgioRate", &OnAccountClientRecord::AgioRate}}) {
+            if (c.*member == asLoaded.*member)
+                continue;
+            sets << QLatin1String(name) + QStringLiteral(" = CAST(? AS NUMERIC)");
+            setValues << mv(c.*member);
+            guards << QStringLiteral("COALESCE(%1, 0) = CAST(? AS NUMERIC)").arg(QLatin1String(name));
+            guardValues << mv(asLoaded.*member);
+        }
+        const bool exists = ho.db.row(QStringLiteral("SELECT 1 FROM %1 WHERE WldwID = ?").arg(table), {c.WldwID}).has_value();
+        if (!exists)
             return ClientSaveStatus::Gone;
+        if (!sets.isEmpty()) {
+            guards.prepend(QStringLiteral("WldwID = ?"));
+            const int n = ho.db.execAffected(QStringLiteral("UPDATE %1 SET %2, isTransfer = 'n', isBackup = 'n' WHERE %3")
+                                                 .arg(table, sets.join(QStringLiteral(", ")), guards.join(QStringLiteral(" AND "))),
+                                             setValues + QVariantList{c.WldwID} + guardValues);
+            if (n == 0)
+                return ClientSaveStatus::Changed;
+        }
     }
 
     // The picture row of the client's number: made when missing, then the

@@ -120,14 +120,18 @@ enum class ClientSaveStatus {
     Saved,
     Duplicate, // a new client's number is taken: nothing written
     Gone,      // the client was deleted meanwhile: nothing written
+    Changed,   // another workstation changed a column this save changes: nothing written
 };
 
 // Saves a client and its pictures in one transaction: a new client is
-// inserted, an existing one gets the columns the window edits; the
-// picture row under the client's number is made when missing and gets the
-// changed pictures. Throws DbError (nothing written).
+// inserted; an existing one gets only the edited columns whose value
+// differs from `asLoaded` (the row as the window loaded it), each while it
+// still holds its loaded value; the picture row under the client's number
+// is made when missing and gets the changed pictures. Throws DbError
+// (nothing written).
 ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClientRecord &client, bool isNew,
-                                     const PictureChange &photo, const PictureChange &signature);
+                                     const PictureChange &photo, const PictureChange &signature,
+                                     const OnAccountClientRecord &asLoaded);
 
 enum class ClientDeleteStatus {
     Deleted,

@@ -200,7 +200,7 @@ CollectionPosted postCollection(CrossDbTransaction &work, const AccountLedger &l
     // that value; its open amount falls by what was received, whatever
     // checkout added meanwhile.
     const auto clientRow = ho.row(QStringLiteral("UPDATE %1 SET YFKMoney = CAST(? AS NUMERIC), "
-                                                 "GuaZhangMoney = COALESCE(GuaZhangMoney, 0) - CAST(? AS NUMERIC) "
+                                                 "GuaZhangMoney = ROUND(COALESCE(GuaZhangMoney, 0) - CAST(? AS NUMERIC), 4) "
                                                  "WHERE WldwID = ? AND ABS(COALESCE(YFKMoney, 0) - CAST(? AS NUMERIC)) < 0.00005 "
                                                  "RETURNING CardTypeID, CardTypeName, HotelID")
                                       .arg(client),

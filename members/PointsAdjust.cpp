@@ -43,7 +43,7 @@ PointsAdjustResult adjustPoints(const HeadOfficeDb &ho, const PointsAdjustReques
     }
     // One increment from the points as they stand: a change made at
     // another workstation meanwhile is added to, not overwritten.
-    const auto after = db.row(QStringLiteral("UPDATE %1 SET NowJiFen = COALESCE(NowJiFen, 0) + CAST(? AS NUMERIC), "
+    const auto after = db.row(QStringLiteral("UPDATE %1 SET NowJiFen = ROUND(COALESCE(NowJiFen, 0) + CAST(? AS NUMERIC), 4), "
                                              "isTransfer = 'n' WHERE CardCode = ? "
                                              "RETURNING NowJiFen, HotelID, CardFaceID, ClientName, CardGroupID, CardTypeID, "
                                              "CardTypeName")
@@ -136,6 +136,14 @@ int resetPointsOfKind(const HeadOfficeDb &ho, const QString &kind, const Operato
     const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
     Db &db = ho.db;
     Db::Transaction tx(db);
+    // Every holder of the kind stays as the log reads it until the points
+    // are zeroed: the log and the zeroing are two statements, and a change
+    // committed between them would be zeroed without being logged. (SQLite
+    // holds the database's write lock for the whole transaction.)
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1 FOR UPDATE")
+                    .arg(code, holders, client ? QString() : QStringLiteral(" WHERE CardGroupID = ?")),
+                whichParams);
     // Each holder's key: the run's key and the holder's number in the run.
     // A run of the same millisecond (the next kind of one reset) has taken
     // the run's key when its first holder's key is there: the next free
@@ -161,7 +169,7 @@ int resetPointsOfKind(const HeadOfficeDb &ho, const QString &kind, const Operato
                        "'', '', '', '', 0, 'n' FROM %2 WHERE %7")
             .arg(ho.table(QStringLiteral("HY_CardValueOpLog")), holders, code, face, name, balance, which),
         params);
-    db.exec(QStringLiteral("UPDATE %1 SET SumJiFen = COALESCE(SumJiFen, 0) + COALESCE(NowJiFen, 0), NowJiFen = 0, "
+    db.exec(QStringLiteral("UPDATE %1 SET SumJiFen = ROUND(COALESCE(SumJiFen, 0) + COALESCE(NowJiFen, 0), 4), NowJiFen = 0, "
                            "isTransfer = 'n' WHERE %2")
                 .arg(holders, which),
             whichParams);

@@ -413,3 +413,13 @@ CREATE TABLE HY_CallingCard (
   isBackup {TEXT} DEFAULT 'n'
 );
 CREATE INDEX HY_CallingCard_Type ON HY_CallingCard (CallingCardTypeID);
+
+-- version: 4
+
+-- Balances, totals and points written by increments before those were
+-- rounded in the statement: SQLite kept sums such as 0.7 - 0.4 as binary
+-- doubles a fraction off the four-decimal amount. (PostgreSQL stores
+-- NUMERIC exactly.)
+--sqlite:UPDATE HY_Member SET MoneyOrTimes = ROUND(MoneyOrTimes, 4), CzSumMoney = ROUND(CzSumMoney, 4), CzSumTimes = ROUND(CzSumTimes, 4), XFMoneyOrTimes = ROUND(XFMoneyOrTimes, 4), NowJiFen = ROUND(NowJiFen, 4), SumJiFen = ROUND(SumJiFen, 4), CalTimes = ROUND(CalTimes, 4);
+--sqlite:UPDATE HY_QianYueKF SET GuaZhangMoney = ROUND(GuaZhangMoney, 4), YFKMoney = ROUND(YFKMoney, 4), CzSumMoney = ROUND(CzSumMoney, 4), XFMoneyOrTimes = ROUND(XFMoneyOrTimes, 4), NowJiFen = ROUND(NowJiFen, 4), SumJiFen = ROUND(SumJiFen, 4);
+--sqlite:UPDATE HY_CardValueOpLog SET OldCardValue = ROUND(OldCardValue, 4), NowCardValue = ROUND(NowCardValue, 4), OldJiFenValue = ROUND(OldJiFenValue, 4), NowJiFenValue = ROUND(NowJiFenValue, 4);

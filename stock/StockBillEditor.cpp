@@ -588,7 +588,7 @@ bool StockBillEditor::removeLine(int row)
         // line's typed changes; the other totals follow at the next F3.
         if (m_db.execAffected(QStringLiteral("DELETE FROM CK_GoodsChangeDetail WHERE OpLsh = ?"), {line.OpLsh}) != 1)
             throw BillGone();
-        if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = SumMoney - ? WHERE BillID = ? AND isAudit = 'n'"),
+        if (m_db.execAffected(QStringLiteral("UPDATE CK_GoodsChange SET SumMoney = ROUND(SumMoney - CAST(? AS NUMERIC), 4) WHERE BillID = ? AND isAudit = 'n'"),
                               {line.SumMoney.toVariant(), m_header.BillID})
             != 1)
             throw BillGone();

@@ -132,7 +132,7 @@ bool ShiftTakingsWindow::buildAndShow(const QString &mode, const QString &start,
         prompter().information(QStringLiteral("收银班次不能超过9个!"));
         return false;
     }
-    AddRowTotals(built.rows);
+    AddRowTotals(built);
     m_takings = built;
     m_titles = titles;
     showReport(shiftTakingsReport(m_takings, m_titles, templateName));

@@ -508,6 +508,11 @@ void TFrmMz_CheckOut::buildLayout()
     }
     tools->addWidget(btnOpHlp);
     tools->addStretch(1);
+    // The stored-value and the gift card do not pay one bill together.
+    auto *cardNote = new QLabel(QStringLiteral("充值卡与赠送充值卡\n不能同时使用"), this);
+    cardNote->setObjectName(QStringLiteral("lblCardNote"));
+    cardNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    tools->addWidget(cardNote);
     for (QPushButton *b : {btnPrintBill, btnPrintCheckBill, btnNoPrintCheckBill, btnExit}) {
         b->setMinimumWidth(150);
         ways->addWidget(b);
@@ -897,6 +902,8 @@ void TFrmMz_CheckOut::payButtonClick(int slot)
     }
     QString focus;
     runScreenAction(prompter(), kFailure, [&] { focus = m_payment->btnGcheckChange(slot); });
+    if (closeOnPricingFault())
+        return;
     showState();
     if (!focus.isEmpty())
         focusControl(focus);
@@ -911,6 +918,8 @@ void TFrmMz_CheckOut::EdtTaoPiaoCodeKeyDown()
     QLineEdit *e = edit(QStringLiteral("EdtTaoPiaoCode"));
     m_session->EdtTaoPiaoCode = e->text();
     runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).addTicket(e->text()); });
+    if (closeOnPricingFault())
+        return;
     showState();
     e->setFocus();
 }
@@ -921,6 +930,8 @@ void TFrmMz_CheckOut::btnClearTpClick()
         return;
     const int row = DBGridEh2->currentIndex().isValid() ? DBGridEh2->currentIndex().row() : 0;
     runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).removeTicket(row); });
+    if (closeOnPricingFault())
+        return;
     showState();
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
@@ -938,6 +949,8 @@ void TFrmMz_CheckOut::couponOffset(int row, bool byHand)
         else
             t.automaticOffset(row);
     });
+    if (closeOnPricingFault())
+        return;
     showState();
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
@@ -947,6 +960,8 @@ void TFrmMz_CheckOut::couponDiscountTyped(int row, const QString &typed)
     if (!m_session)
         return;
     runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).setCouponDiscount(row, typed); });
+    if (closeOnPricingFault())
+        return;
     // Shown after the edit has closed: the grid rows are built anew.
     QMetaObject::invokeMethod(this, [this] { showState(); }, Qt::QueuedConnection);
 }
@@ -956,6 +971,8 @@ void TFrmMz_CheckOut::btnClearTqClick()
     if (!m_session)
         return;
     runScreenAction(prompter(), kFailure, [&] { TicketsAndCoupons(*m_session).clearCoupons(); });
+    if (closeOnPricingFault())
+        return;
     showState();
     focusControl(QStringLiteral("EdtAcceptMoney"));
 }
@@ -977,6 +994,8 @@ bool TFrmMz_CheckOut::btnPkAgioClick()
     }
     QString focus = QStringLiteral("EdtAcceptMoney");
     runScreenAction(prompter(), kFailure, [&] { focus = applyCardChoice(*m_session, choice); });
+    if (closeOnPricingFault())
+        return false;
     showState();
     if (!m_session->DbJiCiCardNo.isEmpty())
         gbJiCiCard->setTitle(QStringLiteral("卡号(") + m_session->DbJiCiCardNo + QLatin1Char(')'));
@@ -1201,15 +1220,11 @@ void TFrmMz_CheckOut::splitClick(bool byHands)
         ktsn = dlg.KTSN;
     }
     if (s.DialogAnswer == QLatin1String("y") && !ktsn.isEmpty()) {
-        KTSN = s.KTSN = ktsn;
+        KTSN = ktsn;
         s.markBillChanged();
-        runScreenAction(prompter(), kFailure, [&] {
-            s.LoadOpenBill();
-            s.LoadCheckRecord();
-            s.CalItemMoney();
-            s.CalBillMoney();
-            s.ReloadBuyItem();
-        });
+        runScreenAction(prompter(), kFailure, [&] { s.LoadSplitBill(ktsn); });
+        if (closeOnPricingFault())
+            return;
         showState();
     }
     focusControl(QStringLiteral("EdtAcceptMoney"));

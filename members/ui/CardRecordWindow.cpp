@@ -847,11 +847,8 @@ void CardRecordWindow::BtnSaveClick()
     s.edited = c;
     s.typeName = chosenTypeName();
     s.pictureCode = m_pictureCode;
-    s.itemsCodes = m_itemsCodes;
-    // Items bound meanwhile under a number typed since stand under it too.
-    for (const CardItemRow &r : m_itemModel->rows())
-        if (!s.itemsCodes.contains(r.CardCode))
-            s.itemsCodes << r.CardCode;
+    // The grid's rows, also those bound meanwhile under a number typed since.
+    s.gridItems = m_itemModel->rows();
     s.pictures = m_pictures;
     s.pictureChanged = m_pictureChanged;
     if (m_info.hasItems && pendingItemEdit(&pendingItem)) {

@@ -344,7 +344,7 @@ void TFrmHY_GuazhangDetail::BtnSaveClick()
     const PictureChange photo = pictureChange(m_photo);
     const PictureChange signature = pictureChange(m_signature);
     const auto status = screenResult(prompter(), QStringLiteral("保存失败!"),
-                                     [&] { return saveOnAccountClient(m_ho, c, m_isNew, photo, signature); });
+                                     [&] { return saveOnAccountClient(m_ho, c, m_isNew, photo, signature, m_rows.at(m_current)); });
     if (!status)
         return;
     if (*status == ClientSaveStatus::Duplicate) {
@@ -353,6 +353,10 @@ void TFrmHY_GuazhangDetail::BtnSaveClick()
     }
     if (*status == ClientSaveStatus::Gone) {
         prompter().information(QStringLiteral("保存失败!"));
+        return;
+    }
+    if (*status == ClientSaveStatus::Changed) {
+        prompter().information(QStringLiteral("该卡已被其他电脑修改,请重新操作!"));
         return;
     }
     m_rows[m_current] = c;

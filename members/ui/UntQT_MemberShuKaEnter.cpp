@@ -263,6 +263,8 @@ void TFrmQT_MemberShuKaEnter::btnDeleteClick()
         prompter().information(openLinesMessage(bill));
     else if (ran && status == EntranceCancelStatus::Gone)
         prompter().information(QStringLiteral("该客单已被其他电脑处理,请刷新后再试!"));
+    else if (ran && status == EntranceCancelStatus::NoCard)
+        prompter().information(QStringLiteral("该卡已不存在,不能退回入场次数!"));
     busy = QStringLiteral("y");
     ShuXinTimerTimer();
 }

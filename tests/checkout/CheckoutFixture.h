@@ -71,6 +71,7 @@ struct CheckoutDesk
     SampleCheckout bills;
     ScriptedCheckoutDialogs dialogs;
     bool headOfficeUp = true;
+    bool headOfficeSet = true; // false: the program gives no head-office connection at all
     bool priced = true; // sessions form their totals by the bill pricing
     // The pricing's settings for every session, as a window reads them from
     // the rows the program holds open; unset: read for each session.
@@ -83,7 +84,8 @@ struct CheckoutDesk
     {
         checkout::CheckoutEnvironment env{
             ws.db(),
-            [this]() -> Db * { return headOfficeUp ? &ws.ctx->PubDM.ZdAdoConn() : nullptr; },
+            headOfficeSet ? std::function<Db *()>([this]() -> Db * { return headOfficeUp ? &ws.ctx->PubDM.ZdAdoConn() : nullptr; })
+                          : std::function<Db *()>(),
             ws.clock,
             ws.prompter,
             dialogs,

@@ -319,6 +319,12 @@ void TestBillLinePricing::settingsFromTheOpenRows()
     QVERIFY(s.isCalServiceMoney);
     QVERIFY(s.timedCalGiftsMoney);
     QVERIFY(s.timedCalServiceMoney);
+    // Timed lines follow the catalogue row's own pair.
+    b.db().exec(QStringLiteral("UPDATE CY_config SET isCalGiftsMoney = 'n', isCalServiceMoney = 'y'"));
+    cy.reload();
+    const LinePricingSettings timed = linePricingSettings(sn, cy);
+    QVERIFY(!timed.timedCalGiftsMoney);
+    QVERIFY(timed.timedCalServiceMoney);
 
     b.db().exec(QStringLiteral("UPDATE SN_config SET isServerMoneyAgio = 'y', isAppendMoneyAgio = 'n'"));
     b.db().exec(QStringLiteral("UPDATE CY_config SET isGifts = 'y', isSwitchGiveGifts = 'n', isMemberClient = 'Y', "

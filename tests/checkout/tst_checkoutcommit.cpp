@@ -3,7 +3,9 @@
 // written together or not at all; a bill settled exactly once when two
 // workstations press at the same moment; the bill settled is the bill the
 // window showed.
+#include "checkout/BillSplit.h"
 #include "checkout/CheckoutCommit.h"
+#include "checkout/TicketsAndCoupons.h"
 #include "tests/checkout/CheckoutFixture.h"
 #include "tests/fixtures/CrossDbPair.h"
 
@@ -95,6 +97,7 @@ struct PairedDesk
     ScriptedCheckoutDialogs dialogs;
     OperatorSession op;
     RecordedVisualCard visualCard;
+    bool headOfficeUp = true;
 
     static void addHeadOfficeRows(Db &ho, const QString &schema)
     {
@@ -151,7 +154,7 @@ struct PairedDesk
     {
         op.setRow(*c.store->row(QStringLiteral("SELECT * FROM Sys_Account WHERE EmployeSN = '002'")));
         CheckoutEnvironment env{*c.store,
-                                [this]() -> Db * { return &c.ho(); },
+                                [this]() -> Db * { return headOfficeUp ? &c.ho() : nullptr; },
                                 clock,
                                 prompter,
                                 dialogs,
@@ -304,6 +307,40 @@ class TestCheckoutCommit : public QObject
     int count(const QString &sql, const QVariantList &params = {})
     {
         return db().scalar(sql, params).toInt();
+    }
+    // The ticket rows a test put on the bill, held by the window as the
+    // ticket entry leaves them.
+    void holdTicketRows(CheckoutSession &s)
+    {
+        s.qryTaoPiao.clear();
+        for (const TicketCouponRow &r : readTicketCoupons(db(), s.KTSN))
+            if (!r.isCoupon())
+                s.qryTaoPiao << r;
+    }
+    // Two workstations open each of the bills, pay it with `pay` and press
+    // settle at the same moment; what each station's presses answered, and
+    // the texts each was shown.
+    using StationRun = std::pair<QList<CommitResult>, QStringList>;
+    std::pair<StationRun, StationRun> settleOnTwoStations(const QStringList &bills,
+                                                          const std::function<void(CheckoutSession &)> &pay)
+    {
+        std::barrier meet(2);
+        auto station = [&](const QString &computer) {
+            CommitDesk d(*m_testDb, false, computer);
+            QList<CommitResult> results;
+            for (const QString &bill : bills) {
+                auto s = d.open(bill);
+                pay(*s);
+                auto c = d.commit(*s);
+                meet.arrive_and_wait();
+                results << c->settle();
+                meet.arrive_and_wait();
+            }
+            return StationRun(results, d.ws.prompter.texts());
+        };
+        auto first = std::async(std::launch::async, station, QStringLiteral("PC1"));
+        auto second = std::async(std::launch::async, station, QStringLiteral("PC2"));
+        return {first.get(), second.get()};
     }
 
 private slots:
@@ -638,6 +675,7 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::newRow("line added") << "add";
+        QTest::newRow("line added before the grid was read") << "add then read";
         QTest::newRow("quantity changed") << "number";
         QTest::newRow("line cancelled") << "cancel";
         QTest::newRow("service started") << "status";
@@ -648,10 +686,14 @@ private slots:
         addBill(QStringLiteral("KP1"), {100, 50});
         auto s = desk().open(QStringLiteral("KP1"));
         payExactly(*s);
-        if (change == QLatin1String("add")) {
+        if (change.startsWith(QLatin1String("add"))) {
             const auto h = frontdesk::handFromRecord(*db().row(QStringLiteral("SELECT * FROM CY_OpenDisk WHERE YKSN = 'KP1'")));
             orders::insertOrderLine(db(), billLine(h, QStringLiteral("KP1-9"), QStringLiteral("101"), QStringLiteral("足疗60分钟"),
                                                    QStringLiteral("NOR"), QStringLiteral("C01"), QStringLiteral("钟"), 30, 1));
+            // The quick order's line came between the pricing and the
+            // reading of the grid: the grid shows it, no total holds it.
+            if (change == QLatin1String("add then read"))
+                s->ReloadBuyItem();
         } else if (change == QLatin1String("number")) {
             db().exec(QStringLiteral("UPDATE CY_BuyDish SET Number = 2 WHERE BuyItemLsh = 'KP1-2'"));
         } else if (change == QLatin1String("cancel")) {
@@ -665,6 +707,115 @@ private slots:
         QCOMPARE(c->refusal(), QStringLiteral("账单已被修改,请重新读取!"));
         QCOMPARE(billState(db(), QStringLiteral("KP1")), before);
         QCOMPARE(c->state(), CommitState::Idle);
+    }
+
+    // Gift vouchers by band with no band for the bill: the settlement is
+    // refused however the five amount edits stand (here all 0).
+    void giftVoucherBandMissing()
+    {
+        db().exec(QStringLiteral("UPDATE CY_config SET isGifts = 'y', isSwitchGiveGifts = 'y', isNorClient = 'y', "
+                                 "isMemberClient = 'y', isGiftsNorm = '2'"));
+        db().exec(QStringLiteral("DELETE FROM HY_CheckOutGifts"));
+        addBill(QStringLiteral("KP1"), {100});
+        auto s = desk().open(QStringLiteral("KP1"));
+        payExactly(*s);
+        const QStringList before = billState(db(), QStringLiteral("KP1"));
+        desk().ws.prompter.clear();
+        auto c = desk().commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QCOMPARE(desk().ws.prompter.last(),
+                 QStringLiteral("会员管理中的赠劵与参与赠券折扣的项目金额基准没有设置完整,请重新设置后再结帐!"));
+        QCOMPARE(billState(db(), QStringLiteral("KP1")), before);
+    }
+
+    // An audit and a note made on another workstation while the bill is
+    // settled again stay: the settlement writes only its own columns.
+    void settleAgainKeepsWhatOthersWrote()
+    {
+        addBill(QStringLiteral("KP1"), {100});
+        {
+            auto s = desk().open(QStringLiteral("KP1"));
+            payExactly(*s);
+            QCOMPARE(desk().commit(*s)->settle(), CommitResult::Settled);
+        }
+        auto s = desk().open(QStringLiteral("KP1"));
+        payExactly(*s);
+        db().exec(QStringLiteral("UPDATE CY_CheckOut SET isAudit = 'y', Memo = '已核对', YDPrintTimes = 2 WHERE KTSN = 'KP1'"));
+        QCOMPARE(desk().commit(*s)->settle(), CommitResult::Settled);
+        const auto h = readCheckoutHeader(db(), QStringLiteral("KP1"));
+        QCOMPARE(h->isAudit, QStringLiteral("y"));
+        QCOMPARE(h->Memo, QStringLiteral("已核对"));
+        QCOMPARE(h->YDPrintTimes, 2.0);
+        QCOMPARE(h->CheckOutTimes, 2.0);
+        QCOMPARE(h->RealMoney, yuan(100));
+    }
+
+    // A second window opened on the bill rebuilds its ticket and coupon
+    // rows: the first window's settlement, which counted a ticket, is
+    // refused and writes nothing; the ticket stays sold.
+    void secondWindowOnTheBill()
+    {
+        const QString bill = desk().bills.threeHands;
+        auto first = desk().open(bill);
+        QVERIFY(TicketsAndCoupons(*first).addTicket(QStringLiteral("T0101")));
+        QCOMPARE(first->EdtTaoPiaoValue, yuan(80));
+        auto second = desk().open(bill);
+        QVERIFY(second->qryTaoPiao.isEmpty());
+        payExactly(*first);
+        const QStringList before = billState(db(), bill);
+        auto c = desk().commit(*first);
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QCOMPARE(c->refusal(), QStringLiteral("账单已被修改,请重新读取!"));
+        QCOMPARE(billState(db(), bill), before);
+    }
+
+    // A split at checkout: the window goes on with the new bill, which
+    // has none of the tickets the bill it came from took in. Settled as
+    // the window shows it, with the new bill's own (no) tickets, payments
+    // add up and the ticket stays sold; a window still holding the old
+    // bill's ticket is refused.
+    void splitLeavesTheTicketsBehind_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("tickets read again") << true;
+        QTest::newRow("tickets of the old bill kept") << false;
+    }
+    void splitLeavesTheTicketsBehind()
+    {
+        QFETCH(bool, reloaded);
+        const QString bill = desk().bills.threeHands;
+        const QStringList hands = desk().bills.threeHandsHands;
+        auto s = desk().open(bill);
+        QVERIFY(TicketsAndCoupons(*s).addTicket(QStringLiteral("T0101")));
+        const SplitOutcome split = splitHands(db(), desk().ws.clock, bill, {hands[0]}, {hands[1], hands[2]});
+        QCOMPARE(split.result, SplitResult::Split);
+        if (reloaded) {
+            s->LoadSplitBill(split.newKtsn);
+        } else {
+            s->KTSN = split.newKtsn;
+            s->LoadOpenBill();
+            s->LoadCheckRecord();
+            s->CalItemMoney();
+            s->CalBillMoney();
+            s->ReloadBuyItem();
+        }
+        payExactly(*s);
+        auto c = desk().commit(*s);
+        if (!reloaded) {
+            QCOMPARE(c->settle(), CommitResult::Refused);
+            QCOMPARE(c->refusal(), QStringLiteral("账单已被修改,请重新读取!"));
+            return;
+        }
+        QVERIFY(s->qryTaoPiao.isEmpty());
+        QCOMPARE(s->EdtTaoPiaoValue, Money());
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        const auto h = readCheckoutHeader(db(), split.newKtsn);
+        Money paid;
+        for (const CheckoutPayment &p : readCheckoutPayments(db(), h->CKSN))
+            paid += p.RealMoney;
+        QCOMPARE(paid, h->RealMoney);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Status FROM TP_TaoPiao WHERE TaoPiaoID = 'T0101'")).toString(),
+                 QStringLiteral("1"));
     }
 
     // Timed lines still running end where the window priced them.
@@ -699,6 +850,7 @@ private slots:
                                      "CheckValue, SumCheckValue) VALUES (?, 'TP01', '百元套票', 'P1', 'T0009', 1, 80, 80)"),
                       {QString::fromLatin1(bill)});
         for (auto *s : {a.get(), b.get()}) {
+            holdTicketRows(*s);
             s->EdtAcceptMoney = yuan(20);
             s->EdtRealMoney = yuan(20);
             s->EdtReturnMoney = Money();
@@ -746,6 +898,7 @@ private slots:
         auto s = desk().open(QStringLiteral("KP1"));
         db().exec(QStringLiteral("INSERT INTO CY_CheckOutTpTq (KTSN, CheckTypeID, CheckTypeName, IsSystem, VipID, VipPage, "
                                  "CheckValue, SumCheckValue) VALUES ('KP1', 'TP01', '百元套票', 'P1', 'T0009', 1, 80, 80)"));
+        holdTicketRows(*s);
         s->EdtRealMoney = s->EdtAcceptMoney = yuan(20);
         s->EdtReturnMoney = Money();
         s->EdtTaoPiaoValue = yuan(80);
@@ -820,24 +973,7 @@ private slots:
         QStringList bills;
         for (int i = 0; i < rounds; ++i)
             bills << addBill(QStringLiteral("KR%1").arg(i), {100});
-        std::barrier meet(2);
-        auto station = [&](const QString &computer) {
-            CommitDesk d(*m_testDb, false, computer);
-            QList<CommitResult> results;
-            for (const QString &bill : std::as_const(bills)) {
-                auto s = d.open(bill);
-                payExactly(*s);
-                auto c = d.commit(*s);
-                meet.arrive_and_wait();
-                results << c->settle();
-                meet.arrive_and_wait();
-            }
-            return std::make_pair(results, d.ws.prompter.texts());
-        };
-        auto first = std::async(std::launch::async, station, QStringLiteral("PC1"));
-        auto second = std::async(std::launch::async, station, QStringLiteral("PC2"));
-        const auto a = first.get();
-        const auto b = second.get();
+        const auto [a, b] = settleOnTwoStations(bills, [](CheckoutSession &s) { payExactly(s); });
         for (int i = 0; i < rounds; ++i) {
             const bool aWon = a.first[i] == CommitResult::Settled;
             const bool bWon = b.first[i] == CommitResult::Settled;
@@ -857,6 +993,30 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOut WHERE CKSN = ?"),
                        {QStringLiteral("SN240305%1").arg(rounds + 1, 4, 10, QLatin1Char('0'))}),
                  1);
+    }
+
+    // The same with the bill paid by a stored-value card: whoever loses
+    // charges nothing, so the card pays each bill once, with one log row.
+    void twoWorkstationsOneCardBill()
+    {
+        const int rounds = 6;
+        QStringList bills;
+        for (int i = 0; i < rounds; ++i)
+            bills << addBill(QStringLiteral("KC%1").arg(i), {100});
+        const Money before = cardValue(QStringLiteral("IC0001"));
+        const auto [a, b] = settleOnTwoStations(bills, [](CheckoutSession &s) {
+            payByCard(s, QStringLiteral("IdCard"), QStringLiteral("IC0001"), 100);
+            payExactly(s);
+        });
+        for (int i = 0; i < rounds; ++i) {
+            QVERIFY2((a.first[i] == CommitResult::Settled) != (b.first[i] == CommitResult::Settled),
+                     qPrintable(QStringLiteral("round %1").arg(i)));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog l JOIN CY_CheckOut h ON h.CKSN = l.CKSN "
+                                          "WHERE h.KTSN = ? AND l.CardCode = 'IC0001'"),
+                           {bills[i]}),
+                     1);
+        }
+        QCOMPARE(cardValue(QStringLiteral("IC0001")), before - yuan(100 * rounds));
     }
 
     // The same for a re-settlement: the header is claimed on the count and
@@ -1088,6 +1248,47 @@ private slots:
         QCOMPARE(c->settle(), CommitResult::Settled);
         const QStringList after = d.state();
         verifySettledWhole(after);
+    }
+
+    // A bill paid partly by the card, opened again and paid in cash while
+    // the head office cannot be reached: refused before anything is
+    // written, on either side, for the charge cannot be given back; once
+    // the head office answers again, the card gets its 60 back.
+    void settleAgainWithoutHeadOffice_data()
+    {
+        QTest::addColumn<Pairing>("pairing");
+        for (const auto &p : pairingsUnderTest())
+            QTest::newRow(p.second) << p.first;
+    }
+    void settleAgainWithoutHeadOffice()
+    {
+        QFETCH(Pairing, pairing);
+        TestDb t;
+        PairedDesk d(pairing, t);
+        {
+            auto s = d.open();
+            QCOMPARE(d.commit(*s)->settle(), CommitResult::Settled);
+        }
+        auto s = d.open();
+        QCOMPARE(s->isReCheckout, QStringLiteral("y"));
+        PaySlot &card = s->PaySlots[s->slotOf(QStringLiteral("IdCard"))];
+        card.PayMoney.clear();
+        card.VipID.clear();
+        card.VipType.clear();
+        s->PaySlots[s->slotOf(QStringLiteral("XianJin"))].PayMoney = QStringLiteral("130");
+        const QStringList before = d.state();
+        QVERIFY(before.contains(QStringLiteral("card 940.00")));
+        d.headOfficeUp = false;
+        auto c = d.commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QCOMPARE(c->refusal(), QStringLiteral("网络问题,不能连接总店数据库!"));
+        QCOMPARE(d.state(), before);
+        d.headOfficeUp = true;
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        const QStringList after = d.state();
+        QVERIFY2(after.contains(QStringLiteral("card 1000.00")), qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(after.contains(QStringLiteral("card log 2")));
+        QVERIFY(after.contains(QStringLiteral("rows 1")));
     }
 
     // A program settling the bill is killed at each point of the

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
@@ -539,6 +540,49 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
         // One start, no arguments, and no second one.
+        QTRY_COMPARE_WITH_TIMEOUT(starts(), QStringLiteral("start 0\n"), 10000);
+        QTest::qWait(200);
+        QCOMPARE(starts(), QStringLiteral("start 0\n"));
+    }
+
+    // The settle button end to end: a refused settlement prints nothing
+    // and starts no drawer; the settlement prints its three copies and
+    // starts the drawer once.
+    void settleButtonPrintsAndOpensTheDrawer()
+    {
+        shipReportFolder();
+        const QString script = QDir(m_testDb->dir()).filePath(QStringLiteral("drawer.sh"));
+        QVERIFY(QFile::copy(QStringLiteral(LUMBA_CASHBOX_STANDIN), script));
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setLocal(QStringLiteral("isCashbox"), QStringLiteral("y"));
+        setLocal(QStringLiteral("CashboxProgram"), script);
+        setLocal(QStringLiteral("ReportFormat"), QStringLiteral("75"));
+        setLocal(QStringLiteral("CheckPrintZs"), 3);
+        const QString bill = addOneHandBill(QStringLiteral("KPX1"));
+        TFrmMz_CheckOut &w = open(bill);
+        QVERIFY(w.isVisible());
+        auto starts = [&] {
+            QFile f(script + QStringLiteral(".starts"));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QLineEdit *accept = w.edit(QStringLiteral("EdtAcceptMoney"));
+        accept->setFocus();
+        accept->setText(QStringLiteral("1"));
+        QTest::keyClick(accept, Qt::Key_Return);
+        w.btnPrintCheckBill->click();
+        QCOMPARE(prompter().last(), QStringLiteral("实收金额应大于或等于应收金额"));
+        QVERIFY(w.isVisible());
+        QTest::qWait(200);
+        QVERIFY(pdfs().isEmpty());
+        QCOMPARE(starts(), QString());
+        QVERIFY(!readCheckoutHeader(db(), bill));
+
+        accept->setText(w.edit(QStringLiteral("EdtRealMoney"))->text());
+        QTest::keyClick(accept, Qt::Key_Return);
+        w.btnPrintCheckBill->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(readCheckoutHeader(db(), bill)->isCheckOut, QStringLiteral("y"));
+        QCOMPARE(pdfs().size(), 3);
         QTRY_COMPARE_WITH_TIMEOUT(starts(), QStringLiteral("start 0\n"), 10000);
         QTest::qWait(200);
         QCOMPARE(starts(), QStringLiteral("start 0\n"));

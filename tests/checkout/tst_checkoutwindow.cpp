@@ -363,6 +363,30 @@ private slots:
         QVERIFY(!frontdesk::isBillLocked(db(), bill));
     }
 
+    // The coupons' "清零" prices the lines again: a timed line that
+    // cannot be priced closes the window there too, with its message.
+    void pricingFaultAfterClearingCoupons()
+    {
+        const QString bill = desk().bills.threeHands;
+        QVERIFY(frontdesk::lockBill(db(), bill));
+        TFrmMz_CheckOut &w = open(bill);
+        QVERIFY(w.isVisible());
+        desk().addUnpricedTimedLine(bill, QStringLiteral("L0105"));
+        w.btnClearTq->click();
+        QCOMPARE(desk().ws.prompter.texts(), QStringList{QStringLiteral("计时计价项目中已删除了该项目!")});
+        QVERIFY(!w.isVisible());
+        QVERIFY(!frontdesk::isBillLocked(db(), bill));
+    }
+
+    void storedValueAndGiftCardNote()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        const QLabel *note = w.findChild<QLabel *>(QStringLiteral("lblCardNote"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("充值卡与赠送充值卡\n不能同时使用"));
+    }
+
     void clearAndChangeAsTipButtons()
     {
         TFrmMz_CheckOut &w = open(desk().bills.threeHands);

@@ -333,9 +333,18 @@ private slots:
         QCOMPARE(s().PaySlots[0].PayMoney, QString());
     }
 
-    // The card and on-account types need the head office; the focus stays.
+    // The card and on-account types need the head office, whether it does
+    // not answer or the program has none; the focus stays.
+    void headOfficeGone_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("unreachable") << true;
+        QTest::newRow("none at all") << false;
+    }
     void headOfficeGone()
     {
+        QFETCH(bool, configured);
+        desk().headOfficeSet = configured;
         open(Money::fromYuan(100));
         storedValueCard(Money::fromYuan(500), QStringLiteral("否"));
         desk().headOfficeUp = false;

@@ -188,36 +188,62 @@ private slots:
             QVERIFY(rows.contains(QStringLiteral("签单|30.00|0.00|0.00")));
     }
 
-    void rowTotalsCountOnlyWithFourShifts()
+    // Each line row's total is the sum of its cells over every shift the
+    // report shows; the average row, separators and subtotals with a
+    // shift without bills have none.
+    static void verifyTotals(ShiftTakings &t, QHash<QString, QString> &totals)
+    {
+        AddRowTotals(t);
+        totals.clear();
+        for (const ShiftTakingsRow &r : std::as_const(t.rows)) {
+            if (r.kind != TakingsRowKind::Line || r.Field1 == QStringLiteral("单均消费")) {
+                if (r.Field1 == QStringLiteral("单均消费") || r.kind == TakingsRowKind::Separator)
+                    QVERIFY2(r.FiledHz.isEmpty(), qPrintable(r.Field1));
+                continue;
+            }
+            Money sum;
+            for (int i = 0; i < t.shifts.size(); ++i) {
+                Money v;
+                QVERIFY2(r.cells[size_t(i)] && Money::parse(*r.cells[size_t(i)], &v), qPrintable(r.Field1));
+                sum += v;
+            }
+            QCOMPARE(r.FiledHz, sum.toString(2));
+            totals.insert(r.Field1, r.FiledHz);
+        }
+    }
+
+    void rowTotalsCoverEveryShift()
     {
         addTwoDays();
-        // Three shifts: no total anywhere.
         ShiftTakings three = build(QStringLiteral("0"), QStringLiteral("2024-05-10"), QStringLiteral("2024-05-11"));
-        AddRowTotals(three.rows);
-        for (const ShiftTakingsRow &r : std::as_const(three.rows))
-            QVERIFY2(r.FiledHz.isEmpty(), qPrintable(r.Field1));
+        QCOMPARE(three.shifts.size(), 3);
+        QHash<QString, QString> byThree;
+        verifyTotals(three, byThree);
+        QVERIFY(!byThree.value(QStringLiteral("结帐单数")).isEmpty());
 
-        // Four: every line and count row has one, the average none; a
-        // subtotal with a shift without bills none.
         data().addFourthShift();
         data().bill(QStringLiteral("2024-05-10"), QStringLiteral("夜班"),
                      {{QStringLiteral("SumMoney"), 40}, {QStringLiteral("RealMoney"), 40}, {QStringLiteral("WaiterFeeMoney"), 4}});
         data().hand(QStringLiteral("2024-05-10"), QStringLiteral("夜班"), 6);
         ShiftTakings four = build(QStringLiteral("0"), QStringLiteral("2024-05-10"), QStringLiteral("2024-05-11"));
         QCOMPARE(four.shifts.size(), 4);
-        AddRowTotals(four.rows);
         QHash<QString, QString> totals;
-        for (const ShiftTakingsRow &r : std::as_const(four.rows)) {
-            if (r.kind == TakingsRowKind::Line && r.Field1 != QStringLiteral("单均消费"))
-                QVERIFY2(!r.FiledHz.isEmpty(), qPrintable(r.Field1));
-            if (r.kind != TakingsRowKind::Line || r.Field1 == QStringLiteral("单均消费"))
-                QVERIFY2(r.FiledHz.isEmpty(), qPrintable(r.Field1));
-            totals.insert(r.Field1, r.FiledHz);
-        }
+        verifyTotals(four, totals);
         QCOMPARE(totals.value(QStringLiteral("技师小费")), QStringLiteral("16.00"));
         QCOMPARE(totals.value(QStringLiteral("人数")), QStringLiteral("12.00"));
         QCOMPARE(totals.value(QStringLiteral("结帐单数")), QStringLiteral("4.00"));
         QCOMPARE(totals.value(QStringLiteral("附加费")), QStringLiteral("0.00"));
+
+        // A fifth shift counts in every total like the first four.
+        data().addShift(QStringLiteral("班5"), 5);
+        data().bill(QStringLiteral("2024-05-10"), QStringLiteral("班5"),
+                     {{QStringLiteral("SumMoney"), 100}, {QStringLiteral("RealMoney"), 100}, {QStringLiteral("WaiterFeeMoney"), 5}});
+        ShiftTakings five = build(QStringLiteral("0"), QStringLiteral("2024-05-10"), QStringLiteral("2024-05-11"));
+        QCOMPARE(five.shifts.size(), 5);
+        QHash<QString, QString> byFive;
+        verifyTotals(five, byFive);
+        QCOMPARE(byFive.value(QStringLiteral("技师小费")), QStringLiteral("21.00"));
+        QCOMPARE(byFive.value(QStringLiteral("结帐单数")), QStringLiteral("5.00"));
     }
 
     void moreThanNineShiftsBuildNothing()

@@ -103,14 +103,16 @@ private slots:
         m_testDb.reset();
     }
 
-    void dayWindowOverThreeShiftsHasNoTotals()
+    // Three shifts: each line's total adds the three.
+    void dayWindowOverThreeShiftsTotalsEveryShift()
     {
         auto w = open<TFrmQT_DayChargeReport>();
         QCOMPARE(w->BuziDate, QStringLiteral("2024-03-05"));
         QCOMPARE(w->EdtOpenDate->date(), QDate(2024, 3, 5));
         QCOMPARE(w->takings().shifts.size(), 3);
         for (const ShiftTakingsRow &r : w->takings().rows)
-            QVERIFY2(r.FiledHz.isEmpty(), qPrintable(r.Field1));
+            if (r.Field1 == QStringLiteral("足疗类"))
+                QCOMPARE(r.FiledHz, QStringLiteral("234.00"));
         const ReportData &data = w->reportData();
         QCOMPARE(data.templateName, QStringLiteral("YingYe/DayReportTotal"));
         QCOMPARE(headText(data, QStringLiteral("RptDate")), QStringLiteral("(2024-03-05)"));
@@ -119,7 +121,7 @@ private slots:
         QCOMPARE(headText(data, QStringLiteral("Title4")), QStringLiteral("待定"));
         QVERIFY(w->report() && w->report()->rendered().templateFound);
         QVERIFY(w->report()->plainText().contains(QStringLiteral("足疗类")));
-        QVERIFY(shiftRowsText(w->takings(), true).contains(QStringLiteral("足疗类|196.00|0.00|38.00|")));
+        QVERIFY(shiftRowsText(w->takings(), true).contains(QStringLiteral("足疗类|196.00|0.00|38.00|234.00")));
     }
 
     void dayWindowOverFourShiftsTotalsLineAndCountRows()

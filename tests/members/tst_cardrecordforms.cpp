@@ -46,7 +46,7 @@ struct Desk
         s.edited = asRead;
         s.typeName = asRead.CardTypeName;
         s.pictureCode = asRead.CardCode;
-        s.itemsCodes = QStringList{asRead.CardCode};
+        s.gridItems = loadCardItems(store(), asRead.CardCode);
         s.operatorName = ws.ctx->session.employeName();
         s.now = ws.clock.now();
         s.banCiName = QStringLiteral("早班");
@@ -87,6 +87,7 @@ private slots:
     void saveChecks();
     void untouchedNewCardKeepsItsNumber();
     void changedNumberCarriesPicturesAndItems();
+    void numberTypedOnTheWayKeepsItsItems();
     void faceNumbers_data();
     void faceNumbers();
     void activation();
@@ -247,6 +248,34 @@ void tst_CardRecordForms::changedNumberCarriesPicturesAndItems()
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.at(1).CalTimes, Money::fromYuan(2));
     QVERIFY(loadCardItems(d.store(), c.CardCode).isEmpty());
+}
+
+// A new card's number typed first as an existing card's, an item bound
+// under it, the number corrected and the card saved: only the item the
+// grid holds moves to the new card; the other card keeps its own.
+void tst_CardRecordForms::numberTypedOnTheWayKeepsItsItems()
+{
+    TestDb t;
+    Desk d(t);
+    const QString other = QStringLiteral("JC0001");
+    bindCardItem(d.store(), {other, QStringLiteral("A001"), QStringLiteral("足浴"), QStringLiteral("NOR"), QStringLiteral("01"),
+                             Money::fromYuan(1)});
+    const QList<CardItemRow> its = loadCardItems(d.store(), other);
+    QVERIFY(!its.isEmpty());
+    MemberCard c = d.fresh(CardForm::Count);
+    const CardItemRow typed{other, QStringLiteral("S001"), QStringLiteral("推拿"), QStringLiteral("NOR"), QStringLiteral("01"),
+                            Money::fromYuan(1)};
+    QVERIFY(bindCardItem(d.store(), typed));
+    CardRecordSave s = d.saveOf(CardForm::Count, c, true);
+    s.gridItems = {typed};
+    s.edited.CardCode = QStringLiteral("JC7777");
+    s.edited.CardTypeID = QStringLiteral("03");
+    s.typeName = QStringLiteral("十次卡");
+    QCOMPARE(saveCardRecord(d.store(), d.ho(), s), CardRecordStatus::Saved);
+    const QList<CardItemRow> moved = loadCardItems(d.store(), QStringLiteral("JC7777"));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().ItemCode, QStringLiteral("S001"));
+    QCOMPARE(loadCardItems(d.store(), other).size(), its.size());
 }
 
 void tst_CardRecordForms::faceNumbers_data()
@@ -411,11 +440,20 @@ void tst_CardRecordForms::deletes_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<bool>("zeroUsesFirst");
     QTest::addColumn<QString>("memo");
-    QTest::newRow("sub-card") << CardForm::SubCard << "FC0001" << false << "卡芯编号:FC0001 卡面编号:F0002 客户姓名:张小三 充值副卡被删除";
-    QTest::newRow("points card with points") << CardForm::Points << "JF0001" << false << "卡芯编号:JF0001 卡面编号:F0003 客户姓名:李四 积分卡被删除";
-    QTest::newRow("count card") << CardForm::Count << "JC0001" << true << "卡芯编号:JC0001 卡面编号:F0004 客户姓名:王五 计次卡被删除";
+    QTest::addColumn<CardForm>("kind"); // the card's own kind, which the guard and the log follow
+    QTest::newRow("sub-card") << CardForm::SubCard << "FC0001" << false << "卡芯编号:FC0001 卡面编号:F0002 客户姓名:张小三 充值副卡被删除"
+                              << CardForm::SubCard;
+    QTest::newRow("points card with points") << CardForm::Points << "JF0001" << false
+                                             << "卡芯编号:JF0001 卡面编号:F0003 客户姓名:李四 积分卡被删除" << CardForm::Points;
+    QTest::newRow("count card") << CardForm::Count << "JC0001" << true << "卡芯编号:JC0001 卡面编号:F0004 客户姓名:王五 计次卡被删除"
+                                << CardForm::Count;
     QTest::newRow("time-period card with uses") << CardForm::TimePeriod << "SD0001" << false
-                                                << "卡芯编号:SD0001 卡面编号:F0005 客户姓名:赵六 时段卡被删除";
+                                                << "卡芯编号:SD0001 卡面编号:F0005 客户姓名:赵六 时段卡被删除" << CardForm::TimePeriod;
+    // The time-period list shows count cards too: one with uses left
+    // is refused there as well, and logged as a count card.
+    QTest::newRow("count card from the time-period list") << CardForm::TimePeriod << "JC0001" << true
+                                                          << "卡芯编号:JC0001 卡面编号:F0004 客户姓名:王五 计次卡被删除"
+                                                          << CardForm::Count;
 }
 
 void tst_CardRecordForms::deletes()
@@ -424,6 +462,7 @@ void tst_CardRecordForms::deletes()
     QFETCH(QString, card);
     QFETCH(bool, zeroUsesFirst);
     QFETCH(QString, memo);
+    QFETCH(CardForm, kind);
     TestDb t;
     Desk d(t);
     ProbeGuard guard;
@@ -452,7 +491,7 @@ void tst_CardRecordForms::deletes()
     QVERIFY(!CardStore(d.store()).card(card));
     QVERIFY(loadCardItems(d.store(), card).isEmpty());
     QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog WHERE OpTypeID = 'HK' AND OpMemo = ? AND OpReason = ?"),
-                     {memo, cardFormInfo(form).deleteReason}),
+                     {memo, cardFormInfo(kind).deleteReason}),
              1);
     QCOMPARE(deleteCardRecord(d.store(), d.ho(), form, card, log), CardDeleteStatus::Gone);
 }
@@ -579,7 +618,7 @@ void tst_CardRecordForms::separateHeadOffice()
     s.edited.isBlankOut = QStringLiteral("n");
     s.typeName = read.CardTypeName;
     s.pictureCode = QStringLiteral("JC0001");
-    s.itemsCodes = QStringList{QStringLiteral("JC0001")};
+    s.gridItems = loadCardItems(*store, QStringLiteral("JC0001"));
     s.pictures.PhotoImg = kJpeg;
     s.pictureChanged[0] = true;
     s.activate = true;

@@ -447,20 +447,7 @@ void TestCardServices::failureAtEachWrite()
     QFETCH(QString, write);
     TestDb t;
     auto pair = makePairDatabases(pairing, t);
-    if (pairing == Pairing::TwoSqliteFiles) {
-        Db init(QStringLiteral("hq-init"));
-        DbParams p;
-        p.name = pair->headOfficeFile;
-        init.setSqliteJournal(Db::SqliteJournal::Rollback);
-        QVERIFY(init.open(p));
-        applySchemas(init, TestDb::headOfficeSchemas());
-    }
-    Pair::Conns c = pair->connect(QStringLiteral("ws"));
-    applySchemas(*c.store, pairing == Pairing::TwoSqliteFiles ? TestDb::storeSchemas()
-                 : c.headOffice                               ? TestDb::storeSchemas()
-                                                              : TestDb::storeSchemas() + TestDb::headOfficeSchemas());
-    if (c.headOffice)
-        applySchemas(*c.headOffice, TestDb::headOfficeSchemas());
+    Pair::Conns c = connectWithSchemas(*pair, QStringLiteral("ws"));
     Db &ho = c.ho();
     const QString member = c.table(QStringLiteral("HY_Member"));
     ho.exec(QStringLiteral("INSERT INTO %1 (CardCode, CardFaceID, CardGroupID, CardTypeID, ClientName, MoneyOrTimes, isBlankOut) "

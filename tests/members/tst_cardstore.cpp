@@ -5,6 +5,7 @@
 #include "members/CountCardItemsService.h"
 #include "tests/fixtures/SampleStore.h"
 
+#include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QTest>
 #include <QThread>
@@ -128,6 +129,7 @@ private slots:
     void formSaves();
     void passwords();
     void sampleRowsMatchTheirLog();
+    void manyMovesStayExact();
 };
 
 void TestCardStore::codes_data()
@@ -644,6 +646,58 @@ void TestCardStore::sampleRowsMatchTheirLog()
     QVERIFY(!log->value(3).isNull());
     QVERIFY(!log->value(4).isNull());
     QCOMPARE(d.store().logRows(d.keys.disabled).size(), 2);
+}
+
+// A thousand charges, recharges and refunds of one- and two-decimal
+// amounts: after each the card holds exactly the four-decimal balance (as
+// the database compares it, not only as read back), its log adds up to
+// it, and charging exactly the balance shown empties the card.
+void TestCardStore::manyMovesStayExact()
+{
+    TestDb t;
+    CardDesk d(t);
+    const QString code = cardOf100(d, QStringLiteral("T100"));
+    CardStore s = d.store();
+    QRandomGenerator rng(20261215);
+    Money expected = m(100);
+    for (int i = 0; i < 1000; ++i) {
+        d.ws.clock.advanceMs(10); // each move its own log key
+        const bool twoDecimals = rng.bounded(2) == 1;
+        const Money amount = Money::fromRaw((twoDecimals ? rng.bounded(1, 5000) : rng.bounded(1, 500) * 10) * 100);
+        const int kind = rng.bounded(3);
+        CardValueMove mv = moveOf(code, kind == 1 ? CardValueOpType::CZ : CardValueOpType::XF, amount.toDouble());
+        if (kind == 0) {
+            const CardMoveResult r = s.charge(mv, Money(), d.ws.ctx->session, d.ws.clock);
+            if (amount > expected) {
+                QCOMPARE(r.status, CardMoveStatus::Insufficient);
+            } else {
+                QCOMPARE(r.status, CardMoveStatus::Done);
+                expected -= amount;
+            }
+        } else {
+            if (kind == 2)
+                mv.consumed = -amount; // a refund gives a consumption back
+            QCOMPARE(s.credit(mv, d.ws.ctx->session, d.ws.clock).status, CardMoveStatus::Done);
+            expected += amount;
+        }
+        QVERIFY2(d.zd().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_Member WHERE CardCode = ? "
+                                              "AND MoneyOrTimes = CAST(? AS NUMERIC)"),
+                               {code, expected.toString()})
+                         .toInt()
+                     == 1,
+                 qPrintable(QStringLiteral("move %1: %2 stored, %3 expected")
+                                .arg(i)
+                                .arg(d.zd().scalar(QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = ?"), {code})
+                                         .toString(),
+                                     expected.toString())));
+    }
+    QCOMPARE(balanceOf(d.zd(), code), expected);
+    QCOMPARE(logSum(d.zd(), code), expected);
+    const Money shown = balanceOf(d.zd(), code);
+    QCOMPARE(s.charge(moveOf(code, CardValueOpType::XF, shown.toDouble()), Money(), d.ws.ctx->session, d.ws.clock).status,
+             CardMoveStatus::Done);
+    QCOMPARE(d.zd().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_Member WHERE CardCode = ? AND MoneyOrTimes = 0"), {code}).toInt(),
+             1);
 }
 
 QTEST_MAIN(TestCardStore)

@@ -33,6 +33,7 @@ private slots:
     void newOnAccountClient();
     void saveClientWithPictures();
     void numberTakenIsRefused();
+    void twoWorkstationsEditOneClient();
     void accountNumbers_data();
     void accountNumbers();
     void deleteClient_data();
@@ -73,7 +74,7 @@ void tst_ClientRecords::saveClientWithPictures()
     c.WldwID = QStringLiteral("HD2026");
     c.UnitName = QStringLiteral("宏大商贸");
     c.LimitMoney = Money::fromYuan(5000);
-    QCOMPARE(saveOnAccountClient(ho, c, true, PictureChange::set(kJpeg), PictureChange::keep()), ClientSaveStatus::Saved);
+    QCOMPARE(saveOnAccountClient(ho, c, true, PictureChange::set(kJpeg), PictureChange::keep(), c), ClientSaveStatus::Saved);
     const auto stored = loadOnAccountClient(ho, QStringLiteral("HD2026"));
     QVERIFY(stored);
     QCOMPARE(stored->UnitName, QStringLiteral("宏大商贸"));
@@ -86,7 +87,7 @@ void tst_ClientRecords::saveClientWithPictures()
     // A later save changes what the window edits, never the balances.
     db->exec(QStringLiteral("UPDATE HY_QianYueKF SET GuaZhangMoney = 120, NowJiFen = 8 WHERE WldwID = 'HD2026'"));
     c.Phone = QStringLiteral("13800000000");
-    QCOMPARE(saveOnAccountClient(ho, c, false, PictureChange::clear(), PictureChange::set(kJpeg)), ClientSaveStatus::Saved);
+    QCOMPARE(saveOnAccountClient(ho, c, false, PictureChange::clear(), PictureChange::set(kJpeg), *stored), ClientSaveStatus::Saved);
     const auto again = loadOnAccountClient(ho, QStringLiteral("HD2026"));
     QCOMPARE(again->Phone, QStringLiteral("13800000000"));
     QCOMPARE(again->GuaZhangMoney, Money::fromYuan(120));
@@ -107,13 +108,43 @@ void tst_ClientRecords::numberTakenIsRefused()
     OnAccountClientRecord c = lumba::members::newOnAccountClient(QDateTime::currentDateTime(), QStringLiteral("管理员"), QStringLiteral("01"));
     c.WldwID = QStringLiteral("GZ0001");
     c.UnitName = QStringLiteral("另一家");
-    QCOMPARE(saveOnAccountClient(ho, c, true, PictureChange::set(kJpeg), PictureChange::keep()), ClientSaveStatus::Duplicate);
+    QCOMPARE(saveOnAccountClient(ho, c, true, PictureChange::set(kJpeg), PictureChange::keep(), c), ClientSaveStatus::Duplicate);
     QCOMPARE(loadOnAccountClient(ho, QStringLiteral("GZ0001"))->UnitName, QStringLiteral("宏达公司"));
     QVERIFY(loadClientPictures(ho, QStringLiteral("GZ0001")).PhotoImg.isEmpty());
     // A client deleted meanwhile is not made again by an edit.
     c.WldwID = QStringLiteral("NOSUCH");
-    QCOMPARE(saveOnAccountClient(ho, c, false, PictureChange::keep(), PictureChange::keep()), ClientSaveStatus::Gone);
+    QCOMPARE(saveOnAccountClient(ho, c, false, PictureChange::keep(), PictureChange::keep(), c), ClientSaveStatus::Gone);
     QCOMPARE(count(*db, QStringLiteral("HY_QianYueKF"), QStringLiteral("WldwID = 'NOSUCH'")), 0);
+}
+
+// Two workstations load one client. The first raises its credit limit;
+// the second then saves a new phone number: the limit stays the first's.
+// The second changing the limit as well is refused, and writes nothing.
+void tst_ClientRecords::twoWorkstationsEditOneClient()
+{
+    TestDb t;
+    auto db = connectSampleStore(t);
+    addSampleCards(*db);
+    const HeadOfficeDb ho{*db, {}};
+    const OnAccountClientRecord loaded = *loadOnAccountClient(ho, QStringLiteral("GZ0001"));
+    OnAccountClientRecord first = loaded;
+    first.LimitMoney = loaded.LimitMoney + Money::fromYuan(500);
+    QCOMPARE(saveOnAccountClient(ho, first, false, PictureChange::keep(), PictureChange::keep(), loaded), ClientSaveStatus::Saved);
+
+    OnAccountClientRecord second = loaded;
+    second.Phone = QStringLiteral("13900000000");
+    QCOMPARE(saveOnAccountClient(ho, second, false, PictureChange::keep(), PictureChange::keep(), loaded), ClientSaveStatus::Saved);
+    auto stored = loadOnAccountClient(ho, QStringLiteral("GZ0001"));
+    QCOMPARE(stored->LimitMoney, first.LimitMoney);
+    QCOMPARE(stored->Phone, QStringLiteral("13900000000"));
+
+    second.LimitMoney = loaded.LimitMoney + Money::fromYuan(100);
+    second.Linkman = QStringLiteral("王经理");
+    QCOMPARE(saveOnAccountClient(ho, second, false, PictureChange::keep(), PictureChange::keep(), loaded),
+             ClientSaveStatus::Changed);
+    stored = loadOnAccountClient(ho, QStringLiteral("GZ0001"));
+    QCOMPARE(stored->LimitMoney, first.LimitMoney);
+    QCOMPARE(stored->Linkman, loaded.Linkman);
 }
 
 void tst_ClientRecords::accountNumbers_data()

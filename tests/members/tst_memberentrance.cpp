@@ -3,8 +3,11 @@
 // card and log row in one unit of work, two entrance PCs on one card, the
 // cancel, the exit, and the count-card deduction.
 #include "core/CrossDbTransaction.h"
+#include "core/OperatorSession.h"
+#include "frontdesk/EntranceBills.h"
 #include "members/CardStore.h"
 #include "members/MemberEntrance.h"
+#include "tests/fixtures/CrossDbPair.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QSqlRecord>
@@ -14,6 +17,8 @@
 using namespace lumba;
 using namespace lumba::members;
 using namespace lumba::test;
+
+Q_DECLARE_METATYPE(lumba::test::Pairing)
 
 namespace {
 
@@ -106,6 +111,16 @@ struct EntranceDesk
                 return b;
         return {};
     }
+    // Under "c": the count card JC0001 and the time-period card SD0001
+    // inside, with their bills.
+    void countAndPeriodInside(EntranceBill *count, EntranceBill *period)
+    {
+        settings.isKouJiCiardOnEnter = QStringLiteral("c");
+        QCOMPARE(swipe(QStringLiteral("JC0001")).status, EntranceStatus::Entered);
+        QCOMPARE(swipe(QStringLiteral("SD0001")).status, EntranceStatus::Entered);
+        *count = billOf(QStringLiteral("JC0001"));
+        *period = billOf(QStringLiteral("SD0001"));
+    }
 };
 
 } // namespace
@@ -131,6 +146,10 @@ private slots:
     void failureLeavesBoth();
     void cancelGivesTheUseBack();
     void cancelRefusedWithOpenLines();
+    void cancelAfterReissue();
+    void twoEntrancesInOneMillisecond();
+    void entranceAndCancelOnEachPairing_data();
+    void entranceAndCancelOnEachPairing();
     void exitLists();
     void exitClosesBillsAndFreesLocker_data();
     void exitClosesBillsAndFreesLocker();
@@ -551,10 +570,8 @@ void TestMemberEntrance::cancelGivesTheUseBack()
 {
     TestDb t;
     EntranceDesk d(t);
-    d.settings.isKouJiCiardOnEnter = QStringLiteral("c");
-    QCOMPARE(d.swipe(QStringLiteral("JC0001")).status, EntranceStatus::Entered);
-    QCOMPARE(d.swipe(QStringLiteral("SD0001")).status, EntranceStatus::Entered);
-    const EntranceBill countBill = d.billOf(QStringLiteral("JC0001"));
+    EntranceBill countBill, periodBill;
+    d.countAndPeriodInside(&countBill, &periodBill);
     for (const QString card : {QStringLiteral("JC0001"), QStringLiteral("SD0001")}) {
         const EntranceBill bill = d.billOf(card);
         QVERIFY(!bill.YKSN.isEmpty());
@@ -582,6 +599,191 @@ void TestMemberEntrance::cancelGivesTheUseBack()
     CrossDbTransaction again(d.ws.ctx->PubDM);
     QCOMPARE(cancelEntrance(again, *d.hands, countBill, QStringLiteral("x"), QStringLiteral("x"), d.settings, d.buziDate, d.ws.ctx->session, d.ws.clock),
              EntranceCancelStatus::Gone);
+}
+
+// A count card re-issued while its member is inside: the cancel gives
+// the use back to the card under its new number and logs it there, with
+// the values before and after. A card gone under every number refuses the
+// cancel, and nothing is written.
+void TestMemberEntrance::cancelAfterReissue()
+{
+    TestDb t;
+    EntranceDesk d(t);
+    EntranceBill countBill, periodBill;
+    d.countAndPeriodInside(&countBill, &periodBill);
+    // The card services re-issue the count card twice: as JC0009, then as JC0010.
+    d.db().exec(QStringLiteral("UPDATE HY_Member SET CardCode = 'JC0010' WHERE CardCode = 'JC0001'"));
+    d.db().exec(QStringLiteral("INSERT INTO HY_CardAssistant (HotelID, OpFlag, CardCode, OldCardCode, CardName) "
+                               "VALUES ('01', 'BuKa', 'JC0009', 'JC0001', 'F0004'), ('01', 'BuKa', 'JC0010', 'JC0009', 'F0004')"));
+    {
+        CrossDbTransaction work(d.ws.ctx->PubDM);
+        QCOMPARE(cancelEntrance(work, *d.hands, countBill, QStringLiteral("刷错卡"), QStringLiteral("经理"), d.settings,
+                                d.buziDate, d.ws.ctx->session, d.ws.clock),
+                 EntranceCancelStatus::Cancelled);
+        work.commit();
+    }
+    QCOMPARE(d.value(QStringLiteral("JC0010")), m(10));
+    const auto cz = d.db().row(QStringLiteral("SELECT OldCardValue, CardValue, NowCardValue, CKSN FROM HY_CardValueOpLog "
+                                              "WHERE CardCode = 'JC0010' AND OpTypeFlag = 'CZ'"));
+    QVERIFY(cz);
+    QCOMPARE(Money::fromVariant(cz->value(0)), m(9));
+    QCOMPARE(Money::fromVariant(cz->value(1)), m(1));
+    QCOMPARE(Money::fromVariant(cz->value(2)), m(10));
+    QCOMPARE(cz->value(3).toString(), countBill.KTSN);
+
+    const int logs = d.count(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog"));
+    d.db().exec(QStringLiteral("DELETE FROM HY_Member WHERE CardCode = 'SD0001'"));
+    {
+        CrossDbTransaction work(d.ws.ctx->PubDM);
+        QCOMPARE(cancelEntrance(work, *d.hands, periodBill, QStringLiteral("刷错卡"), QStringLiteral("经理"), d.settings,
+                                d.buziDate, d.ws.ctx->session, d.ws.clock),
+                 EntranceCancelStatus::NoCard);
+    }
+    QCOMPARE(d.text(QStringLiteral("SELECT isCancel FROM CY_OpenDisk WHERE YKSN = ?"), {periodBill.YKSN}), QStringLiteral("n"));
+    QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")), logs);
+}
+
+// Two entrances in the same millisecond: the second takes the next free
+// key instead of failing.
+void TestMemberEntrance::twoEntrancesInOneMillisecond()
+{
+    TestDb t;
+    EntranceDesk d(t);
+    const QDateTime moment = d.ws.clock.now();
+    QCOMPARE(d.swipe(QStringLiteral("IC0001")).status, EntranceStatus::Entered);
+    d.ws.clock.set(moment);
+    QCOMPARE(d.swipe(QStringLiteral("SD0001")).status, EntranceStatus::Entered);
+    QCOMPARE(d.text(QStringLiteral("SELECT YKSN FROM CY_OpenDisk WHERE MemberCode = 'IC0001'")), QStringLiteral("240305093015120"));
+    QCOMPARE(d.text(QStringLiteral("SELECT YKSN FROM CY_OpenDisk WHERE MemberCode = 'SD0001'")), QStringLiteral("240305093015121"));
+}
+
+// The entrance of a count card and its cancel, on every layout of the
+// store and the head office, with a failure injected at each write: both
+// databases stay as they were; then each goes through whole, and the
+// cancel's log row holds the uses before and after.
+void TestMemberEntrance::entranceAndCancelOnEachPairing_data()
+{
+    QTest::addColumn<Pairing>("pairing");
+    QTest::addColumn<QString>("write");
+    for (const auto &[p, name] : {std::pair{Pairing::OneDatabase, "one database"}, std::pair{Pairing::TwoSqliteFiles, "two SQLite files"},
+                                  std::pair{Pairing::TwoPostgres, "two PostgreSQL"},
+                                  std::pair{Pairing::SqliteStorePostgresHeadOffice, "SQLite + PostgreSQL"}}) {
+        if (!pairingRuns(p))
+            continue;
+        for (const char *w : {"entrance: card", "entrance: bill", "entrance: log", "cancel: bill", "cancel: card", "cancel: log"})
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + QStringLiteral(", ") + QString::fromLatin1(w)))
+                << p << QString::fromLatin1(w);
+    }
+}
+
+void TestMemberEntrance::entranceAndCancelOnEachPairing()
+{
+    QFETCH(Pairing, pairing);
+    QFETCH(QString, write);
+    TestDb t;
+    const std::unique_ptr<Pair> pair = makePairDatabases(pairing, t);
+    Pair::Conns c = connectWithSchemas(*pair, QStringLiteral("ws"));
+    buildSampleStore(*c.store);
+    c.ho().exec(QStringLiteral("INSERT INTO %1 (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, ClientName, "
+                               "MoneyOrTimes, NowJiFen, HotelID, isFuCard, StartDate, EndDate, isBlankOut, isCalJiFenAndAgio) "
+                               "VALUES ('JC0001', 'F0004', 'JiCiCard', '03', '十次卡', '王五', 10, 0, '01', 'n', '2024-01-01', "
+                               "'2025-01-01', 'n', '0')")
+                    .arg(c.table(QStringLiteral("HY_Member"))));
+
+    OperatorSession op;
+    op.setRow(*c.store->row(QStringLiteral("SELECT * FROM Sys_Account WHERE EmployeSN = '002'")));
+    FixedClock clock;
+    clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 15, 120)));
+    frontdesk::EntranceBills hands;
+    EntranceSettings settings;
+    settings.isKouJiCiardOnEnter = QStringLiteral("c");
+    const QString buziDate = QStringLiteral("2024-03-05");
+    auto state = [&] {
+        return QStringList{
+            Money::fromVariant(c.ho().scalar(QStringLiteral("SELECT MoneyOrTimes FROM %1 WHERE CardCode = 'JC0001'")
+                                                 .arg(c.table(QStringLiteral("HY_Member")))))
+                .toString(),
+            c.ho().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table(QStringLiteral("HY_CardValueOpLog")))).toString(),
+            c.store->scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE MemberCode = 'JC0001' AND isCancel = 'n'"))
+                .toString(),
+            QString::number(preparedCount(*c.store) + (c.headOffice ? preparedCount(*c.headOffice) : 0))};
+    };
+    // The statement a write begins with, on the connection it runs on.
+    const QHash<QString, QPair<Db *, QString>> writes{
+        {QStringLiteral("entrance: card"), {&c.ho(), QStringLiteral("UPDATE ") + c.table(QStringLiteral("HY_Member"))}},
+        {QStringLiteral("entrance: bill"), {c.store.get(), QStringLiteral("INSERT INTO CY_OpenDisk")}},
+        {QStringLiteral("entrance: log"), {&c.ho(), QStringLiteral("INSERT INTO HY_CardValueOpLog")}},
+        {QStringLiteral("cancel: bill"), {c.store.get(), QStringLiteral("UPDATE CY_OpenDisk")}},
+        {QStringLiteral("cancel: card"), {&c.ho(), QStringLiteral("UPDATE ") + c.table(QStringLiteral("HY_Member"))}},
+        {QStringLiteral("cancel: log"), {&c.ho(), QStringLiteral("INSERT INTO HY_CardValueOpLog")}}};
+    auto inject = [&](bool on) {
+        const auto target = writes.value(write);
+        const QString start = target.second;
+        for (Db *db : {c.store.get(), &c.ho()})
+            db->setStatementObserver({});
+        if (on)
+            target.first->setStatementObserver([start](const QString &sql, const QVariantList &) {
+                if (sql.startsWith(start))
+                    throw DbError(QStringLiteral("injected"), sql);
+            });
+    };
+    auto enter = [&] {
+        MemberEntrance e(*c.store, c.ho(), hands, nullptr, settings);
+        const SwipeCheck check = e.check(QStringLiteral("JC0001"), buziDate, clock.today());
+        QVERIFY(check.card);
+        EntranceRequest req;
+        req.card = *check.card;
+        req.buziDate = buziDate;
+        req.banCiName = QStringLiteral("早班");
+        CrossDbTransaction work(*c.store, c.ho(), c.schema);
+        QCOMPARE(e.enter(work, req, op, clock).status, EntranceStatus::Entered);
+        work.commit();
+    };
+    const bool atEntrance = write.startsWith(QLatin1String("entrance"));
+    if (!atEntrance)
+        enter();
+    const QStringList before = state();
+    inject(true);
+    bool failed = false;
+    try {
+        if (atEntrance) {
+            enter();
+        } else {
+            const QList<EntranceBill> inside = hands.list(*c.store, EntranceListKind::Inside, {});
+            QCOMPARE(inside.size(), 1);
+            CrossDbTransaction work(*c.store, c.ho(), c.schema);
+            cancelEntrance(work, hands, inside.first(), QStringLiteral("刷错卡"), QStringLiteral("经理"), settings, buziDate, op,
+                           clock);
+            work.commit();
+        }
+    } catch (const DbError &) {
+        failed = true;
+    }
+    inject(false);
+    QVERIFY(failed);
+    QCOMPARE(state(), before);
+
+    if (atEntrance) {
+        enter();
+        QCOMPARE(state(), (QStringList{QStringLiteral("9.0000"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
+        return;
+    }
+    const QList<EntranceBill> inside = hands.list(*c.store, EntranceListKind::Inside, {});
+    QCOMPARE(inside.size(), 1);
+    {
+        CrossDbTransaction work(*c.store, c.ho(), c.schema);
+        QCOMPARE(cancelEntrance(work, hands, inside.first(), QStringLiteral("刷错卡"), QStringLiteral("经理"), settings, buziDate,
+                                op, clock),
+                 EntranceCancelStatus::Cancelled);
+        work.commit();
+    }
+    QCOMPARE(state(), (QStringList{QStringLiteral("10.0000"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")}));
+    const auto cz = c.ho().row(QStringLiteral("SELECT OldCardValue, CardValue, NowCardValue FROM %1 WHERE OpTypeFlag = 'CZ'")
+                                   .arg(c.table(QStringLiteral("HY_CardValueOpLog"))));
+    QVERIFY(cz);
+    QCOMPARE(Money::fromVariant(cz->value(0)), m(9));
+    QCOMPARE(Money::fromVariant(cz->value(1)), m(1));
+    QCOMPARE(Money::fromVariant(cz->value(2)), m(10));
 }
 
 // An order line added at the desk keeps the bill from being cancelled,
@@ -668,8 +870,17 @@ void TestMemberEntrance::exitClosesBillsAndFreesLocker()
     else // under "n" the second bill is made by hand as another PC would have
         db.exec(QStringLiteral("UPDATE CY_OpenDisk SET isCheckout = 'n'"));
 
+    // The same card also on a front-desk bill of a room: the exit is no
+    // leaving of that bill.
+    db.exec(QStringLiteral("INSERT INTO CY_OpenDisk (YKSN, KTSN, RoomDetailSN, DishCardSn, MemberCode, CardGroupID, CardFaceID, "
+                           "Status, isCheckout, isLeaveHand, isCancel, isLock) "
+                           "VALUES ('KPROOM1', 'KPROOM1', 'A01', 'S09', 'JC0001', 'JiCiCard', 'F0004', '3', 'n', 'n', 'n', 'n')"));
+
     const ExitResult r = leaveEntrance(db, *d.hands, QStringLiteral("jc0001"), d.settings);
     QVERIFY(r.left);
+    QVERIFY(r.bill.YKSN != QLatin1String("KPROOM1"));
+    QCOMPARE(d.text(QStringLiteral("SELECT isLeaveHand || isCheckout || Status FROM CY_OpenDisk WHERE YKSN = 'KPROOM1'")),
+             QStringLiteral("nn3"));
     QCOMPARE(r.bill.CardFaceID, QStringLiteral("F0004"));
     QCOMPARE(r.bill.OpenTime, QStringLiteral("09:30"));
     QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE MemberCode = 'JC0001' AND isLeaveHand = 'y' AND isCheckout = 'y'")),

@@ -66,6 +66,7 @@ private slots:
     void resetKind();
     void resetFailureLeavesKind();
     void resetStatementsDoNotGrow();
+    void resetWhileAnotherGivesPoints();
     void twoKindsInOneMillisecond();
     void questionsInOrder();
 };
@@ -309,6 +310,35 @@ void TestPointsAdjust::questionsInOrder()
     }
     QCOMPARE(kinds, (QStringList{"IdCard", "JiFenCard", "JiCiCard", "ShiDuanCard", "GuaZhang"}));
     QCOMPARE(questions.at(4), QStringLiteral("挂帐客户的积分全部归零吗"));
+}
+
+// Another workstation gives two cards of the kind points while the reset
+// runs, one that had points and one that had none: its change waits for
+// the reset, so neither loses points that no log row shows.
+void TestPointsAdjust::resetWhileAnotherGivesPoints()
+{
+    TestDb t;
+    PointsDesk d(t);
+    Db &db = d.db();
+    db.exec(QStringLiteral("UPDATE HY_Member SET NowJiFen = 0, CardGroupID = 'IdCard' WHERE CardCode = 'GS0001'"));
+    std::future<void> other;
+    db.setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (other.valid() || !sql.startsWith(QLatin1String("UPDATE")) || !sql.contains(QLatin1String("SumJiFen")))
+            return;
+        other = std::async(std::launch::async, [&t] {
+            Workstation w(t, QStringLiteral("PC3"));
+            w.db().exec(QStringLiteral("UPDATE HY_Member SET NowJiFen = NowJiFen + 50 WHERE CardCode IN ('IC0001', 'GS0001')"));
+        });
+        other.wait_for(std::chrono::milliseconds(300));
+    });
+    QCOMPARE(resetPointsOfKind(d.ho(), QStringLiteral("IdCard"), d.ws.ctx->session, d.ws.clock), 1);
+    db.setStatementObserver({});
+    QVERIFY(other.valid());
+    other.get();
+    QCOMPARE(d.value(QStringLiteral("SELECT JiFenValue FROM HY_CardValueOpLog WHERE OpTypeFlag = 'JF' AND CardCode = 'IC0001'")),
+             m(-100));
+    QCOMPARE(d.value(QStringLiteral("SELECT NowJiFen FROM HY_Member WHERE CardCode = 'IC0001'")), m(50));
+    QCOMPARE(d.value(QStringLiteral("SELECT NowJiFen FROM HY_Member WHERE CardCode = 'GS0001'")), m(50));
 }
 
 QTEST_GUILESS_MAIN(TestPointsAdjust)
