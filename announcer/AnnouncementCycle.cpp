@@ -15,32 +15,62 @@ namespace {
 // from outside), so that a partial index on the not-yet-announced rows can
 // serve them; the rest room is bound.
 const QString kSelectBuyDish = QStringLiteral(
-    "SELECT A.BuyItemLsh, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift FROM CY_BuyDish A "
+    "SELECT A.BuyItemLsh, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift, "
+    "A.BuyDishDate, A.BuyDishTime, A.WaiterPzTime, A.isCheckOut FROM CY_BuyDish A "
     "JOIN HR_Employe B ON A.WaiterCode = B.EmployeSN "
     "WHERE A.isNeedWaiter = 'y' AND (A.isZFAudio = 'n' OR A.isZFInform = 'n') AND A.Status = '1' "
     "AND A.WaiterCode <> '' AND A.isCancel = 'n' AND B.WaiterRoomID = ? ORDER BY A.ShowOrder");
+// A call is marked done as it was announced: the key and every column the
+// announcement read. A call that the desk gave to another technician (or
+// another room or kind) while it was being spoken stays for the next pass.
+const QString kAsAnnounced = QStringLiteral(
+    " AND COALESCE(WaiterCode, '') = ? AND COALESCE(DishName, '') = ? AND COALESCE(RoomDetailSN, '') = ? "
+    "AND COALESCE(NowShift, '') = ?");
 const QString kMarkBuyDish = QStringLiteral(
-    "UPDATE CY_BuyDish SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE BuyItemLsh = ?");
+    "UPDATE CY_BuyDish SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE BuyItemLsh = ?") + kAsAnnounced;
 const QString kSelectShiftControl = QStringLiteral(
     "SELECT A.ShowOrder, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift FROM SN_WaiterShiftControl A "
     "JOIN HR_Employe B ON A.WaiterCode = B.EmployeSN "
     "WHERE (A.isZFAudio = 'n' OR A.isZFInform = 'n') AND A.Status = '1' AND B.WaiterRoomID = ? "
     "ORDER BY A.ShowOrder");
 const QString kMarkShiftControl = QStringLiteral(
-    "UPDATE SN_WaiterShiftControl SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE ShowOrder = ?");
+    "UPDATE SN_WaiterShiftControl SET isZFPrint = 'y', isZFAudio = 'y', isZFInform = 'y' WHERE ShowOrder = ?") + kAsAnnounced;
 const QString kDeleteSpoken = QStringLiteral("DELETE FROM Sys_InformInfo WHERE isVoiceed = 'y'");
 const QString kSelectNotices = QStringLiteral(
     "SELECT RowID, VoiceInfo FROM Sys_InformInfo WHERE isVoiceed = 'n' AND WaiterRoomID = ? ORDER BY RowID");
 const QString kMarkNotice = QStringLiteral("UPDATE Sys_InformInfo SET isVoiceed = 'y' WHERE RowID = ?");
 
+// When a line's technician was sent: its order date with the dispatch time
+// "HH:mm", a day later when that time lies before the order's time (sent
+// after midnight). Invalid when the line does not say.
+QDateTime dispatchMoment(const QString &orderDate, const QString &orderTime, const QString &dispatchTime)
+{
+    const QDate date = QDate::fromString(orderDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(dispatchTime.trimmed(), QStringLiteral("HH:mm"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    const QTime ordered = QTime::fromString(orderTime.trimmed(), QStringLiteral("HH:mm"));
+    return QDateTime(ordered.isValid() && time < ordered ? date.addDays(1) : date, time);
+}
+
 QList<CallRow> callRows(Db &db, const QString &sql, const QString &room)
 {
     QList<CallRow> out;
     for (const QSqlRecord &r : db.rows(sql, {room})) {
-        out.append({r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                    r.value(4).toString()});
+        CallRow row{r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                    r.value(4).toString()};
+        if (r.count() > 8) {
+            row.dispatched = dispatchMoment(r.value(5).toString(), r.value(6).toString(), r.value(7).toString());
+            row.settled = r.value(8).toString().trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+        }
+        out.append(row);
     }
     return out;
+}
+
+void markAnnounced(Db &db, const QString &sql, const CallRow &row)
+{
+    db.exec(sql, {row.key, row.WaiterCode, row.DishName, row.RoomDetailSN, row.NowShift});
 }
 
 } // namespace
@@ -48,7 +78,7 @@ QList<CallRow> callRows(Db &db, const QString &sql, const QString &room)
 AnnouncementCycle::AnnouncementCycle(Db &db, SettingsSource settings, AnnouncerVoice &voice, QString restRoom,
                                      QString voiceFolder, const Clock &clock)
     : m_db(db), m_settings(std::move(settings)), m_out(voice, std::move(voiceFolder)),
-      m_restRoom(std::move(restRoom)), m_clock(clock)
+      m_restRoom(std::move(restRoom)), m_clock(clock), m_startedAt(clock.now())
 {
 }
 
@@ -114,9 +144,18 @@ void AnnouncementCycle::AnnounceBuyDishCalls()
     if (m_restRoom.isEmpty())
         return;
     for (const CallRow &row : callRows(m_db, kSelectBuyDish, m_restRoom)) {
-        announceCall(row);
-        m_db.exec(kMarkBuyDish, {row.key});
+        if (!isStale(row))
+            announceCall(row);
+        markAnnounced(m_db, kMarkBuyDish, row);
     }
+}
+
+bool AnnouncementCycle::isStale(const CallRow &row) const
+{
+    if (row.settled)
+        return true;
+    return row.dispatched.isValid() && m_startedAt.isValid()
+           && row.dispatched < m_startedAt.addSecs(-60 * kStaleCallMinutes);
 }
 
 void AnnouncementCycle::AnnounceShiftControlCalls()
@@ -125,7 +164,7 @@ void AnnouncementCycle::AnnounceShiftControlCalls()
         return;
     for (const CallRow &row : callRows(m_db, kSelectShiftControl, m_restRoom)) {
         announceCall(row);
-        m_db.exec(kMarkShiftControl, {row.key});
+        markAnnounced(m_db, kMarkShiftControl, row);
     }
 }
 

@@ -35,7 +35,15 @@ struct CallRow
     QString DishName;
     QString RoomDetailSN;
     QString NowShift;
+    // Order lines only: when the technician was sent (invalid when the
+    // line does not tell) and whether its bill is settled already.
+    QDateTime dispatched;
+    bool settled = false;
 };
+
+// A call dispatched this long before the announcer started is not news
+// any more: it is marked done without being spoken.
+constexpr int kStaleCallMinutes = 2;
 
 // The announcement cycle of one rest room. At every tick it announces the
 // new technician calls of the order lines, the service-start notices and
@@ -71,6 +79,10 @@ public:
 
 private:
     void announceCall(const CallRow &row);
+    // A call of a settled bill, or one sent well before this announcer
+    // started (a restarted announcer, or one that was not running): done
+    // without a word.
+    bool isStale(const CallRow &row) const;
     void runPass(const QString &where, void (AnnouncementCycle::*pass)());
     void report(const QString &where, const QString &message, const QString &sql);
 
@@ -79,6 +91,9 @@ private:
     VoiceOutput m_out;
     QString m_restRoom;
     const Clock &m_clock;
+    // When the announcer started, on its clock (the program's follows the
+    // database server's, as the desk's that stamps the calls).
+    QDateTime m_startedAt;
     QString m_busy = QStringLiteral("y");
     ErrorSink m_errorSink;
     QHash<QString, QDateTime> m_lastLogged;

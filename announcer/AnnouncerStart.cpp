@@ -35,6 +35,11 @@ QString singleInstanceLockPath()
     return QDir(dir).filePath(QStringLiteral("Selvarn.lock"));
 }
 
+QString singleInstanceSocketPath()
+{
+    return singleInstanceLockPath() + QStringLiteral(".socket");
+}
+
 std::unique_ptr<QLockFile> takeSingleInstanceLock()
 {
     auto lock = std::make_unique<QLockFile>(singleInstanceLockPath());

@@ -21,6 +21,9 @@ class AnnouncementCycle;
 // running announcer holds it; a lock left by a killed one is taken over.
 std::unique_ptr<QLockFile> takeSingleInstanceLock();
 QString singleInstanceLockPath();
+// Where the running announcer listens for a second start that asks it to
+// bring its window forward: a local socket beside the lock.
+QString singleInstanceSocketPath();
 
 // The announcer's data module: one connection to the store database of the
 // ini section Quilbet (the head-office section is neither read nor

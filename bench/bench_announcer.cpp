@@ -92,7 +92,8 @@ qint64 bareIdlePoll(QSqlDatabase h)
 {
     qint64 seen = readAllRows(
         h,
-        QStringLiteral("SELECT A.BuyItemLsh, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift FROM CY_BuyDish A "
+        QStringLiteral("SELECT A.BuyItemLsh, A.WaiterCode, A.DishName, A.RoomDetailSN, A.NowShift, "
+                       "A.BuyDishDate, A.BuyDishTime, A.WaiterPzTime, A.isCheckOut FROM CY_BuyDish A "
                        "JOIN HR_Employe B ON A.WaiterCode = B.EmployeSN "
                        "WHERE A.isNeedWaiter = 'y' AND (A.isZFAudio = 'n' OR A.isZFInform = 'n') AND A.Status = '1' "
                        "AND A.WaiterCode <> '' AND A.isCancel = 'n' AND B.WaiterRoomID = ? ORDER BY A.ShowOrder"),

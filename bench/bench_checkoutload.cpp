@@ -122,7 +122,7 @@ qint64 bareOpening(QSqlDatabase h)
     seen += readAllRows(h, QStringLiteral("SELECT COUNT(*) FROM CW_CheckoutType WHERE IsSystem IN ('P1', 'P2', 'P3') "
                                           "AND isStop = 'n'"));
     seen += readAllRows(h, QStringLiteral("SELECT * FROM CY_OpenDisk WHERE KTSN = ? AND isCancel = 'n' "
-                                          "ORDER BY CASE WHEN YKSN = KTSN THEN 0 ELSE 1 END, OpenDate, OpenTime, YKSN"),
+                                          "ORDER BY CASE WHEN YKSN = KTSN THEN 0 ELSE 1 END, COALESCE(RealDate, OpenDate), OpenTime, YKSN"),
                         {kBill});
     seen += readAllRows(h, QStringLiteral("SELECT CardCode, CardFaceID, ClientName, MoneyOrTimes, XFMoneyOrTimes, NowJiFen, "
                                           "isQianZhangXiaoFei, AgioRate, CardTypeID, Memo, isFuCard, EndDate, SupCardCode "

@@ -96,7 +96,7 @@ qint64 bareRefresh(QSqlDatabase h)
     seen += readAllRows(h,
                         QStringLiteral("SELECT RoomDetailSN, Status, OpenTime FROM CY_OpenDisk WHERE DiningRoomSN = ? "
                                        "AND isCancel = 'n' AND isCheckout = 'n' AND Status IN ('3', '8') "
-                                       "ORDER BY RoomDetailSN, OpenDate, OpenTime, YKSN"),
+                                       "ORDER BY RoomDetailSN, COALESCE(RealDate, OpenDate), OpenTime, YKSN"),
                         {QStringLiteral("01")});
     seen += readAllRows(h,
                         QStringLiteral("SELECT WaiterAreaCode, OrderTime FROM Cs_ClientOrderLog WHERE Status IN ('0', '3') "

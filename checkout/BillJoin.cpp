@@ -38,7 +38,7 @@ QList<JoinCandidate> readJoinCandidates(Db &db, const QString &currentKtsn, cons
         sql += QStringLiteral(" AND DiningRoomSN = ?");
         values << areaCode;
     }
-    sql += QStringLiteral(" ORDER BY OpenDate, OpenTime, KTSN, YKSN");
+    sql += QStringLiteral(" ORDER BY COALESCE(RealDate, OpenDate), OpenTime, KTSN, YKSN");
     QList<JoinCandidate> out;
     for (const QSqlRecord &r : db.rows(sql, values)) {
         JoinCandidate c;

@@ -17,7 +17,9 @@ namespace {
 
 // The bill's hands in the order every window of the bill shows them: the
 // first hand (YKSN = KTSN) first.
-const QString kHandOrder = QStringLiteral(" ORDER BY CASE WHEN YKSN = KTSN THEN 0 ELSE 1 END, OpenDate, OpenTime, YKSN");
+// Hands in the order they were opened: the calendar date with the time (by
+// the business date the small hours would come before the evening).
+const QString kHandOrder = QStringLiteral(" ORDER BY CASE WHEN YKSN = KTSN THEN 0 ELSE 1 END, COALESCE(RealDate, OpenDate), OpenTime, YKSN");
 
 QString forUpdate(const Db &db)
 {

@@ -204,7 +204,7 @@ void CardPaymentChoice::filterClients(const QString &text)
     }
     currentClient = visibleClients.isEmpty() ? -1 : 0;
     if (currentClient >= 0)
-        showImages(visibleClients[0].WldwID, true);
+        ShowCardImages(visibleClients[0].WldwID, true);
 }
 
 void CardPaymentChoice::keyPressed(const QString &textBefore)
@@ -244,7 +244,7 @@ void CardPaymentChoice::handAudit()
         HandTypeAllowed = true;
 }
 
-void CardPaymentChoice::showImages(const QString &code, bool client)
+void CardPaymentChoice::ShowCardImages(const QString &code, bool client)
 {
     // The pictures are those of the card or client just found, never
     // those of the one before.
@@ -263,6 +263,15 @@ void CardPaymentChoice::showImages(const QString &code, bool client)
         return;
     ClientPhotoImg = r->value(0).toByteArray();
     ClientSignImg = r->value(1).toByteArray();
+}
+
+std::optional<MemberCard> CardPaymentChoice::LoadMainCard(members::CardStore &store, const QString &code)
+{
+    // The main card of an attached card: of any kind, but in use.
+    auto main = store.card(code.trimmed());
+    if (!main || !main->inUse())
+        return std::nullopt;
+    return main;
 }
 
 bool CardPaymentChoice::LookupCard(const QString &kind, const QString &number)
@@ -293,8 +302,8 @@ bool CardPaymentChoice::LookupCard(const QString &kind, const QString &number)
         MemberCard figures = *card;
         QString code = card->CardCode, attach;
         if (isYes(card->isFuCard)) {
-            const auto main = store.card(card->SupCardCode.trimmed());
-            if (!main || !main->inUse()) {
+            const auto main = LoadMainCard(store, card->SupCardCode);
+            if (!main) {
                 m_found.reset();
                 return refuse(QStringLiteral("该副卡的正卡不存在!"));
             }
@@ -359,7 +368,7 @@ bool CardPaymentChoice::LookupCard(const QString &kind, const QString &number)
         m_fingerCard.clear();
     }
     m_found = card;
-    showImages(card->CardCode, false);
+    ShowCardImages(card->CardCode, false);
     return true;
 }
 
@@ -458,7 +467,8 @@ bool CardPaymentChoice::okCard(QString *focus)
         }
         return true;
     }
-    if (!members::verifyCardPassword(*m_found, stored ? EdtIdCardPwd : EdtJiCiCardPwd)) {
+    // The password box is taken without its surrounding blanks.
+    if (!members::verifyCardPassword(*m_found, (stored ? EdtIdCardPwd : EdtJiCiCardPwd).trimmed())) {
         *focus = pwdEdit;
         return refuse(QStringLiteral("密码不正确,请重输!"));
     }

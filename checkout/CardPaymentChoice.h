@@ -18,6 +18,10 @@ class FingerprintEngine;
 class Prompter;
 } // namespace lumba
 
+namespace lumba::members {
+class CardStore;
+} // namespace lumba::members
+
 namespace lumba::checkout {
 
 // The pages of the card dialog, in their tab order.
@@ -165,7 +169,10 @@ private:
     QString &numberEdit(CardPage p);
     QString pageKind(CardPage p) const;
     void resetOutputs();
-    void showImages(const QString &code, bool client);
+    // The pictures of the card (or on-account client) just found.
+    void ShowCardImages(const QString &code, bool client);
+    // The main card of an attached card, when it is in use.
+    static std::optional<members::MemberCard> LoadMainCard(members::CardStore &store, const QString &code);
     bool refuse(const QString &text);
     bool okCard(QString *focus);
     bool okDiscount(QString *focus);

@@ -37,6 +37,7 @@ QString applyCardChoice(CheckoutSession &s, const CardChoice &c)
         return kFocus;
     }
     s.VipCardCode = c.CardCode;
+    s.VipCardConfirmed = true; // the dialog took it with its password (or finger)
     s.VipCanCredit = c.CardCanCredit;
     s.VipUsableMoney = c.CardUsableMoney;
     s.VipBalance = c.CardBalance;

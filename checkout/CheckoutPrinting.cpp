@@ -2,6 +2,7 @@
 
 #include "checkout/CheckoutSession.h"
 #include "checkout/SettledBill.h"
+#include "core/BusinessDate.h"
 #include "core/ErrorLog.h"
 #include "members/CardMedia.h"
 #include "members/MemberCardReads.h"
@@ -139,6 +140,10 @@ ReportData billReportData(const CheckoutSession &s, const BillPrintSettings &set
     const bool settled = isFlag(s.qryCheck.isCheckOut, "y");
     appendText(head, QStringLiteral("isSettled"), settled ? QStringLiteral("y") : QString());
     appendText(head, QStringLiteral("BillTitle"), settled ? QStringLiteral("结帐单") : QStringLiteral("暂结单"));
+    // The settle time goes with the calendar date it happened on; the
+    // business date (CheckoutDate) is printed on its own.
+    appendText(head, QStringLiteral("CheckoutCalendarDate"),
+               CalendarDateOf(s.qryCheck.CheckoutDate, s.qryCheck.CheckoutTime, settings.DayStartTime));
     const int columns = head.count();
     for (int i = 0; i < columns; ++i)
         if (head.field(i).metaType().id() == QMetaType::Double)

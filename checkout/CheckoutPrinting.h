@@ -38,6 +38,7 @@ struct BillPrintSettings
     QString isPrintZSC;     // sys_system 'SN': "n" leaves given lines off the bill
     QString isPrintByGroup; // sys_system 'SN': "y" prints a bill of several hands by hand
     QString ReportFormat;   // SN_LocalConfig: folder of this computer's bill templates
+    QString DayStartTime;   // sys_system 'SN': gives the calendar date of the settle time
 };
 
 // The template of the bill, relative to the report folder:

@@ -126,6 +126,7 @@ void CheckoutSession::ResetCardState()
 {
     VipCardCode.clear();
     VipCardKind.clear();
+    VipCardConfirmed = false;
     DialogAnswer.clear();
     KeyOperator.clear();
     DishCardSns.clear();
@@ -281,7 +282,7 @@ void CheckoutSession::LoadOpenBill()
     qryOpenHand.clear();
     for (const QSqlRecord &r :
          m_env.store.rows(QStringLiteral("SELECT * FROM CY_OpenDisk WHERE KTSN = ? AND isCancel = 'n' "
-                                         "ORDER BY CASE WHEN YKSN = KTSN THEN 0 ELSE 1 END, OpenDate, OpenTime, YKSN"),
+                                         "ORDER BY CASE WHEN YKSN = KTSN THEN 0 ELSE 1 END, COALESCE(RealDate, OpenDate), OpenTime, YKSN"),
                           {KTSN}))
         qryOpenHand << frontdesk::handFromRecord(r);
 
@@ -289,6 +290,7 @@ void CheckoutSession::LoadOpenBill()
     bool first = true;
     for (const frontdesk::Hand &h : qryOpenHand) {
         if (!h.MemberCode.trimmed().isEmpty() && (VipCardCode.isEmpty() || VipCardKind.isEmpty())) {
+            VipCardConfirmed = false; // named at the opening, not yet shown with its password
             VipCardCode = h.MemberCode.trimmed();
             VipCardKind = h.CardGroupID.trimmed();
         }

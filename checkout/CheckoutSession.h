@@ -177,6 +177,10 @@ public:
     Money VipUsableMoney, VipBalance;
     double VipAgioRate = 1;
     QString VipAttachCode, VipCardTypeID, CardFaceText, VipValueStr;
+    // True once the card dialog of this window has taken the card with its
+    // password; a card the bill carries from its opening was not, and pays
+    // only after the dialog.
+    bool VipCardConfirmed = false;
     QList<PaySlot> PaySlots;
     double InputMoney = 0;
     QString DialogAnswer, KeyOperator;

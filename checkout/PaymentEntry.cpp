@@ -152,7 +152,10 @@ QString PaymentEntry::btnGcheckChange(int slot)
             return kFocus;
         }
     } else if (storedValue) {
-        if (!sameCode(m_s.VipCardKind, type)) {
+        // A card the bill carries from its opening was named there without
+        // its password (a number typed into 客人): it pays only after the
+        // card dialog has taken it with its password.
+        if (!sameCode(m_s.VipCardKind, type) || !m_s.VipCardConfirmed) {
             const QString before = m_s.VipCardKind;
             m_s.VipCardKind = type;
             // A card step that could not show its dialog leaves the card
@@ -162,7 +165,7 @@ QString PaymentEntry::btnGcheckChange(int slot)
             if (m_s.closeRequested())
                 return {};
         }
-        if (!sameCode(m_s.VipCardKind, type) || m_s.VipCardCode.trimmed().isEmpty())
+        if (!sameCode(m_s.VipCardKind, type) || m_s.VipCardCode.trimmed().isEmpty() || !m_s.VipCardConfirmed)
             return kFocus;
         m_s.InputPayMoney(type);
         if (!askAmount(&amount))

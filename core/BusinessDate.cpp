@@ -42,6 +42,19 @@ QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime, Bus
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+QString CalendarDateOf(const QString &businessDate, const QString &hhmm, const QString &dayStartTime,
+                       BusinessDateVariant variant)
+{
+    const QString d = dayStartTime.trimmed();
+    const QString t = hhmm.trimmed();
+    const QDate date = QDate::fromString(businessDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid() || d.length() != 5 || t.length() != 5 || !IsValidHHMM(d) || !IsValidHHMM(t))
+        return businessDate;
+    if (d > t || (variant == BusinessDateVariant::Kiosk && d == t))
+        return date.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 bool GetBusinessDate(Db &db, Clock &clock, Prompter &prompter, const BusinessDaySettings &settings, QString &buziDate,
                      QString &banCiName)
 {

@@ -40,6 +40,15 @@ inline QString badDayStartMessage(BusinessDateVariant variant = BusinessDateVari
 QString BusinessDateOf(const QDateTime &moment, const QString &dayStartTime,
                        BusinessDateVariant variant = BusinessDateVariant::Desk);
 
+// The calendar date "yyyy-MM-dd" on which a time of day "HH:mm" of a
+// business date fell: the business date itself, or the day after when the
+// time lies before dayStartTime (the small hours still count to the
+// business day before). A time of day is always shown with this date, the
+// business date on its own. The business date unchanged when either time
+// is not a time "HH:mm" or the date is not a date.
+QString CalendarDateOf(const QString &businessDate, const QString &hhmm, const QString &dayStartTime,
+                       BusinessDateVariant variant = BusinessDateVariant::Desk);
+
 // What the business date is worked out from: the program's variant, the
 // DayStartTime of the front-desk settings row and the shift of the last
 // login (ini Report/BanCiName, "n" when absent).

@@ -92,9 +92,16 @@ QString insertCardValueLogRow(Db &zd, const OperatorSession &op, const Clock &cl
     set("OpTypeFlag", c.opType);
     set("MokuanID", QStringLiteral("SN"));
     set("CKSN", c.ckSn);
-    for (const char *blank : {"AccountID", "AccountName", "CheckTypeID", "CheckTypeName", "KeMuID", "KeMuName",
-                              "ZhaiYaoID", "ZhaiYaoName", "GzCheckDate", "GzCheckOperator", "SalerCode", "SalerName"})
+    for (const char *blank : {"AccountID", "AccountName", "ZhaiYaoID", "ZhaiYaoName", "GzCheckDate", "GzCheckOperator"})
         set(blank, empty);
+    // These columns are blank, never missing, when the change names none.
+    auto setText = [&](const char *column, const QString &v) { set(column, v.isNull() ? empty : v); };
+    setText("CheckTypeID", c.checkTypeID);
+    setText("CheckTypeName", c.checkTypeName);
+    setText("KeMuID", c.keMuID);
+    setText("KeMuName", c.keMuName);
+    setText("SalerCode", c.withSeller ? card.salerCode : empty);
+    setText("SalerName", c.withSeller ? card.salerName : empty);
     set("CardCode", c.cardCode);
     set("CardFaceID", card.cardFaceID);
     set("ClientName", card.clientName);
@@ -103,11 +110,14 @@ QString insertCardValueLogRow(Db &zd, const OperatorSession &op, const Clock &cl
     set("OldJiFenValue", QVariant::fromValue(nowJiFen - c.jiFenDelta));
     set("JiFenValue", QVariant::fromValue(c.jiFenDelta));
     set("NowJiFenValue", QVariant::fromValue(nowJiFen));
-    set("CardValue", QVariant::fromValue(c.valueDelta));
+    set("CardValue", QVariant::fromValue(c.balanceAsZero ? Money() : c.valueDelta));
     // The balance before and after: the card's value for stored-value and
     // count cards and for on-account clients, 0 for points and time-period
     // cards, and nothing for any other kind.
-    if (c.cardKind == CardKind::IdCard || c.cardKind == CardKind::JiCiCard || client) {
+    if (c.balanceAsZero) {
+        set("OldCardValue", QVariant::fromValue(Money()));
+        set("NowCardValue", QVariant::fromValue(Money()));
+    } else if (c.cardKind == CardKind::IdCard || c.cardKind == CardKind::JiCiCard || client) {
         set("OldCardValue", QVariant::fromValue(value - c.valueDelta));
         set("NowCardValue", QVariant::fromValue(value));
     } else if (c.cardKind == CardKind::JiFenCard || c.cardKind == CardKind::ShiDuanCard) {

@@ -91,6 +91,17 @@ struct CardValueChange
     Money valueDelta; // money or uses
     QString checkoutDate; // the business date
     QString banCiName;    // the shift
+    // The subject and payment type the row is booked under (empty for
+    // most changes; a points redemption names its own).
+    QString keMuID;
+    QString keMuName;
+    QString checkTypeID;
+    QString checkTypeName;
+    // The row carries the card's seller (SalerCode, SalerName).
+    bool withSeller = false;
+    // The balance columns (OldCardValue, CardValue, NowCardValue) are 0
+    // whatever the card holds: a change that moves only points says so.
+    bool balanceAsZero = false;
 };
 
 enum class CardLogResult {
@@ -112,6 +123,8 @@ struct CardLogCardState
     QString cardFaceID;
     QString clientName;
     QString issuingHotelId;
+    QString salerCode; // the seller, copied when the change asks for it
+    QString salerName;
     Money nowJiFen;
     Money value; // MoneyOrTimes, or GuaZhangMoney of a client
 };

@@ -10,13 +10,18 @@ Q_LOGGING_CATEGORY(lcData, "lumba.data")
 
 namespace lumba {
 
-bool DeleteRecordAsk(Dataset &ds, Prompter &prompter)
+bool DeleteRecordAsk(Prompter &prompter, bool listEmpty)
 {
-    if (ds.isEmpty()) {
+    if (listEmpty) {
         prompter.information(QStringLiteral("资料库为空，不可删!"));
         return false;
     }
-    if (!prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None))
+    return prompter.destructiveQuestion(QStringLiteral("要删除该记录吗?"), Prompter::Icon::None);
+}
+
+bool DeleteRecordAsk(Dataset &ds, Prompter &prompter)
+{
+    if (!DeleteRecordAsk(prompter, ds.isEmpty()))
         return false;
     ds.deleteCurrent();
     return true;
@@ -74,6 +79,11 @@ bool DeleteStockBill(Dataset &header, Db &db, Prompter &prompter)
     header.deleteCurrent(); // the row is gone already; this forgets the dataset's copy
     tx.commit();
     return true;
+}
+
+QString shownClockTime(const QString &hhmm, const QString &waiterQiZhongFlag)
+{
+    return waiterQiZhongFlag.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) == 0 ? QString() : hhmm;
 }
 
 } // namespace lumba

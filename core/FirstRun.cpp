@@ -53,7 +53,9 @@ void createStore(Db &db, const StoreSetup &s, const QList<const Module *> &modul
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_config")).toInt() == 0)
         db.exec(QStringLiteral("INSERT INTO CY_config (isVisualCard) VALUES ('n')"));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SN_config")).toInt() == 0)
-        db.exec(QStringLiteral("INSERT INTO SN_config (TeJiaFlag) VALUES ('n')"));
+        // A technician may end a service by card however much time is left
+        // (a guest who leaves early); the rule can be narrowed in the settings.
+        db.exec(QStringLiteral("INSERT INTO SN_config (TeJiaFlag, WaiterShuKaSzXzMinute) VALUES ('n', 1440)"));
 
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_BanCi WHERE MokuanID = 'SN'")).toInt() == 0) {
         struct Shift { const char *name; const char *start; const char *end; };

@@ -184,7 +184,7 @@ QString buildText(const QAbstractItemModel &m, ExportFormat f)
     return out;
 }
 
-bool writeExcel(const QAbstractItemModel &m, const QString &path, QString *error)
+bool writeExcel(const QAbstractItemModel &m, const QString &path, const ExcelSheet &sheet, QString *error)
 {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook *wb = workbook_new(file.constData());
@@ -193,19 +193,31 @@ bool writeExcel(const QAbstractItemModel &m, const QString &path, QString *error
             *error = QStringLiteral("cannot create workbook");
         return false;
     }
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format *bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    const QStringList h = headers(m);
-    for (int c = 0; c < h.size(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), h[c].toUtf8().constData(), bold);
+    const QByteArray name = sheet.name.toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.name.isEmpty() ? nullptr : name.constData());
+    if (!ws) {
+        workbook_close(wb);
+        QFile::remove(path);
+        if (error)
+            *error = QStringLiteral("invalid sheet name");
+        return false;
+    }
+    lxw_row_t first = 0;
+    if (sheet.withTitles) {
+        lxw_format *bold = workbook_add_format(wb);
+        format_set_bold(bold);
+        const QStringList h = headers(m);
+        for (int c = 0; c < h.size(); ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), h[c].toUtf8().constData(), bold);
+        first = 1;
+    }
     for (int r = 0; r < m.rowCount(); ++r) {
         for (int c = 0; c < m.columnCount(); ++c) {
             const QVariant v = m.data(m.index(r, c), Qt::DisplayRole);
             if (isNumeric(v))
-                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+                worksheet_write_number(ws, lxw_row_t(r) + first, lxw_col_t(c), v.toDouble(), nullptr);
             else
-                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, lxw_row_t(r) + first, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
         }
     }
     const lxw_error rc = workbook_close(wb);
@@ -227,7 +239,7 @@ bool exportModel(const QAbstractItemModel &model, const QString &path, ExportFor
         return false;
     }
     if (f == ExportFormat::Excel)
-        return writeExcel(model, path, error);
+        return writeExcel(model, path, {}, error);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)
@@ -247,6 +259,16 @@ bool exportModel(const QAbstractItemModel &model, const QString &path, ExportFor
         return false;
     }
     return true;
+}
+
+bool exportWorkbook(const QAbstractItemModel &model, const QString &path, const ExcelSheet &sheet, QString *error)
+{
+    if (!isUsableFileName(path)) {
+        if (error)
+            *error = QStringLiteral("invalid file name");
+        return false;
+    }
+    return writeExcel(model, path, sheet, error);
 }
 
 } // namespace lumba

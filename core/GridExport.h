@@ -20,4 +20,18 @@ QString exportFileName(const QString &chosen, ExportFormat f);
 // Returns false (and the reason) when the file cannot be written.
 bool exportModel(const QAbstractItemModel &model, const QString &path, ExportFormat f, QString *error = nullptr);
 
+// How an Excel workbook's one sheet is written: its name (the writer's
+// default "Sheet1" when empty) and whether the column titles take its first
+// row or the model's rows start there.
+struct ExcelSheet
+{
+    QString name;
+    bool withTitles = true;
+};
+// Writes every row of the model to an Excel workbook of one sheet. Returns
+// false (and the reason) when the file cannot be written or the sheet's
+// name is not one Excel takes.
+bool exportWorkbook(const QAbstractItemModel &model, const QString &path, const ExcelSheet &sheet,
+                    QString *error = nullptr);
+
 } // namespace lumba

@@ -1,4 +1,5 @@
 #include "core/Money.h"
+#include "core/TypedAmount.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -96,6 +97,16 @@ Money Money::times(Money factor) const
     const __int128 half = Scale / 2;
     const __int128 q = p >= 0 ? (p + half) / Scale : (p - half) / Scale;
     return fromRaw(static_cast<int64_t>(q));
+}
+
+std::optional<Money> typedAmount(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    const QString t = text.trimmed();
+    Money m;
+    if (!re.match(t).hasMatch() || !Money::parse(t, &m))
+        return std::nullopt;
+    return m;
 }
 
 } // namespace lumba

@@ -66,31 +66,35 @@ QChar asciiUpper(int c)
 
 } // namespace
 
+int gbkCodeOf(char16_t u)
+{
+    if (u < 0x80)
+        return u;
+    const auto *end = std::end(kUnicodeToGbk);
+    const auto *it = std::lower_bound(std::begin(kUnicodeToGbk), end, u,
+                                      [](const GbkPair &p, char16_t v) { return p.unicode < v; });
+    return it == end || it->unicode != u ? -1 : it->gbk;
+}
+
 QByteArray toGbk(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            out.append(char(u));
-            continue;
-        }
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             ++i; // outside the basic plane: not in the code page
             out.append('?');
             continue;
         }
-        const auto *end = std::end(kUnicodeToGbk);
-        const auto *it = std::lower_bound(std::begin(kUnicodeToGbk), end, u,
-                                          [](const GbkPair &p, char16_t v) { return p.unicode < v; });
-        if (it == end || it->unicode != u) {
+        const int code = gbkCodeOf(u);
+        if (code < 0) {
             out.append('?');
-        } else if (it->gbk > 0xFF) {
-            out.append(char(it->gbk >> 8));
-            out.append(char(it->gbk & 0xFF));
+        } else if (code > 0xFF) {
+            out.append(char(code >> 8));
+            out.append(char(code & 0xFF));
         } else {
-            out.append(char(it->gbk));
+            out.append(char(code));
         }
     }
     return out;

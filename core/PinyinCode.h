@@ -24,6 +24,9 @@ QString GetPinyinCode(const QString &text, int flags, int maxLength);
 // The text in code page 936 (GBK). Characters the code page does not hold
 // become "?", as the Windows conversion writes them.
 QByteArray toGbk(const QString &text);
+// The code of one character in code page 936 (one byte below 0x80, two
+// bytes as lead * 256 + trail above), or -1 when the code page lacks it.
+int gbkCodeOf(char16_t u);
 
 // The syllable number of a double-byte GBK code (0 = no reading), and the
 // syllable of a number (lower case; empty for 0 or out of range).

@@ -365,3 +365,9 @@ CREATE TABLE Sys_CommitDecision (
 -- The module code that ticket and coupon sales write on their finance
 -- records; the cashier's handover sheet lists the records carrying it.
 ALTER TABLE CY_config ADD COLUMN MokuanID {TEXT} DEFAULT 'CY';
+
+-- version: 4
+
+-- The days ahead within which today's reminders list the locker hires
+-- that end (no settings window sets it; 0 lists those ending by today).
+ALTER TABLE CY_config ADD COLUMN CabinetEndDateDays {INT} DEFAULT 0;

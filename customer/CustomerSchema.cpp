@@ -13,4 +13,16 @@ SchemaModule customerSchema()
     return {QStringLiteral("customer"), QStringLiteral(":/lumba/customer/schema.sql")};
 }
 
+SchemaModule customerHeadOfficeSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer-headoffice"), QStringLiteral(":/lumba/customer/headoffice.sql")};
+}
+
+SchemaModule skinSchema()
+{
+    initCustomerResources();
+    return {QStringLiteral("customer-skin"), QStringLiteral(":/lumba/customer/skin.sql")};
+}
+
 } // namespace lumba

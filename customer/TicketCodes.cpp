@@ -16,6 +16,26 @@ QString TicketStatus::caption(const QString &status)
     return code;
 }
 
+QString CouponOpMode::caption(const QString &mode)
+{
+    const QString code = mode.trimmed().toUpper();
+    if (code == Registered)
+        return QStringLiteral("正常");
+    if (code == TakenBack)
+        return QStringLiteral("收回");
+    if (code == Scrapped)
+        return QStringLiteral("报废");
+    if (code == Sold)
+        return QStringLiteral("销售");
+    return mode.trimmed();
+}
+
+bool CouponOpMode::isEditable(const QString &mode)
+{
+    const QString code = mode.trimmed().toUpper();
+    return code == Registered || code == Scrapped;
+}
+
 const FamilyCodes &familyCodes(TicketFamily family)
 {
     static const FamilyCodes tickets{TicketFamily::Ticket,
@@ -24,14 +44,20 @@ const FamilyCodes &familyCodes(TicketFamily family)
                                      TicketCouponKind::P3,
                                      QStringLiteral("TP_TaoPiao"),
                                      QStringLiteral("该先删除该类型下的套票!"),
-                                     QStringLiteral("n")};
+                                     QStringLiteral("n"),
+                                     QStringLiteral("套票"),
+                                     kTicketSaleType,
+                                     kTicketSaleTypeName};
     static const FamilyCodes coupons{TicketFamily::Coupon,
                                      TicketCouponKind::Q1,
                                      TicketCouponKind::Q2,
                                      TicketCouponKind::Q3,
                                      QStringLiteral("Tq_TaoQuan"),
                                      QStringLiteral("该先删除该类型下的套券!"),
-                                     QString()};
+                                     QString(),
+                                     QStringLiteral("套券"),
+                                     kCouponSaleType,
+                                     kCouponSaleTypeName};
     return family == TicketFamily::Ticket ? tickets : coupons;
 }
 

@@ -25,9 +25,25 @@ inline const QString Void = QStringLiteral("3");
 QString caption(const QString &status);
 } // namespace TicketStatus
 
+// CouponOpMode, Tq_TaoQuan.OpMode: registered and taken back add to the
+// stock of a coupon type, sold and scrapped take from it.
+namespace CouponOpMode {
+inline const QString Registered = QStringLiteral("DJ");
+inline const QString TakenBack = QStringLiteral("JZ");
+inline const QString Scrapped = QStringLiteral("BF");
+inline const QString Sold = QStringLiteral("XS");
+// The grid's caption of a mode: "正常", "收回", "报废", "销售"; the code itself otherwise.
+QString caption(const QString &mode);
+// Registered and scrapped movements are the ones the coupon list lets the
+// manager change or delete.
+bool isEditable(const QString &mode);
+} // namespace CouponOpMode
+
 // The finance records of the sales: their income type and default subject.
 inline const QString kTicketSaleType = QStringLiteral("TaoPiao");
 inline const QString kTicketSaleTypeName = QStringLiteral("套票销售");
+inline const QString kCouponSaleType = QStringLiteral("TaoQuan");
+inline const QString kCouponSaleTypeName = QStringLiteral("套券销售");
 inline const QString kTicketSubjectId = QStringLiteral("00010030");
 inline const QString kTicketSubjectName = QStringLiteral("套票套券销售");
 
@@ -44,6 +60,9 @@ struct FamilyCodes
     QString pieces;        // the table of the pieces that keep a type in use: TP_TaoPiao / Tq_TaoQuan
     QString stillInUse;    // "该先删除该类型下的套票!" / "该先删除该类型下的套券!"
     QString newBackupFlag; // isBackup of a new type: "n" for tickets, empty for coupons
+    QString word;          // "套票" / "套券", in the lists' captions and print titles
+    QString saleType;      // InOutTypeID of the sales' finance records: "TaoPiao" / "TaoQuan"
+    QString saleTypeName;  // "套票销售" / "套券销售"
     QStringList kinds() const { return {cash, goods, discount}; }
 };
 const FamilyCodes &familyCodes(TicketFamily family);

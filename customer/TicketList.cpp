@@ -65,14 +65,14 @@ QList<Ticket> TicketList::find(const TicketSearch &s)
     return readTickets(m_db, sql + QStringLiteral(" ORDER BY A.TaoPiaoID"), values);
 }
 
-QList<TicketSaleRecord> TicketList::readSales(const QString &where, const QVariantList &values)
+QList<TicketSaleRecord> readSaleRecords(Db &store, const QString &conditions, const QVariantList &values)
 {
     QList<TicketSaleRecord> out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT BillID, ClientName, ClientLinkValue, SumMoney, CheckTypeID, CheckTypeName, "
-                                           "AccountID, AccountName, CreateDate, Operator, ClientID, AuditDate, InOutMode, YSDH, "
-                                           "KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName FROM CW_InOutRec WHERE InOutTypeID = 'TaoPiao' AND ")
-                                + where + QStringLiteral(" ORDER BY CreateDate, BillID"),
-                            values);
+    QSqlQuery q = store.exec(QStringLiteral("SELECT BillID, ClientName, ClientLinkValue, SumMoney, CheckTypeID, CheckTypeName, "
+                                            "AccountID, AccountName, CreateDate, Operator, ClientID, AuditDate, InOutMode, YSDH, "
+                                            "KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName FROM CW_InOutRec WHERE ")
+                                 + conditions + QStringLiteral(" ORDER BY CreateDate, BillID"),
+                             values);
     while (q.next()) {
         TicketSaleRecord r;
         r.BillID = q.value(0).toString();
@@ -98,27 +98,39 @@ QList<TicketSaleRecord> TicketList::readSales(const QString &where, const QVaria
     return out;
 }
 
-QList<TicketSaleRecord> TicketList::salesOfMonth(const QDate &day)
+QList<TicketSaleRecord> salesCreated(Db &store, TicketFamily family, const QString &created)
 {
-    return readSales(QStringLiteral("CreateDate LIKE ?"), {day.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('%')});
+    return readSaleRecords(store, QStringLiteral("InOutTypeID = ? AND CreateDate LIKE ?"),
+                           {familyCodes(family).saleType, created + QLatin1Char('%')});
 }
 
-QList<TicketSaleRecord> TicketList::sales(const TicketSalesFilter &f)
+QList<TicketSaleRecord> salesOf(Db &store, TicketFamily family, const TicketSalesFilter &f)
 {
-    QString where = QStringLiteral("AuditDate >= ? AND AuditDate <= ?");
-    QVariantList values{dateText(f.from), dateText(f.to)};
+    const FamilyCodes &codes = familyCodes(family);
+    QString where = QStringLiteral("AuditDate >= ? AND AuditDate <= ? AND InOutTypeID = ?");
+    QVariantList values{dateText(f.from), dateText(f.to), codes.saleType};
     if (!f.kind.isEmpty()) {
         where += QStringLiteral(" AND ClientID = ?");
         values << f.kind;
     } else {
         where += QStringLiteral(" AND ClientID IN (?, ?, ?)");
-        values << TicketCouponKind::P1 << TicketCouponKind::P2 << TicketCouponKind::P3;
+        values << codes.cash << codes.goods << codes.discount;
     }
     if (!f.operatorName.isEmpty()) {
         where += QStringLiteral(" AND Operator = ?");
         values << f.operatorName;
     }
-    return readSales(where, values);
+    return readSaleRecords(store, where, values);
+}
+
+QList<TicketSaleRecord> TicketList::salesOfMonth(const QDate &day)
+{
+    return salesCreated(m_db, TicketFamily::Ticket, day.toString(QStringLiteral("yyyy-MM")));
+}
+
+QList<TicketSaleRecord> TicketList::sales(const TicketSalesFilter &f)
+{
+    return salesOf(m_db, TicketFamily::Ticket, f);
 }
 
 bool TicketList::removeForSale(const QString &ticketId)

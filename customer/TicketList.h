@@ -13,7 +13,8 @@ class Db;
 namespace lumba::customer {
 
 // The sales page's filter: the business dates of the sales, the kind of
-// the chosen type (empty: every ticket kind) and the operator as typed.
+// the chosen type (empty: every kind of the family) and the operator as
+// given.
 struct TicketSalesFilter
 {
     QDate from;
@@ -56,8 +57,18 @@ public:
     bool removeForSale(const QString &ticketId);
 
 private:
-    QList<TicketSaleRecord> readSales(const QString &where, const QVariantList &values);
     Db &m_db;
 };
+
+// The sale records of a family (InOutTypeID "TaoPiao" or "TaoQuan") made
+// on the calendar days whose CreateDate starts with `created` ("2024-03"
+// a month, "2024-03-05" a day), and those of the filter by business date,
+// in the order they were made. Throw DbError.
+QList<TicketSaleRecord> salesCreated(Db &store, TicketFamily family, const QString &created);
+QList<TicketSaleRecord> salesOf(Db &store, TicketFamily family, const TicketSalesFilter &filter);
+
+// The ticket and coupon sale records that meet the conditions (joined
+// with AND, a "?" for each value), in the order they were made.
+QList<TicketSaleRecord> readSaleRecords(Db &store, const QString &conditions, const QVariantList &values);
 
 } // namespace lumba::customer

@@ -43,7 +43,25 @@ struct Ticket
     QString CreateDateTime;
 };
 
-// The finance record of a ticket sale or refund, as the sale dialog shows
+// One movement of a coupon type's stock (Tq_TaoQuan): a registration
+// ("DJ"), a sale ("XS"), coupons taken back ("JZ") or scrapped ("BF").
+// A registration the dialog prepared and has not stored yet is `isNew`.
+struct CouponMovement
+{
+    QString TaoQuanID;
+    QString CheckTypeID;
+    QString StartDateTime; // "yyyy-MM-dd"
+    QString EndDateTime;
+    qint64 Number = 0;
+    QString OpMode;
+    QString Operator;
+    QString CreateDateTime;
+    QString HotelID;
+    QString Memo;
+    bool isNew = false;
+};
+
+// The finance record of a ticket or coupon sale or refund, as the sale dialog shows
 // and completes it and the ticket list lists it.
 struct TicketSaleRecord
 {

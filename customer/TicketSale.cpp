@@ -1,7 +1,6 @@
 #include "customer/TicketSale.h"
 
 #include "core/AccountLedger.h"
-#include "core/BillNo.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
@@ -10,22 +9,6 @@
 #include <QSqlRecord>
 
 namespace lumba::customer {
-
-namespace {
-
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
-
-struct Check
-{
-    bool failed;
-    const char *text;
-    SaleField field;
-};
-
-} // namespace
 
 QString rangeCondition(const QString &table)
 {
@@ -46,25 +29,12 @@ TicketSale::TicketSale(Db &store, const AccountLedger &ledger, const OperatorSes
 
 QList<CashAccount> TicketSale::accounts()
 {
-    QList<CashAccount> out;
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT AccountID, AccountName FROM CW_Account ORDER BY AccountID")))
-        out.append({r.value(0).toString(), r.value(1).toString()});
-    return out;
+    return cashAccounts(m_db);
 }
 
 TicketSaleRecord TicketSale::prepare(const QList<CashAccount> &accounts, const QString &paymentId, const QString &paymentName)
 {
-    TicketSaleRecord r;
-    r.BillID = GetBillNo(m_db, m_clock, QStringLiteral("SZ"));
-    r.Operator = m_op.employeName();
-    r.CreateDate = m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!accounts.isEmpty()) {
-        r.AccountID = accounts.first().AccountID;
-        r.AccountName = accounts.first().AccountName;
-    }
-    r.CheckTypeID = paymentId;
-    r.CheckTypeName = paymentName;
-    return r;
+    return prepareSaleRecord(m_db, m_op, m_clock, accounts, paymentId, paymentName);
 }
 
 TicketTotal TicketSale::total(const TicketRange &range, bool refund)
@@ -113,7 +83,7 @@ SaleConfirmResult TicketSale::confirm(const SaleConfirmRequest &q, bool refund)
     SaleConfirmResult out;
     bool counted = false;
     const qint64 count = q.countText.trimmed().toLongLong(&counted);
-    const Check checks[] = {
+    const SaleCheck checks[] = {
         {q.range.typeText.trimmed().isEmpty() || q.range.typeId.isEmpty(), "请选择套票类型!", SaleField::Type},
         {q.range.start.trimmed().isEmpty(), "请输入套票开始编号!", SaleField::Start},
         {q.range.end.trimmed().isEmpty(), "请输入套票结束编号!", SaleField::End},
@@ -124,7 +94,7 @@ SaleConfirmResult TicketSale::confirm(const SaleConfirmRequest &q, bool refund)
          SaleField::Payment},
         {!refund && (!counted || count == 0), "请点击销售或退票按钮!", SaleField::Count},
     };
-    for (const Check &c : checks)
+    for (const SaleCheck &c : checks)
         if (c.failed) {
             out.message = QString::fromUtf8(c.text);
             out.field = c.field;
@@ -175,39 +145,19 @@ SaleConfirmResult TicketSale::confirm(const SaleConfirmRequest &q, bool refund)
 
     // The account and its journal row: a refund moves the account out by
     // the amount's size, so that it never raises the balance.
-    AccountMovement mv;
-    mv.accountId = r.AccountID;
-    mv.in = !refund;
-    mv.amount = refund ? amount.abs() : amount;
-    mv.typeId = kTicketSaleType;
-    mv.typeName = kTicketSaleTypeName;
-    mv.opLog = refund ? QStringLiteral("退票套票编号:") + q.range.start.trimmed() + QStringLiteral("---") + q.range.end.trimmed()
-                      : QStringLiteral("套票编号:") + q.range.start.trimmed() + QStringLiteral("---:") + q.range.end.trimmed();
-    mv.linkBillId = r.BillID;
-    mv.opLsh = GetBillNo(m_db, m_clock, QStringLiteral("RJZ"));
-    mv.date = q.businessDate;
-    mv.time = m_clock.now().toString(QStringLiteral("HH:mm"));
-    mv.hotelId = m_op.hotelId();
-    mv.hotelName = m_op.hotelName();
-    mv.operatorName = m_op.employeName();
-    const PostedMovement posted = m_ledger.post(m_db, mv);
-    r.AccountName = posted.accountName;
-
-    m_db.exec(QStringLiteral("INSERT INTO CW_InOutRec (BillID, SumMoney, BkSumMoney, ClientLinkValue, Operator, Auditor, Assessor, "
-                             "AuditDate, CreateDate, ClientID, ClientName, KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName, InOutTypeID, "
-                             "InOutTypeName, InOutMode, AccountID, AccountName, CheckTypeID, CheckTypeName, HotelID, HotelName, YSDH, "
-                             "Status, MokuanID, Memo, isBackup, isTransfer) "
-                             "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'y', "
-                             "(SELECT MokuanID FROM CY_config ORDER BY RowID LIMIT 1), ?, 'n', 'n')"),
-              {r.BillID, money(r.SumMoney), r.ClientLinkValue, r.Operator, r.Operator, m_op.employeName(), r.AuditDate,
-               r.CreateDate, r.ClientID, r.ClientName, r.KeMuID, r.KeMuName, r.ZhaiYaoID, r.ZhaiYaoName, kTicketSaleType,
-               kTicketSaleTypeName, r.InOutMode, r.AccountID, r.AccountName, r.CheckTypeID, r.CheckTypeName, m_op.hotelId(),
-               m_op.hotelName(), r.YSDH, refund ? QString() : q.shift});
+    SaleMoney money;
+    money.family = TicketFamily::Ticket;
+    money.in = !refund;
+    money.accountAmount = refund ? amount.abs() : amount;
+    money.opLog = refund ? QStringLiteral("退票套票编号:") + q.range.start.trimmed() + QStringLiteral("---") + q.range.end.trimmed()
+                         : QStringLiteral("套票编号:") + q.range.start.trimmed() + QStringLiteral("---:") + q.range.end.trimmed();
+    money.memo = refund ? QString() : q.shift;
+    const Money balance = postSaleMoney(m_db, m_ledger, m_op, m_clock, r, money);
     tx.commit();
     out.status = SaleConfirmResult::Status::Done;
     out.message = refund ? QStringLiteral("退票成功!") : QStringLiteral("套票销售成功!");
     out.record = r;
-    out.balance = posted.balance;
+    out.balance = balance;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "customer/SalePosting.h"
 #include "customer/TicketRows.h"
 
 #include <QList>
@@ -25,9 +26,6 @@ struct TicketRange
     QString end;
 };
 
-// The input a refusal is about, for the focus.
-enum class SaleField { None, Type, Start, End, Subject, Account, Payment, Count, Amount };
-
 // A sale or refund total: the number of tickets and their price, negative
 // for a refund total.
 struct TicketTotal
@@ -36,13 +34,6 @@ struct TicketTotal
     SaleField field = SaleField::None;
     qint64 count = 0;
     Money amount;
-};
-
-// A cash account of the sale dialog's list.
-struct CashAccount
-{
-    QString AccountID;
-    QString AccountName;
 };
 
 // What a confirm hands over: the record prepared on show with the

@@ -28,15 +28,19 @@ QString heldText(int status)
 
 } // namespace
 
-// The memo of a swipe: result lines and notice blocks, each message after
-// a blank line.
+// The memo of a swipe: the code line (a blank line, the code indented by
+// two blanks), the header lines of a notice (a blank line, the title and
+// the code) and the message lines, each after a blank line.
 class CardSwipeDesk::Memo
 {
 public:
-    void result(const QString &code, const QString &message) { lines << QStringLiteral("  ") + code << QString() << message; }
+    void result(const QString &code, const QString &message)
+    {
+        lines << QString() << QStringLiteral("  ") + code << QString() << message;
+    }
     void notice(const QString &code, const QString &status)
     {
-        lines << QStringLiteral("      刷 卡 提 示") << QStringLiteral("  工号:") + code << QString() << status;
+        lines << QString() << QStringLiteral("      刷 卡 提 示") << QStringLiteral("  工号:") + code << QString() << status;
     }
     void line(const QString &message) { lines << QString() << message; }
     void clear() { lines.clear(); }
@@ -86,6 +90,45 @@ CardSwipeDesk::CardSwipeDesk(Db &db, const Clock &clock, QString machineName)
 
 CardSwipeDesk::Result CardSwipeDesk::swipe(const QString &cardText)
 {
+    if (cardText.trimmed().isEmpty())
+        return {};
+    CardHangMode mode = CardHangMode::Other;
+    try {
+        mode = DispatchSettings::read(m_db).isWaiterSkGlp();
+    } catch (const DbError &e) {
+        logDbError(QStringLiteral("card swipe"), e);
+        return failedSwipe(cardText.trimmed());
+    }
+    if (mode == CardHangMode::Y)
+        return SwipeHangDropLastOrder(cardText);
+    if (mode == CardHangMode::T)
+        return SwipeHangDropFirstCome(cardText);
+    return {};
+}
+
+CardSwipeDesk::Result CardSwipeDesk::SwipeHangDropFirstCome(const QString &cardText)
+{
+    return swipeUnder(cardText, false);
+}
+
+CardSwipeDesk::Result CardSwipeDesk::SwipeHangDropLastOrder(const QString &cardText)
+{
+    return swipeUnder(cardText, true);
+}
+
+CardSwipeDesk::Result CardSwipeDesk::failedSwipe(const QString &card)
+{
+    Memo memo;
+    memo.result(card, QStringLiteral("  数据库操作失败,本次刷卡无效,请重新刷卡"));
+    Result result;
+    result.handled = true;
+    result.failed = true;
+    result.memo = memo.lines;
+    return result;
+}
+
+CardSwipeDesk::Result CardSwipeDesk::swipeUnder(const QString &cardText, bool lastOrder)
+{
     Result result;
     const QString card = cardText.trimmed();
     if (card.isEmpty())
@@ -94,11 +137,8 @@ CardSwipeDesk::Result CardSwipeDesk::swipe(const QString &cardText)
     QString dropped; // the technician whose drop this swipe recorded
     m_hungCode.clear();
     try {
-        const CardHangMode mode = DispatchSettings::read(m_db).isWaiterSkGlp();
-        if (mode != CardHangMode::Y && mode != CardHangMode::T)
-            return result;
         result.handled = true;
-        m_lastOrder = mode == CardHangMode::Y;
+        m_lastOrder = lastOrder;
 
         const auto employee = m_db.row(QStringLiteral("SELECT EmployeSN, EmployeName, isOnline FROM HR_Employe "
                                                       "WHERE ShiftCardCode = ? ORDER BY EmployeSN LIMIT 1"),
@@ -140,11 +180,7 @@ CardSwipeDesk::Result CardSwipeDesk::swipe(const QString &cardText)
         tx.commit();
     } catch (const DbError &e) {
         logDbError(QStringLiteral("card swipe"), e);
-        memo.clear();
-        memo.result(card, QStringLiteral("  数据库操作失败,本次刷卡无效,请重新刷卡"));
-        result.failed = true;
-        result.memo = memo.lines;
-        return result;
+        return failedSwipe(card);
     }
     result.dropped = !dropped.isEmpty();
     result.hung = !m_hungCode.isEmpty();
@@ -239,7 +275,8 @@ void CardSwipeDesk::hangFirstCome(const Swiper &who, Memo &memo)
 
 void CardSwipeDesk::hangLastOrder(const Swiper &who, Memo &memo)
 {
-    if (platesOfWaiter(m_db, who.code).isEmpty()) {
+    const QList<WaiterPlate> plates = platesOfWaiter(m_db, who.code);
+    if (plates.isEmpty()) {
         const QList<RosterRow> rows = rosterRowsOf(m_db, who.code);
         if (rows.isEmpty()) {
             memo.notice(who.code, QStringLiteral("  状态:没有分组分班,不能挂牌"));
@@ -256,13 +293,16 @@ void CardSwipeDesk::hangLastOrder(const Swiper &who, Memo &memo)
         for (const RosterRow &row : present)
             hangShiftIntoQueue(row.WaiterBanCiID, row.WaiterGroupID);
     } else {
-        // His absent plates (circled, or left on leave) come back; a plate
-        // that serves or is booked keeps its state, and one locked by hand
-        // ("CardLock") stays circled.
-        m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 0, SvrShift = ?, SvrTime = '', SvrHandID = '', "
-                                 "SvrRoomID = '', Memo = '' WHERE WaiterCode = ? AND SvrStatus IN (2, 5, 77) "
-                                 "AND COALESCE(SvrHandID, '') <> 'CardLock'"),
-                  {ShiftKind::Idle, who.code});
+        // His first plate decides: when it is absent (circled, or left on
+        // leave) and not locked by hand ("CardLock"), his absent plates come
+        // back free; a plate that serves or is booked keeps its state.
+        const WaiterPlate first = plates.first();
+        if ((first.SvrStatus == WaiterSvrStatus::Circled || first.SvrStatus == WaiterSvrStatus::Leave
+             || first.SvrStatus == WaiterSvrStatus::DayOff)
+            && first.SvrHandID.trimmed() != QLatin1String("CardLock"))
+            m_db.exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 0, SvrShift = ?, SvrTime = '', SvrHandID = '', "
+                                     "SvrRoomID = '', Memo = '' WHERE WaiterCode = ? AND SvrStatus IN (2, 5, 77)"),
+                      {ShiftKind::Idle, who.code});
     }
     writeHangRow(who);
     memo.result(who.code, QStringLiteral("  刷卡挂牌成功"));

@@ -70,8 +70,11 @@ public:
         QString memoText() const { return memo.join(QLatin1Char('\n')); }
     };
 
-    // Enter in the card box with this text.
+    // Enter in the card box with this text: the rule the settings hold now.
     Result swipe(const QString &cardText);
+    // The swipe under rule "t" (first come) and under rule "y" (last order).
+    Result SwipeHangDropFirstCome(const QString &cardText);
+    Result SwipeHangDropLastOrder(const QString &cardText);
 
     // The window's memory of its last card drop (a technician may not hang
     // again at once), and the technician of the swipe in hand.
@@ -84,6 +87,8 @@ private:
     class Memo;
     struct Swiper;
 
+    Result swipeUnder(const QString &cardText, bool lastOrder);
+    static Result failedSwipe(const QString &card);
     bool drop(const Swiper &who, qint64 openRow, const QString &startDate, const QString &startTime, Memo &memo);
     void hangFirstCome(const Swiper &who, Memo &memo);
     void hangLastOrder(const Swiper &who, Memo &memo);

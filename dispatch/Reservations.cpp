@@ -74,10 +74,20 @@ std::optional<qint64> saveReservation(Db &db, Reservation r, int leadMinutes)
             return std::nullopt;
         return q.value(0).toLongLong();
     }
+    // A change writes what the entry windows edit; who made the booking,
+    // when, and the entry it came from stay as the database holds them.
+    static const QStringList kept{QStringLiteral("MulWaiterCode"), QStringLiteral("MulPersonNumber"),
+                                  QStringLiteral("Operator"), QStringLiteral("CreateDate")};
     QStringList sets;
-    for (const QString &c : kColumns.split(QStringLiteral(", ")))
-        sets << c + QStringLiteral(" = ?");
-    QVariantList params = values(r);
+    QVariantList params;
+    const QStringList columns = kColumns.split(QStringLiteral(", "));
+    const QVariantList all = values(r);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (kept.contains(columns.at(i)))
+            continue;
+        sets << columns.at(i) + QStringLiteral(" = ?");
+        params << all.at(i);
+    }
     params << r.OpLsh << ClientOrderStatus::Booked << ClientOrderStatus::Locked;
     const int changed = db.execAffected(QStringLiteral("UPDATE Cs_ClientOrderLog SET %1, EnevtType = 0, ParentID = 0, "
                                                        "Options = 0, LabelColor = 0, isBackup = 'n', isTransfer = 'n' "

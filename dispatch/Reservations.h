@@ -74,8 +74,9 @@ struct Reservation
 // effective and cancelled ones are final.
 bool isOpen(const QString &status);
 
-// Writes a technician booking: a new one gets its key from the database,
-// an existing open one is rewritten. Either way its lock time is computed
+// Writes a booking: a new one gets its key from the database, an existing
+// open one is rewritten but for its creation (MulWaiterCode,
+// MulPersonNumber, Operator, CreateDate), which stays. Either way its lock time is computed
 // from the arrival and the lead time, and its status becomes '0' again (a
 // locked booking that is edited is booked anew). Returns the key; nullopt
 // when the booking is no longer open (another workstation made it

@@ -184,7 +184,7 @@ QString ServiceItemChange::promotionTime()
     if (DispatchSettings::read(m_desk.db).text("TeJiaFlag") == y)
         return now;
     const QString opened = m_desk.db
-                               .scalar(QStringLiteral("SELECT OpenTime FROM CY_OpenDisk WHERE KTSN = ? ORDER BY OpenDate, OpenTime"),
+                               .scalar(QStringLiteral("SELECT OpenTime FROM CY_OpenDisk WHERE KTSN = ? ORDER BY COALESCE(RealDate, OpenDate), OpenTime"),
                                        {m_line.KTSN})
                                .toString()
                                .trimmed();

@@ -65,11 +65,11 @@ QString bookingNoticeText(const QString &code, const QString &orderTimeHHmm)
            + QStringLiteral("被预约");
 }
 
-QString bookingPlanMemo(const QString &technicianName, const QString &clientName, const QString &phone,
+QString bookingPlanMemo(const QString &caption, const QString &name, const QString &clientName, const QString &phone,
                         const QString &memo)
 {
     const QString next = QStringLiteral("\r\n ");
-    return QStringLiteral("技师:") + technicianName + next + QStringLiteral("客名:") + clientName + next
+    return caption + name + next + QStringLiteral("客名:") + clientName + next
            + QStringLiteral("电话:") + phone + next + QStringLiteral("备注:") + memo;
 }
 
@@ -140,15 +140,10 @@ BookingCheckResult checkBookingEntry(Db &db, const QString &entry, bool editing)
     return out;
 }
 
-BookingSaveResult saveTechnicianBooking(Db &db, const QDateTime &now, BookingDraft draft, const QString &operatorName,
-                                        int leadMinutes)
+std::optional<QList<qint64>> writeBookingRows(Db &db, const BookingDraft &draft, const QString &orderTypeId,
+                                              const QString &planCaption, const QList<BookedCode> &codes,
+                                              const QString &operatorName, int leadMinutes)
 {
-    BookingSaveResult out;
-    out.check = checkBookingEntry(db, draft.entry, draft.editing);
-    if (out.check.status != BookingCheck::Ok)
-        return out;
-    const QList<BookedTechnician> &techs = out.check.technicians;
-
     Reservation first = draft.row;
     const QDateTime arrival = bookingDateTime(first.StartDateTime);
     first.OrderDate = dayText(arrival.date());
@@ -160,63 +155,87 @@ BookingSaveResult saveTechnicianBooking(Db &db, const QDateTime &now, BookingDra
         first.EndDateTime = bookingDateTimeText(arrival.addSecs(3 * 3600));
     if (!draft.editing) {
         first.MulWaiterCode = draft.entry;
-        first.MulPersonNumber = int(techs.size());
+        first.MulPersonNumber = int(codes.size());
     }
     first.Status = ClientOrderStatus::Booked;
-    first.OrderTypeID = BookingKind::Technician;
+    first.OrderTypeID = orderTypeId;
     if (draft.dutyChosen)
         first.DutyCode = draft.chosenDutyCode;
     else if (!draft.editing)
         first.DutyCode.clear();
-    first.WaiterAreaCode = techs.first().code;
-    first.WaiterAreaName = techs.first().name;
+    first.WaiterAreaCode = codes.first().code;
+    first.WaiterAreaName = codes.first().name;
     first.PlanTitle = first.DutyName;
-    first.PlanMemo = bookingPlanMemo(techs.first().name, first.ClientName, first.Phone, first.Memo);
+    first.PlanMemo = bookingPlanMemo(planCaption, codes.first().name, first.ClientName, first.Phone, first.Memo);
     if (!draft.editing)
         first.OpLsh = 0;
 
-    // The rows and notices of one entry are written together or not at all.
-    Db::Transaction tx(db);
     const std::optional<qint64> firstKey = saveReservation(db, first, leadMinutes);
-    if (!firstKey) {
-        out.status = BookingSaveStatus::NoLongerOpen;
-        out.statusNow = db.scalar(QStringLiteral("SELECT Status FROM Cs_ClientOrderLog WHERE OpLsh = ?"), {first.OpLsh})
-                            .toString()
-                            .trimmed();
-        return out;
-    }
-    out.keys << *firstKey;
-    for (int i = 1; i < techs.size(); ++i) {
+    if (!firstKey)
+        return std::nullopt;
+    QList<qint64> keys{*firstKey};
+    for (int i = 1; i < codes.size(); ++i) {
         Reservation r = first;
         r.OpLsh = 0;
         r.Operator = operatorName;
-        r.WaiterAreaCode = techs.at(i).code;
-        r.WaiterAreaName = techs.at(i).name;
-        r.PlanMemo = bookingPlanMemo(techs.at(i).name, r.ClientName, r.Phone, r.Memo);
-        out.keys << saveReservation(db, r, leadMinutes).value_or(0);
+        r.WaiterAreaCode = codes.at(i).code;
+        r.WaiterAreaName = codes.at(i).name;
+        r.PlanMemo = bookingPlanMemo(planCaption, codes.at(i).name, r.ClientName, r.Phone, r.Memo);
+        keys << saveReservation(db, r, leadMinutes).value_or(0);
     }
+    return keys;
+}
+
+BookingSaveResult saveTechnicianBooking(Db &db, const QDateTime &now, BookingDraft draft, const QString &operatorName,
+                                        int leadMinutes)
+{
+    BookingSaveResult out;
+    out.check = checkBookingEntry(db, draft.entry, draft.editing);
+    if (out.check.status != BookingCheck::Ok)
+        return out;
+    const QList<BookedTechnician> &techs = out.check.technicians;
+    QList<BookedCode> codes;
     for (const BookedTechnician &t : techs)
-        insertNotice(db, now, t, first.OrderTime);
+        codes.append({t.code, t.name});
+
+    // The rows and notices of one entry are written together or not at all.
+    Db::Transaction tx(db);
+    const std::optional<QList<qint64>> keys =
+        writeBookingRows(db, draft, BookingKind::Technician, QStringLiteral("技师:"), codes, operatorName, leadMinutes);
+    if (!keys) {
+        out.status = BookingSaveStatus::NoLongerOpen;
+        out.statusNow = bookingStatusNow(db, draft.row.OpLsh);
+        return out;
+    }
+    out.keys = *keys;
+    const QString orderTime = bookingDateTime(draft.row.StartDateTime).time().toString(QStringLiteral("HH:mm"));
+    for (const BookedTechnician &t : techs)
+        insertNotice(db, now, t, orderTime);
     tx.commit();
     out.status = BookingSaveStatus::Saved;
     return out;
 }
 
-QList<Reservation> openBookingsOf(Db &db, const QStringList &codes)
+QString bookingStatusNow(Db &db, qint64 opLsh)
+{
+    return db.scalar(QStringLiteral("SELECT Status FROM Cs_ClientOrderLog WHERE OpLsh = ?"), {opLsh}).toString().trimmed();
+}
+
+QList<Reservation> openBookingsOf(Db &db, const QStringList &codes, const QString &orderTypeId)
 {
     QList<Reservation> out;
-    if (codes.isEmpty())
-        return out;
     QStringList marks;
-    QVariantList params{BookingKind::Technician, ClientOrderStatus::Booked, ClientOrderStatus::Locked};
+    QVariantList params{orderTypeId, ClientOrderStatus::Booked, ClientOrderStatus::Locked};
     for (const QString &c : codes) {
         marks << QStringLiteral("?");
         params << c;
     }
+    const QString ofCodes =
+        codes.isEmpty() ? QString() : QStringLiteral("AND WaiterAreaCode IN (%1) ").arg(marks.join(QStringLiteral(", ")));
     for (const QSqlRecord &r :
          db.rows(QStringLiteral("SELECT %1 FROM Cs_ClientOrderLog WHERE OrderTypeID = ? AND Status IN (?, ?) "
-                                "AND WaiterAreaCode IN (%2) ORDER BY WaiterAreaCode, OrderDate, OrderTime, OpLsh")
-                     .arg(reservationColumns(), marks.join(QStringLiteral(", "))),
+                                "%2ORDER BY WaiterAreaCode, OrderDate, OrderTime, OpLsh")
+                     .arg(reservationColumns(), ofCodes),
                  params))
         out << reservationFromRecord(r);
     return out;

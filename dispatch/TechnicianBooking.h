@@ -30,9 +30,10 @@ QStringList bookingCodes(const QString &entry);
 // (011 at 09:05 gives "011在9点5被预约").
 QString bookingNoticeText(const QString &code, const QString &orderTimeHHmm);
 
-// The scheduler text of a booking: "技师:" + name, then "客名:", "电话:"
-// and "备注:" lines, each after the first starting with CR, LF and a blank.
-QString bookingPlanMemo(const QString &technicianName, const QString &clientName, const QString &phone,
+// The scheduler text of a booking: the caption ("技师:" for a technician
+// or coach, "场地:" for a place) + name, then "客名:", "电话:" and "备注:"
+// lines, each after the first starting with CR, LF and a blank.
+QString bookingPlanMemo(const QString &caption, const QString &name, const QString &clientName, const QString &phone,
                         const QString &memo);
 
 // A new technician booking as the dialog starts it at `now`: arrival now,
@@ -78,6 +79,27 @@ struct BookingDraft
     QString chosenDutyCode;       // ... with this code
 };
 
+// One booked code (technician, place or coach) and the name it books.
+struct BookedCode
+{
+    QString code;
+    QString name;
+};
+
+// Writes the rows of one checked entry inside the caller's transaction:
+// the first code on the draft's own row (a new row, or the edited booking
+// while it is still open), a new row for each further code, alike but for
+// code, name and scheduler text. Arrival, lock time and the departure
+// (arrival plus three hours when it lay before the arrival) follow the
+// booking rules. Returns the keys in the order of the codes; nullopt when
+// the edited booking is no longer open. Throws DbError.
+std::optional<QList<qint64>> writeBookingRows(Db &db, const BookingDraft &draft, const QString &orderTypeId,
+                                              const QString &planCaption, const QList<BookedCode> &codes,
+                                              const QString &operatorName, int leadMinutes);
+
+// The booking's status as it stands now ("" when it is gone).
+QString bookingStatusNow(Db &db, qint64 opLsh);
+
 enum class BookingSaveStatus {
     Saved,
     Refused,      // the entry did not pass the check; nothing written
@@ -100,9 +122,11 @@ struct BookingSaveResult
 BookingSaveResult saveTechnicianBooking(Db &db, const QDateTime &now, BookingDraft draft,
                                         const QString &operatorName, int leadMinutes);
 
-// The open technician bookings of the given codes, by code and arrival.
-// Throws DbError.
-QList<Reservation> openBookingsOf(Db &db, const QStringList &codes);
+// The open bookings of the kind (OrderTypeID) for the given codes, by
+// code and arrival; with no code, every open booking of the kind. Throws
+// DbError.
+QList<Reservation> openBookingsOf(Db &db, const QStringList &codes,
+                                  const QString &orderTypeId = BookingKind::Technician);
 
 // A notice row as the announcer reads it.
 struct InformNotice

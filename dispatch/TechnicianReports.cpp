@@ -312,8 +312,6 @@ ReportData waiterChangeReport(const QList<WaiterChangeLine> &lines, const Period
 QList<CoachHoursLine> coachHoursLines(Db &db, const CoachSearch &search)
 {
     QList<CoachHoursLine> out;
-    if (!db.tableExists(QStringLiteral("JS_XfSelfTeacherLog")))
-        return out;
     // The day of CreateDate, whether or not a time follows it.
     QString where = QStringLiteral(" AND SUBSTR(CreateDate, 1, 10) >= ? AND SUBSTR(CreateDate, 1, 10) <= ?");
     QVariantList params{search.period.from, search.period.to};

@@ -82,7 +82,7 @@ QList<MapPlace> readRoomMap(Db &db, const QString &roomTypeSN, const QString &ca
     for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT RoomDetailSN, Status, OpenTime FROM CY_OpenDisk "
                                                      "WHERE DiningRoomSN = ? AND ")
                                            + openHandCondition()
-                                           + QStringLiteral(" ORDER BY RoomDetailSN, OpenDate, OpenTime, YKSN"),
+                                           + QStringLiteral(" ORDER BY RoomDetailSN, COALESCE(RealDate, OpenDate), OpenTime, YKSN"),
                                        {roomTypeSN})) {
         const QString key = codeKey(text(r, "RoomDetailSN"));
         if (!marks.contains(key)) {
@@ -149,7 +149,7 @@ RoomSelection selectRoom(Db &db, const QString &code)
     for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT * FROM CY_OpenDisk WHERE ") + openHandCondition()
                                            + QStringLiteral(" AND (RoomDetailSN = ? OR (HandCardCode = ? "
                                                             "AND HandCardCode <> '' AND HandCardCode <> 'n')) "
-                                                            "ORDER BY KTSN, OpenDate, OpenTime, YKSN"),
+                                                            "ORDER BY KTSN, COALESCE(RealDate, OpenDate), OpenTime, YKSN"),
                                        {c, c}))
         s.hands.append(handFromRecord(r));
     s.choice = billChoiceOf(s.hands);

@@ -255,8 +255,11 @@ QList<PointsRedemptionRow> pointsRedemptions(Db &db, const QString &cardCode, co
 }
 
 namespace {
-const QString kComplaintColumns =
-    QStringLiteral("SELECT CpTypeID, isAudit, Title, CreateDate, Operator FROM Cs_ClientPlaintVisiter WHERE CardCode = ? AND ");
+QString complaintColumns(const members::HeadOfficeDb &headOffice)
+{
+    return QStringLiteral("SELECT CpTypeID, isAudit, Title, CreateDate, Operator FROM %1 WHERE CardCode = ? AND ")
+        .arg(headOffice.table(QStringLiteral("Cs_ClientPlaintVisiter")));
+}
 
 ComplaintRow complaintAt(const QSqlQuery &q)
 {
@@ -264,18 +267,22 @@ ComplaintRow complaintAt(const QSqlQuery &q)
 }
 } // namespace
 
-QList<ComplaintRow> openComplaints(Db &db, const QString &cardCode)
+QList<ComplaintRow> openComplaints(const members::HeadOfficeDb &headOffice, const QString &cardCode)
 {
-    return readRows<ComplaintRow>(db, kComplaintColumns + QStringLiteral("isAudit = 'n' ORDER BY CreateDate DESC, OpLsh DESC"),
+    return readRows<ComplaintRow>(headOffice.db,
+                                  complaintColumns(headOffice)
+                                      + QStringLiteral("isAudit = 'n' ORDER BY CreateDate DESC, OpLsh DESC"),
                                   {cardCode}, complaintAt);
 }
 
-QList<ComplaintRow> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to)
+QList<ComplaintRow> complaints(const members::HeadOfficeDb &headOffice, const QString &cardCode, const QDate &from,
+                               const QDate &to)
 {
     const QVariantList params = cardAndDays(cardCode, from, to);
-    return readRows<ComplaintRow>(
-        db, kComplaintColumns + dayRange("CreateDate") + QStringLiteral(" ORDER BY CreateDate DESC, OpLsh DESC"), params,
-        complaintAt);
+    return readRows<ComplaintRow>(headOffice.db,
+                                  complaintColumns(headOffice) + dayRange("CreateDate")
+                                      + QStringLiteral(" ORDER BY CreateDate DESC, OpLsh DESC"),
+                                  params, complaintAt);
 }
 
 namespace {

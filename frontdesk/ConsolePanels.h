@@ -1,5 +1,7 @@
 #pragma once
 
+#include "members/HeadOfficeDb.h"
+
 #include "core/Money.h"
 
 #include <QDate>
@@ -143,9 +145,10 @@ QList<VisitLineRow> visitLines(Db &db, const QString &ktsn, const QString &roomD
 // Audited points redemptions between the days.
 QList<PointsRedemptionRow> pointsRedemptions(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
 // Complaints and visits not yet handled, newest first; or every one
-// between the days.
-QList<ComplaintRow> openComplaints(Db &db, const QString &cardCode);
-QList<ComplaintRow> complaints(Db &db, const QString &cardCode, const QDate &from, const QDate &to);
+// between the days. They are kept on the head office.
+QList<ComplaintRow> openComplaints(const members::HeadOfficeDb &headOffice, const QString &cardCode);
+QList<ComplaintRow> complaints(const members::HeadOfficeDb &headOffice, const QString &cardCode, const QDate &from,
+                               const QDate &to);
 // Reservations booked or locked; or every one booked for a day between
 // the days.
 QList<ReservationRow> openReservations(Db &db, const QString &cardCode);

@@ -51,7 +51,7 @@ StaleLockRelease releaseStaleLock(Db &db, const QString &roomCode)
 {
     const QVariant ktsn = db.scalar(QStringLiteral("SELECT KTSN FROM CY_OpenDisk "
                                                    "WHERE RoomDetailSN = ? AND isCancel = 'n' AND isCheckout = 'n' "
-                                                   "ORDER BY OpenDate, OpenTime, YKSN LIMIT 1"),
+                                                   "ORDER BY COALESCE(RealDate, OpenDate), OpenTime, YKSN LIMIT 1"),
                                     {roomCode.trimmed()});
     if (!ktsn.isValid() || ktsn.isNull())
         return StaleLockRelease::NoOpenHand;

@@ -1,28 +1,19 @@
--- The customer-service records that the console's member tabs read: points
--- redemptions, complaints and visits, and locker hires. The customer
--- service screens write them; until those are here the tables are made
--- with the columns the console reads (kept if they already stand).
+-- The customer-service records that the console's member tabs read. The
+-- customer service screens write them; the locker hires, the points
+-- redemptions and the complaints and visits are customer service's own
+-- tables now (the redemptions and the complaints on the head office, the
+-- complaints' copy here set aside below). A store made before keeps the
+-- redemptions table this script made; customer service takes it over.
 
 -- version: 1
 
-CREATE TABLE IF NOT EXISTS Cs_JiFenProductLog (
-  OpLsh {IDENTITY},
-  CardCode {TEXT},
-  OperateMode {TEXT},
-  ItemCode {TEXT},
-  ItemName {TEXT},
-  Number {DECIMAL} DEFAULT 0,
-  Price {MONEY} DEFAULT 0,
-  GiveMoney {MONEY} DEFAULT 0,
-  JiFen {DECIMAL} DEFAULT 0,
-  Operator {TEXT},
-  CreateDate {TEXT},
-  isAudit {TEXT} DEFAULT 'n',
-  isBackup {TEXT} DEFAULT 'n',
-  isTransfer {TEXT} DEFAULT 'n'
-);
-CREATE INDEX IF NOT EXISTS Cs_JiFenProductLog_Card ON Cs_JiFenProductLog (CardCode, CreateDate);
+-- version: 2
 
+-- Complaints and return visits are customer service's, on the head office
+-- (every store of a group sees them). The copy this script kept on the
+-- store, keyed by number, is set aside under another name; customer
+-- service moves its rows into the head office's table the first time the
+-- program reaches both databases, and drops it.
 CREATE TABLE IF NOT EXISTS Cs_ClientPlaintVisiter (
   OpLsh {IDENTITY},
   CardCode {TEXT},
@@ -34,22 +25,5 @@ CREATE TABLE IF NOT EXISTS Cs_ClientPlaintVisiter (
   isBackup {TEXT} DEFAULT 'n',
   isTransfer {TEXT} DEFAULT 'n'
 );
-CREATE INDEX IF NOT EXISTS Cs_ClientPlaintVisiter_Card ON Cs_ClientPlaintVisiter (CardCode, CreateDate);
-
-CREATE TABLE IF NOT EXISTS Cs_CabinetHireLog (
-  OpLsh {IDENTITY},
-  CardCode {TEXT},
-  HireStatus {TEXT} DEFAULT 'c',
-  CabinetCode {TEXT},
-  HireMoney {MONEY} DEFAULT 0,
-  YaJinMoney {MONEY} DEFAULT 0,
-  StartDate {TEXT},
-  EndDate {TEXT},
-  DutyCode {TEXT},
-  CreateDate {TEXT},
-  Operator {TEXT},
-  Memo {TEXT},
-  isBackup {TEXT} DEFAULT 'n',
-  isTransfer {TEXT} DEFAULT 'n'
-);
-CREATE INDEX IF NOT EXISTS Cs_CabinetHireLog_Card ON Cs_CabinetHireLog (CardCode, HireStatus);
+DROP INDEX IF EXISTS Cs_ClientPlaintVisiter_Card;
+ALTER TABLE Cs_ClientPlaintVisiter RENAME TO Cs_ClientPlaintVisiterMoved;

@@ -545,3 +545,14 @@ CREATE INDEX CY_BuyDish_Checkout ON CY_BuyDish (CheckoutDate);
 -- lines, at first the undiscounted amount like the front-desk row's.
 ALTER TABLE CY_config ADD COLUMN isCalGiftsMoney {TEXT} DEFAULT 'y';
 ALTER TABLE CY_config ADD COLUMN isCalServiceMoney {TEXT} DEFAULT 'y';
+
+-- version: 13
+
+-- The production departments (bar, kitchen, ...) whose codes the order
+-- lines carry in ProducePartID; the stock bill search offers them.
+CREATE TABLE CY_ProducePart (
+  ProducePartID {TEXT} PRIMARY KEY,
+  ProducePartName {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);

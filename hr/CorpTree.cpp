@@ -55,16 +55,30 @@ SqlFilter &SqlFilter::andAlso(const QString &condition, const QVariantList &valu
     return *this;
 }
 
-QString likePrefix(const QString &text)
+namespace {
+
+QString likeEscaped(const QString &text)
 {
     QString out;
-    out.reserve(text.size() + 1);
+    out.reserve(text.size() + 2);
     for (const QChar c : text) {
         if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             out += QLatin1Char('!');
         out += c;
     }
-    return out + QLatin1Char('%');
+    return out;
+}
+
+} // namespace
+
+QString likePrefix(const QString &text)
+{
+    return likeEscaped(text) + QLatin1Char('%');
+}
+
+QString likeContains(const QString &text)
+{
+    return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
 }
 
 QString companyNodeKey(const QString &hotelId)

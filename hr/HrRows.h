@@ -94,5 +94,7 @@ inline bool isYes(const QVariant &v) { return v.toString().trimmed().compare(QLa
 // A LIKE pattern for "begins with the text"; % and _ in the text match
 // only themselves. Use with " LIKE ? ESCAPE '!'".
 QString likePrefix(const QString &text);
+// A LIKE pattern for "holds the text anywhere", escaped the same way.
+QString likeContains(const QString &text);
 
 } // namespace lumba::hr

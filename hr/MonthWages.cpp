@@ -7,7 +7,6 @@
 #include "hr/WageItems.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -20,19 +19,6 @@ const QStringList kEmployeeColumns = {QStringLiteral("EmployeSN"),      QStringL
                                       QStringLiteral("DepartmentName"), QStringLiteral("EmployeTypeName"),
                                       QStringLiteral("DepartmentSN"),   QStringLiteral("EmployeTypeID"),
                                       QStringLiteral("BankAccount")};
-
-// The monthly table keeps two decimals.
-Money cents(Money m)
-{
-    Money out;
-    Money::parse(m.toString(2), &out);
-    return out;
-}
-
-QVariant cellValue(const std::optional<Money> &m)
-{
-    return m ? QVariant(cents(*m).toVariant()) : QVariant(QMetaType(QMetaType::QString));
-}
 
 using AmountByCode = QHash<QString, Money>;
 
@@ -87,6 +73,31 @@ QString wageMonthMessage(WageMonthCheck check)
     return {};
 }
 
+Money wageCents(Money m)
+{
+    Money out;
+    Money::parse(m.toString(2), &out);
+    return out;
+}
+
+QVariant wageCell(const std::optional<Money> &m)
+{
+    return m ? QVariant(wageCents(*m).toVariant()) : QVariant(QMetaType(QMetaType::QString));
+}
+
+void lockWageMonth(Db &db, const QString &year, const QString &month)
+{
+    db.lockUntilCommit(QStringLiteral("GZ_PutoutByMonth ") + year.trimmed() + QLatin1Char('-') + month.trimmed());
+}
+
+std::optional<QString> WageSheet::codeNamed(const QString &name) const
+{
+    for (const WageColumn &c : columns)
+        if (c.FieldName == name)
+            return c.FieldCode;
+    return std::nullopt;
+}
+
 Money WageSheet::sum(const QString &fieldCode) const
 {
     Money total;
@@ -101,18 +112,17 @@ QString MonthWages::quoted(const QString &fieldCode) const
     return WageItems(m_db, m_clock).quotedColumn(fieldCode);
 }
 
-WageSheet MonthWages::columns()
+WageSheet wageSheetColumns(Db &db, const Clock &clock)
 {
     WageSheet sheet;
-    WageItems items(m_db, m_clock);
+    WageItems items(db, clock);
     // Codes become column names in statements: only plain names that really
     // are columns of the monthly table.
     QSet<QString> real;
-    for (const QString &c : m_db.tableColumns(QStringLiteral("GZ_PutoutByMonth")))
+    for (const QString &c : db.tableColumns(QStringLiteral("GZ_PutoutByMonth")))
         real.insert(c.toUpper());
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
     const auto usable = [&](const QString &code) {
-        return identifier.match(code).hasMatch() && real.contains(code.toUpper());
+        return WageItems::isPlainColumnName(code) && real.contains(code.toUpper());
     };
     for (const WageItem &w : items.inUse()) {
         if (usable(w.FieldCode))
@@ -129,27 +139,27 @@ WageSheet MonthWages::columns()
     return sheet;
 }
 
-std::optional<QString> MonthWages::columnNamed(const WageSheet &sheet, const QString &name) const
+WageSheet MonthWages::columns()
 {
-    for (const WageColumn &c : sheet.columns)
-        if (c.FieldName == name)
-            return c.FieldCode;
-    return std::nullopt;
+    return wageSheetColumns(m_db, m_clock);
 }
 
-WageSheet MonthWages::open(const QString &year, const QString &month)
+WageSheet readWageRows(Db &db, const Clock &clock, WageSheet sheet, const QString &table, const SqlFilter &where)
 {
-    WageSheet sheet = columns();
+    const bool month = table.compare(QLatin1String("GZ_PutoutByMonth"), Qt::CaseInsensitive) == 0;
+    const WageItems items(db, clock);
     QStringList select = kEmployeeColumns;
-    select << QStringLiteral("PutoutID") << QStringLiteral("ByYear") << QStringLiteral("ByMonth")
-           << QStringLiteral("CreateDate") << QStringLiteral("Operator");
+    if (month)
+        select << QStringLiteral("PutoutID") << QStringLiteral("ByYear") << QStringLiteral("ByMonth")
+               << QStringLiteral("CreateDate") << QStringLiteral("Operator");
+    const int firstValue = int(select.size());
     for (const WageColumn &c : sheet.columns)
-        select << quoted(c.FieldCode);
-    const QList<QSqlRecord> rows =
-        m_db.rows(QStringLiteral("SELECT %1 FROM GZ_PutoutByMonth WHERE ByYear = ? AND ByMonth = ? ORDER BY EmployeSN")
-                      .arg(select.join(QStringLiteral(", "))),
-                  {year.trimmed(), month.trimmed()});
-    const int firstValue = int(kEmployeeColumns.size()) + 5;
+        select << items.quotedColumn(c.FieldCode);
+    const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY EmployeSN")
+                                               .arg(select.join(QStringLiteral(", ")),
+                                                    month ? QStringLiteral("GZ_PutoutByMonth") : QStringLiteral("GZ_BaseStandard"),
+                                                    where.clause()),
+                                           where.params);
     for (const QSqlRecord &r : rows) {
         WageSheetRow row;
         row.EmployeSN = r.value(0).toString();
@@ -159,11 +169,13 @@ WageSheet MonthWages::open(const QString &year, const QString &month)
         row.DepartmentSN = r.value(4).toString();
         row.EmployeTypeID = r.value(5).toString();
         row.BankAccount = r.value(6).toString();
-        row.PutoutID = r.value(7).toString();
-        row.ByYear = r.value(8).toString();
-        row.ByMonth = r.value(9).toString();
-        row.CreateDate = r.value(10).toString();
-        row.Operator = r.value(11).toString();
+        if (month) {
+            row.PutoutID = r.value(7).toString();
+            row.ByYear = r.value(8).toString();
+            row.ByMonth = r.value(9).toString();
+            row.CreateDate = r.value(10).toString();
+            row.Operator = r.value(11).toString();
+        }
         for (int i = 0; i < sheet.columns.size(); ++i) {
             const QVariant v = r.value(firstValue + i);
             row.values.insert(sheet.columns.at(i).FieldCode.toUpper(),
@@ -174,6 +186,20 @@ WageSheet MonthWages::open(const QString &year, const QString &month)
     return sheet;
 }
 
+WageSheet openWageMonth(Db &db, const Clock &clock, const QString &year, const QString &month, const SqlFilter &where)
+{
+    SqlFilter filter;
+    filter.andAlso(QStringLiteral("ByYear = ? AND ByMonth = ?"), {year.trimmed(), month.trimmed()});
+    if (!where.where.isEmpty())
+        filter.andAlso(where.where, where.params);
+    return readWageRows(db, clock, wageSheetColumns(db, clock), QStringLiteral("GZ_PutoutByMonth"), filter);
+}
+
+WageSheet MonthWages::open(const QString &year, const QString &month)
+{
+    return openWageMonth(m_db, m_clock, year, month);
+}
+
 bool MonthWages::monthExists(const QString &year, const QString &month)
 {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth WHERE ByYear = ? AND ByMonth = ?"),
@@ -182,42 +208,61 @@ bool MonthWages::monthExists(const QString &year, const QString &month)
            > 0;
 }
 
-struct MonthWages::Totals
+WageTotals::WageTotals(const WageSheet &sheet)
+    : m_gross(sheet.codeNamed(WageItemName::Gross)), m_deductions(sheet.codeNamed(WageItemName::Deductions)),
+      m_net(sheet.codeNamed(WageItemName::Net))
 {
-    std::optional<QString> gross, deductions, net;
-
-    explicit Totals(const MonthWages &w, const WageSheet &sheet)
-        : gross(w.columnNamed(sheet, WageItemName::Gross)), deductions(w.columnNamed(sheet, WageItemName::Deductions)),
-          net(w.columnNamed(sheet, WageItemName::Net))
-    {
+    const auto isResult = [this](const QString &code) {
+        for (const auto &r : {m_gross, m_deductions, m_net})
+            if (r && code.compare(*r, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const WageColumn &c : sheet.columns) {
+        if (c.isFormula || isResult(c.FieldCode))
+            continue;
+        (c.isAddition ? m_additions : m_others) << c.FieldCode;
     }
+}
 
-    bool isResult(const QString &code) const
-    {
-        return (gross && code.compare(*gross, Qt::CaseInsensitive) == 0)
-               || (deductions && code.compare(*deductions, Qt::CaseInsensitive) == 0)
-               || (net && code.compare(*net, Qt::CaseInsensitive) == 0);
-    }
+QStringList WageTotals::missing() const
+{
+    QStringList out;
+    if (!m_gross)
+        out << WageItemName::Gross;
+    if (!m_deductions)
+        out << WageItemName::Deductions;
+    if (!m_net)
+        out << WageItemName::Net;
+    return out;
+}
 
-    // Gross from the items in use that are additions, deductions from the
-    // other items in use; the result columns themselves never count.
-    void apply(const WageSheet &sheet, WageSheetRow &row) const
-    {
-        Money plus, minus;
-        for (const WageColumn &c : sheet.columns) {
-            if (c.isFormula || isResult(c.FieldCode))
-                continue;
-            const Money v = row.value(c.FieldCode).value_or(Money());
-            (c.isAddition ? plus : minus) += v;
-        }
-        if (gross)
-            row.values.insert(gross->toUpper(), plus);
-        if (deductions)
-            row.values.insert(deductions->toUpper(), minus);
-        if (net)
-            row.values.insert(net->toUpper(), plus - minus);
-    }
-};
+void WageTotals::update(Db &db, const std::function<QString(const QString &)> &quoted, const QString &condition,
+                        const QVariantList &args) const
+{
+    // Each amount in whole cents, so the database adds integers exactly
+    // whatever way it keeps the two-decimal column.
+    const auto cents = [&](const QStringList &codes) {
+        QStringList terms;
+        for (const QString &code : codes)
+            terms << QStringLiteral("ROUND(COALESCE(%1, 0) * 100)").arg(quoted(code));
+        return terms.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + terms.join(QStringLiteral(" + ")) + QLatin1Char(')');
+    };
+    const QString plus = cents(m_additions);
+    const QString minus = cents(m_others);
+    QStringList sets;
+    if (m_gross)
+        sets << QStringLiteral("%1 = %2 / 100.0").arg(quoted(*m_gross), plus);
+    if (m_deductions)
+        sets << QStringLiteral("%1 = %2 / 100.0").arg(quoted(*m_deductions), minus);
+    if (m_net)
+        sets << QStringLiteral("%1 = (%2 - %3) / 100.0").arg(quoted(*m_net), plus, minus);
+    if (sets.isEmpty())
+        return;
+    db.exec(QStringLiteral("UPDATE GZ_PutoutByMonth SET %1, isBackup = 'n', isTransfer = 'n' WHERE %2")
+                .arg(sets.join(QStringLiteral(", ")), condition),
+            args);
+}
 
 WageGeneration MonthWages::generate(const GenerateInput &in, const WageGenerationProbe &probe)
 {
@@ -246,7 +291,7 @@ WageGeneration MonthWages::generate(const GenerateInput &in, const WageGeneratio
     // written; an item that cannot be computed is named and left empty.
     QHash<QString, AmountByCode> computed; // FieldCode (upper) -> amounts by employee
     const auto compute = [&](const QString &name, const std::function<AmountByCode()> &sums) {
-        const std::optional<QString> code = columnNamed(sheet, name);
+        const std::optional<QString> code = sheet.codeNamed(name);
         if (!code) {
             result.uncomputed << name;
             return;
@@ -303,10 +348,8 @@ WageGeneration MonthWages::generate(const GenerateInput &in, const WageGeneratio
         }
         return commissions;
     });
-    const Totals totals(*this, sheet);
-    for (const QString &name : {WageItemName::Gross, WageItemName::Deductions, WageItemName::Net})
-        if (!columnNamed(sheet, name))
-            result.uncomputed << name;
+    const WageTotals totals(sheet);
+    result.uncomputed << totals.missing();
 
     QStringList insertColumns = kEmployeeColumns;
     insertColumns << QStringLiteral("PutoutID") << QStringLiteral("ByYear") << QStringLiteral("ByMonth")
@@ -320,6 +363,7 @@ WageGeneration MonthWages::generate(const GenerateInput &in, const WageGeneratio
     const QString today = m_clock.today().toString(QStringLiteral("yyyy-MM-dd"));
 
     Db::Transaction tx(m_db);
+    lockWageMonth(m_db, year, month);
     m_db.exec(QStringLiteral("DELETE FROM GZ_PutoutByMonth WHERE ByYear = ? AND ByMonth = ?"), {year, month});
     for (const QSqlRecord &b : base) {
         WageSheetRow row;
@@ -331,47 +375,30 @@ WageGeneration MonthWages::generate(const GenerateInput &in, const WageGeneratio
         }
         for (auto it = computed.cbegin(); it != computed.cend(); ++it)
             row.values.insert(it.key(), it.value().value(sn));
-        totals.apply(sheet, row);
 
         QVariantList values;
         for (int i = 0; i < kEmployeeColumns.size(); ++i)
             values << b.value(i).toString();
         values << NewGuidKey() << year << month << today << in.operatorName << QStringLiteral("n") << QStringLiteral("n");
         for (const WageColumn &c : sheet.columns)
-            values << cellValue(row.value(c.FieldCode));
+            values << wageCell(row.value(c.FieldCode));
         m_db.exec(insert, values);
         ++result.rows;
         if (probe)
             probe(result.rows);
     }
+    totals.update(m_db, [this](const QString &code) { return quoted(code); },
+                  QStringLiteral("ByYear = ? AND ByMonth = ?"), {year, month});
     tx.commit();
     return result;
 }
 
 void MonthWages::recalculate(const QString &year, const QString &month)
 {
-    WageSheet sheet = open(year, month);
-    const Totals totals(*this, sheet);
-    QStringList sets;
-    QList<QString> targets;
-    for (const auto &code : {totals.gross, totals.deductions, totals.net})
-        if (code) {
-            sets << quoted(*code) + QStringLiteral(" = ?");
-            targets << *code;
-        }
-    if (sets.isEmpty())
-        return;
-    const QString update = QStringLiteral("UPDATE GZ_PutoutByMonth SET %1, isTransfer = 'n' WHERE PutoutID = ?")
-                               .arg(sets.join(QStringLiteral(", ")));
+    const WageTotals totals(columns());
     Db::Transaction tx(m_db);
-    for (WageSheetRow &row : sheet.rows) {
-        totals.apply(sheet, row);
-        QVariantList values;
-        for (const QString &code : targets)
-            values << cellValue(row.value(code));
-        values << row.PutoutID;
-        m_db.exec(update, values);
-    }
+    totals.update(m_db, [this](const QString &code) { return quoted(code); }, QStringLiteral("ByYear = ? AND ByMonth = ?"),
+                  {year.trimmed(), month.trimmed()});
     tx.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "dispatch/DispatchSettings.h"
+#include "hr/HrRows.h"
 
 #include <QHash>
 #include <QList>
@@ -76,7 +77,60 @@ struct WageSheet
 
     // The sum of a column over the rows (the footer).
     Money sum(const QString &fieldCode) const;
+    // The code of the column shown under a name.
+    std::optional<QString> codeNamed(const QString &name) const;
 };
+
+// The rule of totals of every wage sheet: gross (应发工资) is the sum of
+// the items in use that are additions, deductions (应扣工资) the sum of the
+// other items in use, net (实发工资) gross minus deductions; an empty amount
+// counts 0. The sums are made by the database from the stored two-decimal
+// amounts, in whole cents, one statement for all the rows a condition
+// names, so the totals equal the cells shown however many rows there are.
+class WageTotals
+{
+public:
+    explicit WageTotals(const WageSheet &sheet);
+
+    // The result names whose formula item (or its column) is missing.
+    QStringList missing() const;
+    // Sets the three results (those that exist) on the GZ_PutoutByMonth rows
+    // that `condition` selects, with isBackup and isTransfer "n"; does
+    // nothing when none of them exists. `quoted` gives a code as a column
+    // name. Throws DbError.
+    void update(Db &db, const std::function<QString(const QString &)> &quoted, const QString &condition,
+                const QVariantList &args) const;
+
+private:
+    std::optional<QString> m_gross, m_deductions, m_net;
+    QStringList m_additions, m_others;
+};
+
+// Two writers rebuild a month (the technician sheet and the payroll), each
+// deleting the whole month first: inside the writer's transaction this
+// waits for any other writer of the same month and holds it off until the
+// commit, so a month is never written by two at once.
+void lockWageMonth(Db &db, const QString &year, const QString &month);
+
+// An amount as the two-decimal wage tables keep it: rounded once, half
+// away from zero, to cents; null for an empty cell.
+Money wageCents(Money m);
+QVariant wageCell(const std::optional<Money> &m);
+
+// The wage columns of the sheets: the items in use (in ShowOrder) and the
+// formula items (by code) whose column really is in the monthly table,
+// checked against its columns; the others are named in missingColumns.
+WageSheet wageSheetColumns(Db &db, const Clock &clock);
+
+// The rows of a wage table (GZ_PutoutByMonth, with the month's columns,
+// or GZ_BaseStandard) that `where` selects, by employee number, with the
+// sheet's columns (which must be columns of the table). Throws DbError.
+WageSheet readWageRows(Db &db, const Clock &clock, WageSheet sheet, const QString &table, const SqlFilter &where);
+
+// The rows of a month (GZ_PutoutByMonth) by employee number, with the
+// sheet's columns; `where` narrows them further. Throws DbError.
+WageSheet openWageMonth(Db &db, const Clock &clock, const QString &year, const QString &month,
+                        const SqlFilter &where = {});
 
 // What a generation did.
 struct WageGeneration
@@ -121,15 +175,12 @@ public:
     // the month stays as it was. Throws DbError.
     WageGeneration generate(const GenerateInput &in, const WageGenerationProbe &probe = {});
 
-    // Sets gross (the items in use that are additions), deductions (the
-    // other items in use) and net (gross − deductions) on every row of the
+    // Sets gross, deductions and net (WageTotals) on every row of the
     // month, in one transaction. Throws DbError.
     void recalculate(const QString &year, const QString &month);
 
 private:
-    struct Totals;
     QString quoted(const QString &fieldCode) const;
-    std::optional<QString> columnNamed(const WageSheet &sheet, const QString &name) const;
 
     Db &m_db;
     Db &m_zd;

@@ -78,6 +78,12 @@ bool WageItems::isValidColumnCode(const QString &fieldCode)
     return pattern.match(fieldCode).hasMatch();
 }
 
+bool WageItems::isPlainColumnName(const QString &fieldCode)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    return identifier.match(fieldCode).hasMatch();
+}
+
 bool WageItems::isValidItemName(const QString &name)
 {
     if (name.isEmpty() || !name.front().isLetter())

@@ -63,6 +63,9 @@ public:
 
     // Codes that may become a column name: "Field" and 10 to 16 digits.
     static bool isValidColumnCode(const QString &fieldCode);
+    // Codes that may be named in a statement at all (a formula item's code
+    // too): a letter, then letters, digits or "_".
+    static bool isPlainColumnName(const QString &fieldCode);
     // Names that may serve as a column alias: a Chinese character or a
     // letter first, then Chinese characters, letters, digits or "_".
     static bool isValidItemName(const QString &name);

@@ -347,3 +347,238 @@ GROUP BY UPPER(TRIM(a.EmployeSN));
 -- attendance ('yyyy-MM-dd', empty while he works here): the leaving date of
 -- his dismissal. The employee editor leaves it as it is.
 ALTER TABLE HR_Employe ADD ServerEndDate {TEXT};
+
+-- version: 7
+
+-- Attendance shifts: up to three working periods, each with its on-duty and
+-- off-duty time ('HH:mm' or empty) and whether a punch is required there.
+CREATE TABLE KQ_BanCi (
+  Bc_no {TEXT} PRIMARY KEY,
+  Bc_nm {TEXT},
+  Bc_times {INT} DEFAULT 480,
+  itime1 {TEXT},
+  otime1 {TEXT},
+  itime2 {TEXT},
+  otime2 {TEXT},
+  itime3 {TEXT},
+  otime3 {TEXT},
+  lit1 {TEXT} DEFAULT 'n',
+  lot1 {TEXT} DEFAULT 'n',
+  lit2 {TEXT} DEFAULT 'n',
+  lot2 {TEXT} DEFAULT 'n',
+  lit3 {TEXT} DEFAULT 'n',
+  lot3 {TEXT} DEFAULT 'n',
+  ispass {TEXT} DEFAULT 'n',
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- Monthly rosters: one row per employee and month ('yyyy-MM'), the shift
+-- code of each day in dbc_no1 .. dbc_no31. One row per employee and month:
+-- two workstations rostering the same employee cannot both succeed.
+CREATE TABLE KQ_EmployeBC (
+  yymm {TEXT} NOT NULL,
+  EmployeSN {TEXT} NOT NULL,
+  EmployeName {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  HotelId {TEXT},
+  dbc_no1 {TEXT},
+  dbc_no2 {TEXT},
+  dbc_no3 {TEXT},
+  dbc_no4 {TEXT},
+  dbc_no5 {TEXT},
+  dbc_no6 {TEXT},
+  dbc_no7 {TEXT},
+  dbc_no8 {TEXT},
+  dbc_no9 {TEXT},
+  dbc_no10 {TEXT},
+  dbc_no11 {TEXT},
+  dbc_no12 {TEXT},
+  dbc_no13 {TEXT},
+  dbc_no14 {TEXT},
+  dbc_no15 {TEXT},
+  dbc_no16 {TEXT},
+  dbc_no17 {TEXT},
+  dbc_no18 {TEXT},
+  dbc_no19 {TEXT},
+  dbc_no20 {TEXT},
+  dbc_no21 {TEXT},
+  dbc_no22 {TEXT},
+  dbc_no23 {TEXT},
+  dbc_no24 {TEXT},
+  dbc_no25 {TEXT},
+  dbc_no26 {TEXT},
+  dbc_no27 {TEXT},
+  dbc_no28 {TEXT},
+  dbc_no29 {TEXT},
+  dbc_no30 {TEXT},
+  dbc_no31 {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  PRIMARY KEY (yymm, EmployeSN)
+);
+CREATE INDEX KQ_EmployeBC_Department ON KQ_EmployeBC (yymm, DepartmentSN);
+
+-- version: 8
+
+-- One payroll row per employee and month: two workstations generating a
+-- month at once, or the payroll and the technician sheet, can never leave
+-- an employee paid twice. A month that such a race already doubled keeps
+-- one row of each employee (its rows are regenerated from the base wages).
+DELETE FROM GZ_PutoutByMonth
+WHERE EXISTS (SELECT 1 FROM GZ_PutoutByMonth o
+              WHERE o.ByYear = GZ_PutoutByMonth.ByYear AND o.ByMonth = GZ_PutoutByMonth.ByMonth
+                AND o.EmployeSN = GZ_PutoutByMonth.EmployeSN AND o.PutoutID > GZ_PutoutByMonth.PutoutID);
+DROP INDEX GZ_PutoutByMonth_Month;
+CREATE UNIQUE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth, EmployeSN);
+
+-- version: 9
+
+-- Hand-written punches: a punch an employee missed on the time clock,
+-- counted by the daily attendance once approved. QkDate 'yyyy-MM-dd',
+-- QkTime 'HH:mm'.
+CREATE TABLE KQ_HandWrite (
+  OpLsh {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  QkTypeID {TEXT} DEFAULT '模拟打卡',
+  QkDate {TEXT},
+  QkTime {TEXT},
+  memo {TEXT},
+  CreateDate {TEXT},
+  Operator {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX KQ_HandWrite_Date ON KQ_HandWrite (QkDate);
+CREATE INDEX KQ_HandWrite_Employe ON KQ_HandWrite (EmployeSN, QkDate);
+
+-- Overtime bills: an employee's extra time on a date, from start to end
+-- ('HH:mm', never across midnight), of one of three kinds.
+CREATE TABLE KQ_OverTime (
+  OpLsh {TEXT} PRIMARY KEY,
+  EmployeSN {TEXT},
+  EmployeName {TEXT},
+  HotelID {TEXT},
+  DepartmentSN {TEXT},
+  DepartmentName {TEXT},
+  JbTypeID {TEXT} DEFAULT '普通加班',
+  JbDate {TEXT},
+  JbStartTime {TEXT},
+  JbEndTime {TEXT},
+  memo {TEXT},
+  TaoPiaoNumber {INT} DEFAULT 0,
+  CreateDate {TEXT},
+  Operator {TEXT},
+  isAudit {TEXT} DEFAULT 'n',
+  Auditor {TEXT},
+  AuditDate {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+CREATE INDEX KQ_OverTime_Date ON KQ_OverTime (JbDate);
+CREATE INDEX KQ_OverTime_Employe ON KQ_OverTime (EmployeSN, JbDate);
+
+-- The attendance rules and the collection settings: one row. The six
+-- tolerances are whole minutes; the timed collection's interval and times
+-- are stored only.
+CREATE TABLE KQ_ioConfig (
+  I_F_MAX {INT} DEFAULT 15,
+  I_B_MIN {INT} DEFAULT 5,
+  I_B_MAX {INT} DEFAULT 5,
+  O_F_MIN {INT} DEFAULT 5,
+  O_B_MAX {INT} DEFAULT 15,
+  O_F_MAX {INT} DEFAULT 5,
+  IsAutoCaiJ {TEXT} DEFAULT 'n',
+  Jg_Times {TEXT} DEFAULT '0',
+  time1 {TEXT},
+  time2 {TEXT},
+  time3 {TEXT},
+  time4 {TEXT},
+  time5 {TEXT},
+  errChul {TEXT} DEFAULT '1',
+  BackFileMeans {TEXT} DEFAULT '0',
+  BackFilePath {TEXT},
+  IsDataBack {TEXT} DEFAULT 'y',
+  IsClear {TEXT} DEFAULT 'y',
+  BackFileFormat {TEXT} DEFAULT '0',
+  IsEmployeKaoQin {TEXT} DEFAULT 'y',
+  isEmployeDingCan {TEXT} DEFAULT 'y',
+  isJiSGuaPai {TEXT} DEFAULT 'y',
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- The time-clock terminals. MachineID is the terminal's machine number (an
+-- integer as text); ComNumber the TCP port or "COM1".."COM4"; LinkRate the
+-- serial baud rate. RowID keys the row for the register's edits.
+CREATE TABLE KQ_Machine (
+  RowID {IDENTITY},
+  MachineID {TEXT},
+  MachineName {TEXT},
+  MachineTypeID {TEXT} DEFAULT 'ZWJ',
+  CaiJiTypeID {TEXT} DEFAULT '1',
+  LinkMode {TEXT} DEFAULT 'TCP/IP',
+  IPAddress {TEXT},
+  ComNumber {TEXT},
+  LinkRate {TEXT},
+  Administrator {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n'
+);
+
+-- A punch is stored once: a database from before keeps the first of its
+-- repeated punches, then the store holds the machine, employee and time
+-- unique, so that two workstations collecting at once cannot both add one.
+--sqlite: DELETE FROM KQ_HistoryLog WHERE rowid NOT IN (SELECT MIN(rowid) FROM KQ_HistoryLog GROUP BY MachineNo, EmployeSN, SKDateTime);
+--postgres: DELETE FROM KQ_HistoryLog a USING KQ_HistoryLog b WHERE a.ctid > b.ctid AND a.MachineNo = b.MachineNo AND a.EmployeSN = b.EmployeSN AND a.SKDateTime = b.SKDateTime;
+DROP INDEX KQ_HistoryLog_Punch;
+CREATE UNIQUE INDEX KQ_HistoryLog_Punch ON KQ_HistoryLog (MachineNo, EmployeSN, SKDateTime);
+CREATE INDEX KQ_HistoryLog_Employe ON KQ_HistoryLog (EmployeSN, SKDateTime);
+
+-- version: 10
+
+-- The daily attendance: one row per employee and day ('yyyy-MM-dd'),
+-- computed from his shift, punches, leave and overtime. Minutes and counts
+-- are whole numbers; the parts of a day have four decimals. DepartmentSN,
+-- bc_no and HotelID are those of the row's first computation.
+CREATE TABLE KQ_DayReportLog (
+  KqDate {TEXT} NOT NULL,
+  EmployeSN {TEXT} NOT NULL,
+  DepartmentSN {TEXT},
+  bc_no {TEXT},
+  WorkDay {DECIMAL} DEFAULT 0,
+  WorkTime {DECIMAL} DEFAULT 0,
+  Jbtime1 {INT} DEFAULT 0,
+  Jbtime2 {INT} DEFAULT 0,
+  Jbtime3 {INT} DEFAULT 0,
+  KuanGongday {DECIMAL} DEFAULT 0,
+  QinJiaday {DECIMAL} DEFAULT 0,
+  QinJiaTime {INT} DEFAULT 0,
+  XiuJiaday {DECIMAL} DEFAULT 0,
+  XiuJiaTime {INT} DEFAULT 0,
+  ChiDaoMinute {INT} DEFAULT 0,
+  ChiDaoTimes {INT} DEFAULT 0,
+  ZhaoTuiMinute {INT} DEFAULT 0,
+  ZhaoTuiTimes {INT} DEFAULT 0,
+  StartTime1 {TEXT},
+  EndTime1 {TEXT},
+  StartTime2 {TEXT},
+  EndTime2 {TEXT},
+  StartTime3 {TEXT},
+  EndTime3 {TEXT},
+  HotelID {TEXT},
+  isTransfer {TEXT} DEFAULT 'n',
+  isBackup {TEXT} DEFAULT 'n',
+  PRIMARY KEY (EmployeSN, KqDate)
+);
+CREATE INDEX KQ_DayReportLog_Date ON KQ_DayReportLog (KqDate, DepartmentSN);

@@ -213,4 +213,9 @@ QString likePrefixPattern(const QString &text)
     return out + QLatin1Char('%');
 }
 
+QString likeContainsPattern(const QString &text)
+{
+    return QLatin1Char('%') + likePrefixPattern(text);
+}
+
 } // namespace lumba::members

@@ -72,5 +72,7 @@ QList<StoreChoice> queryStores(Db &db);
 // A LIKE pattern that matches texts starting with `text` literally, for a
 // "LIKE ? ESCAPE '!'" condition.
 QString likePrefixPattern(const QString &text);
+// A LIKE pattern that matches texts containing `text` anywhere, literally.
+QString likeContainsPattern(const QString &text);
 
 } // namespace lumba::members

@@ -501,6 +501,10 @@ CardDeleteStatus deleteCardRecord(Db &store, const HeadOfficeDb &ho, CardForm fo
         values << code << code;
     }
     if (ho.db.execAffected(QStringLiteral("DELETE FROM %1 WHERE CardCode = ?%2").arg(member, guard), values) == 0) {
+        // Deleted by another workstation since it was read, or refused by
+        // the guard as it stands now.
+        if (!ho.db.row(QStringLiteral("SELECT 1 FROM %1 WHERE CardCode = ?").arg(member), {code}))
+            return CardDeleteStatus::Gone;
         if (!storedValue)
             return CardDeleteStatus::UsesLeft;
         return ho.db.row(subCards, {code, code}) ? CardDeleteStatus::HasSubCards : CardDeleteStatus::BalanceLeft;

@@ -180,11 +180,14 @@ CardRecordStatus saveCardRecord(Db &store, const HeadOfficeDb &ho, const CardRec
 inline const QString kBackOfficeShift = QStringLiteral("后台");
 
 enum class CardDeleteStatus { Deleted, UsesLeft, BalanceLeft, HasSubCards, Gone };
+// What the card windows say when another workstation was first (Gone).
+inline const QString kCardChangedElsewhere = QStringLiteral("该卡已被其他电脑修改,请重新操作!");
 // Deletes a card with its operation log row (store, type "HK") and, for
 // the count and time-period forms, its bound items, in one commit over
 // both databases. The count form refuses a card with uses left, the
 // stored-value form a card with a balance or with sub-cards pointing at
-// it (checked in the delete itself). The picture row and the value log
+// it (checked in the delete itself); Gone: another workstation deleted
+// the card first, nothing is written. The picture row and the value log
 // stay. Throws DbError.
 CardDeleteStatus deleteCardRecord(Db &store, const HeadOfficeDb &ho, CardForm form, const QString &cardCode,
                                   const OperationLogEntry &log);

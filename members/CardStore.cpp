@@ -319,6 +319,27 @@ CardMoveResult CardStore::charge(const CardValueMove &m, std::optional<Money> fl
     return move(m, true, floor, op, clock);
 }
 
+namespace {
+
+// A card's (or client's) state as a move's update hands it back: value,
+// points, type, face number, holder, issuing store and seller, in that order.
+CardLogCardState stateAfterMove(const QSqlRecord &after)
+{
+    CardLogCardState state;
+    state.value = Money::fromVariant(after.value(0));
+    state.nowJiFen = Money::fromVariant(after.value(1));
+    state.cardTypeID = after.value(2).toString();
+    state.cardTypeName = after.value(3).toString();
+    state.cardFaceID = after.value(4).toString();
+    state.clientName = after.value(5).toString();
+    state.issuingHotelId = after.value(6).toString();
+    state.salerCode = after.value(7).toString();
+    state.salerName = after.value(8).toString();
+    return state;
+}
+
+} // namespace
+
 CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optional<Money> floor,
                                const OperatorSession &op, const Clock &clock)
 {
@@ -343,7 +364,8 @@ CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optio
         sql += QStringLiteral(" AND ROUND(COALESCE(MoneyOrTimes, 0) - %1, 4) >= %1").arg(kMoneyParam);
         params << money(m.value) << money(*floor);
     }
-    sql += QStringLiteral(" RETURNING MoneyOrTimes, NowJiFen, CardTypeID, CardTypeName, CardFaceID, ClientName, HotelID");
+    sql += QStringLiteral(" RETURNING MoneyOrTimes, NowJiFen, CardTypeID, CardTypeName, CardFaceID, ClientName, HotelID, "
+                          "SalerCode, SalerName");
 
     std::optional<Db::Transaction> own;
     if (!m_db.inTransaction())
@@ -361,15 +383,16 @@ CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optio
     }
     if (m_afterUpdate)
         m_afterUpdate();
-    CardLogCardState state;
-    state.value = Money::fromVariant(after->value(0));
-    state.nowJiFen = Money::fromVariant(after->value(1));
-    state.cardTypeID = after->value(2).toString();
-    state.cardTypeName = after->value(3).toString();
-    state.cardFaceID = after->value(4).toString();
-    state.clientName = after->value(5).toString();
-    state.issuingHotelId = after->value(6).toString();
+    const CardLogCardState state = stateAfterMove(*after);
+    out = logMove(m, cardCode, isCharge ? -m.value : m.value, state, op, clock);
+    if (own)
+        own->commit();
+    return out;
+}
 
+CardMoveResult CardStore::logMove(const CardValueMove &m, const QString &cardCode, Money valueDelta,
+                                  const CardLogCardState &state, const OperatorSession &op, const Clock &clock)
+{
     CardValueChange change;
     change.ckSn = m.ckSn;
     change.cardCode = cardCode;
@@ -377,15 +400,48 @@ CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optio
     change.cardKind = m.cardKind;
     change.opType = m.opType;
     change.jiFenDelta = m.points;
-    change.valueDelta = isCharge ? -m.value : m.value;
+    change.valueDelta = valueDelta;
     change.checkoutDate = m.checkoutDate;
     change.banCiName = m.banCiName;
+    change.keMuID = m.keMuID;
+    change.keMuName = m.keMuName;
+    change.checkTypeID = m.checkTypeID;
+    change.checkTypeName = m.checkTypeName;
+    change.withSeller = m.withSeller;
+    change.balanceAsZero = m.balanceAsZero;
+    CardMoveResult out;
     out.cardOpLsh = insertCardValueLogRow(m_db, op, clock, change, state);
-    if (own)
-        own->commit();
     out.status = CardMoveStatus::Done;
     out.newValue = state.value;
-    out.oldValue = state.value - change.valueDelta;
+    out.oldValue = state.value - valueDelta;
+    out.newPoints = state.nowJiFen;
+    out.oldPoints = state.nowJiFen - m.points;
+    out.cardFaceID = state.cardFaceID;
+    out.clientName = state.clientName;
+    return out;
+}
+
+CardMoveResult CardStore::clientPoints(const CardValueMove &m, const OperatorSession &op, const Clock &clock)
+{
+    const QString wldwId = m.cardCode.trimmed();
+    std::optional<Db::Transaction> own;
+    if (!m_db.inTransaction())
+        own.emplace(m_db);
+    const auto after = m_db.row(QStringLiteral("UPDATE HY_QianYueKF SET NowJiFen = ROUND(COALESCE(NowJiFen, 0) + %1, 4) "
+                                               "WHERE WldwID = ? RETURNING GuaZhangMoney, NowJiFen, CardTypeID, CardTypeName, "
+                                               "WldwID, UnitName, HotelID, SalerCode, SalerName")
+                                    .arg(kMoneyParam),
+                                {money(m.points), wldwId});
+    if (!after)
+        return {};
+    if (m_afterUpdate)
+        m_afterUpdate();
+    const CardLogCardState state = stateAfterMove(*after);
+    CardValueMove logged = m;
+    logged.cardKind = CardKind::GuaZhang;
+    CardMoveResult out = logMove(logged, wldwId, Money(), state, op, clock);
+    if (own)
+        own->commit();
     return out;
 }
 
@@ -480,8 +536,9 @@ CardSaveStatus CardStore::saveChanges(const MemberCard &asRead, const MemberCard
 
     Db::Transaction tx(m_db);
     m_db.lockUntilCommit(kFaceLock);
-    if (checkFace && !e.CardFaceID.isEmpty() && !sameValue(asRead, e, memberCardColumns().at(1))
-        && faceTaken(e.CardFaceID, asRead.CardCode))
+    // Every save of a changed card checks its face number, changed or not:
+    // no other card may carry it.
+    if (checkFace && !e.CardFaceID.isEmpty() && faceTaken(e.CardFaceID, asRead.CardCode))
         return CardSaveStatus::DuplicateFace;
     if (!sameCode(asRead.CardCode, e.CardCode) && card(e.CardCode))
         return CardSaveStatus::DuplicateCode;
@@ -617,8 +674,8 @@ QString cardPasswordToStore(const QString &typed)
 bool verifyCardPassword(const MemberCard &card, const QString &typed)
 {
     if (card.Password.isEmpty())
-        return typed.trimmed().isEmpty();
-    return PasswordHash::verify(typed.trimmed(), card.Password);
+        return typed.isEmpty();
+    return PasswordHash::verify(typed, card.Password);
 }
 
 } // namespace lumba::members

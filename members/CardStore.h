@@ -67,6 +67,14 @@ struct CardValueMove
     QString memo;
     QString checkoutDate; // the business date
     QString banCiName;    // the shift
+    // What the log row carries besides (CardValueChange): its subject and
+    // payment type, the card's seller, balance columns held at 0.
+    QString keMuID;
+    QString keMuName;
+    QString checkTypeID;
+    QString checkTypeName;
+    bool withSeller = false;
+    bool balanceAsZero = false;
 };
 
 enum class CardMoveStatus {
@@ -80,6 +88,10 @@ struct CardMoveResult
     CardMoveStatus status = CardMoveStatus::NotFound;
     Money oldValue; // MoneyOrTimes before and after, as the update left them
     Money newValue;
+    Money oldPoints; // NowJiFen before and after
+    Money newPoints;
+    QString cardFaceID; // the holder as the row stands
+    QString clientName;
     QString cardOpLsh;
 };
 
@@ -123,6 +135,11 @@ public:
     // and new values are those the update went from and to.
     CardMoveResult charge(const CardValueMove &move, std::optional<Money> floor, const OperatorSession &op,
                           const Clock &clock);
+    // A change of an on-account client's points (HY_QianYueKF.NowJiFen by
+    // `points`, signed): one atomic increment and its log row of kind
+    // GuaZhang, as credit does for a card. NotFound when no client has the
+    // WldwID in move.cardCode.
+    CardMoveResult clientPoints(const CardValueMove &move, const OperatorSession &op, const Clock &clock);
     // Called between a move's update and its log row (tests inject failures).
     void setAfterUpdateProbe(std::function<void()> probe) { m_afterUpdate = std::move(probe); }
 
@@ -147,6 +164,9 @@ public:
     QList<CardValueLogRow> logRows(const QString &cardCode) const;
 
 private:
+    // The log row of a move already applied, and the move's result.
+    CardMoveResult logMove(const CardValueMove &m, const QString &cardCode, Money valueDelta, const CardLogCardState &state,
+                           const OperatorSession &op, const Clock &clock);
     CardMoveResult move(const CardValueMove &m, bool isCharge, std::optional<Money> floor, const OperatorSession &op,
                         const Clock &clock);
     bool faceTaken(const QString &face, const QString &exceptCardCode) const;
@@ -170,8 +190,9 @@ MemberCard newCard(const QString &cardKind, const OperatorSession &op, const QDa
 // The stored form of a card password: a salted hash of the trimmed text;
 // an empty text stays empty (no password).
 QString cardPasswordToStore(const QString &typed);
-// Whether the typed password (trimmed) is the card's: a card without a
-// password takes an empty one.
+// Whether the password is the card's, compared as given (blanks count): a
+// card without a password takes an empty one. A caller that ignores the
+// blanks around a typed password trims it first.
 bool verifyCardPassword(const MemberCard &card, const QString &typed);
 
 } // namespace lumba::members

@@ -189,12 +189,12 @@ NonMemberClient newNonMemberClient(const HeadOfficeDb &ho, const Clock &clock, c
     return c;
 }
 
-QList<NonMemberClient> loadClientsOfType(const HeadOfficeDb &ho, const QString &typeCode)
+static QList<NonMemberClient> clientsWhere(const HeadOfficeDb &ho, const QString &where, const QVariantList &values)
 {
     QList<NonMemberClient> out;
-    for (const QSqlRecord &r : ho.db.rows(QStringLiteral("SELECT * FROM %1 WHERE ClientTypeID = ? ORDER BY ClientServiceID")
-                                              .arg(ho.table(QStringLiteral("HY_ClientService"))),
-                                          {typeCode})) {
+    for (const QSqlRecord &r : ho.db.rows(QStringLiteral("SELECT * FROM %1%2 ORDER BY ClientServiceID")
+                                              .arg(ho.table(QStringLiteral("HY_ClientService")), where),
+                                          values)) {
         NonMemberClient c = fromRecord(r, clientColumns());
         c.ClientServiceID = r.value(QStringLiteral("ClientServiceID")).toString();
         c.HotelID = r.value(QStringLiteral("HotelID")).toString();
@@ -203,11 +203,32 @@ QList<NonMemberClient> loadClientsOfType(const HeadOfficeDb &ho, const QString &
     return out;
 }
 
+QList<NonMemberClient> loadClientsOfType(const HeadOfficeDb &ho, const QString &typeCode)
+{
+    return clientsWhere(ho, QStringLiteral(" WHERE ClientTypeID = ?"), {typeCode});
+}
+
+QList<NonMemberClient> loadNonMemberClients(const HeadOfficeDb &ho)
+{
+    return clientsWhere(ho, {}, {});
+}
+
 bool saveNonMemberClient(const HeadOfficeDb &ho, const NonMemberClient &c, bool isNew)
 {
     return storeRow(ho.db, ho.table(QStringLiteral("HY_ClientService")), "ClientServiceID", c.ClientServiceID, c, clientColumns(),
                     isNew ? QStringList{QStringLiteral("HotelID")} : QStringList{},
                     isNew ? QVariantList{c.HotelID} : QVariantList{});
+}
+
+bool saveNonMemberClientColumns(const HeadOfficeDb &ho, const NonMemberClient &c, const QList<QString NonMemberClient::*> &columns)
+{
+    QList<Column<NonMemberClient>> cols;
+    for (const Column<NonMemberClient> &col : clientColumns())
+        if (columns.contains(col.member))
+            cols << col;
+    if (cols.isEmpty())
+        return true;
+    return storeRow(ho.db, ho.table(QStringLiteral("HY_ClientService")), "ClientServiceID", c.ClientServiceID, c, cols, {}, {});
 }
 
 void deleteNonMemberClient(const HeadOfficeDb &ho, const QString &clientServiceId)
@@ -227,14 +248,14 @@ CallingCard newCallingCard(const HeadOfficeDb &ho, const Clock &clock, const QSt
     return c;
 }
 
-QList<CallingCard> loadCallingCardsOfType(const HeadOfficeDb &ho, const QString &typeCode)
+static QList<CallingCard> callingCardsWhere(const HeadOfficeDb &ho, const QString &where, const QVariantList &values)
 {
     QList<CallingCard> out;
     for (const QSqlRecord &r : ho.db.rows(QStringLiteral("SELECT CardCode, Name, Sex, CallingCardTypeID, CorpName, Duty, Mobile, Phone, "
                                                          "Fax, Email, Http, Address, Postcode, Birthday, Memo, CreateDate, HotelID "
-                                                         "FROM %1 WHERE CallingCardTypeID = ? ORDER BY CardCode")
-                                              .arg(ho.table(QStringLiteral("HY_CallingCard"))),
-                                          {typeCode})) {
+                                                         "FROM %1%2 ORDER BY CardCode")
+                                              .arg(ho.table(QStringLiteral("HY_CallingCard")), where),
+                                          values)) {
         CallingCard c = fromRecord(r, cardColumns());
         c.CardCode = r.value(QStringLiteral("CardCode")).toString();
         c.CreateDate = r.value(QStringLiteral("CreateDate")).toString();
@@ -242,6 +263,16 @@ QList<CallingCard> loadCallingCardsOfType(const HeadOfficeDb &ho, const QString 
         out << c;
     }
     return out;
+}
+
+QList<CallingCard> loadCallingCardsOfType(const HeadOfficeDb &ho, const QString &typeCode)
+{
+    return callingCardsWhere(ho, QStringLiteral(" WHERE CallingCardTypeID = ?"), {typeCode});
+}
+
+QList<CallingCard> loadCallingCards(const HeadOfficeDb &ho)
+{
+    return callingCardsWhere(ho, {}, {});
 }
 
 QByteArray loadCallingCardPicture(const HeadOfficeDb &ho, const QString &cardCode)

@@ -69,8 +69,15 @@ struct NonMemberClient
 // and key date today.
 NonMemberClient newNonMemberClient(const HeadOfficeDb &ho, const Clock &clock, const QString &hotelId);
 QList<NonMemberClient> loadClientsOfType(const HeadOfficeDb &ho, const QString &typeCode);
+// Every client of every type, by key.
+QList<NonMemberClient> loadNonMemberClients(const HeadOfficeDb &ho);
 // False when a stored client was deleted meanwhile (nothing written).
 bool saveNonMemberClient(const HeadOfficeDb &ho, const NonMemberClient &client, bool isNew);
+// Writes only the given columns of a stored client (a list edited in place
+// writes the cells the operator changed, leaving what another workstation
+// wrote to the others); false when the client was deleted meanwhile.
+bool saveNonMemberClientColumns(const HeadOfficeDb &ho, const NonMemberClient &client,
+                                const QList<QString NonMemberClient::*> &columns);
 void deleteNonMemberClient(const HeadOfficeDb &ho, const QString &clientServiceId);
 
 // A business card (HY_CallingCard); the picture is read apart.
@@ -99,6 +106,8 @@ struct CallingCard
 // date made today.
 CallingCard newCallingCard(const HeadOfficeDb &ho, const Clock &clock, const QString &hotelId);
 QList<CallingCard> loadCallingCardsOfType(const HeadOfficeDb &ho, const QString &typeCode);
+// Every card of every type, by card number.
+QList<CallingCard> loadCallingCards(const HeadOfficeDb &ho);
 QByteArray loadCallingCardPicture(const HeadOfficeDb &ho, const QString &cardCode);
 // False when a stored card was deleted meanwhile (nothing written).
 bool saveCallingCard(const HeadOfficeDb &ho, const CallingCard &card, bool isNew, const PictureChange &picture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/SlipLine.h"
 #include "members/CardMedia.h"
 #include "members/CardQuery.h"
 #include "members/HeadOfficeDb.h"
@@ -56,14 +57,6 @@ struct RechargeListTotals
 };
 RechargeListTotals rechargeListTotals(const QList<RechargeListRow> &rows);
 
-// One line of the reprinted voucher: its line number (the line's top
-// stands at that many line heights), its text and its point size.
-struct SlipLine
-{
-    int line = 0;
-    QString text;
-    int pointSize = 12;
-};
 
 // The reprinted voucher of a row: the store's name, the title, a rule,
 // date, face number and holder, the value lines of the row's kind (a

@@ -423,3 +423,32 @@ CREATE INDEX HY_CallingCard_Type ON HY_CallingCard (CallingCardTypeID);
 --sqlite:UPDATE HY_Member SET MoneyOrTimes = ROUND(MoneyOrTimes, 4), CzSumMoney = ROUND(CzSumMoney, 4), CzSumTimes = ROUND(CzSumTimes, 4), XFMoneyOrTimes = ROUND(XFMoneyOrTimes, 4), NowJiFen = ROUND(NowJiFen, 4), SumJiFen = ROUND(SumJiFen, 4), CalTimes = ROUND(CalTimes, 4);
 --sqlite:UPDATE HY_QianYueKF SET GuaZhangMoney = ROUND(GuaZhangMoney, 4), YFKMoney = ROUND(YFKMoney, 4), CzSumMoney = ROUND(CzSumMoney, 4), XFMoneyOrTimes = ROUND(XFMoneyOrTimes, 4), NowJiFen = ROUND(NowJiFen, 4), SumJiFen = ROUND(SumJiFen, 4);
 --sqlite:UPDATE HY_CardValueOpLog SET OldCardValue = ROUND(OldCardValue, 4), NowCardValue = ROUND(NowCardValue, 4), OldJiFenValue = ROUND(OldJiFenValue, 4), NowJiFenValue = ROUND(NowJiFenValue, 4);
+
+-- version: 5
+
+-- The star signs of the holders in the texts of the card forms' list
+-- (earlier versions wrote shorter texts with other date ranges).
+UPDATE HY_Member SET XingZuo = '白羊座(ARIES) 3.21-4.20' WHERE XingZuo = '白羊座(3.21-4.19)';
+UPDATE HY_Member SET XingZuo = '金牛座(TAURUS)4.21-5.20' WHERE XingZuo = '金牛座(4.20-5.20)';
+UPDATE HY_Member SET XingZuo = '双子座(GEMINI)5.21-6.20' WHERE XingZuo = '双子座(5.21-6.21)';
+UPDATE HY_Member SET XingZuo = '巨蟹座(CANER)6.21-7.20' WHERE XingZuo = '巨蟹座(6.22-7.22)';
+UPDATE HY_Member SET XingZuo = '狮子座(LEO)7.21-8.20' WHERE XingZuo = '狮子座(7.23-8.22)';
+UPDATE HY_Member SET XingZuo = '处女座(VIRGO)8.21-9.20' WHERE XingZuo = '处女座(8.23-9.22)';
+UPDATE HY_Member SET XingZuo = '天秤座(LIBRA)9.21-10.20' WHERE XingZuo = '天秤座(9.23-10.23)';
+UPDATE HY_Member SET XingZuo = '天蝎座(SCORPIO)10.21-11.20' WHERE XingZuo = '天蝎座(10.24-11.22)';
+UPDATE HY_Member SET XingZuo = '射手座(SAGITTARIUS)11.21-12.20' WHERE XingZuo = '射手座(11.23-12.21)';
+UPDATE HY_Member SET XingZuo = '摩羯座(CAPRICORN)12.21-1.20' WHERE XingZuo = '摩羯座(12.22-1.19)';
+UPDATE HY_Member SET XingZuo = '水瓶座(AQUAOIUS)1.21-2.20' WHERE XingZuo = '水瓶座(1.20-2.18)';
+UPDATE HY_Member SET XingZuo = '双鱼座(PISCES)2.21-3.20' WHERE XingZuo = '双鱼座(2.19-3.20)';
+UPDATE HY_QianYueKF SET XingZuo = '白羊座(ARIES) 3.21-4.20' WHERE XingZuo = '白羊座(3.21-4.19)';
+UPDATE HY_QianYueKF SET XingZuo = '金牛座(TAURUS)4.21-5.20' WHERE XingZuo = '金牛座(4.20-5.20)';
+UPDATE HY_QianYueKF SET XingZuo = '双子座(GEMINI)5.21-6.20' WHERE XingZuo = '双子座(5.21-6.21)';
+UPDATE HY_QianYueKF SET XingZuo = '巨蟹座(CANER)6.21-7.20' WHERE XingZuo = '巨蟹座(6.22-7.22)';
+UPDATE HY_QianYueKF SET XingZuo = '狮子座(LEO)7.21-8.20' WHERE XingZuo = '狮子座(7.23-8.22)';
+UPDATE HY_QianYueKF SET XingZuo = '处女座(VIRGO)8.21-9.20' WHERE XingZuo = '处女座(8.23-9.22)';
+UPDATE HY_QianYueKF SET XingZuo = '天秤座(LIBRA)9.21-10.20' WHERE XingZuo = '天秤座(9.23-10.23)';
+UPDATE HY_QianYueKF SET XingZuo = '天蝎座(SCORPIO)10.21-11.20' WHERE XingZuo = '天蝎座(10.24-11.22)';
+UPDATE HY_QianYueKF SET XingZuo = '射手座(SAGITTARIUS)11.21-12.20' WHERE XingZuo = '射手座(11.23-12.21)';
+UPDATE HY_QianYueKF SET XingZuo = '摩羯座(CAPRICORN)12.21-1.20' WHERE XingZuo = '摩羯座(12.22-1.19)';
+UPDATE HY_QianYueKF SET XingZuo = '水瓶座(AQUAOIUS)1.21-2.20' WHERE XingZuo = '水瓶座(1.20-2.18)';
+UPDATE HY_QianYueKF SET XingZuo = '双鱼座(PISCES)2.21-3.20' WHERE XingZuo = '双鱼座(2.19-3.20)';

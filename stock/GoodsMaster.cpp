@@ -13,7 +13,6 @@ namespace {
 const QString kDuplicate = QStringLiteral("货品编码重复,保存失败!");
 // Codes of goods types grow by this many digits a level, four levels at most.
 constexpr int kTypeSegment = 4;
-constexpr int kTypeLevels = 4;
 
 const QString kGoodsColumns = QStringLiteral(
     "GoodsID, GoodsName, GoodsTypeID, GoodsTypeName, InUnitID, UnitID, InToKcBL, Pinyinma, Price, ChengBen, NowSalePrice, "
@@ -179,26 +178,8 @@ std::optional<GoodsTypeRow> GoodsMaster::type(const QString &goodsTypeID)
 
 std::optional<QString> GoodsMaster::NextTypeCode(const QString &parent, QString *refusal)
 {
-    if (parent.size() >= kTypeSegment * kTypeLevels) {
-        if (refusal)
-            *refusal = QStringLiteral("货品类别层次结构级数不能超过四级!");
-        return std::nullopt;
-    }
-    const QString greatest =
-        m_db.scalar(QStringLiteral("SELECT MAX(GoodsTypeID) FROM CK_GoodsType WHERE GoodsTypeID LIKE ? ESCAPE '!' "
-                                   "AND LENGTH(GoodsTypeID) = ?"),
-                    {likePrefix(parent), int(parent.size()) + kTypeSegment})
-            .toString();
-    if (greatest.isEmpty())
-        return parent + QStringLiteral("0001");
-    bool ok = false;
-    const int n = greatest.right(kTypeSegment).toInt(&ok);
-    if (!ok || n >= 9999) {
-        if (refusal)
-            *refusal = QStringLiteral("该级编码已用完!");
-        return std::nullopt;
-    }
-    return greatest.left(greatest.size() - kTypeSegment) + QStringLiteral("%1").arg(n + 1, kTypeSegment, 10, QLatin1Char('0'));
+    return nextTreeCode(m_db, QStringLiteral("CK_GoodsType"), QStringLiteral("GoodsTypeID"), parent,
+                        QStringLiteral("货品类别层次结构级数不能超过四级!"), refusal);
 }
 
 MasterResult GoodsMaster::saveType(GoodsTypeRow &row, bool inserting, const QString &parent)

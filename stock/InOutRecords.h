@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "stock/FinanceCodes.h"
 
 #include <QString>
 
@@ -10,14 +11,7 @@ class Db;
 
 namespace lumba::stock {
 
-// The system income and expense types that writers of other areas post
-// under (CW_InOutType.InOutTypeID), with their names.
-namespace CashInOutType {
-inline const QString YGJC = QStringLiteral("YGJC"); // an award or penalty paid at once
-inline const QString YGJCName = QStringLiteral("员工奖惩");
-} // namespace CashInOutType
-
-// One income and expense record (CW_InOutRec) as its writer fills it.
+// One income and expense record (CW_InOutRec), a loan included.
 struct InOutRecord
 {
     QString BillID;
@@ -41,13 +35,15 @@ struct InOutRecord
     Money SumMoney;
     Money BkSumMoney;
     QString InOutMode; // "in" or "out"
-    QString Status = QStringLiteral("n");
+    QString Status = QStringLiteral("n"); // "n" draft, "y" audited
     QString MokuanID;
     QString Operator;
     QString Auditor;  // the handler
     QString Assessor; // the auditor
     QString AuditDate;
     QString Memo;
+
+    bool audited() const { return Status.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0; }
 };
 
 // Appends the record, in the caller's transaction; the replication markers

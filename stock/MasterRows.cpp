@@ -1,4 +1,5 @@
 #include "stock/MasterRows.h"
+#include "core/Db.h"
 
 #include <QHash>
 #include <QVariant>
@@ -48,6 +49,32 @@ QString likePrefix(const QString &text)
 QString likeContains(const QString &text)
 {
     return QLatin1Char('%') + escaped(text) + QLatin1Char('%');
+}
+
+std::optional<QString> nextTreeCode(Db &db, const QString &table, const QString &column, const QString &parent,
+                                    const QString &tooDeep, QString *refusal)
+{
+    constexpr int segment = 4;
+    constexpr int levels = 4;
+    if (parent.size() >= segment * levels) {
+        if (refusal)
+            *refusal = tooDeep;
+        return std::nullopt;
+    }
+    const QString greatest = db.scalar(QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 LIKE ? ESCAPE '!' AND LENGTH(%2) = ?")
+                                           .arg(table, column),
+                                       {likePrefix(parent), int(parent.size()) + segment})
+                                 .toString();
+    if (greatest.isEmpty())
+        return parent + QStringLiteral("0001");
+    bool ok = false;
+    const int n = greatest.right(segment).toInt(&ok);
+    if (!ok || n >= 9999) {
+        if (refusal)
+            *refusal = QStringLiteral("该级编码已用完!");
+        return std::nullopt;
+    }
+    return greatest.left(greatest.size() - segment) + QStringLiteral("%1").arg(n + 1, segment, 10, QLatin1Char('0'));
 }
 
 bool isYes(const QVariant &v)

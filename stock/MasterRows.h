@@ -7,6 +7,10 @@
 #include <QString>
 #include <optional>
 
+namespace lumba {
+class Db;
+}
+
 namespace lumba::stock {
 
 // One node of a code tree as the windows draw it (goods types, branches
@@ -31,6 +35,15 @@ QList<TreeNode> treeFromCodes(const QList<TreeNode> &rowsInCodeOrder, int segmen
 // escape character match only themselves. Use with " LIKE ? ESCAPE '!'".
 QString likePrefix(const QString &text);
 QString likeContains(const QString &text);
+
+// A code tree of 4-digit segments, at most four levels (goods types,
+// finance subjects and summaries): the next child code under `parent`
+// (empty: a new top-level code) is the greatest child's last segment plus
+// one, written with leading zeros, or parent + "0001" for the first child.
+// Refused with `tooDeep` below the fourth level and with "该级编码已用完!"
+// past the 9999th child. One statement on `table`.`column`.
+std::optional<QString> nextTreeCode(Db &db, const QString &table, const QString &column, const QString &parent,
+                                    const QString &tooDeep, QString *refusal = nullptr);
 
 // What a save or delete came to: done, or refused with the text the
 // operator is shown (nothing written).

@@ -26,6 +26,12 @@ struct BillHeaderRow
     QString WarehouseID, WarehouseName, InWarehouseID, InWarehouseName, DepartmentSN, DepartmentName;
     QString isProduce, LinkOperator, YsBillID, memo, SumMoneyStr;
     Money GoodsMoney, AgioMoney, TaxMoney, CashMoney, SumMoney;
+    // The supplier and the settlement of purchases and returns.
+    QString ProviderID, ProviderName, BzOperator, LimitDate, CheckOutTypeName, CwAccount, CwAccountName, CwBillID;
+    QString CwTuiKuanMode, InvoiceType;
+    QString BzDate, BzAddress, BzPhone; // an order's delivery
+    QString isCheckOut = QStringLiteral("n");
+    Money CheckOutMoney;
 
     bool audited() const { return isAudit.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0; }
 };
@@ -43,7 +49,20 @@ struct GoodsForLine
 {
     QString GoodsID, GoodsName, GoodsTypeID, UnitID, isGoodsCleft;
     Money ChengBen, NowAvgPrice, RealNumber;
+    QString InUnitID;
+    Money InToKcBL, NowBuyPrice;
 };
+
+// A line's price for a purchase: the supplier's price list valid on the
+// date (a price per stock unit, converted to the purchase unit by the
+// goods' ratio), else the goods' last purchase price, average or cost.
+// `listPrice` is the list's price when one applied.
+struct PurchasePrice
+{
+    Money InPrice;
+    std::optional<Money> listPrice;
+};
+PurchasePrice purchasePrice(Db &db, const GoodsForLine &goods, const QString &providerId, const QString &date);
 
 // The bill on screen was audited or deleted on another workstation since
 // it was loaded: the step wrote nothing, and the editor reloads the bill.
@@ -55,6 +74,27 @@ struct BillGone : std::runtime_error
 // A number typed into a quantity or price box or a grid cell: digits with
 // at most four decimals and an optional sign; anything else is refused.
 std::optional<Money> parseBillNumber(const QString &text);
+
+// A choice of a settlement box: its code and the name shown.
+struct SettlementChoice
+{
+    QString id, name;
+};
+// Every finance account, by name.
+QList<SettlementChoice> settlementAccounts(Db &db);
+// The payment types a purchase is paid or a return refunded with: the
+// house's own types, cash and the two card types.
+QList<SettlementChoice> purchasePayTypes(Db &db);
+// The settlement types of an order: the house's own types, cash and card.
+QList<SettlementChoice> orderSettlementTypes(Db &db);
+// The open purchase orders of every store and supplier, by number.
+struct OpenOrderRow
+{
+    QString BillID, ProviderName, LinkOperator, BzOperator, BzDate;
+};
+QList<OpenOrderRow> openPurchaseOrders(Db &db);
+// The names of the employees who are salesmen.
+QStringList salesmenNames(Db &db);
 
 // The text of a header field as the window shows it.
 QString headerFieldText(const BillHeaderRow &h, StockBillKind::Field field);
@@ -75,8 +115,12 @@ class StockBillEditor
 {
 public:
     enum class HeaderState { Browse, Edit, Insert };
-    enum class AddOutcome { Added, NotFound };
-    enum class AuditOutcome { Done, Lost, Refused };
+    // Listed: a stock-taking holds one line per goods of its warehouse, and
+    // the code of a goods on it finds that line (listedRow()) instead of
+    // adding a second count.
+    enum class AddOutcome { Added, NotFound, Listed };
+    enum class ImportOutcome { Imported, NotOpen };
+    enum class AuditOutcome { Done, Lost, Refused, SupplierGone };
 
     StockBillEditor(Db &db, const OperatorSession &session, const Clock &clock, const StockBillKind &kind);
 
@@ -109,6 +153,29 @@ public:
     void choosePerson(const QString &employeName);
     void setYsBillID(const QString &text);
     void setMemo(const QString &text);
+    void chooseSupplier(const QString &providerId, const QString &providerName);
+    void setBzOperator(const QString &name);
+    void setLimitDate(const QString &text);
+    void setInvoiceType(const QString &text);
+    // The payment (or refund) type by name, and the account.
+    void setCheckOutType(const QString &name);
+    void chooseAccount(const QString &accountId, const QString &accountName);
+    void setCheckOutMoney(Money paid);
+    void setRefundMode(const QString &mode);
+    void setCwBillID(const QString &text);
+    // An order's delivery date, place, contact person and phone.
+    void setBzDate(const QString &text);
+    void setBzAddress(const QString &text);
+    void setLinkOperator(const QString &text);
+    void setBzPhone(const QString &text);
+    // The amount discount of a purchase: stored with the totals (F3).
+    void setCashMoney(Money discount);
+    // The payable typed over the totals: with exactly one line of a
+    // non-zero purchase quantity, that line's price becomes payable /
+    // quantity and the line is stored with the totals. False otherwise.
+    bool backComputePrice(Money payable);
+    // A return refunded in cash (the first mode), as the window shows it.
+    bool cashRefund() const;
     // The stock-taking's warehouse: another one throws the lines away,
     // stores the header and loads the warehouse's book stock, all in one
     // transaction; the same one keeps everything. False when nothing changed.
@@ -116,12 +183,15 @@ public:
 
     // The first failed check's message, or empty.
     QString addGoodsCheck() const;
+    QString quickEntryCheck() const;
     QString saveCheck() const;
 
     // Stores the header when it is new or edited.
     void postHeader();
     // Stores the header and a new line of the goods, and the totals.
     AddOutcome AddGoodsLine(const QString &goodsId);
+    // The line the last AddGoodsLine answered Listed with.
+    int listedRow() const { return m_listedRow; }
     // The active goods for the quick entry (the text trimmed or not as the kind says).
     QList<GoodsStockRow> quickSearch(const QString &text) const;
     QString quickText(const QString &typed) const;
@@ -136,6 +206,11 @@ public:
     int pendingLine() const { return m_pendingLine; }
     // Stores the pending line (its rule applied) with the totals.
     void postPendingLine();
+
+    // F11 of a purchase: closes the open order and copies its supplier
+    // data and lines into this bill, all in one transaction; an order
+    // imported meanwhile (or not an open order) adds nothing: NotOpen.
+    ImportOutcome importOrder(const QString &orderBillId);
 
     // F2: takes the line's amount off the header's total and deletes the
     // line, in one transaction. False when there is no such line.
@@ -169,6 +244,7 @@ private:
     void insertLine(const BillLineRow &line);
     void loadWarehouseStock();
     PostingResult auditAveragePrice();
+    bool settle();
     void sumPendingBeforeMove();
     void headerEdited();
     void storePending(bool withTotals);
@@ -183,6 +259,7 @@ private:
     BillHeaderRow m_header;
     HeaderState m_state = HeaderState::Browse;
     QList<BillLineRow> m_lines;
+    int m_listedRow = -1;
     int m_pendingLine = -1;
     Money m_transferTax; // sys_system.CkDbTaxRate, read when the editor opens
     bool m_avgToChengBen = false;

@@ -154,6 +154,101 @@ K materialReturn()
     return k;
 }
 
+K purchase()
+{
+    K k;
+    k.code = QStringLiteral("CG");
+    k.windowClass = QStringLiteral("TFrmCK_GoodsCgDetail");
+    k.caption = QStringLiteral("采购入库单");
+    k.billMemo = k.lineMemo = QStringLiteral("采购单");
+    k.openRight = 103;
+    k.auditRight = 106;
+    k.auditQuestion = kStockQuestion;
+    k.posting = K::Posting::StockIn;
+    k.lineRule = K::LineRule::Purchase;
+    k.pricing = K::LinePricing::Purchase;
+    k.settlement = K::Settlement::PurchasePay;
+    k.newInvoiceType = QStringLiteral("收据");
+    k.auditKeys = true;
+    k.importsOrders = true;
+    k.notFoundText = QStringLiteral("该货品不存在!");
+    k.quantityCaption = QStringLiteral("进货数量");
+    k.priceCaption = QStringLiteral("进货单价");
+    k.headerFields = {{F::Supplier, QStringLiteral("供应商"), QStringLiteral("dbProviderName"), QStringLiteral("btnProvider"), kChoose},
+                      {F::Warehouse, QStringLiteral("进货仓"), QStringLiteral("dbWarehouseID"), QStringLiteral("btnWarehouseID"), kRealWarehouse}};
+    k.addChecks = {{F::Supplier, QStringLiteral("请先选择供应商!")}, {F::Warehouse, QStringLiteral("请先选择进货仓!")}};
+    k.quickChecks = {{F::Warehouse, QStringLiteral("请选择进货仓!")}, {F::Supplier, QStringLiteral("请选择供应商!")}};
+    k.saveChecks = {{F::Supplier, QStringLiteral("请选择供应商!")}, {F::Warehouse, QStringLiteral("请选择进货仓!")}};
+    k.saveFirstText = QStringLiteral("请先保存,再新增!"); // the purchase's own text, with an ASCII comma
+    k.grid = {{C::GoodsID, QStringLiteral("货品编码"), false},
+              {C::GoodsName, QStringLiteral("品名规格"), false},
+              {C::InUnitID, QStringLiteral("进货单位"), false},
+              {C::InRealNumber, QStringLiteral("进货数量"), true},
+              {C::InPrice, QStringLiteral("进货单价"), true},
+              {C::AgioRate, QStringLiteral("折扣率"), true},
+              {C::SumMoney, QStringLiteral("金额"), false},
+              {C::UnitID, QStringLiteral("库存单位"), false},
+              {C::RealNumber, QStringLiteral("库存数量"), false},
+              {C::Memo, QStringLiteral("备注"), true}};
+    return k;
+}
+
+K purchaseReturn()
+{
+    K k;
+    k.code = QStringLiteral("CT");
+    k.windowClass = QStringLiteral("TFrmCK_GoodsCtDetail");
+    k.caption = QStringLiteral("采购退货单");
+    k.billMemo = k.lineMemo = QStringLiteral("退货单");
+    k.openRight = 103;
+    k.auditRight = 106;
+    k.auditQuestion = kStockQuestion;
+    k.stockCheck = true;
+    k.posting = K::Posting::StockOut;
+    k.pricing = K::LinePricing::Return;
+    k.settlement = K::Settlement::ReturnRefund;
+    k.newRefundMode = kRefundCash;
+    k.notFoundText = QStringLiteral("该货品不存在!");
+    k.pickerOnWarehouse = true;
+    k.headerFields = {{F::Warehouse, QStringLiteral("退货仓"), QStringLiteral("dbWarehouseID"), QStringLiteral("btnWarehouseID"), kRealWarehouse},
+                      {F::Supplier, QStringLiteral("供应商"), QStringLiteral("dbProviderName"), QStringLiteral("btnProvider"), kChoose}};
+    k.addChecks = {{F::Supplier, QStringLiteral("请先选择供应商!")}, {F::Warehouse, QStringLiteral("请先选择退货仓!")}};
+    k.saveChecks = {{F::Supplier, QStringLiteral("请选择供应商!")}, {F::Warehouse, QStringLiteral("请选择退货仓!")}};
+    k.grid = quantityColumns(QStringLiteral("单价"), QStringLiteral("原因"));
+    return k;
+}
+
+K purchaseOrder()
+{
+    K k;
+    k.code = QStringLiteral("CGDD");
+    k.windowClass = QStringLiteral("TFrmCK_GoodsOrderDetail");
+    k.caption = QStringLiteral("采购订单");
+    k.billMemo = k.lineMemo = QStringLiteral("订单");
+    k.openRight = 103;
+    k.lineRule = K::LineRule::Purchase;
+    k.pricing = K::LinePricing::Order;
+    k.settlement = K::Settlement::Order;
+    k.newInvoiceType = QStringLiteral("收据");
+    k.notFoundText = QStringLiteral("该货品不存在!");
+    k.trimQuickEntry = true;
+    k.saveCaption = QStringLiteral("F6 保存");
+    k.quantityCaption = QStringLiteral("进货数量");
+    k.priceCaption = QStringLiteral("进货单价");
+    k.headerFields = {{F::Supplier, QStringLiteral("供应商"), QStringLiteral("dbProviderName"), QStringLiteral("btnProvider"), kChoose}};
+    k.addChecks = {{F::Supplier, QStringLiteral("请先选择供应商!")}};
+    k.saveChecks = {{F::Supplier, QStringLiteral("请选择供应商!")}};
+    k.grid = {{C::GoodsID, QStringLiteral("货品编码"), false},
+              {C::GoodsName, QStringLiteral("品名规格"), false},
+              {C::InUnitID, QStringLiteral("进货单位"), false},
+              {C::InRealNumber, QStringLiteral("进货数量"), true},
+              {C::InPrice, QStringLiteral("进货单价"), true},
+              {C::AgioRate, QStringLiteral("折扣率"), true},
+              {C::SumMoney, QStringLiteral("金额"), false},
+              {C::Memo, QStringLiteral("备注"), true}};
+    return k;
+}
+
 K priceAdjustment()
 {
     K k;
@@ -180,7 +275,7 @@ K priceAdjustment()
 
 const QList<StockBillKind> &StockBillKind::all()
 {
-    static const QList<StockBillKind> kinds{transfer(), stockTaking(), loss(), requisition(), materialReturn(), priceAdjustment()};
+    static const QList<StockBillKind> kinds{purchaseOrder(), purchase(), purchaseReturn(), transfer(), stockTaking(), loss(), requisition(), materialReturn(), priceAdjustment()};
     return kinds;
 }
 

@@ -133,14 +133,24 @@ PostingResult StockLedger::AuditTransferBill(const StockBillHeader &header)
     return audit(header, std::nullopt);
 }
 
-QStringList StockLedger::lineGoods(const QString &billId)
+bool lockBillGoods(Db &db, const QString &billId, std::optional<StockWriter> &writer, QStringList &goodsIds, bool totals)
 {
-    QStringList out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
-                            {billId});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    writer.emplace(db);
+    writer->lockGoods(goodsIds, totals);
+    for (int attempt = 0;; ++attempt) {
+        QStringList now;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT GoodsID FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
+                              {billId});
+        while (q.next())
+            now << q.value(0).toString();
+        if (now == goodsIds)
+            return true;
+        if (now.size() != goodsIds.size() || attempt >= 50)
+            return false;
+        goodsIds = now;
+        writer.emplace(db);
+        writer->lockGoods(goodsIds, totals);
+    }
 }
 
 PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<StockDirection> direction)
@@ -216,24 +226,11 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
     }
 
     try {
-        std::optional<StockWriter> writer(std::in_place, m_db);
-        writer->lockGoods(goodsIds, direction.has_value());
-        // A goods item renamed while this audit waited for its lock has its
-        // lines, stock rows and log rows under the new code by now: read the
-        // codes again and lock those, until the lines name what is locked,
-        // so that the bill is never split between two codes.
-        for (int attempt = 0;; ++attempt) {
-            const QStringList now = lineGoods(header.billId);
-            if (now == goodsIds)
-                break;
-            if (now.size() != lines.size() || attempt >= 50)
-                return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
-            goodsIds = now;
-            for (qsizetype i = 0; i < lines.size(); ++i)
-                lines[i].goodsId = goodsIds.at(i);
-            writer.emplace(m_db);
-            writer->lockGoods(goodsIds, direction.has_value());
-        }
+        std::optional<StockWriter> writer;
+        if (!lockBillGoods(m_db, header.billId, writer, goodsIds, direction.has_value()))
+            return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i].goodsId = goodsIds.at(i);
         for (const StockLine &l : std::as_const(lines)) {
             if (direction)
                 PostStockLine(*writer, bill, l, *direction);

@@ -123,13 +123,20 @@ public:
 
 private:
     PostingResult audit(const StockBillHeader &header, std::optional<StockDirection> direction);
-    // The goods codes of the bill's lines, in line order.
-    QStringList lineGoods(const QString &billId);
 
     Db &m_db;
     const OperatorSession &m_session;
     const Clock &m_clock;
 };
+
+// Locks the goods of a bill's lines (StockWriter::lockGoods) so that the
+// lines still name them: a goods item renamed while the lock was awaited has
+// its lines under the new code by then, so the codes are read again and
+// those locked, until the lines name what is locked and the bill is never
+// split between two codes. `goodsIds` holds the codes as the lines were
+// read, in line order, and comes back as they stand now. False when the
+// bill's lines were added or deleted meanwhile.
+bool lockBillGoods(Db &db, const QString &billId, std::optional<StockWriter> &writer, QStringList &goodsIds, bool totals);
 
 // True for a yyyy-MM-dd text naming a real day.
 bool isStockDate(const QString &date);

@@ -190,6 +190,15 @@ MasterResult StockSettings::saveWarehouse(WarehouseRow &row, bool inserting, con
     return MasterResult::ok();
 }
 
+bool StockSettings::adoptAsBarWarehouseWhenNone(const QString &curPosName, const QString &warehouseID,
+                                                const QString &warehouseName)
+{
+    return m_db.execAffected(QStringLiteral("UPDATE SN_LocalConfig SET WarehouseID = ?, WarehouseName = ? "
+                                            "WHERE CurPosName = ? AND (WarehouseID IS NULL OR TRIM(WarehouseID) = '')"),
+                             {warehouseID, warehouseName, curPosName})
+           > 0;
+}
+
 MasterResult StockSettings::deleteWarehouse(const QString &warehouseID)
 {
     if (warehouseID.trimmed().isEmpty())

@@ -73,6 +73,12 @@ public:
     // under `parent`; a changed name is written into the bills that name
     // the warehouse. One transaction.
     MasterResult saveWarehouse(WarehouseRow &row, bool inserting, const QString &parent);
+    // Makes the warehouse the bar warehouse of the computer (its
+    // SN_LocalConfig.WarehouseID) when that computer has none set, so that
+    // a new store's first warehouse sells at once; an existing choice is
+    // never changed. True when it was set.
+    bool adoptAsBarWarehouseWhenNone(const QString &curPosName, const QString &warehouseID,
+                                     const QString &warehouseName);
     // Deletes the one warehouse (its sub-warehouses stay) unless it is a
     // system warehouse or it or one below it holds stock.
     MasterResult deleteWarehouse(const QString &warehouseID);

@@ -165,10 +165,11 @@ ServiceSwipeResult ServiceCardSwipe::swipe(const QString &cardText)
             clockLineOf(line.WaiterCode, line.WaiterPzTime, line.SvrStartTime, line.SvrEndTime, line.WaiterQiZhongFlag,
                         line.BuyDishDate, line.TimeMuch, line.Number),
             now);
+        // More minutes left than the rule allows: too early to end by card.
         if (dispatch::DispatchSettings::read(m_db).WaiterShuKaSzXzMinute() < left.value_or(0)) {
             tx.commit(); // the notices stay closed: he has swiped
             return finish(ServiceSwipeOutcome::TooEarly,
-                          {QStringLiteral("  工号:") + code, QStringLiteral("  现在距落钟少于规定分钟数"),
+                          {QStringLiteral("  工号:") + code, QStringLiteral("  现在距落钟多于规定分钟数"),
                            QStringLiteral("  不能落钟")});
         }
         // The engine ends the line only while it runs and releases him once.

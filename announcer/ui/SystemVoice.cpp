@@ -67,6 +67,17 @@ std::optional<PcmSound> readWavFile(const QString &path)
     return std::nullopt;
 }
 
+QByteArray withSilentTail(const PcmSound &pcm, qint64 tailUs)
+{
+    QByteArray out = pcm.samples;
+    // Whole frames of silence: 0x80 for unsigned 8-bit samples, else 0.
+    const int frame = qMax(1, pcm.format.bytesPerFrame());
+    const qsizetype tail = (qMax<qint64>(0, pcm.format.bytesForDuration(tailUs)) / frame) * frame;
+    const char silence = pcm.format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
+    out.append(tail, silence);
+    return out;
+}
+
 SystemVoice::SystemVoice(QObject *parent) : QObject(parent)
 {
     m_worker = new QObject;
@@ -187,9 +198,10 @@ void SystemVoice::pump()
             continue;
         }
         m_buffer = std::make_unique<QBuffer>();
-        m_buffer->setData(front.pcm.samples);
+        m_buffer->setData(withSilentTail(front.pcm));
         m_buffer->open(QIODevice::ReadOnly);
         m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), front.pcm.format);
+        m_sink->setBufferSize(int(front.pcm.format.bytesForDuration(kOutputBufferUs)));
         QAudioSink *sink = m_sink.get();
         connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
             if (state != QAudio::IdleState && !(state == QAudio::StoppedState && sink->error() != QAudio::NoError))

@@ -25,6 +25,17 @@ struct PcmSound
 // when the file cannot be read or holds another encoding.
 std::optional<PcmSound> readWavFile(const QString &path);
 
+// The sound output reports that it has run dry when it has taken the last
+// bytes into its own buffer, not when they have been heard; it is then
+// stopped for the next sound and drops what it still holds. The output is
+// asked for a buffer of kOutputBufferUs, and every sound is handed over
+// with a silent tail longer than that: what is dropped is silence, every
+// sample of the call is heard.
+constexpr qint64 kOutputBufferUs = 200000;
+constexpr qint64 kSilentTailUs = 500000;
+// The sound's samples followed by tailUs microseconds of silence in its format.
+QByteArray withSilentTail(const PcmSound &pcm, qint64 tailUs = kSilentTailUs);
+
 // The announcer's voice on this PC: texts are rendered by espeak-ng's
 // Mandarin voice on a worker thread, files are read here, and both are
 // heard in the order they were asked for through Qt Multimedia on the

@@ -3,6 +3,7 @@
 #include "announcer/AnnouncerStart.h"
 #include "announcer/ui/UntSN_ZFConfig.h"
 #include "core/Dataset.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QAction>
 #include <QCursor>
@@ -107,8 +108,17 @@ void TFrmSelvarn::FormCreate(bool trayAvailable)
     RowDataset *row = &m_localConfig;
     m_cycle = std::make_unique<AnnouncementCycle>(m_db, [row] { return settingsFromRow(*row); }, m_voice, m_restRoom,
                                                   m_voiceFolder, m_clock);
-    if (!trayAvailable)
+    if (!trayAvailable) {
+        // Without a tray the announcer is a small ordinary window with its
+        // taskbar entry, in the corner of the free area where it covers no
+        // other program's buttons; minimised it comes back from the taskbar.
+        m_withoutTray = true;
+        setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        setStyleSheet(QString());
+        adjustSize();
+        placeInScreenCorner(this);
         show();
+    }
 }
 
 void TFrmSelvarn::trayActivated(QSystemTrayIcon::ActivationReason reason)
@@ -122,6 +132,7 @@ void TFrmSelvarn::trayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TFrmSelvarn::btnLocalConfigClick()
 {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -139,7 +150,12 @@ void TFrmSelvarn::btnConfigClick()
 
 void TFrmSelvarn::btnExitClick()
 {
-    hide();
+    // Hidden, it comes back from the tray icon; without a tray it stays on
+    // the taskbar.
+    if (m_withoutTray)
+        showMinimized();
+    else
+        hide();
 }
 
 void TFrmSelvarn::btnStopClick()

@@ -29,8 +29,9 @@ QIcon selvarnIcon();
 
 // The announcer's main window: small, borderless and hidden, with its
 // tray icon, the tray menu and the poll timer. Where the desktop offers no
-// tray the window shows instead, so that the announcer can still be set up
-// and stopped.
+// tray the window shows instead, as an ordinary small window with a
+// taskbar entry in the corner of the screen, so that the announcer can
+// still be set up, minimised, brought back and stopped.
 class TFrmSelvarn : public QWidget
 {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<AnnouncementCycle> m_cycle;
     QPoint m_lastMenuPos;
     std::function<void()> m_configOpener;
+    bool m_withoutTray = false;
 };
 
 } // namespace lumba::announcer

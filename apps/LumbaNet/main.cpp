@@ -10,6 +10,7 @@
 #include "core/ui/Pub_FirstRun.h"
 #include "core/ui/Pub_UntDBconfig.h"
 #include "core/ui/ReportingApplication.h"
+#include "core/ui/reports/ReportDocument.h"
 #include "core/Startup.h"
 #include "core/ui/UntBanCiLogo.h"
 
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
     ReportingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumba"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumba"));
+    // On a computer without a printer a print offers Qt's dialog (to a PDF file).
+    offerPrintDialogWhenNoPrinter();
 
     QCommandLineParser args;
     args.addHelpOption();

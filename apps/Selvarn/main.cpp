@@ -11,6 +11,8 @@
 #include "core/ui/ReportingApplication.h"
 
 #include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSelvarn, "lumba.announcer", QtWarningMsg)
@@ -23,8 +25,18 @@ int main(int argc, char *argv[])
     // One announcer per PC, tried before anything else: a second start
     // ends at once, silently.
     const std::unique_ptr<QLockFile> instance = takeSingleInstanceLock();
-    if (!instance)
+    if (!instance) {
+        // The running one is asked to bring its window forward.
+        QCoreApplication asker(argc, argv);
+        QLocalSocket socket;
+        socket.connectToServer(singleInstanceSocketPath());
+        if (socket.waitForConnected(2000)) {
+            socket.write("show\n");
+            socket.waitForBytesWritten(2000);
+            socket.disconnectFromServer();
+        }
         return 0;
+    }
 
     // Qt's Chinese texts come with the application.
     ReportingApplication app(argc, argv);
@@ -54,12 +66,29 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The calls are stamped with the database server's time; the announcer
+    // keeps the same time.
     ServerClock clock;
+    clock.syncWith(PubDM.ADOConn());
     SystemVoice voice;
     TFrmSelvarn mainWindow(PubDM.ADOConn(), SN_Dm->qrySys_LocalConfig, voice, noticeVoiceFolder(programDir()), clock,
                            prompter);
     QObject::connect(&mainWindow, &TFrmSelvarn::stopRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainWindow.FormCreate();
+    // A second start on this PC brings this window forward.
+    QLocalServer::removeServer(singleInstanceSocketPath()); // left by a killed announcer
+    QLocalServer bringForward;
+    bringForward.setSocketOptions(QLocalServer::WorldAccessOption);
+    QObject::connect(&bringForward, &QLocalServer::newConnection, &mainWindow, [&] {
+        while (QLocalSocket *asker = bringForward.nextPendingConnection()) {
+            QObject::connect(asker, &QLocalSocket::disconnected, asker, &QObject::deleteLater);
+            mainWindow.btnLocalConfigClick();
+            qCInfo(lcSelvarn) << "brought forward by a second start";
+        }
+    });
+    if (!bringForward.listen(singleInstanceSocketPath()))
+        logError(QStringLiteral("announcer start-up"),
+                 QStringLiteral("a second start cannot reach this announcer: ") + bringForward.errorString());
     qCInfo(lcSelvarn) << "announcing for rest room" << mainWindow.restRoom();
     return app.exec();
 }

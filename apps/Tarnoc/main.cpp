@@ -4,6 +4,7 @@
 #include "core/ui/MessageBoxPrompter.h"
 #include "core/ui/Pub_UntDBconfig.h"
 #include "core/ui/ReportingApplication.h"
+#include "core/ui/reports/ReportDocument.h"
 #include "terminal/KioskStart.h"
 #include "terminal/ui/UntTarnoc.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     ReportingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnoc"));
     QApplication::setApplicationDisplayName(QStringLiteral("技师自助"));
+    // On a computer without a printer a print offers Qt's dialog (to a PDF file).
+    offerPrintDialogWhenNoPrinter();
 
     MessageBoxPrompter prompter;
     KioskClock clock;

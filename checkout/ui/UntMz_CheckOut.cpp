@@ -756,7 +756,12 @@ void TFrmMz_CheckOut::showState()
             auto *b = new QPushButton(byHand ? QStringLiteral("手工抵消") : QStringLiteral("自动抵消"));
             b->setObjectName((byHand ? QStringLiteral("btnTaoQuanManual") : QStringLiteral("btnTaoQuanAuto"))
                              + QString::number(row));
-            connect(b, &QPushButton::clicked, this, [this, row, byHand] { couponOffset(row, byHand); });
+            connect(b, &QPushButton::clicked, this, [this, row, byHand] {
+                if (byHand)
+                    TaoQuanGridColumns5EditButtons0Click(row);
+                else
+                    TaoQuanGridColumns6EditButtons0Click(row);
+            });
             TaoQuanGrid->setIndexWidget(m_coupons->index(row, column), b);
         }
     }
@@ -934,6 +939,16 @@ void TFrmMz_CheckOut::btnClearTpClick()
         return;
     showState();
     focusControl(QStringLiteral("EdtAcceptMoney"));
+}
+
+void TFrmMz_CheckOut::TaoQuanGridColumns5EditButtons0Click(int row)
+{
+    couponOffset(row, true);
+}
+
+void TFrmMz_CheckOut::TaoQuanGridColumns6EditButtons0Click(int row)
+{
+    couponOffset(row, false);
 }
 
 void TFrmMz_CheckOut::couponOffset(int row, bool byHand)

@@ -144,7 +144,10 @@ public:
     // Tickets and coupons.
     void EdtTaoPiaoCodeKeyDown();
     void btnClearTpClick();
-    // The offset buttons of coupon row `row` (by hand: onto the current line).
+    // The offset buttons of coupon row `row`: "手工指定抵消操作" (onto the
+    // current line) and "电脑自动抵消操作" (spread over the lines).
+    void TaoQuanGridColumns5EditButtons0Click(int row);
+    void TaoQuanGridColumns6EditButtons0Click(int row);
     void couponOffset(int row, bool byHand);
     void couponDiscountTyped(int row, const QString &typed);
     void btnClearTqClick();

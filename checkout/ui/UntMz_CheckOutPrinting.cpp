@@ -46,6 +46,7 @@ BillPrintSettings TFrmMz_CheckOut::billPrintSettings()
     if (ctx.Mz_Dm) {
         settings.isPrintZSC = ctx.Mz_Dm->qrySys_system.text(QStringLiteral("isPrintZSC"));
         settings.isPrintByGroup = ctx.Mz_Dm->qrySys_system.text(QStringLiteral("isPrintByGroup"));
+        settings.DayStartTime = ctx.Mz_Dm->qrySys_system.text(QStringLiteral("DayStartTime"));
         settings.ReportFormat = ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("ReportFormat"));
     }
     return settings;

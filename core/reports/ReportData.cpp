@@ -1,5 +1,8 @@
 #include "core/reports/ReportData.h"
+
+#include "core/BusinessDate.h"
 #include "core/Db.h"
+#include "core/Module.h"
 #include "core/Money.h"
 
 #include <QSqlField>
@@ -47,7 +50,26 @@ bool isStockBillReportKind(const QString &kind)
     return stockKinds().contains(kind);
 }
 
-QString reportTemplateName(const QString &kind, const QString &billType)
+void ReportKinds::add(const QString &kind, const QString &templateName, Loader load)
+{
+    m_kinds.insert(kind, {templateName, std::move(load)});
+}
+
+const ReportKinds::Kind *ReportKinds::find(const QString &kind) const
+{
+    const auto it = m_kinds.constFind(kind);
+    return it == m_kinds.cend() ? nullptr : &it.value();
+}
+
+ReportKinds &ReportKinds::in(ServiceRegistry &services)
+{
+    if (ReportKinds *kinds = services.find<ReportKinds>())
+        return *kinds;
+    services.provide(std::make_shared<ReportKinds>());
+    return *services.find<ReportKinds>();
+}
+
+QString reportTemplateName(const QString &kind, const QString &billType, const ReportKinds *areaKinds)
 {
     if (kind == QLatin1String("PD") && billType == QLatin1String("CPDB"))
         return QStringLiteral("CK/CPDB");
@@ -67,13 +89,27 @@ QString reportTemplateName(const QString &kind, const QString &billType)
         return QStringLiteral("CY/Water");
     if (kind == QLatin1String("IdCardCZD") || kind == QLatin1String("JiCiCardCZDl") || kind == QLatin1String("ShiDuanKaCZDl"))
         return QStringLiteral("YingYe/") + kind;
+    if (areaKinds)
+        if (const ReportKinds::Kind *k = areaKinds->find(kind))
+            return k->templateName;
     return {};
 }
 
-ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &systemRow, const QSet<QString> &fields)
+ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &systemRow, const QSet<QString> &fields,
+                          const ReportKinds *areaKinds)
 {
+    const QString coreTemplate = reportTemplateName(r.ReportKind, r.BillType);
+    if (coreTemplate.isEmpty() && areaKinds)
+        if (const ReportKinds::Kind *k = areaKinds->find(r.ReportKind); k && k->load) {
+            ReportData data = k->load(db, r);
+            data.templateName = k->templateName;
+            data.system.clear();
+            if (!systemRow.isEmpty())
+                data.system << systemRow;
+            return data;
+        }
     ReportData data;
-    data.templateName = reportTemplateName(r.ReportKind, r.BillType);
+    data.templateName = coreTemplate;
     if (!systemRow.isEmpty())
         data.system << systemRow;
 
@@ -92,8 +128,19 @@ ReportData loadReportData(Db &db, const ReportRequest &r, const QSqlRecord &syst
         loadBill(QStringLiteral("CK_ProviderPrice"), QStringLiteral("CK_ProviderPriceDetail"));
     } else if (kind == QLatin1String("CheckBill")) {
         data.head = db.rows(QStringLiteral("SELECT %1 FROM CY_CheckOut WHERE KTSN = ?")
-                                .arg(columnsFor(db, QStringLiteral("CY_CheckOut"), fields)),
+                                .arg(columnsFor(db, QStringLiteral("CY_CheckOut"), fields,
+                                                {QStringLiteral("CheckoutDate"), QStringLiteral("CheckoutTime")})),
                             {r.BillID});
+        // The settle time with the calendar date it fell on; the business
+        // date stays in CheckoutDate.
+        const QString dayStart =
+            db.scalar(QStringLiteral("SELECT DayStartTime FROM sys_system WHERE MokuanID = 'SN'")).toString();
+        for (QSqlRecord &head : data.head) {
+            QSqlField f(QStringLiteral("CheckoutCalendarDate"), QMetaType(QMetaType::QString));
+            f.setValue(CalendarDateOf(head.value(QStringLiteral("CheckoutDate")).toString(),
+                                      head.value(QStringLiteral("CheckoutTime")).toString(), dayStart));
+            head.append(f);
+        }
         // Price and Number make the line amount.
         data.detail = db.rows(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE KTSN = ? AND isCancel = 'n'"
                                              " AND isItemOfSet = 'n' AND isCheckout = 'y' ORDER BY ShowOrder")

@@ -55,3 +55,27 @@ public:
 };
 
 } // namespace lumba
+
+namespace lumba {
+
+// Opens a waiting document in its own editor for review and audit
+// ("DBXAudit"), shown modally over the parent, on the document's key; the
+// manager's hub of waiting documents opens every kind through it. The
+// stock and finance area provides it for its bills, records and loans.
+class AuditEditorOpener
+{
+public:
+    virtual ~AuditEditorOpener() = default;
+    // Whether this opener has an editor for the kind.
+    virtual bool opens(const QString &kind) const = 0;
+    // Returns when the editor has closed.
+    virtual void openForAudit(AppContext &ctx, QWidget *parent, const QString &kind, const QString &key) = 0;
+};
+
+// The same seam for the staff bills (leave "EmpBreak", awards and
+// penalties "EmpJC"), which HR provides with its bill editors.
+class StaffBillAuditOpener : public AuditEditorOpener
+{
+};
+
+} // namespace lumba

@@ -40,7 +40,7 @@ void GridFooter::setTexts(const QStringList &texts)
         QList<RowTableModel<QStringList>::Column> cols;
         for (int c = 0; c < columns; ++c) {
             RowTableModel<QStringList>::Column col{QString(), [c](const QStringList &row) -> Cell { return row.value(c); }};
-            col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            col.alignment = m_alignments.value(c, Qt::AlignRight | Qt::AlignVCenter);
             cols << col;
         }
         auto *model = new RowTableModel<QStringList>(cols, {}, this);
@@ -49,8 +49,19 @@ void GridFooter::setTexts(const QStringList &texts)
         m_model = model;
     }
     m_model->setRows({m_texts});
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < columns; ++c) {
+        // A column the grid hides is hidden under it too.
+        setColumnHidden(c, m_grid->isColumnHidden(c));
         setColumnWidth(c, m_grid->columnWidth(c));
+    }
+}
+
+void GridFooter::setAlignment(int column, Qt::Alignment alignment)
+{
+    m_alignments.insert(column, alignment);
+    // The columns are laid out afresh with the next texts.
+    m_model->setColumns({});
+    setTexts(m_texts);
 }
 
 QString GridFooter::text(int column) const

@@ -2,6 +2,7 @@
 
 #include "core/ui/RowTableModel.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 
@@ -19,6 +20,8 @@ public:
     // One text per column of the grid; missing ones are empty.
     void setTexts(const QStringList &texts);
     QString text(int column) const;
+    // Where a column's text stands; right-aligned unless set.
+    void setAlignment(int column, Qt::Alignment alignment);
     const QStringList &texts() const { return m_texts; }
     // Widens the grid's and the footer's columns so both show whole.
     void fitColumns();
@@ -28,6 +31,7 @@ public:
 private:
     QTableView *m_grid;
     QStringList m_texts;
+    QHash<int, Qt::Alignment> m_alignments;
     RowTableModel<QStringList> *m_model;
 };
 

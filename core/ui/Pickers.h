@@ -127,17 +127,21 @@ public:
     virtual SubjectChoice pickSubject(AppContext &ctx, QWidget *parent, const QString &choiceMode) = 0;
 };
 
-// Picks a client (customer service provides it): a member card
-// ("MemberCard", code CardCode), a non-member ("NorClient",
-// ClientServiceID), an on-account client ("GuaZhang", WldwID) or a business
-// card ("CallCard", CardCode), among the kinds the mode offers ("ALL" for
-// every kind). ClientText joins kind, code and name with "#". All three are
-// empty when the operator abandoned the choice.
+// Picks a client (customer service provides it) from the four registers:
+// a member card ("MemberCard", code CardCode), a non-member ("NorClient",
+// ClientServiceID), an on-account client ("GuaZhang", WldwID) or a
+// business card ("CallCard", CardCode). The mode names the caller ("ALL",
+// "JiFenProduct" or empty) and changes nothing the operator sees.
+// ClientText joins name, code and kind with "#" in that order (the order
+// the picker itself gives, which the openings store as it stands); the
+// name is also its own field, so that nobody splits the text (a name may
+// hold "#"). All four are empty when the operator abandoned the choice.
 struct ClientChoice
 {
     QString ClientKind;
     QString ClientCode;
     QString ClientText;
+    QString ClientName;
 };
 
 class ClientPicker

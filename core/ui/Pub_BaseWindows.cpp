@@ -1,8 +1,11 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/DataModules.h"
+#include "core/Prompter.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/WindowFrame.h"
 #include "core/ui/WindowServices.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -54,12 +57,40 @@ TFrmPub_UntPopWin::TFrmPub_UntPopWin(AppContext &ctx, QWidget *parent) : TFrmPub
 void TFrmPub_UntPopWin::showEvent(QShowEvent *e)
 {
     TFrmPub_UntLogoForm::showEvent(e);
+    m_leaving = false;
     ApplyOperatorIme(this);
     pgc->setCurrentIndex(0);
     if (!parentWidget() || isWindow()) {
         if (const QScreen *s = screen())
             move(s->availableGeometry().center() - rect().center());
+        fitIntoScreen(this); // the title bar too
     }
+}
+
+bool TFrmPub_UntPopWin::mayLeave()
+{
+    if (m_leaving || !isVisible() || !hasUnsavedInput())
+        return true;
+    if (!prompter().destructiveQuestion(QStringLiteral("资料已修改,尚未保存。不保存就退出吗?"), Prompter::Icon::Question))
+        return false;
+    m_leaving = true;
+    return true;
+}
+
+void TFrmPub_UntPopWin::closeEvent(QCloseEvent *e)
+{
+    if (!mayLeave()) {
+        e->ignore();
+        return;
+    }
+    TFrmPub_UntLogoForm::closeEvent(e);
+}
+
+void TFrmPub_UntPopWin::reject()
+{
+    if (!mayLeave())
+        return;
+    TFrmPub_UntLogoForm::reject();
 }
 
 TFrmPub_UntQryWin::TFrmPub_UntQryWin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)

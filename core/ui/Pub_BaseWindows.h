@@ -47,11 +47,22 @@ public:
     QWidget *TabSheet1 = nullptr;
     bool skinned() const { return m_skinned; }
 
+    // Esc: leaves as "退出" does, asking first when input is unsaved.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    // Whether the operator typed or chose something that is not saved yet;
+    // an editor that can tell says so, and leaving it then asks first.
+    virtual bool hasUnsavedInput() const { return false; }
+    // Asks before the editor is left with unsaved input ("否" keeps it
+    // open); true when it may go. Asked once per leaving.
+    bool mayLeave();
 
 private:
     bool m_skinned = false;
+    bool m_leaving = false;
 };
 
 // Query dialog: OK (each descendant's action) and cancel; Esc cancels.

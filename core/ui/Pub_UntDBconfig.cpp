@@ -1,4 +1,5 @@
 #include "core/ui/Pub_UntDBconfig.h"
+#include "core/ErrorLog.h"
 #include "core/IniFile.h"
 
 #include <QComboBox>
@@ -111,9 +112,13 @@ TFrmPub_UntDBconfig::TFrmPub_UntDBconfig(const IniFile &ini, QWidget *parent) : 
 
 void TFrmPub_UntDBconfig::setConnectionError(const QString &message)
 {
-    lblError->setText(message.trimmed().isEmpty() ? QString()
-                                                  : QStringLiteral("连接失败: ") + message.trimmed());
-    lblError->setVisible(!message.trimmed().isEmpty());
+    // The operator reads a fixed text; the driver's own words go to the log.
+    const bool failed = !message.trimmed().isEmpty();
+    if (failed)
+        logError(QStringLiteral("database connection"), message.trimmed());
+    lblError->setText(failed ? QStringLiteral("连接失败：数据库打不开，请检查数据库的设置!")
+                             : QString());
+    lblError->setVisible(failed);
 }
 
 void TFrmPub_UntDBconfig::FormShow()

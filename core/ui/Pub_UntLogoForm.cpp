@@ -1,5 +1,7 @@
 #include "core/ui/Pub_UntLogoForm.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/ShownColumns.h"
 #include "core/BillNo.h"
 #include "core/BusinessDate.h"
 #include "core/Clock.h"
@@ -45,6 +47,9 @@ int TFrmPub_UntLogoForm::ShowModal()
 void TFrmPub_UntLogoForm::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    // A window of its own opens inside the screen's free area, title bar
+    // included, however large its contents ask to be.
+    fitIntoScreen(this);
     if (!m_shownOnce) {
         m_shownOnce = true;
         firstShow();
@@ -135,7 +140,9 @@ bool TFrmPub_UntLogoForm::ExportGridToFile(const QAbstractItemModel *model)
         return false;
     const QString path = exportFileName(chosen, format);
     QString error;
-    if (!exportModel(*model, path, format, &error)) {
+    // What the grid shows: its hidden columns are not written.
+    const ShownColumnsModel shown(*model, this);
+    if (!exportModel(shown, path, format, &error)) {
         prompter().information(QStringLiteral("操作失败!"));
         return false;
     }

@@ -39,7 +39,8 @@ public:
 
     QString ReadIniValue(const QString &section, const QString &key) const;
     void WriteReportValue(const QString &key, const QString &value) const;
-    // Asks for a file name and type and saves every row of the grid's model.
+    // Asks for a file name and type and saves every row of the grid's
+    // model, without the columns that this window's grid of it hides.
     bool ExportGridToFile(const QAbstractItemModel *model);
     // The file and type the next export writes, given instead of the save
     // dialog's answer (tests): false stands for a cancelled dialog.

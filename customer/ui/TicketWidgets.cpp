@@ -7,6 +7,10 @@
 #include "customer/TicketTypes.h"
 
 #include <QGridLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -23,6 +27,41 @@ QLineEdit *ticketBox(QWidget *parent, const char *objectName, bool readOnly)
         e->setFocusPolicy(Qt::NoFocus);
     }
     return e;
+}
+
+QComboBox *listBox(QWidget *parent, const char *objectName)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(objectName));
+    c->setMinimumHeight(32);
+    return c;
+}
+
+QDateEdit *dateBox(QWidget *parent, const char *objectName)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(objectName));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setMinimumHeight(32);
+    return d;
+}
+
+QButtonGroup *choiceButtons(QWidget *parent, const char *objectName, const QStringList &captions, int columns, QWidget **box)
+{
+    auto *group = new QButtonGroup(parent);
+    group->setObjectName(QString::fromLatin1(objectName));
+    *box = new QWidget(parent);
+    auto *grid = new QGridLayout(*box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QRadioButton(captions.at(i), *box);
+        b->setMinimumHeight(32);
+        group->addButton(b, i);
+        grid->addWidget(b, i / columns, i % columns);
+    }
+    grid->setColumnStretch(columns, 1);
+    return group;
 }
 
 QLineEdit *moneyBox(QWidget *parent, const char *objectName)
@@ -60,13 +99,14 @@ QLabel *formLabel(QGridLayout *grid, const QString &text, int row, int column)
     return l;
 }
 
-TCodeEdMlt *ticketTypeEdit(TFrmPub_UntLogoForm *form, QWidget *parent, TypedLookupList<TicketType> **list)
+TCodeEdMlt *typeLookupEdit(TFrmPub_UntLogoForm *form, QWidget *parent, TypedLookupList<TicketType> **list,
+                           std::function<QList<TicketType>()> loader, const QString &caption)
 {
     *list = new TypedLookupList<TicketType>(
-        [form] { return TicketTypes(form->db(), form->context().clock, TicketFamily::Ticket).list(); },
+        std::move(loader),
         {{QStringLiteral("CheckTypeName"), [](const TicketType &t) { return t.CheckTypeName; }},
          {QStringLiteral("CheckTypeID"), [](const TicketType &t) { return t.CheckTypeID; }}},
-        {{QStringLiteral("套票类型"), [](const TicketType &t) -> Cell { return t.CheckTypeName; }}}, form);
+        {{caption, [](const TicketType &t) -> Cell { return t.CheckTypeName; }}}, form);
     auto *edit = new TCodeEdMlt(parent);
     edit->setObjectName(QStringLiteral("EdtType"));
     edit->setMinimumHeight(32);
@@ -74,6 +114,21 @@ TCodeEdMlt *ticketTypeEdit(TFrmPub_UntLogoForm *form, QWidget *parent, TypedLook
     edit->setReturnFieldName(QStringLiteral("CheckTypeName"));
     edit->setPrompter(&form->prompter());
     return edit;
+}
+
+TCodeEdMlt *ticketTypeEdit(TFrmPub_UntLogoForm *form, QWidget *parent, TypedLookupList<TicketType> **list, TicketFamily family)
+{
+    return typeLookupEdit(
+        form, parent, list, [form, family] { return TicketTypes(form->db(), form->context().clock, family).list(); },
+        familyCodes(family).word + QStringLiteral("类型"));
+}
+
+const TicketType *chosenType(TCodeEdMlt *edit, TypedLookupList<TicketType> *list)
+{
+    edit->commitText();
+    if (edit->text().trimmed().isEmpty() || !list->hasCurrent() || edit->CodeText().isEmpty())
+        return nullptr;
+    return &list->current();
 }
 
 } // namespace lumba::customer

@@ -4,14 +4,11 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/ui/NotYetAvailable.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
 #include "customer/TicketTypes.h"
 #include "customer/ui/TicketWidgets.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
-#include "members/CardRecharge.h"
-#include "core/ui/FinancePicks.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,36 +21,7 @@
 
 namespace lumba::customer {
 
-namespace {
-
-QComboBox *listBox(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumHeight(32);
-    return c;
-}
-
-QPushButton *pickButton(QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFixedSize(40, 32);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QHBoxLayout *pair(QWidget *a, QWidget *b)
-{
-    auto *h = new QHBoxLayout;
-    h->addWidget(a, 1);
-    h->addWidget(b);
-    return h;
-}
-
-} // namespace
-
-TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntPopWin(ctx, parent)
+TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *parent) : TicketSaleDialog(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmTP_TaoPiaoSaleDetail"));
     setWindowTitle(QStringLiteral("套票销售"));
@@ -100,28 +68,7 @@ TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *par
     formLabel(grid, QStringLiteral("销售/退票金额"), 3, 2);
     grid->addWidget(EdtMoney, 3, 3);
 
-    dbAccount = listBox(page, "dbAccount");
-    dbCheckType = listBox(page, "dbCheckType");
-    formLabel(grid, QStringLiteral("收款/付款去向"), 4, 0);
-    grid->addWidget(dbAccount, 4, 1);
-    formLabel(grid, QStringLiteral("收款/付款方式"), 4, 2);
-    grid->addWidget(dbCheckType, 4, 3);
-
-    dbKeMu = ticketBox(page, "dbKeMu", true);
-    btnKeMu = pickButton(page, "btnKeMu");
-    dbZhaiYao = ticketBox(page, "dbZhaiYao", true);
-    btnZhaiYao = pickButton(page, "btnZhaiYao");
-    formLabel(grid, QStringLiteral("记帐科目"), 5, 0);
-    grid->addLayout(pair(dbKeMu, btnKeMu), 5, 1);
-    formLabel(grid, QStringLiteral("摘要"), 5, 2);
-    grid->addLayout(pair(dbZhaiYao, btnZhaiYao), 5, 3);
-
-    dbDate = ticketBox(page, "dbDate", true);
-    dbBillID = ticketBox(page, "dbBillID", true);
-    formLabel(grid, QStringLiteral("日期"), 6, 0);
-    grid->addWidget(dbDate, 6, 1);
-    formLabel(grid, QStringLiteral("业务单号"), 6, 2);
-    grid->addWidget(dbBillID, 6, 3);
+    placeMoneyFields(grid, 4, QStringLiteral("业务单号"));
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     outer->addLayout(grid);
@@ -131,20 +78,10 @@ TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *par
     connect(btnTuiPiaoHeJi, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoHeJiClick);
     connect(btnDel, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnDelClick);
     connect(btnTuiPiao, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoClick);
-    connect(btnKeMu, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnKeMuClick);
-    connect(btnZhaiYao, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnZhaiYaoClick);
     // EdtStartCodeKeyDown, EdtEndCodeKeyDown: Enter goes on to the end
     // number, then to the amount.
     connect(EdtStartCode, &QLineEdit::returnPressed, EdtEndCode, [this] { EdtEndCode->setFocus(); });
     connect(EdtEndCode, &QLineEdit::returnPressed, EdtMoney, [this] { EdtMoney->setFocus(); });
-    connect(dbAccount, &QComboBox::currentIndexChanged, this, [this] {
-        m_record.AccountID = dbAccount->currentData().toString();
-        m_record.AccountName = dbAccount->currentText();
-    });
-    connect(dbCheckType, &QComboBox::currentIndexChanged, this, [this] {
-        m_record.CheckTypeID = dbCheckType->currentData().toString();
-        m_record.CheckTypeName = dbCheckType->currentText();
-    });
     resize(760, 480);
 }
 
@@ -158,41 +95,15 @@ void TFrmTP_TaoPiaoSaleDetail::FormShow()
     if (!frontdesk::takeBusinessDate(*this))
         return;
     QList<TicketType> types;
-    QList<CashAccount> accounts;
-    QList<members::RechargePaymentType> payments;
-    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
-        types = TicketTypes(db(), context().clock, TicketFamily::Ticket).list();
-        payments = members::rechargePaymentTypes(db());
-        const AccountLedger *ledger = context().services().find<AccountLedger>();
-        if (ledger)
-            accounts = TicketSale(db(), *ledger, context().session, context().clock).accounts();
-    });
+    runScreenAction(prompter(), QStringLiteral("操作失败!"),
+                    [&] { types = TicketTypes(db(), context().clock, TicketFamily::Ticket).list(); });
     for (const TicketType &t : std::as_const(types))
         dbType->addItem(t.CheckTypeName, t.CheckTypeID);
     dbType->setCurrentIndex(-1);
-    for (const CashAccount &a : std::as_const(accounts))
-        dbAccount->addItem(a.AccountName, a.AccountID);
-    for (const members::RechargePaymentType &p : std::as_const(payments))
-        dbCheckType->addItem(p.CheckTypeName, p.CheckTypeID);
-
-    const AccountLedger *ledger = context().services().find<AccountLedger>();
-    if (!ledger)
+    if (!loadMoneyFields())
         return;
-    const auto prepared = screenResult(prompter(), QStringLiteral("操作失败!"), [&] {
-        return TicketSale(db(), *ledger, context().session, context().clock)
-            .prepare(accounts, payments.isEmpty() ? QString() : payments.first().CheckTypeID,
-                     payments.isEmpty() ? QString() : payments.first().CheckTypeName);
-    });
-    if (!prepared)
-        return;
-    m_record = *prepared;
-    dbAccount->setCurrentIndex(dbAccount->findData(m_record.AccountID));
-    dbCheckType->setCurrentIndex(dbCheckType->findData(m_record.CheckTypeID));
     EdtCount->setText(QStringLiteral("0"));
     EdtMoney->setText(moneyText(m_record.SumMoney));
-    dbKeMu->setText(m_record.KeMuName);
-    dbDate->setText(m_record.CreateDate);
-    dbBillID->setText(m_record.BillID);
     EdtStartCode->setFocus();
 }
 
@@ -208,8 +119,8 @@ void TFrmTP_TaoPiaoSaleDetail::focusOn(SaleField field)
     case SaleField::Type: w = dbType; break;
     case SaleField::Start: w = EdtStartCode; break;
     case SaleField::End: w = EdtEndCode; break;
-    case SaleField::Account: w = dbAccount; break;
-    case SaleField::Payment: w = dbCheckType; break;
+    case SaleField::Account:
+    case SaleField::Payment: focusMoneyField(field); return;
     case SaleField::Amount: w = EdtMoney; break;
     case SaleField::Subject:
     case SaleField::Count:
@@ -224,11 +135,9 @@ void TFrmTP_TaoPiaoSaleDetail::focusOn(SaleField field)
 
 void TFrmTP_TaoPiaoSaleDetail::takeTotal(bool refund)
 {
-    const AccountLedger *ledger = context().services().find<AccountLedger>();
-    if (!ledger) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("财务"));
+    const AccountLedger *ledger = ledgerOrTell();
+    if (!ledger)
         return;
-    }
     const auto total = screenResult(prompter(), QStringLiteral("操作失败!"), [&] {
         return TicketSale(db(), *ledger, context().session, context().clock).total(range(), refund);
     });
@@ -255,11 +164,9 @@ void TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoHeJiClick()
 
 void TFrmTP_TaoPiaoSaleDetail::confirm(bool refund)
 {
-    const AccountLedger *ledger = context().services().find<AccountLedger>();
-    if (!ledger) {
-        tellAreaNotYetAvailable(prompter(), QStringLiteral("财务"));
+    const AccountLedger *ledger = ledgerOrTell();
+    if (!ledger)
         return;
-    }
     SaleConfirmRequest q;
     q.record = m_record;
     q.range = range();
@@ -296,16 +203,6 @@ void TFrmTP_TaoPiaoSaleDetail::btnDelClick()
 void TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoClick()
 {
     confirm(true);
-}
-
-void TFrmTP_TaoPiaoSaleDetail::btnKeMuClick()
-{
-    pickSubjectInto(context(), this, prompter(), m_record.KeMuID, m_record.KeMuName, dbKeMu);
-}
-
-void TFrmTP_TaoPiaoSaleDetail::btnZhaiYaoClick()
-{
-    pickSummaryInto(context(), this, prompter(), m_record.ZhaiYaoID, m_record.ZhaiYaoName, dbZhaiYao);
 }
 
 } // namespace lumba::customer

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/ui/Pub_BaseWindows.h"
-#include "core/ui/RowTableModel.h"
-#include "customer/TicketRows.h"
 #include "customer/TicketSale.h"
+#include "customer/ui/SaleDialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -16,27 +14,17 @@ namespace lumba::customer {
 // post the record, the account, its journal and the tickets at once. The
 // ticket list opens it with "销售"; the posted record joins the list's
 // sales grid (InOutQuery). Closing without a confirm posts nothing.
-class TFrmTP_TaoPiaoSaleDetail : public TFrmPub_UntPopWin
+class TFrmTP_TaoPiaoSaleDetail : public TicketSaleDialog
 {
     Q_OBJECT
 public:
     explicit TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *parent = nullptr);
-
-    RowTableModel<TicketSaleRecord> *InOutQuery = nullptr;
 
     QComboBox *dbType = nullptr;
     QLineEdit *EdtStartCode = nullptr;
     QLineEdit *EdtEndCode = nullptr;
     QLineEdit *EdtCount = nullptr;
     QLineEdit *EdtMoney = nullptr;
-    QComboBox *dbAccount = nullptr;
-    QComboBox *dbCheckType = nullptr;
-    QLineEdit *dbKeMu = nullptr;
-    QPushButton *btnKeMu = nullptr;
-    QLineEdit *dbZhaiYao = nullptr;
-    QPushButton *btnZhaiYao = nullptr;
-    QLineEdit *dbDate = nullptr;
-    QLineEdit *dbBillID = nullptr;
     QPushButton *btnWriteToCard = nullptr;
     QPushButton *btnTuiPiaoHeJi = nullptr;
     QPushButton *btnTuiPiao = nullptr;
@@ -45,10 +33,6 @@ public:
     void btnTuiPiaoHeJiClick();
     void btnDelClick();
     void btnTuiPiaoClick();
-    void btnKeMuClick();
-    void btnZhaiYaoClick();
-
-    const TicketSaleRecord &record() const { return m_record; }
 
 protected:
     void firstShow() override;
@@ -59,8 +43,6 @@ private:
     void takeTotal(bool refund);
     void confirm(bool refund);
     void focusOn(SaleField field);
-
-    TicketSaleRecord m_record;
 };
 
 } // namespace lumba::customer

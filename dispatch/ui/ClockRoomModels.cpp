@@ -1,4 +1,5 @@
 #include "dispatch/ui/ClockRoomModels.h"
+#include "core/DataHelpers.h"
 
 namespace lumba::dispatch {
 
@@ -16,8 +17,10 @@ QList<LineModel::Column> lineColumns(ClockRoomLineModel::Layout layout)
     using C = LineModel::Column;
     const C code{QStringLiteral("工号"), [](const ClockRoomLine &l) -> Cell { return l.WaiterCode; }};
     const C place{QStringLiteral("位置"), [](const ClockRoomLine &l) -> Cell { return l.RoomDetailName; }};
-    const C start{QStringLiteral("起钟"), [](const ClockRoomLine &l) -> Cell { return l.SvrStartTime; }};
-    const C end{QStringLiteral("落钟"), [](const ClockRoomLine &l) -> Cell { return l.SvrEndTime; }};
+    const C start{QStringLiteral("起钟"),
+                  [](const ClockRoomLine &l) -> Cell { return shownClockTime(l.SvrStartTime, l.WaiterQiZhongFlag); }};
+    const C end{QStringLiteral("落钟"),
+                [](const ClockRoomLine &l) -> Cell { return shownClockTime(l.SvrEndTime, l.WaiterQiZhongFlag); }};
     const C item{QStringLiteral("服务项目"), [](const ClockRoomLine &l) -> Cell { return l.DishName; }};
     if (layout == ClockRoomLineModel::Layout::Alert)
         return {code, place, start, end, item};

@@ -210,8 +210,17 @@ void QueueBoard::show()
 bool boardBusinessDate(TFrmPub_UntLogoForm &form)
 {
     bool dateOk = false;
-    if (runScreenAction(form.prompter(), QStringLiteral("操作失败!"), [&] { dateOk = form.GetBusinessDate(); }) && dateOk)
+    if (!runScreenAction(form.prompter(), QStringLiteral("操作失败!"), [&] { dateOk = form.GetBusinessDate(); })) {
+        // The database failed (the message has been shown): this window
+        // goes, the program stays. It closes once it is up, so that the loop
+        // of a modal opener sees it go.
+        QMetaObject::invokeMethod(&form, [&form] { form.close(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (dateOk)
         return true;
+    // A malformed start of the business day (the warning has been shown):
+    // nothing that depends on the business date can go on.
     form.close();
     QCoreApplication::exit(1);
     return false;

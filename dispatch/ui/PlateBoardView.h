@@ -87,9 +87,11 @@ private:
     PlateBoardView *m_view;
 };
 
-// The business date of a board window as it opens; false (after the
-// settings warning) when it cannot be computed, and then the window closes
-// and the program ends, for nothing of the queues can work without it.
+// The business date of a window of the queues or service lines as it
+// opens; false when there is none. A database that fails says "操作失败!"
+// and closes this window only; a malformed start of the business day says
+// so, closes the window and ends the program, for nothing of the queues
+// can work without it.
 bool boardBusinessDate(TFrmPub_UntLogoForm &form);
 
 } // namespace lumba::dispatch

@@ -9,11 +9,8 @@
 #include "core/devices/VisualCard.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
-#include "core/ui/RowTableModel.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/devices/SwipeCardDialog.h"
-#include "core/ui/dialogs/UntPub_BaiJiaXing.h"
-#include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "dispatch/DispatchSettings.h"
 #include "dispatch/ReservationList.h"
 #include "dispatch/TechnicianBooking.h"
@@ -25,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,13 +74,10 @@ QLineEdit *lineEdit(const char *name, QWidget *parent)
 
 } // namespace
 
-TFrmMz_WaiterDaoPaiDetail::TFrmMz_WaiterDaoPaiDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
+TFrmMz_WaiterDaoPaiDetail::TFrmMz_WaiterDaoPaiDetail(AppContext &ctx, QWidget *parent) : BookingEntryDialog(ctx, parent)
 {
     setObjectName(QStringLiteral("FrmMz_WaiterDaoPaiDetail"));
     setWindowTitle(QStringLiteral("技师预约中心"));
-    // Enter, the function keys, PgDn and Esc act as this dialog says.
-    setEnterMovesFocus(false);
-    setEscapeCloses(false);
 
     auto *who = new QGroupBox(QStringLiteral("预约技师"), this);
     auto *w = new QHBoxLayout(who);
@@ -157,20 +150,7 @@ TFrmMz_WaiterDaoPaiDetail::TFrmMz_WaiterDaoPaiDetail(AppContext &ctx, QWidget *p
 
     auto *ordered = new QGroupBox(QStringLiteral("技师已有预约"), this);
     auto *o = new QVBoxLayout(ordered);
-    qryOrdered = new QTableView(ordered);
-    qryOrdered->setObjectName(QStringLiteral("qryOrdered"));
-    qryOrdered->setSelectionBehavior(QAbstractItemView::SelectRows);
-    qryOrdered->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    qryOrdered->setFocusPolicy(Qt::NoFocus);
-    qryOrdered->verticalHeader()->setDefaultSectionSize(30);
-    qryOrdered->verticalHeader()->hide();
-    qryOrdered->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_ordered = new RowTableModel<Reservation>(
-        {{QStringLiteral("技师工号"), [](const Reservation &r) -> Cell { return r.WaiterAreaCode; }},
-         {QStringLiteral("预抵时间"), [](const Reservation &r) -> Cell { return bookingArrivalText(r); }},
-         {QStringLiteral("客人姓名"), [](const Reservation &r) -> Cell { return r.ClientName; }}},
-        [](const Reservation &r) { return QString::number(r.OpLsh); }, this);
-    qryOrdered->setModel(m_ordered);
+    qryOrdered = openBookingsGrid(ordered, "qryOrdered", QStringLiteral("技师工号"));
     o->addWidget(qryOrdered);
 
     auto *bar = new QHBoxLayout;
@@ -186,6 +166,7 @@ TFrmMz_WaiterDaoPaiDetail::TFrmMz_WaiterDaoPaiDetail(AppContext &ctx, QWidget *p
     page->addWidget(ordered, 1);
     page->addLayout(bar);
     resize(900, 640);
+    setFields({EdtEmployeSN, EdtStartDateTime, EdtEndDateTime, EdtDutyCode, EdtClientName, EdtPhone, EdtCardFaceID, EdtMemo});
 
     connect(lblEmployeSN, &QPushButton::clicked, this, &TFrmMz_WaiterDaoPaiDetail::lblEmployeSNClick);
     connect(btnPlus, &QPushButton::clicked, this, &TFrmMz_WaiterDaoPaiDetail::btnPlusClick);
@@ -203,83 +184,39 @@ TFrmMz_WaiterDaoPaiDetail::TFrmMz_WaiterDaoPaiDetail(AppContext &ctx, QWidget *p
 
 TFrmMz_WaiterDaoPaiDetail::~TFrmMz_WaiterDaoPaiDetail() = default;
 
-void TFrmMz_WaiterDaoPaiDetail::showEvent(QShowEvent *e)
+Reservation TFrmMz_WaiterDaoPaiDetail::newBooking()
 {
-    TFrmPub_UntLogoForm::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    return newTechnicianBooking(context().clock.now(), context().session.employeName());
 }
 
-void TFrmMz_WaiterDaoPaiDetail::FormShow()
+std::optional<members::MemberCard> TFrmMz_WaiterDaoPaiDetail::lookUpCard(Db &headOffice, const QString &number)
 {
-    ApplyOperatorIme(this);
-    std::optional<Reservation> found;
-    if (OrderKey != 0)
-        runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { found = readReservation(db(), OrderKey); });
-    m_editing = found.has_value();
-    if (m_editing) {
-        m_row = *found;
-        EdtEmployeSN->setText(m_row.WaiterAreaCode);
-        EdtEmployeSN->setEnabled(false);
-        EdtEmployeSN->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(216, 231, 248); }"));
-    } else {
-        m_row = newTechnicianBooking(context().clock.now(), context().session.employeName());
-    }
-    showRow();
-    if (m_editing)
-        EdtStartDateTime->setFocus();
-    else
-        focusEntry();
+    return members::CardStore(headOffice).first(number, members::CardFilter::inUse());
 }
 
-void TFrmMz_WaiterDaoPaiDetail::showRow()
+void TFrmMz_WaiterDaoPaiDetail::showMore()
 {
-    EdtStartDateTime->setDateTime(bookingDateTime(m_row.StartDateTime));
-    EdtEndDateTime->setDateTime(bookingDateTime(m_row.EndDateTime));
-    EdtClientName->setText(m_row.ClientName);
-    EdtPhone->setText(m_row.Phone);
-    EdtCardFaceID->setText(m_row.CardFaceID);
-    EdtDutyCode->setText(m_row.DutyName);
-    EdtMemo->setText(m_row.Memo);
     (m_row.ShiftTypeID == BookingKind::Called ? rbCalled : rbOutside)->setChecked(true);
 }
 
-void TFrmMz_WaiterDaoPaiDetail::readEdits()
+void TFrmMz_WaiterDaoPaiDetail::readMore()
 {
-    m_row.StartDateTime = bookingDateTimeText(EdtStartDateTime->dateTime());
-    m_row.EndDateTime = bookingDateTimeText(EdtEndDateTime->dateTime());
-    m_row.ClientName = EdtClientName->text().trimmed();
-    m_row.Phone = EdtPhone->text().trimmed();
-    m_row.CardFaceID = EdtCardFaceID->text().trimmed();
-    m_row.DutyName = EdtDutyCode->text().trimmed();
-    m_row.Memo = EdtMemo->text().trimmed();
     m_row.ShiftTypeID = rbCalled->isChecked() ? BookingKind::Called : BookingKind::Outside;
-}
-
-void TFrmMz_WaiterDaoPaiDetail::focusEntry()
-{
-    EdtEmployeSN->setFocus();
-    EdtEmployeSN->selectAll();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::lblEmployeSNClick()
 {
-    TFrmPub_NumberKeyboard pad(context(), this);
-    pad.ShowModal();
-    if (!pad.InputText.isEmpty() && pad.InputText != QLatin1String("n"))
-        EdtEmployeSN->setText(EdtEmployeSN->text() + pad.InputText);
+    appendFromNumberPad();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::btnPlusClick()
 {
-    EdtEmployeSN->setText(EdtEmployeSN->text() + QLatin1Char('+'));
+    appendPlus();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::btnBackClick()
 {
-    EdtEmployeSN->clear();
+    clearEntry();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::btnQueryClick()
@@ -292,31 +229,18 @@ void TFrmMz_WaiterDaoPaiDetail::btnQueryClick()
     }
     QList<Reservation> rows;
     runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { rows = openBookingsOf(db(), codes); });
-    m_ordered->setRows(rows);
+    showOpenBookings(rows);
     EdtStartDateTime->setFocus();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::lblDutyClick()
 {
-    EmployeePicker *picker = context().services().find<EmployeePicker>();
-    if (!picker) {
-        tellNotYetAvailable(prompter(), QStringLiteral("员工选择"));
-        return;
-    }
-    const EmployeeChoice c = picker->pickEmployee(context(), this);
-    if (c.EmployeName.isEmpty() || c.EmployeName == QLatin1String("n"))
-        return;
-    ChosenDutyCode = c.EmployeSN;
-    m_dutyChosen = true;
-    EdtDutyCode->setText(c.EmployeName);
+    pickDuty();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::lblClientNameClick()
 {
-    TFrmPub_BaiJiaXing picker(context(), this);
-    picker.ShowModal();
-    if (!picker.ChosenName.isEmpty() && picker.ChosenName != QLatin1String("n"))
-        EdtClientName->setText(picker.ChosenName);
+    pickSurname();
 }
 
 void TFrmMz_WaiterDaoPaiDetail::btnClientClick()
@@ -385,43 +309,13 @@ void TFrmMz_WaiterDaoPaiDetail::btnReadIcCardClick()
         LoadMemberCard(number);
 }
 
-void TFrmMz_WaiterDaoPaiDetail::LoadMemberCard(const QString &code)
-{
-    if (!context().PubDM.openHeadOffice(&prompter()))
-        return;
-    std::optional<members::MemberCard> card;
-    if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { card = members::CardStore(context().PubDM.ZdAdoConn()).first(code, members::CardFilter::inUse()); }))
-        return;
-    // No card: nothing changes, without a message.
-    if (!card)
-        return;
-    readEdits();
-    m_row.CardCode = card->CardCode;
-    m_row.CardFaceID = card->CardFaceID;
-    m_row.CardGroupID = card->CardGroupID;
-    m_row.ClientName = card->ClientName;
-    EdtCardFaceID->setText(m_row.CardFaceID);
-    EdtClientName->setText(m_row.ClientName);
-}
-
-void TFrmMz_WaiterDaoPaiDetail::cardFaceEnter()
-{
-    const QString text = EdtCardFaceID->text().trimmed();
-    if (text.isEmpty()) {
-        EdtCardFaceID->setFocus();
-        return;
-    }
-    LoadMemberCard(text);
-}
-
 void TFrmMz_WaiterDaoPaiDetail::btnOkClick()
 {
     readEdits();
     BookingDraft draft;
     draft.row = m_row;
     draft.entry = EdtEmployeSN->text();
-    draft.editing = m_editing || OrderMode == QLatin1String("mod");
+    draft.editing = editing() || OrderMode == QLatin1String("mod");
     draft.dutyChosen = m_dutyChosen;
     draft.chosenDutyCode = ChosenDutyCode;
     std::optional<BookingSaveResult> saved = screenResult(prompter(), QStringLiteral("操作失败!"), [&] {
@@ -469,32 +363,22 @@ bool TFrmMz_WaiterDaoPaiDetail::handleKey(int key)
     }
 }
 
-bool TFrmMz_WaiterDaoPaiDetail::eventFilter(QObject *watched, QEvent *event)
+bool TFrmMz_WaiterDaoPaiDetail::enterFrom(QWidget *from)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
-        || static_cast<QWidget *>(watched)->window() != this || !isVisible())
-        return TFrmPub_UntLogoForm::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (handleKey(key))
-        return true;
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return TFrmPub_UntLogoForm::eventFilter(watched, event);
-    QWidget *from = static_cast<QWidget *>(watched);
-    auto within = [from](QWidget *w) { return from == w || w->isAncestorOf(from); };
-    if (within(EdtEmployeSN))
+    if (within(from, EdtEmployeSN))
         btnQueryClick();
-    else if (within(EdtClientName) || within(EdtCardFaceID))
+    else if (within(from, EdtClientName) || within(from, EdtCardFaceID))
         cardFaceEnter();
-    else if (within(EdtDutyCode))
+    else if (within(from, EdtDutyCode))
         EdtClientName->setFocus();
-    else if (within(EdtStartDateTime))
+    else if (within(from, EdtStartDateTime))
         EdtEndDateTime->setFocus();
-    else if (within(EdtEndDateTime))
+    else if (within(from, EdtEndDateTime))
         EdtCardFaceID->setFocus();
-    else if (within(EdtPhone))
+    else if (within(from, EdtPhone))
         EdtMemo->setFocus();
     else
-        return TFrmPub_UntLogoForm::eventFilter(watched, event);
+        return false;
     return true;
 }
 

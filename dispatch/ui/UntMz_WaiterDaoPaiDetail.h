@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/ui/Pub_UntLogoForm.h"
-#include "dispatch/Reservations.h"
+#include "dispatch/ui/BookingEntryDialog.h"
 
 #include <memory>
 
@@ -14,8 +13,6 @@ class QTableView;
 
 namespace lumba {
 class CardReaders;
-template <typename Row>
-class RowTableModel;
 } // namespace lumba
 
 namespace lumba::dispatch {
@@ -24,16 +21,12 @@ namespace lumba::dispatch {
 // a guest's arrival, or edits one booking. The opener sets OrderMode
 // ("add" or "mod") and OrderKey (the booking's OpLsh, 0 for a new one),
 // shows it modally and reloads its list afterwards.
-class TFrmMz_WaiterDaoPaiDetail : public TFrmPub_UntLogoForm
+class TFrmMz_WaiterDaoPaiDetail : public BookingEntryDialog
 {
     Q_OBJECT
 public:
     explicit TFrmMz_WaiterDaoPaiDetail(AppContext &ctx, QWidget *parent = nullptr);
     ~TFrmMz_WaiterDaoPaiDetail() override;
-
-    QString OrderMode = QStringLiteral("add");
-    qint64 OrderKey = 0;
-    QString ChosenDutyCode; // the responsible employee picked in this opening
 
     QPushButton *lblEmployeSN = nullptr; // "技师工号": the number pad
     QLineEdit *EdtEmployeSN = nullptr;
@@ -60,10 +53,6 @@ public:
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
 
-    // Whether the dialog edits an existing booking (found by OrderKey).
-    bool editing() const { return m_editing; }
-    const Reservation &row() const { return m_row; }
-
     void lblEmployeSNClick();
     void btnPlusClick();
     void btnBackClick();
@@ -75,26 +64,17 @@ public:
     void btnReadVisualCardClick();
     void btnReadIcCardClick();
     void btnOkClick();     // "[PgDn] 确定"
-    void LoadMemberCard(const QString &code);
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    Reservation newBooking() override;
+    std::optional<members::MemberCard> lookUpCard(Db &headOffice, const QString &number) override;
+    void showMore() override;
+    void readMore() override;
+    bool handleKey(int key) override;
+    bool enterFrom(QWidget *from) override;
 
 private:
-    void FormShow();
-    void showRow();
-    void readEdits();
-    void cardFaceEnter();
-    bool handleKey(int key);
-    void focusEntry();
     std::unique_ptr<CardReaders> cardReaders(Prompter &messages);
-
-    Reservation m_row;
-    bool m_editing = false;
-    bool m_dutyChosen = false;
-    bool m_shown = false;
-    RowTableModel<Reservation> *m_ordered = nullptr;
 };
 
 } // namespace lumba::dispatch

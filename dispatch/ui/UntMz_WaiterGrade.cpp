@@ -1,9 +1,9 @@
 #include "dispatch/ui/UntMz_WaiterGrade.h"
 #include "dispatch/ui/DispatchPrinting.h"
+#include "dispatch/ui/PlateBoardView.h"
 #include "core/ui/ScreenAction.h"
 #include "core/DataModules.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,15 +78,8 @@ void TFrmMz_WaiterGrade::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    bool ok = false;
-    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { ok = GetBusinessDate(); });
-    if (!ok) {
-        // Without a business date the program cannot go on (the settings
-        // warning has been shown).
-        close();
-        QCoreApplication::exit(1);
+    if (!boardBusinessDate(*this))
         return;
-    }
     const QDate day = QDate::fromString(BuziDate, QStringLiteral("yyyy-MM-dd"));
     searchBar->setDates(day, day);
     m_lastSearch.fromDate = m_lastSearch.toDate = BuziDate;

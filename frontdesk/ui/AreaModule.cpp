@@ -95,11 +95,10 @@ public:
                              return quickOrder->openQuickOrder(ctx, parent, QString());
                          });
         r.provide(windows);
-        // The locker a member holds and the member's records kept here
-        // follow the card to its new number.
-        auto &carry = members::CardCarryOverList::in(r);
-        for (const char *table : {"CY_CabinetDetail", "Cs_JiFenProductLog", "Cs_ClientPlaintVisiter", "Cs_CabinetHireLog"})
-            carry.add({QString::fromLatin1(table)});
+        // The locker a member holds follows the card to its new number (the
+        // locker hires, the points redemptions and the complaints are
+        // customer service's).
+        members::CardCarryOverList::in(r).add({QStringLiteral("CY_CabinetDetail")});
     }
 };
 

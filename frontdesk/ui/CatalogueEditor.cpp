@@ -25,6 +25,24 @@ TFrmCatalogueEditor::TFrmCatalogueEditor(AppContext &ctx, QWidget *parent) : TFr
     connect(SpeedButton5, &QPushButton::clicked, this, &TFrmCatalogueEditor::SpeedButton5Click);
 }
 
+void TFrmCatalogueEditor::firstShow()
+{
+    FormShow();
+    m_shownInput.take(this);
+}
+
+void TFrmCatalogueEditor::setState(State s)
+{
+    m_state = s;
+    if (s == State::Browse)
+        m_shownInput.take(this); // as stored
+}
+
+bool TFrmCatalogueEditor::hasUnsavedInput() const
+{
+    return isEditing() && m_shownInput.changed();
+}
+
 void TFrmCatalogueEditor::SpeedButton2Click()
 {
     if (isEditing()) {
@@ -32,6 +50,7 @@ void TFrmCatalogueEditor::SpeedButton2Click()
         return;
     }
     NewItem();
+    m_shownInput.take(this);
 }
 
 void TFrmCatalogueEditor::SpeedButton4Click()
@@ -50,8 +69,10 @@ void TFrmCatalogueEditor::moveBy(int step)
         prompter().information(QStringLiteral("请先保存，再操作!"));
         return;
     }
-    if (moveCurrent(step))
+    if (moveCurrent(step)) {
         showCurrent();
+        m_shownInput.take(this);
+    }
 }
 
 void TFrmCatalogueEditor::edited()
@@ -105,6 +126,10 @@ QString storeSetting(AppContext &ctx, const char *column)
 
 void TFrmCatalogueEditor::closeEvent(QCloseEvent *e)
 {
+    if (!mayLeave()) {
+        e->ignore();
+        return;
+    }
     // Unsaved changes are dropped: the list keeps the rows as stored.
     m_state = State::Browse;
     TFrmPub_UntPopWin::closeEvent(e);

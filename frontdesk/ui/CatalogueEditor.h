@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/InputSnapshot.h"
 #include "core/ui/Pub_BaseWindows.h"
 #include "frontdesk/FrontdeskData.h"
 #include "frontdesk/ServiceItems.h"
@@ -19,7 +20,8 @@ class BindPage;
 // The pop-up editor of one row of a set-up list (items, goods, places):
 // OpenMode "add" opens a new row, "mod" the list's current one. 新增, 前项
 // and 后项 refuse while the row shown has unsaved edits ("请先保存，再新增
-// 项目!", "请先保存，再操作!"); closing drops those edits.
+// 项目!", "请先保存，再操作!"); leaving with edits typed asks first, and
+// then drops them.
 class TFrmCatalogueEditor : public TFrmPub_UntPopWin
 {
     Q_OBJECT
@@ -53,7 +55,7 @@ protected:
     virtual bool moveCurrent(int step) = 0;
     virtual void showCurrent() = 0;
 
-    void setState(State s) { m_state = s; }
+    void setState(State s);
     // The operator changed a control.
     void edited();
     // The finance subject chooser fills the two boxes.
@@ -68,13 +70,16 @@ protected:
     // again, the next rename starts from what is stored, "保存成功!".
     void finishSave(BindPage &bind, const QString &code, const QString &name, const QString &title);
 
-    void firstShow() override { FormShow(); }
+    void firstShow() override;
     void closeEvent(QCloseEvent *e) override;
+    bool hasUnsavedInput() const override;
 
 private:
     void moveBy(int step);
 
     State m_state = State::Browse;
+    // The controls as the row was shown or stored.
+    InputSnapshot m_shownInput;
 };
 
 // A setting of the store's system row ("HotelID", "PinyinmaMode").

@@ -7,6 +7,7 @@
 #include "frontdesk/ConsoleMap.h"
 #include "frontdesk/ConsolePanels.h"
 #include "frontdesk/QueueEngineCalls.h"
+#include "members/HeadOfficeDb.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -323,8 +324,11 @@ void TConsoleMemberTabs::pageChanged(int index)
     const QString card = m_cardCode;
     // Page changes keep quiet about failures: the page stays as it was.
     if (page == m_pages[Complaints]) {
+        // Complaints are the head office's; out of reach, the page stays.
         QList<ComplaintRow> rows;
-        if (runQuietly(QStringLiteral("投诉回访"), [&] { rows = MemberTabs::openComplaints(m_ctx.db(), card); }))
+        if (m_ctx.PubDM.openHeadOffice(nullptr)
+            && runQuietly(QStringLiteral("投诉回访"),
+                          [&] { rows = MemberTabs::openComplaints(members::headOfficeOf(m_ctx.PubDM), card); }))
             show(Complaints, std::move(rows));
     } else if (page == m_pages[Reservations]) {
         QList<ReservationRow> rows;
@@ -362,10 +366,16 @@ void TConsoleMemberTabs::query(Tab tab)
             showVisitLines();
         break;
     case Points:
-        read("积分兑换", [&] { return MemberTabs::pointsRedemptions(m_ctx.db(), card, from, to); });
+        // The redemptions are kept on the head office; out of reach, the
+        // grid stays as it was.
+        if (!m_ctx.PubDM.openHeadOffice(nullptr))
+            return;
+        read("积分兑换", [&] { return MemberTabs::pointsRedemptions(m_ctx.PubDM.ZdAdoConn(), card, from, to); });
         break;
     case Complaints:
-        read("投诉回访", [&] { return MemberTabs::complaints(m_ctx.db(), card, from, to); });
+        if (!m_ctx.PubDM.openHeadOffice(nullptr))
+            return;
+        read("投诉回访", [&] { return MemberTabs::complaints(members::headOfficeOf(m_ctx.PubDM), card, from, to); });
         break;
     case Reservations:
         read("预约分析", [&] { return MemberTabs::reservations(m_ctx.db(), card, from, to); });

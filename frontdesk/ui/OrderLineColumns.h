@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataHelpers.h"
 #include "core/ui/RowTableModel.h"
 #include "orders/OrderLine.h"
 
@@ -24,8 +25,10 @@ inline QList<OrderLineColumn> itemAndClockColumns()
             orderLineColumn(QStringLiteral("单位"), &OrderLine::UnitID),
             orderLineColumn(QStringLiteral("数量"), &OrderLine::Number),
             orderLineColumn(QStringLiteral("单价"), &OrderLine::Price),
-            orderLineColumn(QStringLiteral("起钟"), &OrderLine::SvrStartTime),
-            orderLineColumn(QStringLiteral("落钟"), &OrderLine::SvrEndTime),
+            {QStringLiteral("起钟"),
+             [](const OrderLine &l) -> Cell { return shownClockTime(l.SvrStartTime, l.WaiterQiZhongFlag); }},
+            {QStringLiteral("落钟"),
+             [](const OrderLine &l) -> Cell { return shownClockTime(l.SvrEndTime, l.WaiterQiZhongFlag); }},
             orderLineColumn(QStringLiteral("技师"), &OrderLine::WaiterCode)};
 }
 

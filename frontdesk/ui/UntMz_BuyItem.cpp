@@ -105,6 +105,16 @@ void TFrmMz_BuyItem::buildLayout()
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setStyleSheet(QStringLiteral("font-weight: bold; padding: 2px;"));
     root->addWidget(lblTitle);
+    // Bar goods are offered only from this computer's bar warehouse: without
+    // one the window says where it is set.
+    lblNoWarehouse = new QLabel(QStringLiteral("本机没有设置吧台仓库，库存类货品不能下单。请在 系统 ▸ 本机参数 ▸ 设置一 的"
+                                               "\"本机前台下单消费库存类食品对应的吧台仓库\"中选择仓库。"),
+                                this);
+    lblNoWarehouse->setObjectName(QStringLiteral("lblNoWarehouse"));
+    lblNoWarehouse->setWordWrap(true);
+    lblNoWarehouse->setStyleSheet(QStringLiteral("color: #b00000; padding: 2px;"));
+    lblNoWarehouse->hide();
+    root->addWidget(lblNoWarehouse);
 
     auto *body = new QHBoxLayout;
     body->setSpacing(4);
@@ -346,6 +356,8 @@ void TFrmMz_BuyItem::showEvent(QShowEvent *e)
         LoadLines();
     });
     lblTitle->setText(QStringLiteral(" ★ %1 %2 %3").arg(BuziDate, BanCiName, context().session.employeName()));
+    lblNoWarehouse->setVisible(context().Mz_Dm
+                               && context().Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("WarehouseID")).trimmed().isEmpty());
     GboxItem->hide();
     if (calcItemMoney())
         ShowHandTotals();

@@ -58,6 +58,7 @@ public:
 
     // Controls.
     QLabel *lblTitle = nullptr;
+    QLabel *lblNoWarehouse = nullptr; // shown while this computer has no bar warehouse
     QGroupBox *LeftHandTree = nullptr;
     QTreeWidget *Tv = nullptr;
     QList<QPushButton *> T; // T1 ... T12

@@ -355,7 +355,8 @@ bool TFrmMz_Proscenim::FormShow()
     setBottomPanelOpen(false);
     MemberTabs->setDates(context().clock.now().date());
     focusCodeBox();
-    lblBuziDate->setText(BuziDate + QStringLiteral("  ") + BanCiName + QStringLiteral(" "));
+    // The business date says so: before the day's start it is the calendar's yesterday.
+    lblBuziDate->setText(QStringLiteral("营业日 ") + BuziDate + QStringLiteral("  ") + BanCiName + QStringLiteral(" "));
     LeftPanel->start();
     return true;
 }

@@ -70,9 +70,6 @@ void TFrmMz_ReportIndex::offerWindows(WindowRegistry &windows)
     windows.offer(QStringLiteral("TFrmHY_EndDateAnalyse"), QStringLiteral("卡有效期分析"), {666});
     windows.offer(QStringLiteral("TFrmHY_LsdCheckAnalyse"), QStringLiteral("连锁会员结算"), {666});
     windows.offer(QStringLiteral("TFrmHY_XiaoFeiAnalyse"), QStringLiteral("消费帐单分析"), {666});
-    windows.offer(QStringLiteral("TFrmKQ_HistoryLog"), QStringLiteral("考勤记录"));
-    windows.offer(QStringLiteral("TFrmKQ_QryReportLog"), QStringLiteral("考勤明细"));
-    windows.offer(QStringLiteral("TFrmKQ_HuiZongReport"), QStringLiteral("考勤汇总"));
 }
 
 TFrmMz_ReportIndex::TFrmMz_ReportIndex(AppContext &ctx, QWidget *parent)

@@ -19,6 +19,8 @@ namespace lumba::frontdesk {
 namespace {
 
 const QString kSaveTitle = QStringLiteral("保存");
+const QString kUntimedQuestion = QStringLiteral("该项目需要技师服务并设有计时时长，但没有勾选\"是否计时\"。\n"
+                                                "技师只能对计时项目刷卡上钟、下钟，是否设为计时项目?");
 
 } // namespace
 
@@ -262,6 +264,13 @@ void TFrmMz_XiaoFeiItemDetail::BtnSaveClick()
     if (!refusal.isEmpty()) {
         prompter().information(refusal.text, refusal.title);
         return;
+    }
+    // Only timed items are started and ended by the technicians' card at
+    // the kiosk: an item with a technician and a duration is asked about.
+    if (needsTechnician(row.isPercent) && !row.isTime && row.TimeMuch > 0
+        && prompter().question(kUntimedQuestion)) {
+        row.isTime = true;
+        m_ui->ChkIsTime->setChecked(true);
     }
     const bool inserting = isInserting();
     if (!saveWithBindings(*m_bindPage, kSaveTitle,

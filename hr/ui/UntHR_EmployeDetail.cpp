@@ -5,7 +5,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/devices/Pub_VideoCap.h"
 #include "hr/HrBaseData.h"
-#include "hr/ui/RichTextDialog.h"
+#include "core/ui/dialogs/RichTextDialog.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
 #include "hr/ui/UntPub_UntHRrightMain.h"
 
@@ -196,6 +196,13 @@ void TFrmHR_EmployeDetail::showRecord(const Employee &e)
     m_editing = false;
     m_card = {m_card.frame, {}, false};
     m_life = {m_life.frame, {}, false};
+    m_shownInput.take(this);
+}
+
+bool TFrmHR_EmployeDetail::hasUnsavedInput() const
+{
+    const auto photoChanged = [](const PhotoPage &p) { return !p.file.isEmpty() || p.cleared; };
+    return m_editing && (m_shownInput.changed() || photoChanged(m_card) || photoChanged(m_life));
 }
 
 Employee TFrmHR_EmployeDetail::editedEmployee() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/InputSnapshot.h"
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
 #include "hr/EmployeeRecords.h"
@@ -58,6 +59,8 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Typed or chosen since the record was shown or stored, a photo included.
+    bool hasUnsavedInput() const override;
 
 private:
     struct PhotoPage
@@ -85,6 +88,7 @@ private:
     bool m_shown = false;
     PhotoPage m_card;
     PhotoPage m_life;
+    InputSnapshot m_shownInput;
 };
 
 } // namespace lumba::hr

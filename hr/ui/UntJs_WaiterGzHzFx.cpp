@@ -5,8 +5,8 @@
 #include "core/ui/ScreenAction.h"
 #include "dispatch/DispatchSettings.h"
 #include "core/ui/reports/GridPrinter.h"
+#include "hr/ui/WageScreens.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,74 +17,6 @@
 
 namespace lumba {
 
-namespace hr {
-
-WageSheetModel::WageSheetModel(QObject *parent) : RowTableModel<WageLine>({}, {}, parent)
-{
-    setHeaderAlignment(Qt::AlignCenter);
-    setColumns(sheetColumns());
-}
-
-QList<WageSheetModel::Column> WageSheetModel::sheetColumns() const
-{
-    const auto fixed = [this](const QString &caption, QString WageSheetRow::*member, bool footerCaption) {
-        Column c{caption, [this, member, footerCaption](const WageLine &l) -> Cell {
-                     if (l.footer())
-                         return footerCaption ? QStringLiteral("合 计") : QString();
-                     return m_sheet.rows.at(l.at).*member;
-                 }};
-        c.alignment = Qt::AlignCenter;
-        return c;
-    };
-    QList<Column> out{fixed(QStringLiteral("工号"), &WageSheetRow::EmployeSN, false),
-                      fixed(QStringLiteral("姓名"), &WageSheetRow::EmployeName, true)};
-    for (const WageColumn &w : m_sheet.columns) {
-        const QString code = w.FieldCode;
-        Column c{w.FieldName, [this, code](const WageLine &l) -> Cell {
-                     if (l.footer())
-                         return m_sheet.sum(code).toString(2);
-                     const auto v = m_sheet.rows.at(l.at).value(code);
-                     return v ? v->toString(2) : QString();
-                 }};
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        out << c;
-    }
-    return out;
-}
-
-void WageSheetModel::setSheet(WageSheet sheet)
-{
-    m_sheet = std::move(sheet);
-    m_footer = false;
-    QList<WageLine> lines;
-    for (int i = 0; i < m_sheet.rows.size(); ++i)
-        lines << WageLine{i};
-    setRows({});
-    setColumns(sheetColumns());
-    setRows(std::move(lines));
-}
-
-void WageSheetModel::showFooter()
-{
-    if (m_footer) {
-        emit dataChanged(index(rowCount() - 1, 0), index(rowCount() - 1, columnCount() - 1));
-        return;
-    }
-    m_footer = true;
-    appendRow(WageLine{});
-}
-
-QVariant WageSheetModel::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::FontRole && isRow(index.row()) && row(index.row()).footer()) {
-        QFont f;
-        f.setBold(true);
-        return f;
-    }
-    return RowTableModel<WageLine>::data(index, role);
-}
-
-} // namespace hr
 
 using namespace hr;
 
@@ -97,16 +29,7 @@ TFrmJs_WaiterGzHzFx::TFrmJs_WaiterGzHzFx(AppContext &ctx, QWidget *parent) : TFr
         b->hide();
 
     BarInserter bar(Panel1, BtnExit);
-    bar.label(QStringLiteral("年份"));
-    EdtYear = bar.edit("EdtYear", 64);
-    EdtYear->setMaxLength(4);
-    EdtYear->setPlaceholderText(QStringLiteral("格式:yyyy"));
-    EdtYear->setToolTip(QStringLiteral("格式:yyyy"));
-    bar.label(QStringLiteral("月份"));
-    EdtMonth = bar.edit("EdtMonth", 48);
-    EdtMonth->setMaxLength(2);
-    EdtMonth->setPlaceholderText(QStringLiteral("格式:mm"));
-    EdtMonth->setToolTip(QStringLiteral("格式:mm"));
+    addWageMonthEdits(bar, &EdtYear, &EdtMonth);
     btnQuery = bar.button("btnQuery", QStringLiteral("工资查询"));
     btnCreate = bar.button("btnCreate", QStringLiteral("工资生成"));
     btnReCalc = bar.button("btnReCalc", QStringLiteral("重新计算"));
@@ -147,20 +70,7 @@ void TFrmJs_WaiterGzHzFx::showEvent(QShowEvent *e)
 
 bool TFrmJs_WaiterGzHzFx::monthTyped()
 {
-    const WageMonthCheck check = checkWageMonth(EdtYear->text(), EdtMonth->text());
-    if (check == WageMonthCheck::Ok)
-        return true;
-    prompter().information(wageMonthMessage(check));
-    QLineEdit *box = check == WageMonthCheck::NoYear || check == WageMonthCheck::BadYearFormat ? EdtYear : EdtMonth;
-    box->setFocus();
-    box->selectAll();
-    return false;
-}
-
-void TFrmJs_WaiterGzHzFx::fitGrid()
-{
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        gridWage->setColumnWidth(c, std::max(68, gridWage->horizontalHeader()->sectionSizeHint(c)));
+    return wageMonthTyped(prompter(), EdtYear, EdtMonth);
 }
 
 bool TFrmJs_WaiterGzHzFx::OpenMonthWages()
@@ -171,7 +81,7 @@ bool TFrmJs_WaiterGzHzFx::OpenMonthWages()
     return runScreenAction(prompter(), QStringLiteral("读取资料失败!"), [&] {
         MonthWages wages(db(), ctx.PubDM.ZdAdoConn(), ctx.clock);
         m_model->setSheet(wages.open(EdtYear->text(), EdtMonth->text()));
-        fitGrid();
+        fitWageGrid(gridWage, 68);
     });
 }
 

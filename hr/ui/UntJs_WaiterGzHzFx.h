@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/ui/Pub_BaseWindows.h"
-#include "core/ui/RowTableModel.h"
-#include "hr/MonthWages.h"
+#include "hr/ui/WageSheetModel.h"
 
 
 class QLineEdit;
@@ -11,40 +10,6 @@ class QTableView;
 
 namespace lumba {
 
-namespace hr {
-
-// A line of the wage sheet's grid: the sheet's row at `at`, or the footer.
-struct WageLine
-{
-    int at = -1;
-    bool footer() const { return at < 0; }
-};
-
-// The wage sheet of a month as a read-only grid: 工号, 姓名 and one column
-// per wage and formula item under its name; after 显示合计 a last row
-// "合 计" with the column sums, in bold.
-class WageSheetModel : public RowTableModel<WageLine>
-{
-public:
-    enum FixedColumn { ColEmployeSN, ColEmployeName, FixedColumns };
-
-    explicit WageSheetModel(QObject *parent = nullptr);
-
-    void setSheet(WageSheet sheet);
-    const WageSheet &sheet() const { return m_sheet; }
-    void showFooter();
-    bool hasFooter() const { return m_footer; }
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<Column> sheetColumns() const;
-
-    WageSheet m_sheet;
-    bool m_footer = false;
-};
-
-} // namespace hr
 
 // The technicians' monthly wage sheet: shows, generates and recalculates
 // the wage rows of the typed month, with footer sums, print and export.
@@ -83,7 +48,6 @@ protected:
 
 private:
     bool monthTyped();
-    void fitGrid();
 
     hr::WageSheetModel *m_model = nullptr;
     bool m_shown = false;

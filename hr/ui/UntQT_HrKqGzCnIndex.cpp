@@ -50,19 +50,9 @@ public:
 
 void TFrmQT_HrKqGzCnIndex::offerWindows(WindowRegistry &windows)
 {
-    windows.offer(QStringLiteral("TFrmCW_Account"), QStringLiteral("出纳帐户"), {201});
     windows.offer(QStringLiteral("TFrmCW_Gathering"), QStringLiteral("应 收 款"), {203});
     windows.offer(QStringLiteral("TFrmCW_Playment"), QStringLiteral("应 付 款"), {204});
-    windows.offer(QStringLiteral("TFrmCW_EmpInOutRec"), QStringLiteral("员工借款"), {202});
-    windows.offer(QStringLiteral("TFrmCW_InOutRec"), QStringLiteral("收支管理"), {202});
-    windows.offer(QStringLiteral("TFrmCW_BookOfAccount"), QStringLiteral("日记帐薄"), {205});
-    windows.offer(QStringLiteral("TFrmCW_Other"), QStringLiteral("基础资料"), {206});
-    windows.offer(QStringLiteral("TFrmGZ_BaseStandard"), QStringLiteral("基本工资"), {682});
-    windows.offer(QStringLiteral("TFrmGZ_PutoutByMonth"), QStringLiteral("工资发放"), {683});
-    windows.offer(QStringLiteral("TFrmGZ_BankPutoutByMonth"), QStringLiteral("银行代发"), {684});
     windows.offer(QStringLiteral("TfrmKQ_Config"), QStringLiteral("考勤制度"), {781});
-    windows.offer(QStringLiteral("TFrmKQ_BanCi"), QStringLiteral("班制类型"), {786});
-    windows.offer(QStringLiteral("TFrmKQ_PaiBan"), QStringLiteral("排班管理"));
     windows.offer(QStringLiteral("TFrmKQ_OverTime"), QStringLiteral("员工加班"), {782});
     windows.offer(QStringLiteral("TFrmKQ_HandWrite"), QStringLiteral("手工签卡"), {784});
     windows.offer(QStringLiteral("TFrmKQ_ZwjConfig"), QStringLiteral("指纹机设置"), {783});

@@ -18,55 +18,44 @@
 
 namespace lumba::members {
 
-namespace {
-
-std::unique_ptr<CardReaders> readers(AppContext &ctx, QWidget *dialog, Prompter &messages)
+CardReadDevices dialogCardDevices(AppContext &ctx, QWidget *dialog)
 {
-    return std::make_unique<CardReaders>(ctx.ini(), messages,
-                                         createCardDevices(ctx.ini(), programDir(), SwipeCardDialog::source(dialog)));
+    CardReadDevices devices;
+    devices.readers = [&ctx, dialog](Prompter &messages) {
+        return std::make_unique<CardReaders>(ctx.ini(), messages,
+                                             createCardDevices(ctx.ini(), programDir(), SwipeCardDialog::source(dialog)));
+    };
+    devices.visualCard = [&ctx] { return createVisualCard(ctx.ini(), programDir()); };
+    devices.icCardType = systemSetting(ctx, QStringLiteral("IcCardType"));
+    devices.visualCardCom = catalogueSetting(ctx, QStringLiteral("VisualCardCom"));
+    devices.wait = [] { QCoreApplication::processEvents(); };
+    return devices;
 }
 
-} // namespace
+CardNumberRead dialogReadCard(AppContext &ctx, QWidget *dialog, Prompter &messages, CardReadMedium medium, IcWording wording)
+{
+    return readCardNumber(medium, dialogCardDevices(ctx, dialog), messages, wording);
+}
 
 QString dialogReadMagStripe(AppContext &ctx, QWidget *dialog, Prompter &messages)
 {
-    try {
-        const CardNumberResult r = readers(ctx, dialog, messages)->ReadMagCardNumber();
-        if (r.ok)
-            return r.cardNumber.trimmed();
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读磁条卡"), QString::fromUtf8(e.what()));
-    }
-    return {};
+    return dialogReadCard(ctx, dialog, messages, CardReadMedium::MagStripe).number;
 }
 
 QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording)
 {
-    const QString icCardType = systemSetting(ctx, QStringLiteral("IcCardType"));
-    try {
-        if (wording == IcWording::Plain)
-            return readOpeningIcCard(*readers(ctx, dialog, messages), messages, icCardType).trimmed();
-        RewordingPrompter worded(messages, openingCardWording());
-        return readOpeningIcCard(*readers(ctx, dialog, worded), worded, icCardType).trimmed();
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读IC卡"), QString::fromUtf8(e.what()));
-        if (wording == IcWording::Opening)
-            messages.information(QStringLiteral("读卡失败!"));
-    }
-    return {};
+    return dialogReadCard(ctx, dialog, messages, CardReadMedium::IcCard, wording).number;
 }
 
 QString dialogReadVisualCard(AppContext &ctx)
 {
-    try {
-        const auto card = createVisualCard(ctx.ini(), programDir());
-        return readVisualCardNumber(*card, visualCardPort(catalogueSetting(ctx, QStringLiteral("VisualCardCom"))),
-                                    [] { QCoreApplication::processEvents(); })
-            .trimmed();
-    } catch (const std::exception &e) {
-        logError(QStringLiteral("读可视卡"), QString::fromUtf8(e.what()));
-    }
-    return {};
+    // The visual card says nothing: no prompter is asked.
+    struct Silent : Prompter
+    {
+        void message(const QString &, Icon, const QString &) override {}
+        bool ask(const QString &, Icon, const QString &, bool) override { return false; }
+    } silent;
+    return dialogReadCard(ctx, nullptr, silent, CardReadMedium::VisualCard).number;
 }
 
 std::optional<Money> typedAmount(const QString &text)

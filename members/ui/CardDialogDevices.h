@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "members/CardMedia.h"
+#include "members/MemberCardReads.h"
 #include "members/RechargeMonthList.h"
 
 #include <QString>
@@ -18,14 +19,17 @@ class Prompter;
 
 namespace lumba::members {
 
-// The card readers of the members dialogs (recharge, transfer, card
-// services, points): each reads a card number from its medium with the
-// readers' own messages and returns it trimmed; empty when nothing was read
-// (a device failure is logged).
+// The card readers of the members and customer-service dialogs: this
+// computer's devices and settings for readCardNumber, the keyboard-wedge
+// swiper asking over the dialog.
+CardReadDevices dialogCardDevices(AppContext &ctx, QWidget *dialog);
+// A card number read from the medium by the dialog (readCardNumber).
+CardNumberRead dialogReadCard(AppContext &ctx, QWidget *dialog, Prompter &messages, CardReadMedium medium,
+                              IcWording wording = IcWording::Opening);
+
+// The same, each medium on its own: the number trimmed, empty when nothing
+// was read (a device failure is logged).
 QString dialogReadMagStripe(AppContext &ctx, QWidget *dialog, Prompter &messages);
-// The money dialogs speak of opening a card ("读卡失败!" after a device
-// failure); the card services read with the readers' own words.
-enum class IcWording { Opening, Plain };
 QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording = IcWording::Opening);
 QString dialogReadVisualCard(AppContext &ctx);
 

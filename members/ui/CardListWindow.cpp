@@ -233,6 +233,10 @@ void CardListWindow::buildGrid(RowModelBase *model)
     m_proxy->setSortRole(Qt::EditRole);
     m_proxy->passes = [this](int row) { return rowPasses(row, EdtCardCode->text()); };
     DataGrid->setModel(m_proxy);
+    // The columns take the width of what the list holds whenever its rows
+    // are read again or a form added or changed one: a list opened empty
+    // does not cut the first cards' numbers and names short.
+    connect(m_proxy, &QAbstractItemModel::modelReset, DataGrid, &QTableView::resizeColumnsToContents);
     if (m_info.sortable) {
         DataGrid->horizontalHeader()->setSectionsClickable(true);
         connect(DataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CardListWindow::DataGridTitleClick);
@@ -253,7 +257,6 @@ void CardListWindow::FormShow()
     if (!context().PubDM.openHeadOffice(&prompter()))
         return;
     ReloadList();
-    DataGrid->resizeColumnsToContents();
     EdtCardCode->setFocus();
 }
 
@@ -463,10 +466,14 @@ void CardKindListWindow::deleteRow(int row)
     const bool reports = list != CardList::SubCard && list != CardList::Points;
     switch (*status) {
     case CardDeleteStatus::Deleted:
-    case CardDeleteStatus::Gone:
         m_model->removeRowAt(row);
         if (reports)
             p.information(QStringLiteral("删除成功!"), kHint);
+        break;
+    case CardDeleteStatus::Gone:
+        // Another workstation deleted it first: it leaves the list too.
+        m_model->removeRowAt(row);
+        p.information(kCardChangedElsewhere, kHint);
         break;
     case CardDeleteStatus::UsesLeft: p.information(QStringLiteral("该卡的消费次数不等于0,不能删除!"), kHint); break;
     case CardDeleteStatus::BalanceLeft: p.information(QStringLiteral("该卡的余额不等于0,不能删除!"), kHint); break;

@@ -23,6 +23,8 @@
 #include "members/ui/HeadOfficeAccess.h"
 #include "members/ui/RecordWidgets.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -585,6 +587,7 @@ void CardRecordWindow::FormShow()
         m_rows[m_current].isBlankOut = CardStatus::InUse;
         m_fields.show(m_rows.at(m_current));
         m_dirty = true;
+        m_shownInput.take(this);
         if (m_info.redatesOnActivation && !GetBusinessDate())
             close();
     }
@@ -625,6 +628,13 @@ void CardRecordWindow::showCurrent()
     if (EdtSupCardCode)
         EdtSupCardCode->setReadOnly(!m_isNew);
     m_written = m_isNew ? QStringLiteral("n") : (c.isAttach.trimmed().isEmpty() ? QStringLiteral("n") : c.isAttach.trimmed());
+    m_shownInput.take(this);
+}
+
+bool CardRecordWindow::hasUnsavedInput() const
+{
+    const bool pictures = std::find(m_pictureChanged.begin(), m_pictureChanged.end(), true) != m_pictureChanged.end();
+    return isEditing() && (m_shownInput.changed() || pictures);
 }
 
 void CardRecordWindow::EdtCardCodeEnter()
@@ -760,6 +770,10 @@ void CardRecordWindow::btnNextClick()
 
 void CardRecordWindow::closeEvent(QCloseEvent *e)
 {
+    if (!mayLeave()) {
+        e->ignore();
+        return;
+    }
     endFingerprint();
     // A new card never saved goes with the window; an edited card keeps
     // what is stored.
@@ -769,6 +783,9 @@ void CardRecordWindow::closeEvent(QCloseEvent *e)
     }
     m_isNew = false;
     m_dirty = false;
+    // Shown again, the form opens afresh (a new card again when opened for
+    // one) rather than showing what the closed one held.
+    m_shown = false;
     TFrmPub_UntPopWin::closeEvent(e);
 }
 
@@ -910,6 +927,9 @@ void CardRecordWindow::btnDelClick()
             prompter().information(QStringLiteral("该卡的消费次数不等于0,不能删除!"), kHint);
             return;
         }
+        // Deleted by another workstation first: said, and the form closes as after a delete.
+        if (*status == CardDeleteStatus::Gone)
+            prompter().information(kCardChangedElsewhere, kHint);
     }
     m_rows.removeAt(m_current);
     m_current = qMin(m_current, int(m_rows.size()) - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/InputSnapshot.h"
 #include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
 #include "frontdesk/ui/FieldBinder.h"
@@ -153,6 +154,8 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Typed or chosen since the card was shown or stored, a picture included.
+    bool hasUnsavedInput() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -194,6 +197,7 @@ private:
     QList<CardType> m_types;
     CardPictures m_pictures;
     std::array<bool, 5> m_pictureChanged{};
+    InputSnapshot m_shownInput;
     QString m_pictureCode;
     QStringList m_itemsCodes;
     RowTableModel<CardItemRow> *m_itemModel = nullptr;

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "core/DataModules.h"
+#include "core/HeadOfficeAccess.h"
 #include "members/HeadOfficeDb.h"
 
 namespace lumba::members {
 
-// The program's head-office connection as the members logic takes it.
-inline HeadOfficeDb headOfficeOf(AppContext &ctx)
-{
-    const QString attached = QString::fromLatin1(TPubDM::kAttachedHeadOffice);
-    return HeadOfficeDb{ctx.PubDM.ZdAdoConn(),
-                        ctx.PubDM.headOfficeShared() && ctx.PubDM.AdoConn().isAttached(attached) ? attached : QString()};
-}
+using lumba::headOfficeOf;
 
 // A column of the catalogue settings row (CY_config) and of the global
 // settings row (sys_system), empty before they are open.

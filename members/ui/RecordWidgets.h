@@ -133,13 +133,15 @@ void addPersonalPage(QTabWidget *pages, frontdesk::FieldBinder<Row> &fields, QSt
             ++row;
         }
     };
+    // The twelve signs as the store has always written them (the schema
+    // maps the texts of earlier versions to these).
     auto *xingZuo = choice(page, "EdtXingZuo",
-                           {QString(), QStringLiteral("白羊座(3.21-4.19)"), QStringLiteral("金牛座(4.20-5.20)"),
-                            QStringLiteral("双子座(5.21-6.21)"), QStringLiteral("巨蟹座(6.22-7.22)"),
-                            QStringLiteral("狮子座(7.23-8.22)"), QStringLiteral("处女座(8.23-9.22)"),
-                            QStringLiteral("天秤座(9.23-10.23)"), QStringLiteral("天蝎座(10.24-11.22)"),
-                            QStringLiteral("射手座(11.23-12.21)"), QStringLiteral("摩羯座(12.22-1.19)"),
-                            QStringLiteral("水瓶座(1.20-2.18)"), QStringLiteral("双鱼座(2.19-3.20)")});
+                           {QString(), QStringLiteral("白羊座(ARIES) 3.21-4.20"), QStringLiteral("金牛座(TAURUS)4.21-5.20"),
+                            QStringLiteral("双子座(GEMINI)5.21-6.20"), QStringLiteral("巨蟹座(CANER)6.21-7.20"),
+                            QStringLiteral("狮子座(LEO)7.21-8.20"), QStringLiteral("处女座(VIRGO)8.21-9.20"),
+                            QStringLiteral("天秤座(LIBRA)9.21-10.20"), QStringLiteral("天蝎座(SCORPIO)10.21-11.20"),
+                            QStringLiteral("射手座(SAGITTARIUS)11.21-12.20"), QStringLiteral("摩羯座(CAPRICORN)12.21-1.20"),
+                            QStringLiteral("水瓶座(AQUAOIUS)1.21-2.20"), QStringLiteral("双鱼座(PISCES)2.21-3.20")});
     put(QStringLiteral("星座"), xingZuo);
     fields.choice(xingZuo, &Row::XingZuo);
     auto *shuXiang = choice(page, "EdtShuXiang",

@@ -169,8 +169,6 @@ void TFrmHY_AddMoney::FormShow()
     if (!context().PubDM.openHeadOffice(&prompter()))
         return;
     OpenMonth();
-    DataGrid->resizeColumnsToContents();
-    alignFooter();
 }
 
 void TFrmHY_AddMoney::alignFooter()
@@ -199,6 +197,10 @@ void TFrmHY_AddMoney::load(const BoundQuery &statement)
     m_totals = rechargeListTotals(rows);
     m_rows->setRows(std::move(rows));
     m_footer->setRows({m_totals});
+    // The columns take the width of what they now hold (a recharge or a
+    // query brings longer names, numbers and dates than the month had).
+    DataGrid->resizeColumnsToContents();
+    alignFooter();
     if (m_rows->rowCount() > 0)
         DataGrid->setCurrentIndex(m_rows->index(0, 0));
 }

@@ -297,11 +297,11 @@ QStringList TFrmHY_CardAssistant::printTitle() const
     return {pgcMain->currentWidget() == tsJF ? QStringLiteral("卡积分加减明细表") : QStringLiteral("卡挂失补失明细表"), QString()};
 }
 
-void TFrmHY_CardAssistant::btnPrintJFClick()
+QString TFrmHY_CardAssistant::btnPrintJFClick()
 {
     const QAbstractItemModel &model = pgcMain->currentWidget() == tsJF ? static_cast<QAbstractItemModel &>(*m_points)
                                                                        : static_cast<QAbstractItemModel &>(*m_log);
-    previewGrid(context(), this, model, printTitle());
+    return previewGrid(context(), this, model, printTitle());
 }
 
 void TFrmHY_CardAssistant::btnExpJFClick()

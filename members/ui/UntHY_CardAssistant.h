@@ -75,7 +75,8 @@ public:
     void ResetPointsOfKind(const QString &kind);
     void btnFindLogClick();
     void btnFindJFClick();
-    void btnPrintJFClick();
+    // The printed file when printing goes to files, else empty.
+    QString btnPrintJFClick();
     void btnExpJFClick();
     void btnExitJFClick();
 

@@ -70,10 +70,8 @@ const QList<MemberMenuGroup> &memberMenuGroups()
              {QStringLiteral("RzGroup2Items0"), QStringLiteral("TFrmTP_TaoPiaoType"), false, false, noTicketRight},
              {QStringLiteral("RzGroup2Items1"), QStringLiteral("TFrmTP_TaoPiao"), false, false, noTicketRight},
              {QStringLiteral("RzGroup2Items2"), QStringLiteral("TFrmTP_TaoQuanType"), false, false, noTicketRight},
-             {QStringLiteral("RzGroup2Items3"), QStringLiteral("TFrmTP_TaoQuan"), false, false, noTicketRight,
-              QStringLiteral("套券管理"), 883},
-             {QStringLiteral("RzGroup2Items4"), QStringLiteral("TFrmTP_TaoPiaoChaXun"), false, false, noTicketRight,
-              QStringLiteral("消费分析"), 884},
+             {QStringLiteral("RzGroup2Items3"), QStringLiteral("TFrmTP_TaoQuan"), false, false, noTicketRight},
+             {QStringLiteral("RzGroup2Items4"), QStringLiteral("TFrmTP_TaoPiaoChaXun"), false, false, noTicketRight},
          }},
     };
     return groups;

@@ -181,34 +181,62 @@ void TFrmHY_TiQianYuFaKa::refuseNumber()
     EdtCardCode->selectAll();
 }
 
+namespace {
+
+// Closes a card reader when the step that opened it ends, however it ends;
+// an error while closing is only logged.
+class ReaderClose
+{
+public:
+    explicit ReaderClose(std::function<void()> close) : m_close(std::move(close)) {}
+    ~ReaderClose()
+    {
+        try {
+            m_close();
+        } catch (const std::exception &e) {
+            logError(QStringLiteral("预发卡关闭读卡器"), QString::fromUtf8(e.what()));
+        }
+    }
+    ReaderClose(const ReaderClose &) = delete;
+    ReaderClose &operator=(const ReaderClose &) = delete;
+
+private:
+    std::function<void()> m_close;
+};
+
+} // namespace
+
 bool TFrmHY_TiQianYuFaKa::writeMedium(QString &number)
 {
     const CardMedium m = medium();
     const QString icType = icCardType();
+    const bool contact = m == CardMedium::Ic && icType == QLatin1String("1");
     try {
         if (m == CardMedium::Stripe) {
             auto readers = cardReaders();
-            bool ok = readers->JinCardInit() && readers->JinCardWrite(number);
-            readers->JinCardClose();
-            return ok;
+            const ReaderClose close([&] { readers->JinCardClose(); });
+            return readers->JinCardInit() && readers->JinCardWrite(number);
         }
-        if (m == CardMedium::Ic && icType == QLatin1String("1")) {
+        if (contact) {
             auto readers = cardReaders();
+            const ReaderClose close([&] { readers->CloseIcReader(icType); });
             if (!readers->OpenIcReader(icType))
                 return false;
             const bool ok = readers->IcReaderStatus() && readers->IcCheckCard()
                             && readers->IcWriteField(QStringLiteral("CardCode"), number);
-            readers->CloseIcReader(icType);
             if (!ok)
                 prompter().information(QStringLiteral("请插入SLE4442接触式IC卡!"), kHint);
             return ok;
         }
         if (m == CardMedium::Ic && icType == QLatin1String("2")) {
             auto readers = cardReaders();
-            if (!readers->OpenIcReader(icType))
-                return false;
-            const RfCardNumber n = rfCardNumber(readers->RfReadCardSerial());
-            readers->CloseIcReader(icType);
+            RfCardNumber n;
+            {
+                const ReaderClose close([&] { readers->CloseIcReader(icType); });
+                if (!readers->OpenIcReader(icType))
+                    return false;
+                n = rfCardNumber(readers->RfReadCardSerial());
+            }
             if (!n.ok) {
                 prompter().information(n.message, kHint);
                 return false;
@@ -218,7 +246,10 @@ bool TFrmHY_TiQianYuFaKa::writeMedium(QString &number)
             return true;
         }
     } catch (const std::exception &e) {
+        // The reader has been closed; the card is not issued, and the
+        // operator is told so.
         logError(QStringLiteral("预发卡写卡"), QString::fromUtf8(e.what()));
+        prompter().information(contact ? QStringLiteral("请插入SLE4442接触式IC卡!") : QStringLiteral("预发卡失败!"), kHint);
         return false;
     }
     // An ID card, or an IC card without a reader set: the number as typed.

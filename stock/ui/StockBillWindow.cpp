@@ -6,6 +6,8 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
+#include "stock/ui/UntCK_ChoiceCGOrder.h"
+#include "stock/ui/UntCK_ChoiceProviderClient.h"
 #include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
 
 #include <QAbstractItemView>
@@ -13,7 +15,10 @@
 
 #include <algorithm>
 #include <QEvent>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -113,6 +118,10 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
     btnPriceTrack = pageButton(entry, "btnPriceTrack", QStringLiteral("F9 价格跟踪"));
     if (kind.loadsWarehouseStock)
         btnPrintCpdb = pageButton(entry, "btnPrintCpdb", QStringLiteral("F11 印初盘表"));
+    if (kind.importsOrders) {
+        btnImportOrder = pageButton(entry, "btnImportOrder", QStringLiteral("F11 导入订单"));
+        connect(btnImportOrder, &QPushButton::clicked, this, &StockBillWindow::btnImportOrderClick);
+    }
     // Paging between bills sits on the title row, where there is room: the
     // entry row of the stock-taking bill would not fit a 1024-wide screen.
     btnPrior = pageButton(titleRow, "btnPrior", QStringLiteral("◀ 上一单"));
@@ -146,7 +155,8 @@ StockBillWindow::StockBillWindow(AppContext &ctx, const StockBillKind &kind, QWi
     connect(btnNew, &QPushButton::clicked, this, &StockBillWindow::btnNewClick);
     connect(btnDel, &QPushButton::clicked, this, &StockBillWindow::btnDelClick);
     connect(BtnSave, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
+    if (kind.settlement != StockBillKind::Settlement::Order)
+        connect(SpeedButton1, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
     connect(btnAudit, &QPushButton::clicked, this, &StockBillWindow::BtnSaveClick);
     connect(btnPrint, &QPushButton::clicked, this, &StockBillWindow::btnPrintClick);
     connect(btnPriceTrack, &QPushButton::clicked, this, &StockBillWindow::btnPriceTrackClick);
@@ -170,13 +180,16 @@ void StockBillWindow::buildHeader()
 {
     auto *area = new QWidget(TabSheet1);
     area->setObjectName(QStringLiteral("headerArea"));
-    auto *form = new QGridLayout(area);
-    form->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *form = new QGridLayout;
+    column->addLayout(form);
     int at = 0;
     auto place = [&](const QString &label, QWidget *box, QWidget *button) {
         const int row = at / 3;
         const int col = (at % 3) * 3;
-        form->addWidget(new QLabel(label, area), row, col);
+        auto *caption = new QLabel(label, area);
+        form->addWidget(caption, row, col);
         if (button) {
             auto *pair = new QHBoxLayout;
             pair->setSpacing(2);
@@ -187,6 +200,7 @@ void StockBillWindow::buildHeader()
             form->addWidget(box, row, col + 1);
         }
         ++at;
+        return caption;
     };
     auto box = [&](const QString &name, bool readOnly) {
         auto *e = new QLineEdit(area);
@@ -218,15 +232,257 @@ void StockBillWindow::buildHeader()
     place(QStringLiteral("原始单号"), dbYsBillID, nullptr);
     dbMemo = box(QStringLiteral("dbMemo"), false);
     place(QStringLiteral("备注"), dbMemo, nullptr);
+    if (m_kind.settlement != StockBillKind::Settlement::None)
+        buildSettlement(area, [&](const QString &label, QWidget *w) { return place(label, w, nullptr); });
     for (int c = 0; c < 3; ++c)
         form->setColumnStretch(c * 3 + 1, 1);
     static_cast<QVBoxLayout *>(TabSheet1->layout())->addWidget(area);
 }
 
+// The supplier's settlement: the salesman and the payable for both kinds;
+// the payment term, the discount and the part paid now of a purchase; the
+// refund mode of a return with the type, account and slip number of a
+// cash refund.
+void StockBillWindow::buildSettlement(QWidget *area, const std::function<QLabel *(const QString &, QWidget *)> &place)
+{
+    const bool purchase = m_kind.settlement == StockBillKind::Settlement::PurchasePay;
+    auto combo = [&](const char *name) {
+        auto *c = new QComboBox(area);
+        c->setObjectName(QLatin1String(name));
+        c->setMinimumHeight(32);
+        return c;
+    };
+    auto line = [&](const char *name, bool readOnly) {
+        auto *e = new QLineEdit(area);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        if (readOnly)
+            e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    cbBzOperator = combo("cbBzOperator");
+    place(QStringLiteral("业务员"), cbBzOperator);
+    connect(cbBzOperator, &QComboBox::activated, this, [this] { m_editor->setBzOperator(cbBzOperator->currentText()); });
+    if (m_kind.settlement == StockBillKind::Settlement::Order) {
+        // An order: its settlement type and the delivery.
+        cbCheckOutType = combo("cbCheckOutType");
+        place(QStringLiteral("结算方式"), cbCheckOutType);
+        auto typed = [&](const char *name, const QString &label, void (StockBillEditor::*set)(const QString &)) {
+            QLineEdit *e = line(name, false);
+            place(label, e);
+            connect(e, &QLineEdit::textEdited, this, [this, set](const QString &t) { ((*m_editor).*set)(t); });
+            return e;
+        };
+        dbBzDate = typed("dbBzDate", QStringLiteral("到货时间"), &StockBillEditor::setBzDate);
+        dbBzAddress = typed("dbBzAddress", QStringLiteral("到货地点"), &StockBillEditor::setBzAddress);
+        dbLinkOperator = typed("dbLinkOperator", QStringLiteral("联系人"), &StockBillEditor::setLinkOperator);
+        dbBzPhone = typed("dbBzPhone", QStringLiteral("联系电话"), &StockBillEditor::setBzPhone);
+        dbSumMoney = line("dbSumMoney", true);
+        place(QStringLiteral("总金额"), dbSumMoney);
+        runQuietly(QStringLiteral("order lists"), [this] {
+            cbBzOperator->addItem(QString());
+            cbBzOperator->addItems(salesmenNames(context().db()));
+            cbCheckOutType->addItem(QString());
+            for (const SettlementChoice &c : orderSettlementTypes(context().db()))
+                cbCheckOutType->addItem(c.name, c.id);
+        });
+        connect(cbCheckOutType, &QComboBox::activated, this, [this] { m_editor->setCheckOutType(cbCheckOutType->currentText()); });
+        return;
+    }
+    if (purchase) {
+        dbLimitDate = line("dbLimitDate", false);
+        place(QStringLiteral("付款期限"), dbLimitDate);
+        EdtCashMoney = line("EdtCashMoney", false);
+        place(QStringLiteral("金额折扣"), EdtCashMoney);
+    }
+    dbSumMoney = line("dbSumMoney", !purchase);
+    if (purchase) {
+        // The caption is clicked to price a single line from the payable.
+        QLabel *caption = place(QString(), dbSumMoney);
+        lblSumMoney = new QPushButton(QStringLiteral("应付金额"), area);
+        lblSumMoney->setObjectName(QStringLiteral("lblSumMoney"));
+        lblSumMoney->setFlat(true);
+        lblSumMoney->setFocusPolicy(Qt::NoFocus);
+        lblSumMoney->setStyleSheet(QStringLiteral("text-decoration: underline; color: #1a4f8b;"));
+        auto *grid = static_cast<QGridLayout *>(static_cast<QVBoxLayout *>(area->layout())->itemAt(0)->layout());
+        const int index = grid->indexOf(caption);
+        int row = 0, col = 0, rs = 0, cs = 0;
+        grid->getItemPosition(index, &row, &col, &rs, &cs);
+        grid->removeWidget(caption);
+        delete caption;
+        grid->addWidget(lblSumMoney, row, col);
+        connect(lblSumMoney, &QPushButton::clicked, this, &StockBillWindow::lblSumMoneyClick);
+    } else {
+        place(QStringLiteral("总金额"), dbSumMoney);
+    }
+
+    auto *group = new QGroupBox(purchase ? QStringLiteral("现付") : QStringLiteral("货款处理方式"), area);
+    group->setObjectName(QStringLiteral("gbSettlement"));
+    auto *row = new QHBoxLayout(group);
+    auto pair = [&](const QString &label, QWidget *w, bool cashOnly) {
+        auto *caption = new QLabel(label, group);
+        row->addWidget(caption);
+        row->addWidget(w, 1);
+        if (cashOnly)
+            m_cashRefundOnly << caption << w;
+    };
+    if (!purchase) {
+        rbRefundCash = new QRadioButton(kRefundCash, group);
+        rbRefundCash->setObjectName(QStringLiteral("rbRefundCash"));
+        rbRefundCredit = new QRadioButton(kRefundCredit, group);
+        rbRefundCredit->setObjectName(QStringLiteral("rbRefundCredit"));
+        row->addWidget(rbRefundCash);
+        row->addWidget(rbRefundCredit);
+        row->addSpacing(12);
+        auto choose = [this](bool cash) {
+            m_editor->setRefundMode(cash ? kRefundCash : kRefundCredit);
+            showSettlement();
+        };
+        connect(rbRefundCash, &QRadioButton::clicked, this, [choose] { choose(true); });
+        connect(rbRefundCredit, &QRadioButton::clicked, this, [choose] { choose(false); });
+    }
+    cbCheckOutType = combo("cbCheckOutType");
+    pair(purchase ? QStringLiteral("付款方式") : QStringLiteral("收款方式"), cbCheckOutType, !purchase);
+    if (purchase) {
+        cbInvoiceType = combo("cbInvoiceType");
+        cbInvoiceType->addItems({QStringLiteral("收据"), QStringLiteral("普通发票"), QStringLiteral("增值税发票")});
+        pair(QStringLiteral("发票类型"), cbInvoiceType, false);
+    }
+    cbAccount = combo("cbAccount");
+    pair(purchase ? QStringLiteral("付款帐户") : QStringLiteral("收款帐户"), cbAccount, !purchase);
+    if (purchase) {
+        EdtCheckOutMoney = line("EdtCheckOutMoney", false);
+        pair(QStringLiteral("已付金额"), EdtCheckOutMoney, false);
+    } else {
+        dbCwBillID = line("dbCwBillID", false);
+        pair(QStringLiteral("票号"), dbCwBillID, true);
+    }
+    static_cast<QVBoxLayout *>(area->layout())->addWidget(group);
+
+    // The lists are read when the window opens; the first entry is empty.
+    runQuietly(QStringLiteral("settlement lists"), [this] {
+        cbBzOperator->addItem(QString());
+        cbBzOperator->addItems(salesmenNames(context().db()));
+        cbCheckOutType->addItem(QString());
+        for (const SettlementChoice &c : purchasePayTypes(context().db()))
+            cbCheckOutType->addItem(c.name, c.id);
+        cbAccount->addItem(QString());
+        for (const SettlementChoice &c : settlementAccounts(context().db()))
+            cbAccount->addItem(c.name, c.id);
+    });
+    connect(cbCheckOutType, &QComboBox::activated, this, [this] { m_editor->setCheckOutType(cbCheckOutType->currentText()); });
+    connect(cbAccount, &QComboBox::activated, this,
+            [this] { m_editor->chooseAccount(cbAccount->currentData().toString(), cbAccount->currentText()); });
+    if (cbInvoiceType)
+        connect(cbInvoiceType, &QComboBox::activated, this, [this] { m_editor->setInvoiceType(cbInvoiceType->currentText()); });
+    if (dbLimitDate)
+        connect(dbLimitDate, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor->setLimitDate(t); });
+    if (dbCwBillID)
+        connect(dbCwBillID, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor->setCwBillID(t); });
+}
+
+void StockBillWindow::showSettlement()
+{
+    if (!cbBzOperator)
+        return;
+    const BillHeaderRow &h = m_editor->header();
+    auto pick = [](QComboBox *c, const QString &text) {
+        int i = c->findText(text);
+        if (i < 0 && !text.isEmpty()) {
+            // A name no longer in the list (renamed or removed) still shows.
+            c->addItem(text);
+            i = c->count() - 1;
+        }
+        c->setCurrentIndex(std::max(i, 0));
+    };
+    pick(cbBzOperator, h.BzOperator);
+    pick(cbCheckOutType, h.CheckOutTypeName);
+    if (cbAccount)
+        pick(cbAccount, h.CwAccountName);
+    const QList<std::pair<QLineEdit *, QString>> typed{
+        {dbBzDate, h.BzDate}, {dbBzAddress, h.BzAddress}, {dbLinkOperator, h.LinkOperator}, {dbBzPhone, h.BzPhone}};
+    for (const auto &[box, text] : typed)
+        if (box && !box->hasFocus())
+            box->setText(text);
+    if (cbInvoiceType)
+        pick(cbInvoiceType, h.InvoiceType);
+    if (dbLimitDate && !dbLimitDate->hasFocus())
+        dbLimitDate->setText(h.LimitDate);
+    if (EdtCashMoney && !EdtCashMoney->hasFocus())
+        EdtCashMoney->setText(figure(h.CashMoney));
+    if (EdtCheckOutMoney && !EdtCheckOutMoney->hasFocus())
+        EdtCheckOutMoney->setText(figure(h.CheckOutMoney));
+    if (!dbSumMoney->hasFocus())
+        dbSumMoney->setText(figure(h.SumMoney));
+    if (dbCwBillID && !dbCwBillID->hasFocus())
+        dbCwBillID->setText(h.CwBillID);
+    if (rbRefundCash) {
+        const bool cash = m_editor->cashRefund();
+        rbRefundCash->setChecked(cash);
+        rbRefundCredit->setChecked(!cash);
+        for (QWidget *w : std::as_const(m_cashRefundOnly))
+            w->setVisible(cash);
+    }
+}
+
+bool StockBillWindow::takeSettlementNumbers()
+{
+    // An empty box is 0; anything else must be a number.
+    for (QLineEdit *box : {EdtCashMoney, EdtCheckOutMoney}) {
+        if (!box)
+            continue;
+        const QString text = box->text().trimmed();
+        const auto value = text.isEmpty() ? std::optional<Money>(Money()) : parseBillNumber(text);
+        if (!value) {
+            prompter().information(kBadNumber);
+            box->setFocus();
+            box->selectAll();
+            return false;
+        }
+        if (box == EdtCashMoney && *value != m_editor->header().CashMoney)
+            m_editor->setCashMoney(*value);
+        if (box == EdtCheckOutMoney && *value != m_editor->header().CheckOutMoney)
+            m_editor->setCheckOutMoney(*value);
+    }
+    return true;
+}
+
+void StockBillWindow::EdtCashMoneyEnter()
+{
+    if (m_editor->header().audited() || !takeSettlementNumbers())
+        return;
+    btnSumClick();
+}
+
+void StockBillWindow::btnImportOrderClick()
+{
+    if (m_editor->header().audited())
+        return;
+    TFrmCK_ChoiceCGOrder chooser(context(), this);
+    chooser.ShowModal();
+    if (chooser.OrderBillID.isEmpty())
+        return;
+    // An order imported meanwhile adds nothing, without a word.
+    if (step(kFailed, [&] { m_editor->importOrder(chooser.OrderBillID); }))
+        btnSumClick();
+}
+
+void StockBillWindow::lblSumMoneyClick()
+{
+    if (m_editor->header().audited())
+        return;
+    const auto payable = parseBillNumber(dbSumMoney->text());
+    if (!payable) {
+        prompter().information(kBadNumber);
+        return;
+    }
+    step(kFailed, [&] { m_editor->backComputePrice(*payable); });
+}
+
 void StockBillWindow::firstShow()
 {
     step(kFailed, [this] { m_editor->open(OpenBillID); });
-    m_auditRight = HasRight(m_kind.auditRight);
+    m_auditRight = m_kind.auditRight > 0 && HasRight(m_kind.auditRight);
     showBill();
     EdtGoodsCode->setFocus();
 }
@@ -266,6 +522,7 @@ void StockBillWindow::showHeader()
         dbMemo->setText(h.memo);
     for (const StockBillKind::HeaderField &f : m_kind.headerFields)
         m_boxes.value(f.valueName)->setText(headerFieldText(h, f.field));
+    showSettlement();
 }
 
 // The lines of the bill as the grid shows and edits them: the kind's
@@ -289,11 +546,14 @@ QList<RowTableModel<BillLineRow>::Column> StockBillWindow::lineColumns()
                                                    case LineColumn::Price: return figure(l.Price);
                                                    case LineColumn::AgioRate: return figure(l.AgioRate);
                                                    case LineColumn::SumMoney: return figure(l.SumMoney);
+                                                   case LineColumn::InUnitID: return l.InUnitID;
+                                                   case LineColumn::InRealNumber: return figure(l.InRealNumber);
+                                                   case LineColumn::InPrice: return figure(l.InPrice);
                                                    }
                                                    return QString();
                                                }};
         const bool text = c == LineColumn::GoodsID || c == LineColumn::GoodsName || c == LineColumn::UnitID
-                          || c == LineColumn::Memo;
+                          || c == LineColumn::InUnitID || c == LineColumn::Memo;
         if (!text)
             col.alignment = Qt::AlignRight | Qt::AlignVCenter;
         if (g.editable)
@@ -380,6 +640,12 @@ void StockBillWindow::chooseHeaderField(StockBillKind::Field field)
         const DepartmentChoice c = picker->pickDepartment(context(), this);
         if (!c.DepartmentSN.isEmpty())
             m_editor->chooseDepartment(c.DepartmentSN, c.DepartmentName);
+    } else if (field == F::Supplier) {
+        TFrmCK_ChoiceProviderClient picker(context(), this);
+        picker.PartnerMode = QStringLiteral("CGYFK");
+        picker.ShowModal();
+        if (!picker.PartnerID.isEmpty() && !picker.PartnerName.isEmpty())
+            m_editor->chooseSupplier(picker.PartnerID, picker.PartnerName);
     } else {
         auto *picker = context().services().find<WarehousePicker>();
         const WarehouseChoice c = picker ? picker->pickWarehouse(context(), this) : WarehouseChoice{};
@@ -428,8 +694,23 @@ bool StockBillWindow::addGoods(const QString &goodsId)
         prompter().information(m_kind.notFoundText);
         return false;
     }
-    grid->selectRow(int(m_editor->lines().size()) - 1);
+    grid->selectRow(outcome == StockBillEditor::AddOutcome::Listed ? m_editor->listedRow()
+                                                                   : int(m_editor->lines().size()) - 1);
     return true;
+}
+
+QString StockBillWindow::quantityBoxText() const
+{
+    // A count shows what the current line has counted, so that Enter keeps
+    // it and typing replaces it; the other kinds start from 1.
+    const int row = currentRow();
+    if (m_kind.lineRule == StockBillKind::LineRule::Count && row >= 0 && row < m_editor->lines().size()) {
+        QString text = m_editor->lines().at(row).OldReturnNumber.toString(); // "23.5000"
+        while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+            text.chop(1);
+        return text;
+    }
+    return QStringLiteral("1");
 }
 
 void StockBillWindow::btnDelGoodsClick()
@@ -450,7 +731,7 @@ void StockBillWindow::btnSumClick()
 void StockBillWindow::btnNewClick()
 {
     if (m_editor->headerState() != StockBillEditor::HeaderState::Browse) {
-        prompter().information(QStringLiteral("请先保存，再新增!"));
+        prompter().information(m_kind.saveFirstText);
         return;
     }
     step(kFailed, [this] {
@@ -485,7 +766,7 @@ void StockBillWindow::btnDelClick()
 
 void StockBillWindow::BtnSaveClick()
 {
-    if (m_editor->header().audited())
+    if (m_editor->header().audited() || !takeSettlementNumbers())
         return;
     const QString check = m_editor->saveCheck();
     if (!check.isEmpty()) {
@@ -515,6 +796,10 @@ void StockBillWindow::BtnSaveClick()
     showBill();
     if (!ran)
         return;
+    if (outcome == StockBillEditor::AuditOutcome::SupplierGone) {
+        prompter().information(QStringLiteral("该供应商被删除,请新增供应商!"));
+        return;
+    }
     prompter().information(outcome == StockBillEditor::AuditOutcome::Done ? QStringLiteral("审核成功!")
                                                                           : QStringLiteral("审核失败!"));
 }
@@ -572,6 +857,11 @@ void StockBillWindow::btnNextClick()
 
 void StockBillWindow::EdtGoodsCodeEnter()
 {
+    const QString check = m_editor->quickEntryCheck();
+    if (!check.isEmpty() && !m_editor->quickText(EdtGoodsCode->text()).isEmpty()) {
+        prompter().information(check);
+        return;
+    }
     const QString typed = EdtGoodsCode->text();
     if (m_editor->quickText(typed).isEmpty()) {
         EdtGoodsCode->setFocus();
@@ -579,20 +869,12 @@ void StockBillWindow::EdtGoodsCodeEnter()
     }
     QList<GoodsStockRow> found;
     step(kFailed, [&] { found = m_editor->quickSearch(typed); });
-    bool added = false;
-    if (found.size() == 1) {
-        added = addGoods(found.first().GoodsID);
-    } else if (found.size() > 1) {
-        TFrmCK_GoodsChoiceByPinYingMa popup(context(), this);
-        popup.GoodsID = m_editor->quickText(typed);
-        popup.ShowModal();
-        if (!popup.GoodsID.isEmpty())
-            added = addGoods(popup.GoodsID);
-    }
+    const QString chosen = quickGoodsChoice(context(), this, found, m_editor->quickText(typed));
+    const bool added = !chosen.isEmpty() && addGoods(chosen);
     EdtGoodsCode->clear();
     QLineEdit *next = EdtRealNumber ? EdtRealNumber : EdtPrice;
     if (added) {
-        next->setText(QStringLiteral("1"));
+        next->setText(next == EdtRealNumber ? quantityBoxText() : QStringLiteral("1"));
         next->setFocus();
         next->selectAll();
     } else {
@@ -613,7 +895,7 @@ void StockBillWindow::EdtRealNumberEnter()
     }
     const int row = currentRow();
     step(kFailed, [&] { m_editor->setLineQuantity(row, *value); });
-    EdtRealNumber->setText(QStringLiteral("1"));
+    EdtRealNumber->setText(quantityBoxText());
     EdtPrice->clear();
     EdtPrice->setFocus();
 }
@@ -660,14 +942,23 @@ bool StockBillWindow::handleKey(int key)
     case Qt::Key_F5:
         return press(btnDel);
     case Qt::Key_F6:
+        // An order saves by its button only.
+        if (m_kind.settlement == StockBillKind::Settlement::Order)
+            return true;
         return press(BtnSave);
     case Qt::Key_F7:
         return press(btnPrint);
+    case Qt::Key_F12:
+        if (m_kind.auditKeys)
+            return press(btnAudit);
+        return true;
+    case Qt::Key_F11:
+        if (m_kind.auditKeys)
+            return press(btnImportOrder);
+        return true;
     case Qt::Key_F8:
     case Qt::Key_F9:
     case Qt::Key_F10:
-    case Qt::Key_F11:
-    case Qt::Key_F12:
         return true; // named on buttons, acting only as buttons
     default:
         return false;
@@ -689,6 +980,10 @@ bool StockBillWindow::eventFilter(QObject *watched, QEvent *event)
         }
         if (enter && watched == EdtPrice) {
             EdtPriceEnter();
+            return true;
+        }
+        if (enter && EdtCashMoney && watched == EdtCashMoney) {
+            EdtCashMoneyEnter();
             return true;
         }
         if (key->modifiers() == Qt::NoModifier && handleKey(key->key()))

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QPushButton;
 class QTableView;
 
@@ -56,6 +58,24 @@ public:
     QLineEdit *EdtRealNumber = nullptr;  // quantity box (none on the adjustment)
     QLineEdit *EdtPrice = nullptr;
     QTableView *grid = nullptr;
+    // The supplier's settlement, on purchases and returns.
+    QComboBox *cbBzOperator = nullptr;    // 业务员
+    QLineEdit *dbLimitDate = nullptr;     // 付款期限 (purchase)
+    QLineEdit *EdtCashMoney = nullptr;    // 金额折扣 (purchase)
+    QLineEdit *dbSumMoney = nullptr;      // 应付金额 / 总金额
+    QPushButton *lblSumMoney = nullptr;   // the caption "应付金额", clicked to price a single line
+    QComboBox *cbCheckOutType = nullptr;  // 付款方式 / 收款方式
+    QComboBox *cbInvoiceType = nullptr;   // 发票类型 (purchase)
+    QComboBox *cbAccount = nullptr;       // 付款帐户 / 收款帐户
+    QLineEdit *EdtCheckOutMoney = nullptr; // 已付金额 (purchase)
+    QLineEdit *dbCwBillID = nullptr;      // 票号 (return)
+    QRadioButton *rbRefundCash = nullptr; // 货款处理方式 (return)
+    QRadioButton *rbRefundCredit = nullptr;
+    QLineEdit *dbBzDate = nullptr;        // 到货时间 (order)
+    QLineEdit *dbBzAddress = nullptr;     // 到货地点
+    QLineEdit *dbLinkOperator = nullptr;  // 联系人
+    QLineEdit *dbBzPhone = nullptr;       // 联系电话
+    QPushButton *btnImportOrder = nullptr; // F11 导入订单 (purchase)
     // The kind's header boxes and picker buttons by their control names.
     QLineEdit *headerBox(const QString &name) const { return m_boxes.value(name); }
     QPushButton *headerButton(const QString &name) const { return m_buttons.value(name); }
@@ -73,10 +93,14 @@ public:
     void btnPriorClick();
     void btnNextClick();
     void chooseHeaderField(StockBillKind::Field field);
+    void lblSumMoneyClick();
+    void btnImportOrderClick();
+    void EdtCashMoneyEnter();
     void EdtGoodsCodeEnter();
     void EdtRealNumberEnter();
     void EdtPriceEnter();
-    // Adds the goods as a line; false (after the kind's text) when it is not found.
+    // Adds the goods as a line, or on a stock-taking selects the line it
+    // already has; false (after the kind's text) when it is not found.
     bool addGoods(const QString &goodsId);
 
 protected:
@@ -84,6 +108,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The quantity box's text after a goods is entered or a quantity set.
+    QString quantityBoxText() const;
     // Runs a step of the editor through the one error path; a bill audited
     // or deleted elsewhere is said so and shown as it now is.
     // A grid edit does not refresh the grid it comes from (the view is still
@@ -93,6 +119,11 @@ private:
     QList<RowTableModel<BillLineRow>::Column> lineColumns();
     void showHeader();
     void buildHeader();
+    void buildSettlement(QWidget *area, const std::function<QLabel *(const QString &, QWidget *)> &place);
+    void showSettlement();
+    // The typed money boxes of the settlement into the editor; false (after
+    // the message) when one is not a number.
+    bool takeSettlementNumbers();
     int currentRow() const;
     void print(const QString &subKind);
     bool handleKey(int key);
@@ -104,6 +135,7 @@ private:
     QHash<QString, QLineEdit *> m_boxes;
     QHash<QString, QPushButton *> m_buttons;
     bool m_auditRight = false;
+    QList<QWidget *> m_cashRefundOnly; // shown only while the return is refunded in cash
 };
 
 } // namespace lumba::stock

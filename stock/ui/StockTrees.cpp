@@ -1,6 +1,9 @@
 #include "stock/ui/StockTrees.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -14,6 +17,28 @@ void styleStockTree(QTreeWidget *tree)
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setIndentation(18);
     tree->setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 32px; }"));
+}
+
+TreeSplit splitWithTree(QWidget *parent, const QString &caption, int treeWidth)
+{
+    TreeSplit out;
+    out.split = new QSplitter(parent);
+    auto *left = new QWidget(out.split);
+    auto *l = new QVBoxLayout(left);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(caption, left));
+    out.tree = new QTreeWidget(left);
+    out.tree->setObjectName(QStringLiteral("TV"));
+    styleStockTree(out.tree);
+    l->addWidget(out.tree);
+    out.right = new QWidget(out.split);
+    out.rightLayout = new QVBoxLayout(out.right);
+    out.rightLayout->setContentsMargins(0, 0, 0, 0);
+    out.split->addWidget(left);
+    out.split->addWidget(out.right);
+    out.split->setStretchFactor(1, 1);
+    out.split->setSizes({treeWidth, 1000 - treeWidth});
+    return out;
 }
 
 QList<QTreeWidgetItem *> fillStockTree(QTreeWidget *tree, const QList<TreeNode> &nodes)

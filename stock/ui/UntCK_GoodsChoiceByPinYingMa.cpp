@@ -89,4 +89,16 @@ bool TFrmCK_GoodsChoiceByPinYingMa::eventFilter(QObject *watched, QEvent *event)
     return TFrmPub_UntLogoForm::eventFilter(watched, event);
 }
 
+QString quickGoodsChoice(AppContext &ctx, QWidget *parent, const QList<GoodsStockRow> &found, const QString &text)
+{
+    if (found.size() == 1)
+        return found.first().GoodsID;
+    if (found.isEmpty())
+        return {};
+    TFrmCK_GoodsChoiceByPinYingMa popup(ctx, parent);
+    popup.GoodsID = text;
+    popup.ShowModal();
+    return popup.GoodsID;
+}
+
 } // namespace lumba::stock

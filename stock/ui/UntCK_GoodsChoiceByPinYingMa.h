@@ -38,4 +38,9 @@ private:
     RowTableModel<GoodsStockRow> *m_model = nullptr;
 };
 
+// The goods a quick entry adds from the goods found for its text: the one
+// found, or when several are, what the popup answers (as GoodsID above);
+// empty when none is found.
+QString quickGoodsChoice(AppContext &ctx, QWidget *parent, const QList<GoodsStockRow> &found, const QString &text);
+
 } // namespace lumba::stock

@@ -259,6 +259,12 @@ void TFrmCK_GoodsDefineDetail::showEdit(const GoodsEdit &e)
     EdtLowerPrice->setText(e.LowerPrice);
     m_edit = e;
     m_loading = false;
+    m_shownInput.take(this);
+}
+
+bool TFrmCK_GoodsDefineDetail::hasUnsavedInput() const
+{
+    return m_editing && (m_shownInput.changed() || m_newPicture.has_value());
 }
 
 GoodsEdit TFrmCK_GoodsDefineDetail::readEdit() const
@@ -442,7 +448,11 @@ bool TFrmCK_GoodsDefineDetail::loadPictureFile(const QString &path)
 
 void TFrmCK_GoodsDefineDetail::closeEvent(QCloseEvent *e)
 {
-    // Closing drops what was not saved, without a question.
+    // Leaving with input typed asks first; then what was not saved is dropped.
+    if (!mayLeave()) {
+        e->ignore();
+        return;
+    }
     m_editing = false;
     TFrmPub_UntPopWin::closeEvent(e);
 }

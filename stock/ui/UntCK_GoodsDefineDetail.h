@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/InputSnapshot.h"
 #include "core/ui/Pub_BaseWindows.h"
 #include "stock/GoodsMaster.h"
 
@@ -75,6 +76,8 @@ public:
 protected:
     void firstShow() override;
     void closeEvent(QCloseEvent *e) override;
+    // Typed or chosen since the goods was shown or stored, a picture included.
+    bool hasUnsavedInput() const override;
 
 private:
     void newGoods();
@@ -93,6 +96,7 @@ private:
     int m_listRow = -1;
     bool m_editing = false;
     bool m_loading = false;
+    InputSnapshot m_shownInput;
 };
 
 } // namespace lumba::stock

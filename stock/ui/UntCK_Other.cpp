@@ -351,6 +351,7 @@ void TFrmCK_Other::BtnSaveClick()
 {
     std::optional<MasterResult> result;
     QString select; // the key to show after the lists reload
+    bool adoptedBarWarehouse = false;
     const int p = page();
     const bool ran = runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] {
         StockSettings s = settings();
@@ -366,8 +367,12 @@ void TFrmCK_Other::BtnSaveClick()
             w.CkHlpCode = EdtCkHlpCode->text();
             w.isStop = ChkStop->isChecked();
             result = s.saveWarehouse(w, m_newWarehouse, m_newWarehouseParent);
-            if (result->done())
+            if (result->done()) {
                 select = w.WarehouseID;
+                if (m_newWarehouse && !w.isStop)
+                    adoptedBarWarehouse = s.adoptAsBarWarehouseWhenNone(context().curPosName, w.WarehouseID,
+                                                                        w.WarehouseName.trimmed());
+            }
             return;
         }
         case PageUnit:
@@ -414,6 +419,20 @@ void TFrmCK_Other::BtnSaveClick()
             selectGridRow(grid, at);
     }
     prompter().information(QStringLiteral("保存成功!"));
+    if (adoptedBarWarehouse) {
+        // The open settings row follows; edits pending in it stay pending.
+        if (RowDataset *local = context().Mz_Dm ? &context().Mz_Dm->qrySys_LocalConfig : nullptr) {
+            const QString name = EdtWarehouseName->text().trimmed();
+            if (local->isEditing()) {
+                local->setValue(QStringLiteral("WarehouseID"), select);
+                local->setValue(QStringLiteral("WarehouseName"), name);
+            } else {
+                runQuietly(QStringLiteral("local settings"), [&] { local->reload(); });
+            }
+        }
+        prompter().information(QStringLiteral("本机还没有吧台仓库，该仓库已设为本机前台下单的吧台仓库"
+                                              "(可在 系统 ▸ 本机参数 ▸ 设置一 中更改)。"));
+    }
 }
 
 void TFrmCK_Other::btnDelClick()

@@ -207,7 +207,8 @@ void TFrmCs_ItemDetail::scaleToPage()
             .arg(title.pixelSize()));
     DBGridEh1->verticalHeader()->setDefaultSectionSize(qMax(36, QFontMetrics(grid).height() + 14));
     DBGridEh1->horizontalHeader()->setFixedHeight(qMax(36, QFontMetrics(title).height() * 2 + 10));
-    // The columns share the grid's width as the Part's widths share 633 pixels.
+    // The columns share the grid's width in the proportions of their design
+    // widths, which add up to 633 pixels.
     // The vertical scroll bar's room is kept, so that a long list does not
     // push the last column out of sight.
     const int width = DBGridEh1->contentsRect().width() - DBGridEh1->verticalScrollBar()->sizeHint().width();

@@ -150,7 +150,9 @@ void TFrmKQ_WaiterGpLpLog::EdtShiftCardCodeKeyDown()
     if (mode != dispatch::CardHangMode::Y && mode != dispatch::CardHangMode::T)
         return;
     SwipeReady = false;
-    const dispatch::CardSwipeDesk::Result r = m_swipes->swipe(EdtShiftCardCode->text());
+    const QString card = EdtShiftCardCode->text();
+    const dispatch::CardSwipeDesk::Result r = mode == dispatch::CardHangMode::Y ? m_swipes->SwipeHangDropLastOrder(card)
+                                                                                 : m_swipes->SwipeHangDropFirstCome(card);
     if (!r.memo.isEmpty())
         EdtWaiterShiftMemo->showLines(r.memo);
     SwipeReady = true;

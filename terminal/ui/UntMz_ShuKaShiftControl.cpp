@@ -1,4 +1,5 @@
 #include "terminal/ui/UntMz_ShuKaShiftControl.h"
+#include "core/DataHelpers.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/NotYetAvailable.h"
@@ -44,8 +45,8 @@ QList<RowTableModel<OpenServiceRow>::Column> openServiceColumns()
         {QStringLiteral("工号"), [](const R &r) -> Cell { return r.WaiterCode; }},
         {QStringLiteral("位置"), [](const R &r) -> Cell { return r.RoomDetailName; }},
         {QStringLiteral("派工时间"), [](const R &r) -> Cell { return r.WaiterPzTime; }},
-        {QStringLiteral("起钟"), [](const R &r) -> Cell { return r.SvrStartTime; }},
-        {QStringLiteral("落钟"), [](const R &r) -> Cell { return r.SvrEndTime; }},
+        {QStringLiteral("起钟"), [](const R &r) -> Cell { return shownClockTime(r.SvrStartTime, r.WaiterQiZhongFlag); }},
+        {QStringLiteral("落钟"), [](const R &r) -> Cell { return shownClockTime(r.SvrEndTime, r.WaiterQiZhongFlag); }},
         {QStringLiteral("余 时"), [](const R &r) -> Cell { return minutesText(r.OverTimeMuch); }},
         {QStringLiteral("类型"), [](const R &r) -> Cell { return r.NowShift; }},
         {QStringLiteral("技师延时"), [](const R &r) -> Cell { return minutesText(r.WaiterOverTimeMuch); }},

@@ -20,8 +20,11 @@ private slots:
     void switchedOffOrBusyRunsNoStatement_data();
     void switchedOffOrBusyRunsNoStatement();
     void ownRestRoomOnlyInShowOrder();
+    void callsOlderThanTheStartAreNotSpoken();
     void onlyOpenUnannouncedCallsAreChosen();
     void markWritesOnlyTheThreeFlags();
+    void callChangedWhileSpokenStaysForNextPass_data();
+    void callChangedWhileSpokenStaysForNextPass();
     void spokenCallsRepeatAndFollowTheSettingsAtOnce();
     void recordedChainPerFormat_data();
     void recordedChainPerFormat();
@@ -110,6 +113,33 @@ void TestAnnounceCycle::ownRestRoomOnlyInShowOrder()
     QVERIFY(a.voice.heard.isEmpty());
 }
 
+// An announcer that starts late does not call technicians to guests who
+// are long served: a call sent ten minutes before its start and the call of
+// a bill already settled are marked done without a word; the call sent at
+// its start is spoken.
+void TestAnnounceCycle::callsOlderThanTheStartAreNotSpoken()
+{
+    addCallLine(db(), {"OLD", "11", "201"});
+    addCallLine(db(), {"PAID", "12", "202"});
+    addCallLine(db(), {"NEW", "11", "203", "点钟"});
+    auto sent = [&](const char *key, const QDateTime &t, const char *settled) {
+        db().exec("UPDATE CY_BuyDish SET BuyDishDate = ?, BuyDishTime = ?, WaiterPzTime = ?, isCheckOut = ? "
+                  "WHERE BuyItemLsh = ?",
+                  {t.toString("yyyy-MM-dd"), t.toString("HH:mm"), t.toString("HH:mm"), QString::fromLatin1(settled),
+                   QString::fromLatin1(key)});
+    };
+    Announcer a(db(), "R1", m_folder); // starts now
+    const QDateTime now = a.clock.now();
+    sent("OLD", now.addSecs(-600), "n");
+    sent("PAID", now, "y");
+    sent("NEW", now, "n");
+    a.cycle.WaiterOnDutyTimerTimer();
+    QCOMPARE(a.voice.heard, QStringList{"speak:11号,点钟"});
+    for (const char *k : {"OLD", "PAID", "NEW"})
+        QCOMPARE(lineFlags(db(), k), QStringLiteral("yyy"));
+    QVERIFY(a.errors.isEmpty());
+}
+
 void TestAnnounceCycle::onlyOpenUnannouncedCallsAreChosen()
 {
     // The technician with an empty code waits in R1 too: a line without a
@@ -158,6 +188,61 @@ void TestAnnounceCycle::markWritesOnlyTheThreeFlags()
     QCOMPARE(r->value(0).toString(), QStringLiteral("2"));
     QCOMPARE(r->value(1).toString(), QStringLiteral("客人提前离开"));
     QCOMPARE(r->value(2).toString() + r->value(3).toString() + r->value(4).toString(), QStringLiteral("yyy"));
+}
+
+void TestAnnounceCycle::callChangedWhileSpokenStaysForNextPass_data()
+{
+    QTest::addColumn<QString>("table"); // CY_BuyDish: an order line; SN_WaiterShiftControl: a service-start notice
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("nextInR1");
+    QTest::addColumn<QStringList>("inR2");
+    const QString line = QStringLiteral("CY_BuyDish");
+    const QString notice = QStringLiteral("SN_WaiterShiftControl");
+    QTest::newRow("line to 12 of the same room") << line << "WaiterCode = '12'" << QStringList{"speak:12号"} << QStringList();
+    QTest::newRow("line to 21 of room R2") << line << "WaiterCode = '21'" << QStringList() << QStringList{"speak:21号"};
+    QTest::newRow("line to another place") << line << "RoomDetailSN = '306'" << QStringList{"speak:11号"} << QStringList();
+    QTest::newRow("line to another kind") << line << "NowShift = '点钟'" << QStringList{"speak:11号,点钟"} << QStringList();
+    QTest::newRow("notice to 12 of the same room") << notice << "WaiterCode = '12'" << QStringList{"speak:12号,点钟"}
+                                                   << QStringList();
+    QTest::newRow("notice to 21 of room R2") << notice << "WaiterCode = '21'" << QStringList()
+                                             << QStringList{"speak:21号,点钟"};
+}
+
+// The desk gives the call to someone else while it is being spoken: the
+// call stays unmarked, and the next pass (of the room it now belongs to)
+// announces it as it stands and marks it.
+void TestAnnounceCycle::callChangedWhileSpokenStaysForNextPass()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, change);
+    QFETCH(QStringList, nextInR1);
+    QFETCH(QStringList, inR2);
+    const bool isLine = table == QLatin1String("CY_BuyDish");
+    if (isLine)
+        addCallLine(db(), {"L1", "11"});
+    else
+        addShiftNotice(db(), "11", "1");
+    const QString flags = QStringLiteral("SELECT isZFAudio || isZFInform || isZFPrint FROM %1").arg(table);
+    auto desk = m_testDb->connect();
+    Announcer r1(db(), "R1", m_folder);
+    bool changed = false;
+    r1.voice.onEntry = [&](const QString &) {
+        if (std::exchange(changed, true))
+            return;
+        desk->exec(QStringLiteral("UPDATE %1 SET %2, isZFAudio = 'n', isZFInform = 'n', isZFPrint = 'n'").arg(table, change));
+    };
+    r1.cycle.WaiterOnDutyTimerTimer();
+    QCOMPARE(r1.voice.heard, QStringList{isLine ? "speak:11号" : "speak:11号,点钟"});
+    QCOMPARE(db().scalar(flags).toString(), QStringLiteral("nnn"));
+
+    r1.voice.heard.clear();
+    r1.cycle.WaiterOnDutyTimerTimer();
+    QCOMPARE(r1.voice.heard, nextInR1);
+    Announcer r2(db(), "R2", m_folder);
+    r2.cycle.WaiterOnDutyTimerTimer();
+    QCOMPARE(r2.voice.heard, inR2);
+    QCOMPARE(db().scalar(flags).toString(), QStringLiteral("yyy"));
+    QVERIFY(r1.errors.isEmpty());
 }
 
 void TestAnnounceCycle::spokenCallsRepeatAndFollowTheSettingsAtOnce()

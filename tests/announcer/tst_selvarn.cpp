@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -270,12 +271,21 @@ void TestSelvarn::withoutTrayTheWindowShowsAndItsButtonsWork()
     w.FormCreate(false);
     QVERIFY(w.isVisible());
     QVERIFY(!w.trayIcon);
-    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    // An ordinary window with a title and a taskbar entry, in the bottom
+    // right corner of the screen's free area, not over other programs.
+    QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
+    const QRect free = w.screen()->availableGeometry();
+    QVERIFY2(free.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+    QVERIFY(w.geometry().right() > free.center().x() && w.geometry().bottom() > free.center().y());
     QCOMPARE(w.lblCaption->text(), QStringLiteral("语音提醒技师上钟"));
     QCOMPARE(w.btnStop->text(), QStringLiteral("停止服务  "));
 
+    // "窗体最小化" minimises it to the taskbar; the menu entry brings it back.
     w.btnExit->click();
-    QVERIFY(!w.isVisible());
+    QVERIFY(w.isMinimized());
+    w.btnLocalConfig->trigger();
+    QVERIFY(!w.isMinimized());
+    w.hide();
     // Only a left click on the tray icon opens its menu, 60 px to the right.
     w.trayActivated(QSystemTrayIcon::Context);
     QVERIFY(!w.ServerPopMenu->isVisible());
@@ -579,6 +589,8 @@ void TestSelvarn::secondProgramOnOnePcEndsAtOnce()
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(!second.readAll().contains("announcing"));
     QCOMPARE(first.state(), QProcess::Running);
+    // It asked the first to bring its window forward.
+    QTRY_VERIFY_WITH_TIMEOUT((out += first.readAll()).contains("brought forward by a second start"), 10000);
 
     // A killed announcer leaves its lock behind; the next start takes it over.
     first.kill();

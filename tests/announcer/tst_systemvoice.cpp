@@ -16,6 +16,8 @@ class TestSystemVoice : public QObject
 private slots:
     void mandarinSpeechIsHeardAndPlausiblyLong();
     void wavFilesAreReadBack();
+    void everySampleReachesTheOutput_data();
+    void everySampleReachesTheOutput();
     void wavFilePlaysToTheEndOnASoundServer();
 };
 
@@ -58,6 +60,52 @@ void TestSystemVoice::wavFilesAreReadBack()
     notWav.close();
     QVERIFY(!readWavFile(notWav.fileName()));
     QVERIFY(!readWavFile(dir.filePath(QStringLiteral("missing.wav"))));
+}
+
+void TestSystemVoice::everySampleReachesTheOutput_data()
+{
+    QTest::addColumn<int>("sampleFormat");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("speech, 16 bits mono") << int(QAudioFormat::Int16) << MandarinSpeech::sampleRate() << 1;
+    QTest::newRow("recording, 8 bits stereo") << int(QAudioFormat::UInt8) << 11025 << 2;
+}
+
+// An output like the real one: it pulls the sound in chunks into a buffer
+// of the size the voice asks for, plays from the front, and when the source
+// runs dry it is stopped and drops what it holds. Every sample of the
+// call must have been played by then; only silence is dropped.
+void TestSystemVoice::everySampleReachesTheOutput()
+{
+    QFETCH(int, sampleFormat);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    PcmSound pcm;
+    pcm.format.setSampleFormat(QAudioFormat::SampleFormat(sampleFormat));
+    pcm.format.setSampleRate(rate);
+    pcm.format.setChannelCount(channels);
+    // 0.9 s of a loud, never silent signal, ending on a full frame.
+    const qsizetype bytes = pcm.format.bytesForDuration(900000);
+    pcm.samples = QByteArray(bytes, char(0x55));
+    const char silence = sampleFormat == QAudioFormat::UInt8 ? char(0x80) : char(0);
+
+    const QByteArray source = withSilentTail(pcm);
+    QCOMPARE(source.left(bytes), pcm.samples);
+    QCOMPARE(source.size() % pcm.format.bytesPerFrame(), 0);
+    const qsizetype deviceBuffer = pcm.format.bytesForDuration(kOutputBufferUs);
+    const qsizetype chunk = pcm.format.bytesForDuration(20000);
+    QByteArray held, played;
+    for (qsizetype at = 0; at < source.size(); at += chunk) {
+        held += source.mid(at, chunk);
+        if (held.size() > deviceBuffer) { // the front of the buffer is heard
+            played += held.left(held.size() - deviceBuffer);
+            held.remove(0, held.size() - deviceBuffer);
+        }
+    }
+    // Dry: stopped, what is held is dropped.
+    QVERIFY(played.size() >= bytes);
+    QCOMPARE(played.left(bytes), pcm.samples);
+    QVERIFY2(!held.isEmpty() && held.count(silence) == held.size(), "a dropped byte was not silence");
 }
 
 void TestSystemVoice::wavFilePlaysToTheEndOnASoundServer()

@@ -125,7 +125,8 @@ private slots:
         d->EdtIdCardPwd = QStringLiteral("12345");
         QVERIFY(!d->ok());
         QCOMPARE(shown(), QStringList{QStringLiteral("密码不正确,请重输!")});
-        d->EdtIdCardPwd = QStringLiteral("1234");
+        // The password box is taken without its surrounding blanks.
+        d->EdtIdCardPwd = QStringLiteral(" 1234 ");
         QVERIFY(d->ok());
         QCOMPARE(d->out.CardCode, QStringLiteral("IC0001"));
         QCOMPARE(d->out.AttachCardCode, QStringLiteral("FC0001"));

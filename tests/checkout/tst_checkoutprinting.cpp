@@ -10,6 +10,7 @@
 #include "core/devices/PoleDisplay.h"
 #include "core/devices/VisualCard.h"
 #include "core/Environment.h"
+#include "core/reports/ReportData.h"
 #include "members/MemberCardReads.h"
 #include "tests/checkout/CheckoutFixture.h"
 #include "tests/fixtures/ErrorLogText.h"
@@ -391,6 +392,51 @@ private slots:
         if (!dir.isEmpty())
             QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
                                                           pdfs().value(0), QDir(dir).filePath(QStringLiteral("bill_settled"))});
+    }
+
+    // A bill opened at 04:58 and settled at 05:02, before the business day
+    // that starts at 06:00: both times print with the calendar date they
+    // happened on, the business date (the day before) on its own line; the
+    // reprint's data carries the same date.
+    void settleTimeGoesWithItsCalendarDate()
+    {
+        shipReportFolder();
+        setLocal(QStringLiteral("ReportFormat"), QStringLiteral("75"));
+        setSystem(QStringLiteral("DayStartTime"), QStringLiteral("06:00"));
+        const QString ktsn = QStringLiteral("KP2612150001");
+        frontdesk::Hand h = billHand(ktsn, ktsn, QStringLiteral("A01"), QStringLiteral("A01房"), QStringLiteral("S09"));
+        h.OpenDate = QStringLiteral("2026-12-14");
+        h.RealDate = h.OrderDay = QStringLiteral("2026-12-15");
+        h.OpenTime = h.OrderTime = QStringLiteral("04:58");
+        frontdesk::insertHand(db(), h);
+        orders::insertOrderLine(db(), billLine(h, ktsn + QStringLiteral("-1"), QStringLiteral("W001"), QStringLiteral("可乐"),
+                                                QStringLiteral("WAT"), QStringLiteral("D01"), QStringLiteral("瓶"), 10, 1));
+        desk().ws.clock.set(QDateTime(QDate(2026, 12, 15), QTime(5, 2)));
+        TFrmMz_CheckOut &w = open(ktsn);
+        CheckoutSession &s = *w.session();
+        QCOMPARE(s.BuziDate, QStringLiteral("2026-12-14"));
+        const int cash = s.slotOf(QStringLiteral("XianJin"));
+        QVERIFY(cash >= 0);
+        s.PaySlots[cash].PayMoney = s.EdtRealMoney.toString(2);
+        s.EdtAcceptMoney = s.EdtRealMoney;
+        s.EdtReturnMoney = Money();
+        QVERIFY2(w.commit()->settle() == CommitResult::Settled, qPrintable(prompter().texts().join(QLatin1Char('|'))));
+        QVERIFY(w.PrintBill(QStringLiteral("PrintCheck")));
+        const QString text = pdfText(pdfs().value(0));
+        for (const QString &shown : {QStringLiteral("开单：2026-12-15 04:58"), QStringLiteral("结帐：2026-12-15 05:02"),
+                                     QStringLiteral("营业日：2026-12-14")})
+            QVERIFY2(text.contains(shown), qPrintable(shown + QLatin1Char('\n') + text));
+        QVERIFY2(text.indexOf(QStringLiteral("04:58")) < text.indexOf(QStringLiteral("05:02")), qPrintable(text));
+        // The file is named after the bill.
+        QVERIFY2(QFileInfo(pdfs().value(0)).fileName().startsWith(QStringLiteral("结帐单_") + ktsn + QLatin1Char('-')),
+                 qPrintable(pdfs().value(0)));
+
+        const QSqlRecord system = *db().row(QStringLiteral("SELECT * FROM sys_system WHERE MokuanID = 'SN'"));
+        const ReportData reprint = loadReportData(db(), {QStringLiteral("CheckBill"), ktsn, QString()}, system, {});
+        QCOMPARE(reprint.head.size(), 1);
+        QCOMPARE(reprint.head.first().value(QStringLiteral("CheckoutDate")).toString(), QStringLiteral("2026-12-14"));
+        QCOMPARE(reprint.head.first().value(QStringLiteral("CheckoutCalendarDate")).toString(), QStringLiteral("2026-12-15"));
+        QCOMPARE(reprint.head.first().value(QStringLiteral("CheckoutTime")).toString(), QStringLiteral("05:02"));
     }
 
     // CheckPrintZs copies, one job (one PDF file) each; empty or 0: one.

@@ -64,6 +64,7 @@ class TestPaymentEntry : public QObject
         s().VipAttachCode = QStringLiteral("FC0001");
         s().VipBalance = s().VipUsableMoney = balance;
         s().VipCanCredit = credit;
+        s().VipCardConfirmed = true; // as the card dialog leaves it
     }
 
 private slots:
@@ -313,6 +314,7 @@ private slots:
             s.VipCardCode = QStringLiteral("IC0001");
             s.VipBalance = s.VipUsableMoney = Money::fromYuan(500);
             s.VipCanCredit = QStringLiteral("否");
+            s.VipCardConfirmed = true;
         };
         pad(QStringLiteral("40"));
         m_entry->btnGcheckChange(slot(QStringLiteral("GiveCard")));
@@ -321,6 +323,31 @@ private slots:
         QCOMPARE(c.VipType, QStringLiteral("GiveCard"));
         QCOMPARE(c.VipID, QStringLiteral("IC0001"));
         QCOMPARE(c.VipPriorValue, QStringLiteral("500"));
+    }
+
+    // A card typed into 客人 at the opening comes with the bill but not
+    // with its password: the card button first runs the card dialog, and
+    // nothing is paid until the dialog has taken the card.
+    void cardOfTheOpeningNeedsTheDialog()
+    {
+        open(Money::fromYuan(100));
+        storedValueCard(Money::fromYuan(500), QStringLiteral("否"));
+        s().VipCardConfirmed = false; // from the hand, as the window loads it
+        m_cardStep = [](CheckoutSession &) {}; // the dialog refused the password
+        pad(QStringLiteral("40"));
+        m_entry->btnGcheckChange(slot(QStringLiteral("IdCard")));
+        QCOMPARE(m_cardSteps, 1);
+        QVERIFY(dialogs().proposals.isEmpty());
+        QCOMPARE(s().PaySlots[slot(QStringLiteral("IdCard"))].PayMoney, QString());
+        // Taken by the dialog: the amount is asked and recorded.
+        m_cardStep = [](CheckoutSession &s) { s.VipCardConfirmed = true; };
+        m_entry->btnGcheckChange(slot(QStringLiteral("IdCard")));
+        QCOMPARE(m_cardSteps, 2);
+        QCOMPARE(s().PaySlots[slot(QStringLiteral("IdCard"))].PayMoney, QStringLiteral("40.00"));
+        // Once taken, the next payment does not ask again.
+        pad(QStringLiteral("10"));
+        m_entry->btnGcheckChange(slot(QStringLiteral("IdCard")));
+        QCOMPARE(m_cardSteps, 2);
     }
 
     void nothingWhileLoading()

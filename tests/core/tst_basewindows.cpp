@@ -5,6 +5,9 @@
 #include "tests/fixtures/SampleStore.h"
 #include "core/ui/WindowFrame.h"
 #include "core/ui/WindowServices.h"
+#include "core/ui/reports/GridPrinter.h"
+#include "tests/fixtures/ExportDialogAnswer.h"
+#include "tests/fixtures/PdfText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -33,6 +37,7 @@ private slots:
     void indexPageDocksOneWindowAtATime();
     void connectionDialogWritesTheIni();
     void barButtonsTakeAFinger();
+    void hiddenColumnsStayOffPaperAndFile();
 };
 
 void TestBaseWindows::enterMovesToTheNextControlAndWraps()
@@ -250,6 +255,49 @@ void TestBaseWindows::barButtonsTakeAFinger()
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         checkBarButtons(&w, w.Panel1);
     }
+}
+
+// A column a window's grid hides (a card's chip number) goes neither to the
+// exported file nor onto paper; a model the window shows in no grid keeps
+// every column.
+void TestBaseWindows::hiddenColumnsStayOffPaperAndFile()
+{
+    TestDb t;
+    Workstation ws(t);
+    TFrmPub_UntRightMain w(*ws.ctx);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("卡面编号"), QStringLiteral("卡芯编号"), QStringLiteral("说明")});
+    model.appendRow({new QStandardItem(QStringLiteral("F0001")), new QStandardItem(QStringLiteral("CHIP-7731")),
+                     new QStandardItem(QStringLiteral("挂失"))});
+    auto *grid = new QTableView(&w);
+    grid->setModel(&model);
+    grid->setColumnHidden(1, true);
+    w.show();
+
+    const QString csv = QDir(t.dir()).filePath(QStringLiteral("grid.csv"));
+    answerExportDialog(csv, ExportFormat::Csv);
+    QVERIFY(w.ExportGridToFile(&model));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString exported = QString::fromUtf8(file.readAll());
+    QVERIFY2(exported.contains(QStringLiteral("卡面编号,说明")) && exported.contains(QStringLiteral("F0001,挂失")),
+             qPrintable(exported));
+    QVERIFY(!exported.contains(QStringLiteral("CHIP-7731")) && !exported.contains(QStringLiteral("卡芯编号")));
+
+    ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), QDir(t.dir()).filePath(QStringLiteral("prints")));
+    const QString printed = pdfText(previewGrid(*ws.ctx, &w, model, {QStringLiteral("挂失明细表")}));
+    QVERIFY2(printed.contains(QStringLiteral("F0001")) && printed.contains(QStringLiteral("挂失明细表")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("CHIP-7731")), qPrintable(printed));
+
+    // Shown in no grid of the window: all of it.
+    QStandardItemModel unshown(0, 2);
+    unshown.appendRow({new QStandardItem(QStringLiteral("F0002")), new QStandardItem(QStringLiteral("CHIP-8842"))});
+    answerExportDialog(csv, ExportFormat::Csv);
+    QVERIFY(w.ExportGridToFile(&unshown));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("F0002,CHIP-8842")));
 }
 
 QTEST_MAIN(TestBaseWindows)

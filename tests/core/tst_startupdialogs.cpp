@@ -42,7 +42,9 @@ void TestStartupDialogs::connectionDialogShowsWhyAndFitsTheDriver()
     QVERIFY(!dlg.lblError->isVisible());
     dlg.setConnectionError(QStringLiteral("unable to open database file"));
     QVERIFY(dlg.lblError->isVisible());
-    QCOMPARE(dlg.lblError->text(), QStringLiteral("连接失败: unable to open database file"));
+    // The driver's words are not shown.
+    QVERIFY(dlg.lblError->text().startsWith(QStringLiteral("连接失败：数据库打不开")));
+    QVERIFY(!dlg.lblError->text().contains(QStringLiteral("unable")));
     // SQLite (a file): no server, user or password.
     QCOMPARE(dlg.cmbDriver->currentData().toString(), QStringLiteral("sqlite"));
     QVERIFY(!dlg.EdtSvrName->isEnabled());

@@ -2,10 +2,12 @@
 
 // A manager's workstation on the sample store with its ticket data
 // (addSampleCheckout: types TP01 "百元套票" sold for 80, TP02 "足疗套票"
-// bound to 足疗60分钟, the coupon types, tickets in every status, the
-// cash account XJ01 holding 500), business date 2024-03-05, shift 早班.
+// bound to 足疗60分钟, the coupon types DJQ01 "五十元代金券" sold for 40,
+// TQ02 "可乐券" and TQ03 "可乐折扣券", tickets in every status, the cash
+// account XJ01 holding 500), business date 2024-03-05, shift 早班.
 #include "core/Db.h"
 #include "core/OperatorSession.h"
+#include "customer/CouponSale.h"
 #include "customer/TicketRegistration.h"
 #include "customer/TicketSale.h"
 #include "stock/FinanceLedger.h"
@@ -67,6 +69,38 @@ struct TicketDesk
         q.businessDate = businessDate;
         q.shift = shift;
         return q;
+    }
+
+    customer::CouponSale couponSale() { return customer::CouponSale(db(), ledger, ws.ctx->session, ws.clock); }
+
+    // A coupon sale as the dialog confirms it: the record prepared on show,
+    // the cash account and cash, the type, count and amount as given.
+    customer::CouponSaleRequest couponRequest(const QString &typeId, const QString &typeName, const QString &count,
+                                              const QString &amount)
+    {
+        customer::CouponSaleRequest q;
+        q.record = couponSale().prepare(couponSale().accounts(), QStringLiteral("XianJin"), QStringLiteral("现金"));
+        q.record.AccountID = bills.cashAccount;
+        q.record.AccountName = QStringLiteral("前台现金");
+        q.typeText = typeName;
+        q.typeId = typeId;
+        q.countText = count;
+        q.amountText = amount;
+        q.accountText = q.record.AccountName;
+        q.paymentText = q.record.CheckTypeName;
+        q.businessDate = businessDate;
+        q.shift = shift;
+        return q;
+    }
+
+    // A coupon movement written straight into the table (as other
+    // programs or an earlier day left it).
+    void addMovement(const QString &id, const QString &typeId, const QString &mode, int number,
+                     const QString &start = QStringLiteral("2024-03-05"), const QString &end = QStringLiteral("2024-04-04"))
+    {
+        db().exec(QStringLiteral("INSERT INTO Tq_TaoQuan (TaoQuanID, CheckTypeID, StartDateTime, EndDateTime, Number, OpMode, Status, "
+                                 "Operator, CreateDateTime, HotelID, isTransfer, Memo) VALUES (?, ?, ?, ?, ?, ?, '0', '管理员', ?, '01', 'n', '')"),
+                  {id, typeId, start, end, number, mode, start});
     }
 
     QString status(const QString &number)

@@ -1,7 +1,12 @@
 // Two workstations at the same tickets at the same moment, round after
 // round: a range sold once, overlapping ranges registered once, a ticket
-// either refunded or used at a settlement, a ticket either deleted or sold.
+// either refunded or used at a settlement, a ticket either deleted or sold;
+// and at the same coupons: two sales of one type, a registration deleted
+// on one while it is changed on the other.
 #include "core/Clock.h"
+#include "customer/CouponList.h"
+#include "customer/CouponRegistration.h"
+#include "customer/CouponSale.h"
 #include "customer/TicketList.h"
 #include "tests/customer/TicketDesk.h"
 
@@ -27,6 +32,8 @@ struct Station
     FixedClock &clock;
     stock::FinanceLedger &ledger;
     TicketSale sale() { return TicketSale(db, ledger, op, clock); }
+    CouponSale couponSale() { return CouponSale(db, ledger, op, clock); }
+    CouponRegistration couponRegistration() { return CouponRegistration(db, op, clock); }
 };
 
 // One workstation in a thread of its own, running `work` every round; the
@@ -108,6 +115,8 @@ private slots:
     void overlappingRangesRegisteredOnce();
     void refundRacesSettlement();
     void deletionRacesSale();
+    void twoCouponSalesAtOnce();
+    void couponDeletionRacesChange();
 };
 
 // Both desks total the same range and confirm at once: one sale, one
@@ -255,6 +264,90 @@ void TestTicketRace::deletionRacesSale()
     QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM TP_TaoPiao WHERE LENGTH(TaoPiaoID) = 4")), sold.load());
     QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM TP_TaoPiao WHERE LENGTH(TaoPiaoID) = 4 AND Status = '1'")), sold.load());
     QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM CW_InOutRec")), sold.load());
+}
+
+// Both desks sell coupons of one type at the same moment: two "XS"
+// movements with their own numbers, the account raised by both, two
+// journal rows whose balances follow one another, the stock lowered by both.
+void TestTicketRace::twoCouponSalesAtOnce()
+{
+    TestDb t;
+    TicketDesk d(t);
+    d.addMovement(QStringLiteral("REG"), QStringLiteral("DJQ01"), QStringLiteral("DJ"), 1000);
+    std::barrier meet(2);
+    std::atomic<int> done{0};
+    const auto work = [&](int count) {
+        return [&meet, &done, count](Station &s, int) {
+            CouponSaleRequest q;
+            q.record = s.couponSale().prepare({{QStringLiteral("XJ01"), QStringLiteral("前台现金")}}, QStringLiteral("XianJin"),
+                                              QStringLiteral("现金"));
+            q.typeText = QStringLiteral("五十元代金券");
+            q.typeId = QStringLiteral("DJQ01");
+            q.countText = QString::number(count);
+            q.amountText = QString::number(40 * count);
+            q.accountText = QStringLiteral("前台现金");
+            q.paymentText = QStringLiteral("现金");
+            q.businessDate = QStringLiteral("2024-03-05");
+            q.shift = QStringLiteral("早班");
+            meet.arrive_and_wait();
+            if (s.couponSale().confirm(q).status == CouponSaleResult::Status::Done)
+                ++done;
+            meet.arrive_and_wait();
+        };
+    };
+    const QString trouble = runBoth(d, t, work(1), work(2));
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
+    QCOMPARE(done.load(), 2 * kRounds);
+    QCOMPARE(d.count(QStringLiteral("SELECT COUNT(DISTINCT TaoQuanID) FROM Tq_TaoQuan WHERE OpMode = 'XS'")), 2 * kRounds);
+    QCOMPARE(CouponList(d.db()).stock(QStringLiteral("DJQ01")), qint64(1000 - 3 * kRounds));
+    QCOMPARE(d.balance(), Money::fromYuan(500 + 120 * kRounds));
+    // Ordered by balance, each journal row's balance is the one before it
+    // raised by its own amount.
+    Money previous = Money::fromYuan(500);
+    int rows = 0;
+    for (const QSqlRecord &r : d.db().rows(QStringLiteral("SELECT MoneyIn, Balance FROM CW_BookOfAccount ORDER BY Balance"))) {
+        QCOMPARE(Money::fromVariant(r.value(1)), previous + Money::fromVariant(r.value(0)));
+        previous = Money::fromVariant(r.value(1));
+        ++rows;
+    }
+    QCOMPARE(rows, 2 * kRounds);
+    QCOMPARE(previous, d.balance());
+}
+
+// A registration deleted on one desk while the other changes it: the
+// change is refused when the deletion came first, nothing comes back, and
+// a change that came first is what the deletion removes.
+void TestTicketRace::couponDeletionRacesChange()
+{
+    TestDb t;
+    TicketDesk d(t);
+    for (int round = 0; round < kRounds; ++round)
+        d.addMovement(QStringLiteral("R%1").arg(round), QStringLiteral("DJQ01"), QStringLiteral("DJ"), 10);
+    const QList<CouponMovement> shown = CouponList(d.db()).ofType(QStringLiteral("DJQ01"));
+    std::barrier meet(2);
+    std::atomic<int> deleted{0}, changed{0}, gone{0};
+    const Desk::Work remove = [&](Station &s, int round) {
+        meet.arrive_and_wait();
+        if (s.couponRegistration().remove(shown.at(round)).status == CouponSaveResult::Status::Deleted)
+            ++deleted;
+        meet.arrive_and_wait();
+    };
+    const Desk::Work change = [&](Station &s, int round) {
+        CouponMovement m = shown.at(round);
+        m.Number = 99;
+        meet.arrive_and_wait();
+        const CouponSaveResult r = s.couponRegistration().save(m, QStringLiteral("五十元代金券"));
+        if (r.status == CouponSaveResult::Status::Saved)
+            ++changed;
+        else if (r.status == CouponSaveResult::Status::Gone)
+            ++gone;
+        meet.arrive_and_wait();
+    };
+    const QString trouble = runBoth(d, t, remove, change);
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
+    QCOMPARE(deleted.load(), kRounds);
+    QCOMPARE(changed + gone, kRounds);
+    QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM Tq_TaoQuan")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTicketRace)

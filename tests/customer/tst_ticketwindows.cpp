@@ -11,7 +11,7 @@
 #include "customer/ui/UntTP_TaoPiaoSaleDetail.h"
 #include "customer/ui/UntTP_TaoPiaoType.h"
 #include "customer/ui/UntTP_TaoQuanType.h"
-#include "tests/customer/TicketDesk.h"
+#include "tests/customer/TicketScreens.h"
 #include "tests/fixtures/ExportDialogAnswer.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -46,37 +46,6 @@ public:
         return answers.isEmpty() ? ItemChoice{} : answers.takeFirst();
     }
 };
-
-template <typename W>
-std::unique_ptr<W> openWindow(TicketDesk &d, const QString &name)
-{
-    const WindowRegistry::Factory factory = d.ws.ctx->windows().find(name);
-    std::unique_ptr<W> w(factory ? qobject_cast<W *>(factory(*d.ws.ctx, nullptr)) : nullptr);
-    if (w) {
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->resize(1024, 700);
-        w->show();
-    }
-    return w;
-}
-
-QStringList column(const QAbstractItemModel *m, int c)
-{
-    QStringList out;
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r, c).data().toString();
-    return out;
-}
-
-// Types the text over the box's text, as one key press that carries it
-// (Chinese text comes from the input method that way).
-void typeInto(QLineEdit *e, const QString &text)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, text, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, text, Qt::NoModifier);
-}
 
 } // namespace
 
@@ -341,7 +310,7 @@ void TestTicketWindows::saleFromTheList()
 }
 
 // "删除": a ticket for sale after "确认要删除吗?" (否 the default); a sold
-// one listed by a search is refused; "查询" says its dialog is not there yet.
+// one listed by a search is refused; "查询" opens the query dialog.
 void TestTicketWindows::listDeletesOnlyTicketsForSale()
 {
     d().registerTickets(QStringLiteral("100"), QStringLiteral("101"));
@@ -375,9 +344,17 @@ void TestTicketWindows::listDeletesOnlyTicketsForSale()
     d().ws.prompter.clear();
     QTest::mouseClick(list->btnDel, Qt::LeftButton);
     QCOMPARE(shown(), QStringList{"不是待售状态,不能删除!"});
+    // "查询" opens the query dialog; left without "确定", the list stays.
     d().ws.prompter.clear();
+    QStringList opened;
+    list->runModal = [&](TFrmPub_UntLogoForm *f) {
+        opened << QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+        return 0;
+    };
     QTest::mouseClick(list->btnFind, Qt::LeftButton);
-    QCOMPARE(shown(), QStringList{"“套票套券查询”功能暂未开放。"});
+    QCOMPARE(opened, QStringList{"TFrmTP_QryTiaoPiaoInfo"});
+    QVERIFY(shown().isEmpty());
+    QCOMPARE(column(list->tickets(), 0), (QStringList{"101", "T0101", "T0102"}));
 }
 
 // No ticket type at all: an empty tree and grid, and "新增" still opens.

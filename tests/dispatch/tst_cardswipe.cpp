@@ -1,6 +1,7 @@
 // Card-swipe hang and drop in the first-come and the last-order mode.
 #include "core/Db.h"
 #include "dispatch/CardSwipePlates.h"
+#include "dispatch/RotationQueue.h"
 #include "tests/dispatch/PlateFixture.h"
 
 using namespace lumba;
@@ -9,14 +10,16 @@ using namespace lumba::test;
 
 namespace {
 
+// The code line and a message, each after an empty line.
 QStringList result(const QString &code, const QString &message)
 {
-    return {QStringLiteral("  ") + code, QString(), message};
+    return {QString(), QStringLiteral("  ") + code, QString(), message};
 }
 
+// The header lines after an empty line, then the state line after another.
 QStringList notice(const QString &code, const QString &status)
 {
-    return {QStringLiteral("      刷 卡 提 示"), QStringLiteral("  工号:") + code, QString(), status};
+    return {QString(), QStringLiteral("      刷 卡 提 示"), QStringLiteral("  工号:") + code, QString(), status};
 }
 
 } // namespace
@@ -49,7 +52,8 @@ private slots:
     void lastOrderPlacesAmongHungPlates();
     void lastOrderDropCirclesAndGaps();
     void lastOrderNoticesAccumulate();
-    void lastOrderCardLockStaysCircled();
+    void lastOrderFirstPlateDecides_data();
+    void lastOrderFirstPlateDecides();
     void lastOrderSkipsShiftsOnLeave();
     void lastOrderWithoutPlacementOrder();
 
@@ -273,6 +277,18 @@ void TestCardSwipe::firstComeDropKeepsAServingPlate()
     QCOMPARE(serving.value("SvrStatus").toInt(), 1);
     QCOMPARE(serving.value("isLuoPai").toString(), QStringLiteral("y"));
     QCOMPARE(openRows(QStringLiteral("T1")), 0);
+
+    // Another technician's hang renumbers the queue: T1's mark stays, so
+    // that he leaves the queue once his service is over instead of coming
+    // back free after he has gone home.
+    technician(QStringLiteral("T2"));
+    d->addRoster(d->sample.footQueue, d->sample.nightShift, QStringLiteral("T2"), 10);
+    QCOMPARE(desk->swipe(QStringLiteral("CT2")).memo, result(QStringLiteral("T2"), QStringLiteral("  刷卡挂牌成功")));
+    QCOMPARE(d->plateRow(d->sample.footQueue, QStringLiteral("T1")).value("isLuoPai").toString(), QStringLiteral("y"));
+    d->db->exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 0, SvrShift = '空闲' WHERE WaiterCode = 'T1'"));
+    RotationQueue(*d->db, d->clock).ApplyDueReservations();
+    QVERIFY(!d->hasPlate(d->sample.footQueue, QStringLiteral("T1")));
+    QVERIFY(d->hasPlate(d->sample.footQueue, QStringLiteral("T2")));
 }
 
 void TestCardSwipe::dropWhileEveryPlateIsHeld()
@@ -431,13 +447,36 @@ void TestCardSwipe::lastOrderNoticesAccumulate()
     QCOMPARE(d->plateRow(d->sample.bodyQueue, QStringLiteral("101")).value("SvrStatus").toInt(), 77);
 }
 
-void TestCardSwipe::lastOrderCardLockStaysCircled()
+void TestCardSwipe::lastOrderFirstPlateDecides_data()
 {
+    // A's plate in the foot queue (his first, by queue) and in the extra queue.
+    QTest::addColumn<QString>("foot");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("footAfter");
+    QTest::addColumn<QString>("extraAfter");
+    QTest::newRow("his only plate locked by hand") << "" << "A:1:77:k" << "" << "A:1:77";
+    QTest::newRow("first locked by hand, second circled") << "A:1:77:k" << "A:1:77" << "A:1:77" << "A:1:77";
+    QTest::newRow("first circled, second locked by hand") << "A:1:77" << "A:1:77:k" << "A:1:0" << "A:1:0";
+    QTest::newRow("first on leave, second circled") << "A:1:2" << "A:1:77" << "A:1:0" << "A:1:0";
+    QTest::newRow("first serving, second circled") << "A:1:1" << "A:1:77" << "A:1:1" << "A:1:77";
+    QTest::newRow("first circled, second serving") << "A:1:77" << "A:1:1" << "A:1:0" << "A:1:1";
+}
+
+// A hang in the last-order mode: his first plate decides whether his absent
+// plates come back; a serving plate is never freed by a swipe.
+void TestCardSwipe::lastOrderFirstPlateDecides()
+{
+    QFETCH(QString, foot);
+    QFETCH(QString, extra);
+    QFETCH(QString, footAfter);
+    QFETCH(QString, extraAfter);
     d->setRules({{QStringLiteral("isWaiterSkGlp"), QStringLiteral("y")}});
     technician(QStringLiteral("A"));
-    d->setQueue(d->queue, QStringLiteral("A:1:77:k"));
+    d->setQueue(d->sample.footQueue, foot);
+    d->setQueue(d->queue, extra);
     QCOMPARE(desk->swipe(QStringLiteral("CA")).memo, result(QStringLiteral("A"), QStringLiteral("  刷卡挂牌成功")));
-    QCOMPARE(d->queueText(d->queue, true), QStringLiteral("A:1:77"));
+    QCOMPARE(d->queueText(d->sample.footQueue, true), footAfter);
+    QCOMPARE(d->queueText(d->queue, true), extraAfter);
     QCOMPARE(openRows(QStringLiteral("A")), 1);
 }
 

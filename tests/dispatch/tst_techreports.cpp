@@ -346,27 +346,24 @@ private slots:
     {
         ReportDesk d;
         d.ws.clock.setNow(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
-        // Before customer service has made its lesson log the report is empty.
+        // Before any lesson is used the report is empty.
         auto *empty = new TFrmQT_TeacherWorkLog(*d.ws.ctx);
         empty->show();
         QCOMPARE(empty->lines()->rowCount(), 0);
         QCOMPARE(d.ws.prompter.texts(), QStringList());
         delete empty;
 
-        d.db().exec(QStringLiteral("CREATE TABLE JS_XfSelfTeacherLog (TeacherCode TEXT, TeacherName TEXT, ItemCode TEXT, "
-                                   "ItemName TEXT, Number NUMERIC(19,4), CardFaceID TEXT, ClientName TEXT, Operator TEXT, "
-                                   "CreateDate TEXT, Memo TEXT, isAudit TEXT)"));
-        const QString add = QStringLiteral("INSERT INTO JS_XfSelfTeacherLog (TeacherCode, TeacherName, ItemCode, ItemName, "
-                                           "Number, CardFaceID, ClientName, CreateDate, isAudit) "
-                                           "VALUES (?, ?, ?, ?, ?, 'F01', '张三', ?, ?)");
-        d.db().exec(add, {"T2", "李教练", "Y1", "瑜伽", 1, "2024-03-05", "y"});
-        d.db().exec(add, {"T1", "王教练", "G1", "健身", 2, "2024-03-05", "y"});
-        d.db().exec(add, {"T1", "王教练", "Y1", "瑜伽", 1.5, "2024-03-05 18:00", "y"});
-        d.db().exec(add, {"T1", "王教练", "G1", "健身", 1, "2024-03-05", "y"});
+        const QString add = QStringLiteral("INSERT INTO JS_XfSelfTeacherLog (OpLsh, TeacherCode, TeacherName, ItemCode, "
+                                           "ItemName, Number, CardFaceID, ClientName, CreateDate, isAudit) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, 'F01', '张三', ?, ?)");
+        d.db().exec(add, {"U1", "T2", "李教练", "Y1", "瑜伽", 1, "2024-03-05", "y"});
+        d.db().exec(add, {"U2", "T1", "王教练", "G1", "健身", 2, "2024-03-05", "y"});
+        d.db().exec(add, {"U3", "T1", "王教练", "Y1", "瑜伽", 1.5, "2024-03-05 18:00", "y"});
+        d.db().exec(add, {"U4", "T1", "王教练", "G1", "健身", 1, "2024-03-05", "y"});
         // Not audited, without coach, another day: left out.
-        d.db().exec(add, {"T1", "王教练", "G1", "健身", 7, "2024-03-05", "n"});
-        d.db().exec(add, {"", "", "G1", "健身", 7, "2024-03-05", "y"});
-        d.db().exec(add, {"T1", "王教练", "G1", "健身", 7, "2024-03-06", "y"});
+        d.db().exec(add, {"U5", "T1", "王教练", "G1", "健身", 7, "2024-03-05", "n"});
+        d.db().exec(add, {"U6", "", "", "G1", "健身", 7, "2024-03-05", "y"});
+        d.db().exec(add, {"U7", "T1", "王教练", "G1", "健身", 7, "2024-03-06", "y"});
 
         auto *frm = new TFrmQT_TeacherWorkLog(*d.ws.ctx);
         frm->show();

@@ -422,6 +422,25 @@ void TestCatalogueScreens::serviceItemEditorMessagesAndMoves()
         ed->BtnSave->click();
         QCOMPARE(ws.prompter.last(), QStringLiteral("请选择缺省排钟队列!"));
         QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("保存"));
+        // With a technician and a duration but not timed, the save asks
+        // whether it should be timed; "是" saves it timed.
+        u->CbxWaiterGroup->setCurrentIndex(0);
+        u->ChkIsTime->setChecked(false);
+        u->EdtTimeMuch->setValue(60);
+        ws.prompter.answers = {true};
+        ed->BtnSave->click();
+        QVERIFY(ws.prompter.shown.at(ws.prompter.shown.size() - 2).question);
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QVERIFY(u->ChkIsTime->isChecked());
+        QCOMPARE(text(ws.db(), QStringLiteral("SELECT isTime FROM CY_DishDetail WHERE DishSN = ?"), {c.footMassage}),
+                 QStringLiteral("y"));
+        // "否" keeps it untimed.
+        u->ChkIsTime->setChecked(false);
+        ed->BtnSave->click();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("保存成功!"));
+        QCOMPARE(text(ws.db(), QStringLiteral("SELECT isTime FROM CY_DishDetail WHERE DishSN = ?"), {c.footMassage}),
+                 QStringLiteral("n"));
+        u->CbxWaiterGroup->setCurrentIndex(-1);
         // Switched to "by sales, no technician": saved with its times gone.
         u->rbPercent_NS->click();
         QVERIFY(!u->gbPrice->isVisibleTo(ed));
@@ -446,7 +465,11 @@ void TestCatalogueScreens::serviceItemEditorMessagesAndMoves()
         ed->BtnSave->click();
         QCOMPARE(ws.prompter.last(), QStringLiteral("保存失败,可能项目编码重复!"));
         QVERIFY(ed->isEditing());
+        // Leaving with the refused input asks first; "是" drops it.
+        ws.prompter.answers = {true};
         ed->close();
+        QCOMPARE(ws.prompter.last(), QStringLiteral("资料已修改,尚未保存。不保存就退出吗?"));
+        QVERIFY(!ed->isVisible());
     };
     list->BtnEditClick();
     Db &db = ws.db();
@@ -546,7 +569,9 @@ void TestCatalogueScreens::placeEditorBindsAnItem()
         ed->BtnSave->click();
         QCOMPARE(ws.prompter.last(), QStringLiteral("保存失败,房间号重复!"));
         QCOMPARE(ws.prompter.shown.last().title, QStringLiteral("保存"));
+        ws.prompter.answers = {true};
         ed->close();
+        QVERIFY(!ed->isVisible());
     };
     list->BtnSaveClick();
     QCOMPARE(list->gridRoom->model()->index(0, 3).data().toString(), QStringLiteral("是"));

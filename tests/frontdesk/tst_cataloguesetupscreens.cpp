@@ -453,11 +453,12 @@ void TestCatalogueSetupScreens::reportMenuOpensWhatExists()
     QVERIFY(ws.prompter.shown.isEmpty());
     QVERIFY(menu->dockedForm());
     QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("FrmQT_GiveItemDetail"));
-    // An entry without a right whose report is not here yet says so.
+    // The punch query docks, without a right, in place of the report before.
     menu->entry(QStringLiteral("ActKqAudit"))->click();
     QVERIFY(ws.prompter.shown.isEmpty());
     QVERIFY(menu->dockedForm());
-    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
+    QCOMPARE(menu->dockedForm()->objectName(), QStringLiteral("TFrmKQ_HistoryLog"));
+    QCOMPARE(menu->entry(QStringLiteral("ActKqAudit"))->text(), QStringLiteral("* 考勤记录"));
     delete menu;
 }
 

@@ -392,7 +392,7 @@ void TestConsole::consoleShowsMapAndRoomTypes()
     QCOMPARE(c->CurRoomCategory, QStringLiteral("MZ"));
     QCOMPARE(c->Lv->places().size(), 3);
     QCOMPARE(c->Lv->places().first().dataString(), QStringLiteral("1013"));
-    QVERIFY(c->lblBuziDate->text().startsWith(QStringLiteral("2024-03-05  ")));
+    QVERIFY(c->lblBuziDate->text().startsWith(QStringLiteral("营业日 2024-03-05  ")));
     QVERIFY(!c->bottomPanelOpen());
     QCOMPARE(c->ResferDiskTimer->interval(), 120000);
     QVERIFY(c->ResferDiskTimer->isActive());

@@ -251,12 +251,12 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
                              "('2', 'IC0001', 'XF', -98, '2024-03-05 23:59:00', '乙'), "
                              "('3', 'IC0001', 'XF', -10, '2024-03-06 00:00:00', '丙'), "
                              "('4', 'IC0002', 'XF', -10, '2024-03-05 10:00:00', '丁')"));
-    db().exec(QStringLiteral("INSERT INTO Cs_JiFenProductLog (CardCode, OperateMode, ItemName, JiFen, CreateDate, isAudit) VALUES "
-                             "('IC0001', '兑换', '毛巾', 100, '2024-03-05 22:00', 'y'), "
-                             "('IC0001', '兑换', '拖鞋', 50, '2024-03-05 22:00', 'n')"));
-    db().exec(QStringLiteral("INSERT INTO Cs_ClientPlaintVisiter (CardCode, CpTypeID, isAudit, Title, CreateDate) VALUES "
-                             "('IC0001', '投诉', 'y', '水温', '2024-03-05 21:00'), "
-                             "('IC0001', '回访', 'n', '满意', '2024-03-01 10:00')"));
+    db().exec(QStringLiteral("INSERT INTO Cs_JiFenProductLog (OpLsh, CardCode, OperateMode, ItemName, JiFen, CreateDate, isAudit) "
+                             "VALUES ('R1', 'IC0001', '兑换', '毛巾', 100, '2024-03-05 22:00', 'y'), "
+                             "('R2', 'IC0001', '兑换', '拖鞋', 50, '2024-03-05 22:00', 'n')"));
+    db().exec(QStringLiteral("INSERT INTO Cs_ClientPlaintVisiter (OpLsh, CardCode, CpTypeID, isAudit, Title, CreateDate) VALUES "
+                             "('C1', 'IC0001', '投诉', 'y', '水温', '2024-03-05 21:00'), "
+                             "('C2', 'IC0001', '回访', 'n', '满意', '2024-03-01 10:00')"));
     Hand visit = handAt(QStringLiteral("KP9"), QStringLiteral("KP9"), QStringLiteral("101"), QStringLiteral("01"));
     visit.MemberCode = QStringLiteral("IC0001");
     visit.RealDate = QStringLiteral("2024-03-05");
@@ -274,8 +274,8 @@ void TestConsolePanels::memberTabsTakeTheWholeEndDay()
         ops << r.Operator;
     QCOMPARE(ops, (QStringList{"甲", "乙"}));
     QCOMPARE(MemberTabs::pointsRedemptions(db(), QStringLiteral("IC0001"), to, to).size(), 1);
-    QCOMPARE(MemberTabs::complaints(db(), QStringLiteral("IC0001"), to, to).size(), 1);
-    QCOMPARE(MemberTabs::openComplaints(db(), QStringLiteral("IC0001")).size(), 1);
+    QCOMPARE(MemberTabs::complaints({db(), {}}, QStringLiteral("IC0001"), to, to).size(), 1);
+    QCOMPARE(MemberTabs::openComplaints({db(), {}}, QStringLiteral("IC0001")).size(), 1);
     QCOMPARE(MemberTabs::visits(db(), QStringLiteral("IC0001"), to, to).size(), 1);
     QCOMPARE(MemberTabs::visitLines(db(), QStringLiteral("KP9"), QStringLiteral("101")).size(), 1);
     QCOMPARE(MemberTabs::visitLines(db(), QString(), QStringLiteral("101")).size(), 0);
@@ -289,8 +289,8 @@ void TestConsolePanels::memberTabsFollowTheHand()
     Hand member = handAt(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("101"), QStringLiteral("01"));
     member.MemberCode = QStringLiteral("IC0001");
     insertHand(db(), member);
-    db().exec(QStringLiteral("INSERT INTO Cs_CabinetHireLog (CardCode, HireStatus, CabinetCode, StartDate) VALUES "
-                             "('IC0001', 'y', 'G01', '2024-03-01'), ('IC0001', 'n', 'G02', '2024-01-01')"));
+    db().exec(QStringLiteral("INSERT INTO Cs_CabinetHireLog (OpLsh, CardCode, HireStatus, CabinetCode, StartDate) VALUES "
+                             "('H1', 'IC0001', 'y', 'G01', '2024-03-01'), ('H2', 'IC0001', 'n', 'G02', '2024-01-01')"));
     db().exec(QStringLiteral("INSERT INTO HY_CardValueOpLog (CardOpLsh, CardCode, OpTypeFlag, CardValue, CreateDate) VALUES "
                              "('1', 'IC0001', 'CZ', 500, '2024-03-05 09:00:00')"));
     auto console = std::make_unique<TFrmMz_Proscenim>(*m_ws->ctx);

@@ -37,33 +37,10 @@ using namespace lumba::test;
 
 namespace {
 
-// The employee picker, when it shows, chooses the number.
-void pickEmployeeWhenAsked(const QString &sn)
-{
-    whenModal<TFrmHR_EmployeChoice>([sn](TFrmHR_EmployeChoice *picker) {
-        picker->EdtEmployeSN->setText(sn);
-        picker->btnOK->click();
-    });
-}
-
 void grant(Workstation &ws, int right)
 {
     ws.db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES (?, ?, ?)"),
                  {QStringLiteral("R%1").arg(right), ws.ctx->session.opLsh(), right});
-}
-
-// Every caption of buttons and one-line labels shows whole.
-QStringList clippedCaptions(QWidget *w)
-{
-    QStringList out;
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->isVisible() && b->fontMetrics().horizontalAdvance(b->text()) > b->width())
-            out << b->text();
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->isVisible() && !l->wordWrap() && l->pixmap().isNull()
-            && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
-            out << l->text();
-    return out;
 }
 
 } // namespace
@@ -497,16 +474,8 @@ private slots:
                                                           {&awardEditor, QStringLiteral("hr_award_editor")},
                                                           {&moveEditor, QStringLiteral("hr_move_editor")},
                                                           {&dimissionEditor, QStringLiteral("hr_dimission_editor")}};
-        for (const auto &[w, name] : editors) {
-            w->show();
-            QCoreApplication::processEvents();
-            QVERIFY2(w->width() <= 1024 && w->height() <= 768, qPrintable(name));
-            QVERIFY2(w->minimumSizeHint().height() <= 768 - 60, qPrintable(name));
-            QCOMPARE(clippedCaptions(w), QStringList());
-            const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
-            if (!dir.isEmpty())
-                w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-        }
+        for (const auto &[w, name] : editors)
+            QCOMPARE(screenFitProblem(w, name), QString());
     }
 };
 

@@ -34,6 +34,17 @@ using namespace lumba::test;
 
 namespace {
 
+// Back before the attendance tables of version 9, whose punch index was not
+// unique yet.
+void dropAttendanceTables(Db &db)
+{
+    for (const char *table : {"KQ_HandWrite", "KQ_OverTime", "KQ_ioConfig", "KQ_Machine", "KQ_DayReportLog"})
+        db.exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    db.exec(QStringLiteral("DROP INDEX KQ_HistoryLog_Employe"));
+    db.exec(QStringLiteral("DROP INDEX KQ_HistoryLog_Punch"));
+    db.exec(QStringLiteral("CREATE INDEX KQ_HistoryLog_Punch ON KQ_HistoryLog (EmployeSN, SKDateTime)"));
+}
+
 void addDepartment(TFrmHR_Other &base, const QString &name, const QString &helpCode)
 {
     base.Tv->setCurrentItem(itemWithKey(base.Tv, QStringLiteral("01Corp")));
@@ -152,9 +163,28 @@ private slots:
         // Back to the store of version 4: without what the later versions add.
         db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 4 WHERE ModuleName = 'hr'"));
         db->exec(QStringLiteral("ALTER TABLE HR_Employe DROP COLUMN ServerEndDate"));
+        db->exec(QStringLiteral("DROP TABLE KQ_EmployeBC"));
+        db->exec(QStringLiteral("DROP TABLE KQ_BanCi"));
+        dropAttendanceTables(*db);
+
+        // A month that two writers racing each other doubled.
+        db->exec(QStringLiteral("DROP INDEX GZ_PutoutByMonth_Month"));
+        db->exec(QStringLiteral("CREATE INDEX GZ_PutoutByMonth_Month ON GZ_PutoutByMonth (ByYear, ByMonth)"));
+        db->exec(QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN) VALUES ('P1', '2024', '03', "
+                                "'0101'), ('P2', '2024', '03', '0101'), ('P3', '2024', '03', '0102'), ('P4', '2024', '04', '0101')"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 6);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 10);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth WHERE EmployeSN = '0101'")).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth")).toInt(), 3);
+        bool refused = false;
+        try {
+            db->exec(QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN) "
+                                    "VALUES ('P5', '2024', '03', '0102')"));
+        } catch (const DbError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 4);
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE UPPER(EmployeSN) = 'E9'")).toString(),
                  QStringLiteral("赵技师"));
@@ -167,6 +197,29 @@ private slots:
         // Numbers compare without regard to case, as every code does.
         QCOMPARE(db->scalar(QStringLiteral("SELECT EmployeName FROM HR_Employe WHERE EmployeSN = 'K7'")).toString(),
                  QStringLiteral("小王"));
+    }
+
+    // A database from before may hold a punch twice: the upgrade keeps one
+    // of each, and from then on the store refuses a second.
+    void upgradeKeepsOnePunchOfEach()
+    {
+        TestDb t;
+        auto db = t.connect();
+        applySchemas(*db, TestDb::storeSchemas());
+        dropAttendanceTables(*db);
+        const QString punch = QStringLiteral("INSERT INTO KQ_HistoryLog (MachineNo, EmployeSN, SKDateTime, HotelID) "
+                                             "VALUES (?, ?, ?, '01')");
+        for (const char *machine : {"1", "1", "1", "2"})
+            db->exec(punch, {QString::fromLatin1(machine), QStringLiteral("0007"), QStringLiteral("2024-03-05 08:29:31")});
+        db->exec(punch, {QStringLiteral("1"), QStringLiteral("0007"), QStringLiteral("2024-03-05 18:00:00")});
+        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 8 WHERE ModuleName = 'hr'"));
+
+        applySchemas(*db, TestDb::storeSchemas());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 10);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog")).toInt(), 3);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog WHERE MachineNo = '1'")).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, db->exec(punch, {QStringLiteral("2"), QStringLiteral("0007"),
+                                                           QStringLiteral("2024-03-05 08:29:31")}));
     }
 
     void administratorSetsUpStaffAndAnOperatorLogsIn()

@@ -5,7 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Environment.h"
 #include "core/PasswordHash.h"
-#include "hr/ui/RichTextDialog.h"
+#include "core/ui/dialogs/RichTextDialog.h"
 #include "hr/ui/UntGZ_ItemExpression.h"
 #include "hr/ui/UntHR_DepartmentChoice.h"
 #include "hr/ui/UntHR_EmployeDetail.h"
@@ -14,6 +14,7 @@
 #include "hr/ui/UntHR_QryInFrm.h"
 #include "hr/ui/UntHR_Structure.h"
 #include "hr/ui/UntQT_HrKqGzCnIndex.h"
+#include "core/ui/WindowOpening.h"
 #include "tests/fixtures/SampleHr.h"
 #include "tests/hr/ScreenDriver.h"
 #include "hr/ui/UntHR_EmployeDetailForm.h"
@@ -24,12 +25,15 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QAction>
 #include <QLineEdit>
 #include <QChartView>
 #include <QPieSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -445,9 +449,9 @@ private slots:
         Workstation &ws = store.ws;
         TFrmQT_HrKqGzCnIndex menu(*ws.ctx);
         menu.show();
-        // The hub is docked first; while it is not in the program its page says so.
+        // The hub of waiting documents is docked first.
         QVERIFY(menu.dockedForm());
-        QVERIFY(menu.dockedForm()->findChild<QLabel *>(QStringLiteral("lblMessage")));
+        QVERIFY(QString::fromLatin1(menu.dockedForm()->metaObject()->className()).endsWith(QLatin1String("TFrmHC_BzNotAuitBill")));
         menu.entry(QStringLiteral("人事管理/* 基础资料"))->click();
         QVERIFY(qobject_cast<TFrmHR_Other *>(menu.dockedForm()));
         menu.entry(QStringLiteral("工资管理/* 基础资料"))->click();
@@ -465,6 +469,145 @@ private slots:
         // "* 排班管理" needs no right.
         menu.entry(QStringLiteral("考勤管理/* 排班管理"))->click();
         QVERIFY(menu.dockedForm() != before);
+    }
+
+    // Every entry of the page as one table: the window it opens, docked or
+    // modal, under its right; without the right the message and nothing
+    // opened. A window no area of the program builds yet opens the "not
+    // yet available" page in its place.
+    void adminMenuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("right");
+        const auto row = [](const char *entry, const char *windowClass, bool modal, int right) {
+            QTest::newRow(entry) << QString::fromUtf8(entry) << QString::fromLatin1(windowClass) << modal << right;
+        };
+        row("人事管理/* 员工档案", "TFrmHR_Employe", false, 401);
+        row("人事管理/* 员工请假", "TFrmHR_Leave", false, 787);
+        row("人事管理/* 员工奖惩", "TFrmHR_AwardPunish", false, 402);
+        row("人事管理/* 员工变动", "TFrmHR_DepartmentMove", false, 403);
+        row("人事管理/* 员工离职", "TFrmHR_Dimission", false, 404);
+        row("人事管理/* 基础资料", "TFrmHR_Other", false, 406);
+        row("出纳管理/* 出纳帐户", "TFrmCW_Account", false, 201);
+        row("出纳管理/* 应 收 款", "TFrmCW_Gathering", false, 203);
+        row("出纳管理/* 应 付 款", "TFrmCW_Playment", false, 204);
+        row("出纳管理/* 员工借款", "TFrmCW_EmpInOutRec", false, 202);
+        row("出纳管理/* 收支管理", "TFrmCW_InOutRec", false, 202);
+        row("出纳管理/* 日记帐薄", "TFrmCW_BookOfAccount", false, 205);
+        row("出纳管理/* 基础资料", "TFrmCW_Other", false, 206);
+        row("工资管理/* 基本工资", "TFrmGZ_BaseStandard", false, 682);
+        row("工资管理/* 工资发放", "TFrmGZ_PutoutByMonth", false, 683);
+        row("工资管理/* 银行代发", "TFrmGZ_BankPutoutByMonth", false, 684);
+        row("工资管理/* 基础资料", "TFrmGZ_ItemExpression", false, 681);
+        row("考勤管理/* 考勤制度", "TfrmKQ_Config", true, 781);
+        row("考勤管理/* 班制类型", "TFrmKQ_BanCi", false, 786);
+        row("考勤管理/* 排班管理", "TFrmKQ_PaiBan", false, 0);
+        row("考勤管理/* 员工加班", "TFrmKQ_OverTime", false, 782);
+        row("考勤管理/* 手工签卡", "TFrmKQ_HandWrite", false, 784);
+        row("KqPopMenu/指纹机设置", "TFrmKQ_ZwjConfig", true, 783);
+        row("KqPopMenu/指纹机数据采集", "TFrmKQ_ReadZwjData", true, 785);
+        row("KqPopMenu/考勤ID卡向考勤机写卡", "TFrmKQ_EmployeWriteCard", false, 785);
+    }
+    void adminMenuEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, windowClass);
+        QFETCH(bool, modal);
+        QFETCH(int, right);
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        // An operator holding only this entry's right.
+        const QString op = ws.ctx->session.text(QStringLiteral("OpLsh"));
+        ws.db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE OpLsh = ?"), {op});
+        if (right > 0)
+            ws.db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES ('R1', ?, ?)"), {op, right});
+
+        TFrmQT_HrKqGzCnIndex menu(*ws.ctx);
+        QStringList shownModally;
+        menu.runModal = [&shownModally](QWidget *w) {
+            shownModally << QString::fromLatin1(w->metaObject()->className());
+            return 0;
+        };
+        menu.show();
+        // Held by a guarded pointer: a window docked after the hub is freed
+        // may take the hub's address.
+        QPointer<QWidget> hub = menu.dockedForm();
+        QVERIFY(hub);
+        // Entries are captioned by their window's descriptor.
+        const QString caption = windowCaption(ws.ctx->windows(), windowClass);
+        const auto open = [&] {
+            const QStringList at = entry.split(QLatin1Char('/'));
+            if (at.first() == QLatin1String("KqPopMenu")) {
+                for (QAction *a : menu.KqPopMenu->actions())
+                    if (a->text() == caption)
+                        a->trigger();
+            } else {
+                QPushButton *b = menu.entry(at.first() + QStringLiteral("/* ") + caption);
+                QVERIFY2(b, qPrintable(entry));
+                b->click();
+            }
+        };
+        const bool built = ws.ctx->windows().contains(windowClass);
+        open();
+        if (modal && built) {
+            QCOMPARE(shownModally.size(), 1);
+            QVERIFY2(shownModally.first().endsWith(windowClass), qPrintable(shownModally.first()));
+            QCOMPARE(menu.dockedForm(), hub);
+        } else {
+            QVERIFY(shownModally.isEmpty());
+            QWidget *docked = menu.dockedForm();
+            QVERIFY(docked && docked != hub);
+            if (built)
+                QVERIFY2(QString::fromLatin1(docked->metaObject()->className()).endsWith(windowClass),
+                         docked->metaObject()->className());
+            else
+                QVERIFY(docked->findChild<QLabel *>(QStringLiteral("lblMessage")));
+        }
+        if (right == 0)
+            return;
+
+        // Without the right: the message, nothing opened.
+        ws.db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE OpLsh = ?"), {op});
+        QWidget *before = menu.dockedForm();
+        ws.prompter.clear();
+        shownModally.clear();
+        open();
+        QCOMPARE(ws.prompter.texts(), QStringList{"没有权限!请与系统管理员联系!"});
+        QCOMPARE(ws.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(menu.dockedForm(), before);
+        QVERIFY(shownModally.isEmpty());
+    }
+
+    // Right 202 opens both the loan list and the income and expense list;
+    // every opening of the page docks the hub first.
+    void adminMenuSharedRightAndHub()
+    {
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        const QString op = ws.ctx->session.text(QStringLiteral("OpLsh"));
+        ws.db().exec(QStringLiteral("DELETE FROM Sys_popedom WHERE OpLsh = ?"), {op});
+        ws.db().exec(QStringLiteral("INSERT INTO Sys_popedom (popedomSN, OpLsh, ModuleID) VALUES ('R1', ?, 202)"), {op});
+        for (int opening = 0; opening < 2; ++opening) {
+            auto *menu = new TFrmQT_HrKqGzCnIndex(*ws.ctx);
+            menu->show();
+            QPointer<QWidget> hub = menu->dockedForm();
+            QVERIFY(hub);
+            const bool hubBuilt = ws.ctx->windows().contains(QStringLiteral("TFrmHC_BzNotAuitBill"));
+            QVERIFY(hubBuilt ? QString::fromLatin1(hub->metaObject()->className()).endsWith(QLatin1String("TFrmHC_BzNotAuitBill"))
+                             : hub->findChild<QLabel *>(QStringLiteral("lblMessage")) != nullptr);
+            ws.prompter.clear();
+            menu->entry(QStringLiteral("出纳管理/* 员工借款"))->click();
+            QPointer<QWidget> loans = menu->dockedForm();
+            QVERIFY(loans != hub);
+            menu->entry(QStringLiteral("出纳管理/* 收支管理"))->click();
+            QVERIFY(menu->dockedForm() != loans);
+            QCOMPARE(ws.prompter.texts(), QStringList());
+            menu->entry(QStringLiteral("出纳管理/* 出纳帐户"))->click();
+            QCOMPARE(ws.prompter.last(), QStringLiteral("没有权限!请与系统管理员联系!"));
+            delete menu;
+        }
     }
 };
 

@@ -82,14 +82,24 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QVERIFY(cashier);
     QCOMPARE(cashier->area, QStringLiteral("frontdesk"));
     QCOMPARE(cashier->rights, (QList<int>{3, 4, 5}));
-    // Offered by the administration menu of hr, not built yet.
+    // Offered by the administration menu of hr, built by the finance part
+    // of stock under the caption the menu shows.
+    const WindowDescriptor *receivables = w.descriptor(QStringLiteral("TFrmCW_Gathering"));
+    QVERIFY(receivables && receivables->factory);
+    QCOMPARE(receivables->area, QStringLiteral("stock"));
+    QCOMPARE(receivables->caption, QStringLiteral("应 收 款"));
+    QCOMPARE(receivables->rights, QList<int>{203});
+    // Offered by that menu first, then built by the finance part of stock.
+    const WindowDescriptor *journal = w.descriptor(QStringLiteral("TFrmCW_BookOfAccount"));
+    QVERIFY(journal && journal->factory);
+    QCOMPARE(journal->caption, QStringLiteral("日记帐薄"));
+    QCOMPARE(journal->rights, QList<int>{205});
+    // Offered by that menu first, then built by hr under the same caption and right.
     const WindowDescriptor *bank = w.descriptor(QStringLiteral("TFrmGZ_BankPutoutByMonth"));
-    QVERIFY(bank);
+    QVERIFY(bank && bank->factory);
     QCOMPARE(bank->area, QStringLiteral("hr"));
     QCOMPARE(bank->caption, QStringLiteral("银行代发"));
     QCOMPARE(bank->rights, QList<int>{684});
-    QVERIFY(!bank->factory);
-    QVERIFY(!w.contains(QStringLiteral("TFrmGZ_BankPutoutByMonth")));
     // Built by hr with the caption and right its menu offered it under.
     const WindowDescriptor *leave = w.descriptor(QStringLiteral("TFrmHR_Leave"));
     QVERIFY(leave && leave->factory);
@@ -108,9 +118,13 @@ void TestWindowDescriptors::areasStampTheirWindows()
     QCOMPARE(stockMenu->area, QStringLiteral("stock"));
     QCOMPARE(stockMenu->caption, QStringLiteral("库存管理"));
     const WindowDescriptor *purchase = w.descriptor(QStringLiteral("TFrmCK_GoodsCgDetail"));
-    QVERIFY(purchase && !purchase->factory);
+    QVERIFY(purchase && purchase->factory);
     QCOMPARE(purchase->caption, QStringLiteral("采购管理"));
     QCOMPARE(purchase->rights, QList<int>{103});
+    const WindowDescriptor *prices = w.descriptor(QStringLiteral("TFrmCK_ProviderPrice"));
+    QVERIFY(prices && prices->factory);
+    QCOMPARE(prices->caption, QStringLiteral("供应商价格"));
+    QCOMPARE(prices->rights, QList<int>{118});
     // The members area names its windows and their rights as well.
     const WindowDescriptor *cardBase = w.descriptor(QStringLiteral("TFrmHY_Other"));
     QVERIFY(cardBase && cardBase->factory);
@@ -156,9 +170,11 @@ void TestWindowDescriptors::menusNameEveryWindow()
                           "TFrmHC_BzNotAuitBill", "TFrmCs_RoomOrderDetail", "TFrmCs_TeacherOrderDetail"})
         check(QString::fromLatin1(c));
     QCOMPARE(unnamed, QStringList());
-    // The buttons' offers keep the rights of the windows no area builds yet.
+    // A window's descriptor keeps the right its main-window button asks for.
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_CabinetHire"))->rights, QList<int>{53});
     QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_JiFenProductLog"))->rights, QList<int>{1999});
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_XsSelfTeacher"))->rights, QList<int>{54});
+    QCOMPARE(w.descriptor(QStringLiteral("TFrmCs_XfSelfTeacher"))->rights, QList<int>{54});
     // A report offered by its menu keeps the menu's caption over the button's.
     QCOMPARE(w.descriptor(QStringLiteral("TFrmQT_KeyOperateLog"))->caption, QStringLiteral("关键操作监控"));
 }

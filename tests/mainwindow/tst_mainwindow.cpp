@@ -82,6 +82,7 @@ private slots:
     void oneChildAtATime();
     void pagesNeverGrowTheFrame();
     void areasNotYetInTheProgram();
+    void skinCheckOpensItsMenu();
     void nothingOpensBeforeTheFirstShow();
     void firstShowPicturesAndLabels();
     void unreadablePictureKeepsThePicture();
@@ -91,6 +92,8 @@ private slots:
     void programRebuildsFromTheCardValueLog_data();
     void programRebuildsFromTheCardValueLog();
     void headOfficeUnreachable();
+    void remindersOnActivation_data();
+    void remindersOnActivation();
     void modalWindowsAndTechnicianStatus();
     void lockScreenShowsTheNewOperator();
     void exitClosesEverything();
@@ -340,6 +343,20 @@ void TestMainWindow::areasNotYetInTheProgram()
     QCOMPARE(m_modal, QStringList{QStringLiteral("lumba::TFrmPub_AreaPlaceholder:TFrmQT_MemberShuKaEnter")});
 }
 
+// "皮肤诊断" opens the skin care's menu for every operator, not the
+// "not yet available" page.
+void TestMainWindow::skinCheckOpensItsMenu()
+{
+    auto w = makeWindow();
+    w->show();
+    w->buttonClick(QStringLiteral("btnSkinCheck"));
+    QWidget *menu = w->currentChild();
+    QVERIFY(menu);
+    QVERIFY(!qobject_cast<TFrmPub_AreaPlaceholder *>(menu));
+    QCOMPARE(menu->objectName(), QStringLiteral("TFrmQT_SkinCheckIndex"));
+    QVERIFY(m_ws->prompter.shown.isEmpty());
+}
+
 void TestMainWindow::nothingOpensBeforeTheFirstShow()
 {
     auto w = makeWindow();
@@ -453,6 +470,34 @@ void TestMainWindow::programRebuildsFromTheCardValueLog()
     QCOMPARE(Money::fromVariant(zd.scalar(QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'MW1'"))),
              Money::fromYuan(balance.toInt()));
     QVERIFY(m_ws->prompter.shown.isEmpty());
+}
+
+void TestMainWindow::remindersOnActivation_data()
+{
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("asked for") << "y" << QStringList{QStringLiteral("lumba::customer::TFrmCs_TodayAwoke")};
+    QTest::newRow("not asked for") << "n" << QStringList();
+    QTest::newRow("empty") << "" << QStringList();
+}
+
+// The computer's isClientServiceHint decides whether activating the main
+// window shows today's reminders.
+void TestMainWindow::remindersOnActivation()
+{
+    QFETCH(QString, hint);
+    QFETCH(QStringList, shown);
+    m_ws->ctx->Mz_Dm->qrySys_LocalConfig.setValue(QStringLiteral("isClientServiceHint"), hint);
+    auto w = makeWindow();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    if (shown.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(m_modal, QStringList());
+    } else {
+        QTRY_COMPARE(m_modal, shown);
+    }
 }
 
 void TestMainWindow::headOfficeUnreachable()

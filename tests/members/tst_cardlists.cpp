@@ -118,9 +118,12 @@ private slots:
     void filter();
     void sortCycle();
     void recordFormChangesShow();
+    void columnsFollowTheRows();
     void queryReloadsAndCancelKeeps();
     void deleteRules_data();
     void deleteRules();
+    void deletedByAnotherWorkstation_data();
+    void deletedByAnotherWorkstation();
     void failedDeleteKeepsCardAndItems_data();
     void failedDeleteKeepsCardAndItems();
     void printsWithTitle();
@@ -296,6 +299,31 @@ void tst_CardLists::recordFormChangesShow()
     QCOMPARE(clients->shownText(0, 3), QStringLiteral("88886666"));
 }
 
+// A card added through the form with a longer number and name than the
+// list held: the list shows them whole, not cut short to the widths of
+// the rows it opened with.
+void tst_CardLists::columnsFollowTheRows()
+{
+    Desk d;
+    auto w = d.open(CardList::Points);
+    w->runModal = [&](TFrmPub_UntLogoForm *f) {
+        auto *form = qobject_cast<CardRecordWindow *>(f);
+        f->show();
+        type(form->EdtCardCode, QStringLiteral("JF880012345678"));
+        type(form->EdtClientName, QStringLiteral("欧阳新会员先生"));
+        const int at = form->EdtCardType->findData(QStringLiteral("02"));
+        form->EdtCardType->setCurrentIndex(at);
+        emit form->EdtCardType->activated(at);
+        form->BtnSave->click();
+        f->close();
+        return 1;
+    };
+    w->btnAddClick();
+    QCOMPARE(shownKeys(w.get()), (QStringList{"JF0001", "JF880012345678"}));
+    QTableView *grid = w->DataGrid;
+    QCOMPARE(clippedColumns(grid), QStringList());
+}
+
 // "查询" reloads the list with the dialog's conditions; cancelling leaves
 // it as it was.
 void tst_CardLists::queryReloadsAndCancelKeeps()
@@ -420,6 +448,47 @@ void tst_CardLists::deleteRules()
         QCOMPARE(log->value(0).toString(), memo);
     if (list == CardList::Count || list == CardList::TimePeriod)
         QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM HY_JiCiCardItem WHERE CardCode = ?"), {key}) == 0, deleted);
+}
+
+void tst_CardLists::deletedByAnotherWorkstation_data()
+{
+    QTest::addColumn<CardList>("list");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("meanwhile"); // between this delete's read of the card and its delete
+    const QString noUses = QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 0 WHERE CardCode = 'JC0001'");
+    QTest::newRow("points card, before") << CardList::Points << "JF0001" << false;
+    QTest::newRow("points card, meanwhile") << CardList::Points << "JF0001" << true;
+    QTest::newRow("sub-card, meanwhile") << CardList::SubCard << "FC0001" << true;
+    QTest::newRow("time-period card, meanwhile") << CardList::TimePeriod << "SD0001" << true;
+}
+
+// A card deleted by another workstation after the list was loaded: the
+// delete says so, writes nothing and the card leaves the list.
+void tst_CardLists::deletedByAnotherWorkstation()
+{
+    QFETCH(CardList, list);
+    QFETCH(QString, key);
+    QFETCH(bool, meanwhile);
+    Desk d;
+    auto w = d.open(list);
+    w->selectKey(key);
+    const int before = w->shownCount();
+    const QString gone = QStringLiteral("DELETE FROM HY_Member WHERE CardCode = ?");
+    if (meanwhile) {
+        setCardRecordProbe([&](const QString &write) {
+            if (write == QLatin1String("log"))
+                d.db().exec(gone, {key});
+        });
+    } else {
+        d.db().exec(gone, {key});
+    }
+    d.ws.prompter.answers = {true};
+    w->btnDelClick();
+    setCardRecordProbe(nullptr);
+    QCOMPARE(d.ws.prompter.texts(), (QStringList{"要删除该记录吗?", "该卡已被其他电脑修改,请重新操作!"}));
+    QCOMPARE(w->shownCount(), before - 1);
+    QCOMPARE(w->shownRowOf(key), -1);
+    QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM Sys_OperateLog WHERE OpTypeID = 'HK'")), 0);
 }
 
 void tst_CardLists::failedDeleteKeepsCardAndItems_data()

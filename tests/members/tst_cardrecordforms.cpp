@@ -284,14 +284,17 @@ void tst_CardRecordForms::faceNumbers_data()
     QTest::addColumn<bool>("isNew");
     QTest::addColumn<QString>("face");
     QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("alsoOn"); // a card given the same face number beforehand
     // F0001 is IC0001's face number, F0003 JF0001's.
-    QTest::newRow("new, another card's") << CardForm::StoredValue << true << "F0001" << false;
-    QTest::newRow("new, free") << CardForm::StoredValue << true << "F9999" << true;
-    QTest::newRow("new, empty skips") << CardForm::Points << true << "" << true;
-    QTest::newRow("edited, its own") << CardForm::Points << false << "F0003" << true;
-    QTest::newRow("edited, another card's") << CardForm::Points << false << "F0001" << false;
-    QTest::newRow("edited, free") << CardForm::Points << false << "F9999" << true;
-    QTest::newRow("sub-card does not check") << CardForm::SubCard << true << "F0001" << true;
+    QTest::newRow("new, another card's") << CardForm::StoredValue << true << "F0001" << false << "";
+    QTest::newRow("new, free") << CardForm::StoredValue << true << "F9999" << true << "";
+    QTest::newRow("new, empty skips") << CardForm::Points << true << "" << true << "";
+    QTest::newRow("edited, its own") << CardForm::Points << false << "F0003" << true << "";
+    QTest::newRow("edited, another card's") << CardForm::Points << false << "F0001" << false << "";
+    QTest::newRow("edited, free") << CardForm::Points << false << "F9999" << true << "";
+    // Only the name edited: another card carrying its face number refuses the save.
+    QTest::newRow("edited, its own also on another") << CardForm::Points << false << "F0003" << false << "IC0001";
+    QTest::newRow("sub-card does not check") << CardForm::SubCard << true << "F0001" << true << "";
 }
 
 void tst_CardRecordForms::faceNumbers()
@@ -300,8 +303,11 @@ void tst_CardRecordForms::faceNumbers()
     QFETCH(bool, isNew);
     QFETCH(QString, face);
     QFETCH(bool, saved);
+    QFETCH(QString, alsoOn);
     TestDb t;
     Desk d(t);
+    if (!alsoOn.isEmpty())
+        d.store().exec(QStringLiteral("UPDATE HY_Member SET CardFaceID = ? WHERE CardCode = ?"), {face, alsoOn});
     const MemberCard base = isNew ? d.fresh(form) : d.card(QStringLiteral("JF0001"));
     CardRecordSave s = d.saveOf(form, base, isNew);
     s.edited.ClientName = QStringLiteral("陈一");

@@ -5,12 +5,14 @@
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Module.h"
+#include "core/Schema.h"
 #include "core/devices/CardSimulator.h"
 #include "core/devices/Fingerprint.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/devices/Pub_VideoCap.h"
 #include "members/CardRecordForms.h"
 #include "members/CardStore.h"
+#include "members/MembersSchema.h"
 #include "members/ui/CardRecordWindow.h"
 #include "members/ui/HeadOfficeAccess.h"
 #include "tests/fixtures/SampleStore.h"
@@ -155,6 +157,7 @@ private slots:
     void activationIsWrittenOnlyBySave();
     void subCardMainCard();
     void pointsCardNoPassword();
+    void starSigns();
     void browsingKeepsPendingChange();
     void icWriteNeedsItsBoxes_data();
     void icWriteNeedsItsBoxes();
@@ -315,7 +318,9 @@ void tst_CardRecordWindows::countCardWithTwoItems()
     d.items->queue = {foot};
     type(again->EdtCardCode, QStringLiteral("JC7002"));
     again->btnAddItemClick();
+    d.ws.prompter.answers = {true}; // "不保存就退出吗?"
     again->close();
+    QVERIFY(!again->isVisible());
     QVERIFY(!CardStore(d.db()).card(QStringLiteral("JC7002")));
     QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM HY_JiCiCardItem WHERE CardCode = 'JC7002'")), 1);
 
@@ -429,6 +434,42 @@ void tst_CardRecordWindows::pointsCardNoPassword()
     const MemberCard c = *CardStore(d.db()).card(d.keys.points);
     QCOMPARE(c.NowJiFen, Money::fromYuan(650));
     QCOMPARE(c.Password, QStringLiteral("kept"));
+}
+
+// The star signs offered, and the one chosen stored as its text; a card
+// whose sign an earlier version wrote is shown with the text the upgrade
+// gave it.
+void tst_CardRecordWindows::starSigns()
+{
+    Desk d;
+    d.db().exec(QStringLiteral("UPDATE HY_Member SET XingZuo = '狮子座(7.23-8.22)' WHERE CardCode = 'IC0001'"));
+    d.db().exec(QStringLiteral("UPDATE HY_Member SET XingZuo = '不详' WHERE CardCode = 'JF0001'"));
+    d.db().exec(QStringLiteral("UPDATE HY_QianYueKF SET XingZuo = '双鱼座(2.19-3.20)'"));
+    d.db().exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 4 WHERE ModuleName = 'members'"));
+    applySchemas(d.db(), {membersSchema()});
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT XingZuo FROM HY_Member WHERE CardCode = 'IC0001'")).toString(),
+             QStringLiteral("狮子座(LEO)7.21-8.20"));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT XingZuo FROM HY_Member WHERE CardCode = 'JF0001'")).toString(),
+             QStringLiteral("不详"));
+    QVERIFY(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM HY_QianYueKF")) > 0);
+    QCOMPARE(count(d.db(), QStringLiteral("SELECT COUNT(*) FROM HY_QianYueKF WHERE XingZuo <> '双鱼座(PISCES)2.21-3.20'")), 0);
+
+    auto w = d.open<TFrmHy_MemberDetail>(QStringLiteral("mod"), d.cards({QStringLiteral("IC0001")}));
+    auto *signs = w->findChild<QComboBox *>(QStringLiteral("EdtXingZuo"));
+    QVERIFY(signs);
+    QStringList offered;
+    for (int i = 0; i < signs->count(); ++i)
+        offered << signs->itemText(i);
+    QCOMPARE(offered, (QStringList{QString(), "白羊座(ARIES) 3.21-4.20", "金牛座(TAURUS)4.21-5.20", "双子座(GEMINI)5.21-6.20",
+                                   "巨蟹座(CANER)6.21-7.20", "狮子座(LEO)7.21-8.20", "处女座(VIRGO)8.21-9.20",
+                                   "天秤座(LIBRA)9.21-10.20", "天蝎座(SCORPIO)10.21-11.20", "射手座(SAGITTARIUS)11.21-12.20",
+                                   "摩羯座(CAPRICORN)12.21-1.20", "水瓶座(AQUAOIUS)1.21-2.20", "双鱼座(PISCES)2.21-3.20"}));
+    QCOMPARE(signs->currentText(), QStringLiteral("狮子座(LEO)7.21-8.20"));
+    signs->setCurrentIndex(1);
+    d.ws.prompter.clear();
+    w->BtnSave->click();
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(CardStore(d.db()).card(QStringLiteral("IC0001"))->XingZuo, QStringLiteral("白羊座(ARIES) 3.21-4.20"));
 }
 
 void tst_CardRecordWindows::browsingKeepsPendingChange()

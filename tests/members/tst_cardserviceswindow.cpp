@@ -7,11 +7,15 @@
 #include "members/ui/UntHY_AddReduceJiFen.h"
 #include "members/ui/UntHY_CardAssistant.h"
 #include "members/ui/UntHY_CardAssistantDetail.h"
+#include "tests/fixtures/ExportDialogAnswer.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleStore.h"
 #include "tests/fixtures/ScreenLook.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -85,11 +89,45 @@ private slots:
     void filters_data();
     void filters();
     void resetAsksTwicePerKind();
+    void printAndExportLeaveOutChipNumbers();
     void fitsTheScreen();
 };
 
 // The window docked on a 1024 x 768 screen, the re-issue page and the
 // points dialog (pictures with LUMBA_SCREENSHOT_DIR).
+// The service log's chip numbers are hidden in its grid: a card reader
+// sends them to pay, so neither the printed list nor the exported file
+// carries them; the face numbers are there.
+void TestCardServicesWindow::printAndExportLeaveOutChipNumbers()
+{
+    ServicesDesk d;
+    d.ws.db().exec(QStringLiteral("INSERT INTO HY_CardAssistant (HotelID, OpFlag, CardCode, CardName, CardTypeID, CreateDate, "
+                                  "Operator, Memo) VALUES ('01', 'GuaShi', 'IC0001', 'F0001', 'IdCard', '2024-03-05', '收银员', "
+                                  "'顾客来电')"));
+    auto w = d.open();
+    w->btnFindLogClick();
+    QCOMPARE(w->logModel()->rowCount(), 1);
+    QCOMPARE(w->pgcMain->currentWidget(), w->tsLog);
+
+    const QString csv = QDir(d.t.dir()).filePath(QStringLiteral("log.csv"));
+    answerExportDialog(csv, ExportFormat::Csv);
+    w->btnExpJFClick();
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString exported = QString::fromUtf8(file.readAll());
+    QVERIFY2(exported.contains(QStringLiteral("F0001")) && exported.contains(QStringLiteral("顾客来电")), qPrintable(exported));
+    QVERIFY2(!exported.contains(QStringLiteral("IC0001")), qPrintable(exported));
+    QVERIFY(!exported.contains(QStringLiteral("卡号(卡芯编号)")));
+
+    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"),
+                          QDir(d.t.dir()).filePath(QStringLiteral("prints")));
+    const QString pdf = w->btnPrintJFClick();
+    QVERIFY(!pdf.isEmpty());
+    const QString printed = pdfText(pdf);
+    QVERIFY2(printed.contains(QStringLiteral("卡挂失补失明细表")) && printed.contains(QStringLiteral("F0001")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("IC0001")), qPrintable(printed));
+}
+
 void TestCardServicesWindow::fitsTheScreen()
 {
     ServicesDesk d;

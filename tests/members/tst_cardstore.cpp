@@ -607,11 +607,14 @@ void TestCardStore::passwords()
     QVERIFY(saved.Password != QStringLiteral("6688"));
     QVERIFY(!saved.Password.contains(QStringLiteral("6688")));
     QVERIFY(verifyCardPassword(saved, QStringLiteral("6688")));
-    QVERIFY(verifyCardPassword(saved, QStringLiteral(" 6688  ")));
+    // Compared as given: blanks around it make another password.
+    QVERIFY(!verifyCardPassword(saved, QStringLiteral(" 6688")));
+    QVERIFY(!verifyCardPassword(saved, QStringLiteral("6688 ")));
     QVERIFY(!verifyCardPassword(saved, QStringLiteral("6689")));
     QVERIFY(!verifyCardPassword(saved, QString()));
     // A card without a password takes an empty one only.
-    QVERIFY(verifyCardPassword(read, QStringLiteral(" ")));
+    QVERIFY(verifyCardPassword(read, QString()));
+    QVERIFY(!verifyCardPassword(read, QStringLiteral(" ")));
     QVERIFY(!verifyCardPassword(read, QStringLiteral("1")));
 }
 

@@ -1,8 +1,7 @@
 // The members menu as a manager meets it, offscreen: every entry behind
 // its right, the head office checked first where an entry works on cards,
-// the docked window replaced by a fresh one, the pre-issue windows shown
-// modally and the windows no area builds yet answered by the "not yet
-// available" page.
+// the docked window replaced by a fresh one and the pre-issue windows
+// shown modally.
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Environment.h"
@@ -128,8 +127,8 @@ void tst_MembersMenu::rights_data()
     QTest::newRow("ticket types") << "RzGroup2Items0" << 880 << "TFrmTP_TaoPiaoType" << ticket;
     QTest::newRow("tickets") << "RzGroup2Items1" << 881 << "TFrmTP_TaoPiao" << ticket;
     QTest::newRow("coupon types") << "RzGroup2Items2" << 882 << "TFrmTP_TaoQuanType" << ticket;
-    QTest::newRow("coupons") << "RzGroup2Items3" << 883 << "page" << ticket;
-    QTest::newRow("ticket analysis") << "RzGroup2Items4" << 884 << "page" << ticket;
+    QTest::newRow("coupons") << "RzGroup2Items3" << 883 << "TFrmTP_TaoQuan" << ticket;
+    QTest::newRow("ticket analysis") << "RzGroup2Items4" << 884 << "TFrmTP_TaoPiaoChaXun" << ticket;
 }
 
 // Without its right an entry says so (a warning titled "提示") and opens

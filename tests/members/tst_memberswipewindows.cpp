@@ -196,6 +196,11 @@ void TestMemberSwipeWindows::passwordAndQuestion()
     QCOMPARE(d.dialogs->keyboardTitles, QStringList{QStringLiteral("请输入会员卡密码")});
     QCOMPARE(hintLines(*w).last(), QStringLiteral("密码输入错误"));
     QCOMPARE(w->bills().size(), 0);
+    // The password is taken as typed: a blank before it is another password.
+    d.dialogs->keyboardAnswers = {QStringLiteral(" 1234")};
+    d.swipe(*w, QStringLiteral("JC0001"));
+    QCOMPARE(hintLines(*w).last(), QStringLiteral("密码输入错误"));
+    QCOMPARE(w->bills().size(), 0);
     d.dialogs->keyboardAnswers = {QStringLiteral("1234")};
     d.swipe(*w, QStringLiteral("JC0001"));
     QCOMPARE(w->bills().size(), 1);

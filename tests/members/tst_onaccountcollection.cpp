@@ -11,6 +11,7 @@
 #include "members/OnAccountCollection.h"
 #include "stock/FinanceLedger.h"
 #include "tests/fixtures/CrossDbPair.h"
+#include "tests/fixtures/OperatorRow.h"
 #include "tests/fixtures/SampleStore.h"
 
 #include <QSqlField>
@@ -33,15 +34,7 @@ Money m(double v)
 
 OperatorSession cashier()
 {
-    QSqlRecord r;
-    for (const auto &[name, value] : {std::pair{"HotelID", "01"}, {"HotelName", "沐足养生会所"}, {"EmployeName", "收银员"}}) {
-        QSqlField f(QString::fromLatin1(name), QMetaType(QMetaType::QString));
-        f.setValue(QString::fromUtf8(value));
-        r.append(f);
-    }
-    OperatorSession op;
-    op.setRow(r);
-    return op;
+    return storeCashier();
 }
 
 // A cashier collecting on a store and a head office: the two connections
@@ -137,21 +130,7 @@ struct PairDesk
 {
     PairDesk(Pairing pairing, const TestDb &t) : pair(makePairDatabases(pairing, t))
     {
-        if (pairing == Pairing::TwoSqliteFiles) {
-            Db init(QStringLiteral("hq-init"));
-            DbParams p;
-            p.name = pair->headOfficeFile;
-            init.setSqliteJournal(Db::SqliteJournal::Rollback);
-            if (!init.open(p))
-                qFatal("head-office file did not open");
-            applySchemas(init, TestDb::headOfficeSchemas());
-        }
-        conns = pair->connect(QStringLiteral("ws"));
-        applySchemas(*conns.store, conns.headOffice || pairing == Pairing::TwoSqliteFiles
-                                       ? TestDb::storeSchemas()
-                                       : TestDb::storeSchemas() + TestDb::headOfficeSchemas());
-        if (conns.headOffice)
-            applySchemas(*conns.headOffice, TestDb::headOfficeSchemas());
+        conns = connectWithSchemas(*pair, QStringLiteral("ws"));
         desk = std::make_unique<Collector>(*conns.store, conns.ho(), conns.schema);
     }
     std::unique_ptr<Pair> pair;

@@ -159,6 +159,7 @@ private slots:
     void supervisorMatrix();
     void headOfficeFirst();
     void monthAgainAfterRechargeAndTransfer();
+    void columnsFollowTheRows();
     void reprint_data();
     void reprint();
     void reprintOfEmptyList();
@@ -359,6 +360,30 @@ void TestRechargeMonthWindow::monthAgainAfterRechargeAndTransfer()
     QCOMPARE(codes(*w).mid(3), (QStringList{d.keys.storedValue, d.keys.storedValue, QStringLiteral("IC0002")}));
     QCOMPARE(w->rows().row(4).CardValue, Money::fromYuan(-50));
     QCOMPARE(w->rows().row(5).CardValue, Money::fromYuan(50));
+}
+
+// A month opened without recharges, then the first recharge: the rows'
+// numbers, names and dates are shown whole, not cut short to the width
+// the captions alone needed.
+void TestRechargeMonthWindow::columnsFollowTheRows()
+{
+    ListDesk d;
+    d.ws.clock.set(QDateTime(QDate(2024, 4, 2), QTime(9, 30, 0)));
+    auto w = d.open();
+    QCOMPARE(w->rows().rowCount(), 0);
+    w->runModal = [&](TFrmPub_UntLogoForm *f) {
+        f->show();
+        auto *r = qobject_cast<TFrmHY_MemberAddMoney *>(f);
+        r->EdtCardID->fillFromDevice(d.keys.storedValue);
+        r->EdtAddMoney->setText(QStringLiteral("8800"));
+        r->CalcCardValue();
+        r->BtnSaveClick();
+        return 1;
+    };
+    w->btnMemberAddMoney->click();
+    QCOMPARE(w->rows().rowCount(), 1);
+    QTableView *grid = w->DataGrid;
+    QCOMPARE(clippedColumns(grid), QStringList());
 }
 
 void TestRechargeMonthWindow::reprint_data()

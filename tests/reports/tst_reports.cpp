@@ -248,7 +248,7 @@ private slots:
         const QString pdf = out(QStringLiteral("checkout.pdf"));
         QVERIFY(doc.exportPdf(pdf));
         const QString text = pdfText(pdf);
-        for (const QString &s : {kVisit, QStringLiteral("01CK2403050003"), QStringLiteral("结 账 单"),
+        for (const QString &s : {kVisit, QStringLiteral("01CK2403050003"), QStringLiteral("结 帐 单"),
                                  QStringLiteral("沐足养生会所"), QStringLiteral("贵宾房A8"), QStringLiteral("足疗(60分钟)"),
                                  QStringLiteral("精油开背"), QStringLiteral("茶水"), QStringLiteral("128.00"),
                                  QStringLiteral("176.00"), QStringLiteral("10.00"), QStringLiteral("314.00"),

@@ -157,6 +157,16 @@ struct StockDesk
     }
 };
 
+// The supplier P001 鲜达酒水 and the cash account A01 前台现金 holding 500,
+// that purchases and returns settle with (once).
+inline void addSupplierAndAccount(Db &db)
+{
+    db.exec(QStringLiteral("INSERT INTO CK_Provider (ProviderID, ProviderName) SELECT 'P001', '鲜达酒水' "
+                           "WHERE NOT EXISTS (SELECT 1 FROM CK_Provider WHERE ProviderID = 'P001')"));
+    db.exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, YeMoney) SELECT 'A01', '前台现金', 500 "
+                           "WHERE NOT EXISTS (SELECT 1 FROM CW_Account WHERE AccountID = 'A01')"));
+}
+
 // Makes every insert and update of the table fail, as a broken connection
 // or a full disk would.
 inline void failWritesOf(Db &db, const QString &table)
@@ -183,6 +193,27 @@ inline void healWritesOf(Db &db, const QString &table)
         db.exec(QStringLiteral("DROP TRIGGER injected_failure_i"));
         db.exec(QStringLiteral("DROP TRIGGER injected_failure_u"));
     }
+}
+
+// Makes every delete from the table fail.
+inline void failDeletesOf(Db &db, const QString &table)
+{
+    if (db.isPostgres()) {
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
+                               "RAISE EXCEPTION 'injected failure'; END; $$ LANGUAGE plpgsql"));
+        db.exec(QStringLiteral("CREATE TRIGGER injected_delete_failure BEFORE DELETE ON %1 FOR EACH ROW "
+                               "EXECUTE FUNCTION injected_failure()")
+                    .arg(table));
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER injected_delete_failure BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                    .arg(table));
+    }
+}
+
+inline void healDeletesOf(Db &db, const QString &table)
+{
+    db.exec(db.isPostgres() ? QStringLiteral("DROP TRIGGER injected_delete_failure ON %1").arg(table)
+                            : QStringLiteral("DROP TRIGGER injected_delete_failure"));
 }
 
 } // namespace lumba::test

@@ -51,6 +51,13 @@ struct BillDesk : StockDesk
             case Field::Person:
                 e.choosePerson(QStringLiteral("张三"));
                 break;
+            case Field::Supplier:
+                // A supplier, and the cash account a purchase pays from or a return is refunded to.
+                addSupplierAndAccount(db());
+                e.chooseSupplier(QStringLiteral("P001"), QStringLiteral("鲜达酒水"));
+                e.setCheckOutType(QStringLiteral("现金"));
+                e.chooseAccount(QStringLiteral("A01"), QStringLiteral("前台现金"));
+                break;
             }
         }
     }
@@ -129,10 +136,12 @@ void TestBillEditor::commonFlow()
     const auto one = e.quickSearch(QStringLiteral("啤"));
     QCOMPARE(one.size(), 1);
     d.fillHeader(e);
-    QCOMPARE(e.AddGoodsLine(one.first().GoodsID), StockBillEditor::AddOutcome::Added);
+    // The count loaded the bar's beer: its code finds that line.
+    QCOMPARE(e.AddGoodsLine(one.first().GoodsID),
+             kind == QLatin1String("PD") ? StockBillEditor::AddOutcome::Listed : StockBillEditor::AddOutcome::Added);
     QCOMPARE(e.AddGoodsLine(QStringLiteral("NOPE")), StockBillEditor::AddOutcome::NotFound);
     QCOMPARE(e.headerState(), StockBillEditor::HeaderState::Browse);
-    QCOMPARE(e.lines().size(), kind == QLatin1String("PD") ? 2 : 1); // the count loaded the bar's beer
+    QCOMPARE(e.lines().size(), 1);
     QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("n"));
 
     // A second bill, and the list reopened on either of them.
@@ -148,6 +157,12 @@ void TestBillEditor::commonFlow()
     // The audit of the first; an opener naming it afterwards gets the first unaudited.
     StockBillEditor auditor = d.editor(kind);
     auditor.open(first);
+    if (kindOf(kind).auditRight == 0) {
+        // An order is closed by its import, never audited.
+        QCOMPARE(auditor.audit(), StockBillEditor::AuditOutcome::Refused);
+        QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("n"));
+        return;
+    }
     QCOMPARE(auditor.audit(), StockBillEditor::AuditOutcome::Done);
     QVERIFY(auditor.header().audited());
     QCOMPARE(d.header(first, QStringLiteral("isAudit")), QStringLiteral("y"));
@@ -306,9 +321,20 @@ void TestBillEditor::stockTaking()
     QVERIFY(e.chooseCountWarehouse(QStringLiteral("01"), d.s.mainWarehouse, QStringLiteral("总仓")));
     QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0"));
     QCOMPARE(e.header().SumMoney, Money());
-    // A hand-added goods: book 0, count 1, whatever the warehouse holds.
-    e.AddGoodsLine(d.s.towel);
-    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0; G002 1x0=0"));
+    // A goods on the bill is found, not counted twice.
+    QCOMPARE(e.AddGoodsLine(d.s.towel), StockBillEditor::AddOutcome::Listed);
+    QCOMPARE(e.listedRow(), 0);
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0"));
+    // A goods the warehouse does not hold: book 0, count 1.
+    QCOMPARE(e.AddGoodsLine(d.s.beer), StockBillEditor::AddOutcome::Added);
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0; G001 1x3=3"));
+    QVERIFY(e.removeLine(1));
+    // One that came into the warehouse after the count was loaded: book
+    // its stock now, counted as booked until typed.
+    d.stock(d.s.beer, d.s.mainWarehouse, QStringLiteral("4"), QStringLiteral("3"));
+    QCOMPARE(e.AddGoodsLine(d.s.beer), StockBillEditor::AddOutcome::Added);
+    QCOMPARE(e.lines().last().LinkNumber, num(QStringLiteral("4")));
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 0x0=0; G001 0x3=0"));
     QVERIFY(e.removeLine(1));
     // All counts equal: zero rows on the PD log, totals recomputed.
     QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);
@@ -388,6 +414,20 @@ void TestBillEditor::priceAdjustment()
     next.save();
     QCOMPARE(next.audit(), StockBillEditor::AuditOutcome::Done);
     QCOMPARE(d.goods(d.s.towel), QStringLiteral("real=-2 avg=1.5 buy=0 lower=0 high=0 cost=1.5 value=-3"));
+
+    // A goods deleted since its line was made refuses the whole audit:
+    // no line is skipped, nothing is adjusted, the bill stays open.
+    StockBillEditor gone = d.editor(QStringLiteral("TJ"));
+    gone.open({});
+    gone.AddGoodsLine(d.s.beer);
+    gone.AddGoodsLine(d.s.oil);
+    gone.setLinePrice(0, num(QStringLiteral("7")));
+    gone.save();
+    d.db().exec(QStringLiteral("DELETE FROM CK_Goods WHERE GoodsID = ?"), {d.s.oil});
+    QCOMPARE(gone.audit(), StockBillEditor::AuditOutcome::Refused);
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=8 avg=5 buy=0 lower=0 high=0 cost=2 value=40"));
+    QCOMPARE(d.header(gone.header().BillID, QStringLiteral("isAudit")), QStringLiteral("n"));
+    QVERIFY(!gone.header().audited());
 }
 
 // F2 takes the line's amount off the header as stored and deletes the line;
@@ -408,6 +448,21 @@ void TestBillEditor::removeLineAndTotals()
     QVERIFY(e.removeLine(0));
     QCOMPARE(shown(d.header(e.header().BillID, QStringLiteral("SumMoney"))), QStringLiteral("2"));
     QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 1x2=2"));
+
+    // A line with a typed change not yet stored: its stored amount comes
+    // off, and the total stays through the save and the audit.
+    e.AddGoodsLine(d.s.beer);
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("5")));
+    e.setLineQuantity(1, num(QStringLiteral("10")));
+    QCOMPARE(e.lines().at(1).SumMoney, num(QStringLiteral("30")));
+    QVERIFY(e.removeLine(1));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("2")));
+    QCOMPARE(shown(d.header(e.header().BillID, QStringLiteral("SumMoney"))), QStringLiteral("2"));
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("G002 1x2=2"));
+    d.fillHeader(e);
+    e.save();
+    QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);
+    QCOMPARE(shown(d.header(e.header().BillID, QStringLiteral("SumMoney"))), QStringLiteral("2"));
 }
 
 void TestBillEditor::failureLeavesEverything_data()

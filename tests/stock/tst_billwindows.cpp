@@ -6,6 +6,7 @@
 #include "stock/ui/StockBillWindow.h"
 #include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
+#include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -67,11 +68,21 @@ struct WindowDesk : StockDesk
                 e.chooseDepartment(QStringLiteral("001"), QStringLiteral("水疗部"));
             else if (f.field == Field::Person)
                 e.choosePerson(QStringLiteral("张三"));
+            else if (f.field == Field::Supplier)
+                chooseSupplier(e);
             else if (e.kind().loadsWarehouseStock)
                 e.chooseCountWarehouse(QStringLiteral("01"), s.mainWarehouse, QStringLiteral("总仓"));
             else
                 e.chooseWarehouse(f.field, s.mainWarehouse, QStringLiteral("总仓"));
         }
+    }
+    // The supplier, and the cash account a purchase pays from or a return is refunded to.
+    void chooseSupplier(StockBillEditor &e)
+    {
+        addSupplierAndAccount(db());
+        e.chooseSupplier(QStringLiteral("P001"), QStringLiteral("鲜达酒水"));
+        e.setCheckOutType(QStringLiteral("现金"));
+        e.chooseAccount(QStringLiteral("A01"), QStringLiteral("前台现金"));
     }
     QString flag(const QString &billId)
     {
@@ -96,12 +107,15 @@ private slots:
     void flow_data();
     void flow();
     void quickEntry();
+    void countFindsTheListedLine();
     void auditRightAndQuestion();
     void captionsAndKeys();
     void badNumbers();
     void printing_data();
     void printing();
     void openedFromThePanel();
+    void priceTracking_data();
+    void priceTracking();
     void lostAuditReloads();
     void screens();
 };
@@ -127,13 +141,15 @@ void TestBillWindows::flow()
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F2); // no line: nothing
     QVERIFY(d.ws.prompter.shown.isEmpty());
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F4);
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
+    // The purchase says it with an ASCII comma.
+    QCOMPARE(d.ws.prompter.last(), kind == QLatin1String("CG") ? QStringLiteral("请先保存,再新增!") : QStringLiteral("请先保存，再新增!"));
     d.fill(*w);
     enter(w->EdtGoodsCode, QStringLiteral("啤酒"));
-    const int lines = kind == QLatin1String("PD") ? 2 : 1;
-    QCOMPARE(w->grid->model()->rowCount(), lines);
+    // A count finds the beer it loaded and offers its count.
+    const bool count = kind == QLatin1String("PD");
+    QCOMPARE(w->grid->model()->rowCount(), 1);
     QLineEdit *next = w->EdtRealNumber ? w->EdtRealNumber : w->EdtPrice;
-    QCOMPARE(next->text(), QStringLiteral("1"));
+    QCOMPARE(next->text(), count ? QStringLiteral("50") : QStringLiteral("1"));
     QVERIFY(next->hasFocus());
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
     // A second bill after F3, then back to the first with the arrow.
@@ -144,6 +160,17 @@ void TestBillWindows::flow()
     QCOMPARE(w->grid->model()->rowCount(), 0);
     w->btnPrior->click();
     QCOMPARE(w->dbBillID->text(), first);
+    if (StockBillKind::find(kind)->auditRight == 0) {
+        // An order saves by its button only and is never audited.
+        d.ws.prompter.clear();
+        QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+        QVERIFY(d.ws.prompter.shown.isEmpty());
+        w->BtnSave->click();
+        QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+        QVERIFY(!w->btnAudit->isVisible());
+        QCOMPARE(d.flag(first), QStringLiteral("n"));
+        return;
+    }
     // 否 leaves the bill saved and unaudited; 是 audits it.
     d.ws.prompter.answers = {false};
     QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
@@ -198,6 +225,37 @@ void TestBillWindows::quickEntry()
     auto db = d.window(QStringLiteral("DB"));
     QVERIFY(!db->addGoods(QStringLiteral("NONE")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("货品不存在!"));
+}
+
+// A stock-taking holds one line per goods: the typed code of a listed goods
+// selects its line, the box offers its count, and the audit leaves the
+// warehouse with what was counted.
+void TestBillWindows::countFindsTheListedLine()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("PD"));
+    d.fill(*w);
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3); // the grid shows the loaded book stock
+    const qsizetype listed = w->editor().lines().size();
+    int beerRow = -1;
+    for (int i = 0; i < listed; ++i)
+        if (w->editor().lines().at(i).GoodsID == d.s.beer)
+            beerRow = i;
+    QVERIFY(beerRow >= 0);
+    enter(w->EdtGoodsCode, d.s.beer);
+    QCOMPARE(w->editor().lines().size(), listed);
+    QCOMPARE(w->grid->currentIndex().row(), beerRow);
+    QCOMPARE(w->EdtRealNumber->text(), QStringLiteral("50"));
+    enter(w->EdtRealNumber, QStringLiteral("48"));
+    QCOMPARE(w->EdtRealNumber->text(), QStringLiteral("48"));
+    QCOMPARE(w->editor().lines().at(beerRow).RealNumber, num(QStringLiteral("-2")));
+    d.ws.prompter.answers = {true};
+    w->btnAudit->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核成功!"));
+    QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT RealNumber FROM CK_GoodsStockByWarehouse "
+                                                             "WHERE GoodsID = ? AND WarehouseID = ?"),
+                                              {d.s.beer, d.s.mainWarehouse})),
+             num(QStringLiteral("48")));
 }
 
 // Without the audit right: no F12 and "保存成功!" on F6.
@@ -310,10 +368,13 @@ void TestBillWindows::printing()
     else
         w->btnPrintCpdb->click();
     QVERIFY2(text.contains(w->dbBillID->text()), qPrintable(text));
-    // The count loads the warehouse's beer before the two lines added.
+    // The lines in their order; a count loaded the warehouse's beer first,
+    // and the beer's code then finds that line.
     const int towel = text.indexOf(QStringLiteral("毛巾"));
-    const int beer = text.lastIndexOf(QStringLiteral("啤酒"));
-    QVERIFY(towel >= 0 && beer > towel);
+    const int beer = text.indexOf(QStringLiteral("啤酒"));
+    QVERIFY(towel >= 0 && beer >= 0);
+    QVERIFY(kind == QLatin1String("PD") ? beer < towel : towel < beer);
+    QCOMPARE(text.count(QStringLiteral("啤酒")), 1);
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
 }
 
@@ -330,10 +391,38 @@ void TestBillWindows::openedFromThePanel()
             opened = w->objectName() + w->windowTitle();
             w->close();
         });
-        const QString name = QStringLiteral("Goods") + k.code.left(1) + k.code.mid(1).toLower();
+        // The panel names its pictures by kind, the order as GoodsOrder.
+        const QString name = k.code == QLatin1String("CGDD") ? QStringLiteral("GoodsOrder")
+                                                             : QStringLiteral("Goods") + k.code.left(1) + k.code.mid(1).toLower();
         panel.picture(name)->click();
         QCOMPARE(opened, k.windowClass + k.caption);
     }
+}
+
+void TestBillWindows::priceTracking_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("purchase") << QStringLiteral("CG");
+    QTest::newRow("transfer") << QStringLiteral("DB");
+}
+
+// "F9 价格跟踪" opens the purchase price search for a cashier without the
+// price reports' right.
+void TestBillWindows::priceTracking()
+{
+    QFETCH(QString, kind);
+    WindowDesk d;
+    d.cashierWith({});
+    auto w = d.window(kind);
+    QString opened;
+    whenModal<TFrmCK_GoodsPriceAnalyse>([&](TFrmCK_GoodsPriceAnalyse *search) {
+        opened = search->windowTitle();
+        search->close();
+    });
+    d.ws.prompter.clear();
+    w->btnPriceTrack->click();
+    QCOMPARE(opened, QStringLiteral(">>货品采购价格查询"));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
 }
 
 // A bill audited on another workstation meanwhile: "审核失败!" and the

@@ -5,6 +5,8 @@
 #include "core/Clock.h"
 #include "core/OperatorSession.h"
 #include "stock/CkItemToGoodsCleft.h"
+#include "stock/GoodsMaster.h"
+#include "stock/StockBillEditor.h"
 #include "tests/stock/StockFixture.h"
 
 #include <QCoreApplication>
@@ -95,6 +97,7 @@ private slots:
     void purchaseRacesSale();
     void twoConsumptionRuns();
     void costWarehouseRacesPosting();
+    void adjustmentRacesRename();
     void killedInTheMiddleOfAnAudit();
 };
 
@@ -342,6 +345,61 @@ void TestStockRace::costWarehouseRacesPosting()
     QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
     checkTotalsMatchRows(d.db());
     QCOMPARE(d.warehouses(d.s.beer), QStringLiteral("001=50"));
+}
+
+// An average-price adjustment audited while another workstation renames
+// its goods: the audit waits for the rename's lock, then finds the goods
+// under the new code and adjusts it there; it never skips the line and
+// marks the bill audited with the goods unchanged.
+void TestStockRace::adjustmentRacesRename()
+{
+    if (driverUnderTest() != DbDriver::Postgres)
+        QSKIP("on SQLite a write transaction holds the whole database: a rename cannot come between the audit's steps");
+    StockDesk d;
+    d.stock(d.s.beer, d.s.mainWarehouse, QStringLiteral("10"), QStringLiteral("3"));
+    StockBillEditor e(d.db(), d.ws.ctx->session, d.ws.clock, *StockBillKind::find(QStringLiteral("TJ")));
+    e.open({});
+    e.AddGoodsLine(d.s.beer);
+    e.setLinePrice(0, num(QStringLiteral("5")));
+    e.save();
+    const QString renamed = QStringLiteral("G001R");
+    const auto goods = d.db().row(QStringLiteral("SELECT GoodsName, UnitID, GoodsTypeID FROM CK_Goods WHERE GoodsID = ?"),
+                                  {d.s.beer});
+    QVERIFY(goods);
+    std::latch locked(1);
+    const QString beer = d.s.beer;
+    Desk renamer(
+        d.t.params(), QStringLiteral("rename"), d.ws.ctx->session,
+        [&](Db &db, StockLedger &, TCkItemToGoodsCleft &, int) {
+            Db watch(QStringLiteral("rename-watch"));
+            if (!watch.open(db.params()))
+                throw DbError(QStringLiteral("no second connection"));
+            Db::Transaction tx(db);
+            StockWriter(db).lockGoods({beer}, false);
+            locked.count_down();
+            // Renamed once the audit waits for this lock.
+            for (int i = 0; i < 2000; ++i) {
+                if (watch.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                "AND wait_event_type = 'Lock'"))
+                        .toInt()
+                    > 0)
+                    break;
+                QThread::msleep(10);
+            }
+            db.exec(QStringLiteral("UPDATE CK_Goods SET GoodsID = ? WHERE GoodsID = ?"), {renamed, beer});
+            renameGoodsInStock(db, beer, renamed, goods->value(0).toString(), goods->value(1).toString(),
+                               goods->value(2).toString());
+            tx.commit();
+        },
+        1);
+    renamer.start();
+    locked.wait();
+    QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);
+    QVERIFY(renamer.wait(60000));
+    QVERIFY2(renamer.error.isEmpty(), qPrintable(renamer.error));
+    QCOMPARE(d.goods(renamed), QStringLiteral("real=10 avg=5 buy=0 lower=0 high=0 cost=0 value=50"));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT isAudit FROM CK_GoodsChange WHERE BillID = ?"), {e.header().BillID}).toString(),
+             QStringLiteral("y"));
 }
 
 // A child workstation audits bills of 1,000 lines one after the other and

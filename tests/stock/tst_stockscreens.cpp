@@ -154,13 +154,21 @@ void TestStockScreens::panelDocksOneWindow()
     w.picture(QStringLiteral("Provider"))->click();
     QVERIFY(goods.isNull());
     QVERIFY(qobject_cast<TFrmCK_Provider *>(w.dockedForm()));
-    // A window not in this installation yet: its page, docked; a bill: the message.
     w.picture(QStringLiteral("ProviderPrice"))->click();
-    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
+    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCK_ProviderPrice"));
+    // The payables, docked; a modal window opens over the docked window.
+    w.picture(QStringLiteral("Playment"))->click();
+    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCW_Playment"));
     d.ws.prompter.clear();
-    w.picture(QStringLiteral("GoodsCg"))->click();
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("“采购管理”功能暂未开放。"));
-    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("notYetAvailable"));
+    QString opened;
+    whenModal<QDialog>([&](QDialog *search) {
+        opened = search->objectName();
+        search->close();
+    });
+    w.picture(QStringLiteral("PriceAnalyse"))->click();
+    QCOMPARE(opened, QStringLiteral("TFrmCK_GoodsPriceAnalyse"));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
+    QCOMPARE(w.dockedForm()->objectName(), QStringLiteral("TFrmCW_Playment"));
     // A docked window closing shows the pictures again.
     w.picture(QStringLiteral("GoodsType"))->click();
     auto *types = qobject_cast<TFrmCK_GoodsType *>(w.dockedForm());
@@ -180,8 +188,20 @@ void TestStockScreens::reportIndex()
     for (const StockEntry &e : TFrmCK_ReportIndex::entries()) {
         QVERIFY(e.caption.startsWith(QStringLiteral("   ")) && e.caption.at(3) != QLatin1Char(' '));
         d.ws.prompter.clear();
+        // The two movement summaries of right 134 open; the others are refused.
+        QString opened;
+        if (e.right == 134)
+            whenModal<QDialog>([&](QDialog *report) {
+                opened = report->objectName();
+                report->close();
+            });
         w.button(QLatin1String(e.name))->click();
-        QCOMPARE(d.ws.prompter.last(), e.right == 134 ? notYetAvailableText(e.caption) : QStringLiteral("没有权限!请与系统管理员联系!"));
+        if (e.right == 134) {
+            QCOMPARE(opened, e.windowClass);
+            QVERIFY(d.ws.prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(d.ws.prompter.last(), QStringLiteral("没有权限!请与系统管理员联系!"));
+        }
     }
     QVERIFY(!w.pgc->isVisible());
     // The other bar buttons do nothing.
@@ -366,8 +386,20 @@ void TestStockScreens::settingsWarehouses()
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("助记码不能重复!"));
     w.EdtCkHlpCode->setText(QStringLiteral("B2"));
     w.BtnSave->click();
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+    // This computer had no bar warehouse: the new one becomes it, and says so.
+    QCOMPARE(d.ws.prompter.texts().mid(d.ws.prompter.texts().size() - 2),
+             (QStringList{QStringLiteral("保存成功!"),
+                          QStringLiteral("本机还没有吧台仓库，该仓库已设为本机前台下单的吧台仓库(可在 系统 ▸ 本机参数 ▸ 设置一 中更改)。")}));
+    const QString barWarehouse = QStringLiteral("SELECT WarehouseID || '|' || WarehouseName FROM SN_LocalConfig WHERE CurPosName = ?");
+    QCOMPARE(d.db().scalar(barWarehouse, {d.ws.ctx->curPosName}).toString(), QStringLiteral("004|分店二仓"));
+    QCOMPARE(d.ws.ctx->Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("WarehouseID")), QStringLiteral("004"));
     QVERIFY(itemWithKey(w.Tv, QStringLiteral("004")));
+    // A further warehouse leaves the choice alone.
+    w.btnAdd->click();
+    w.EdtWarehouseName->setText(QStringLiteral("分店三仓"));
+    w.BtnSave->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("保存成功!"));
+    QCOMPARE(d.db().scalar(barWarehouse, {d.ws.ctx->curPosName}).toString(), QStringLiteral("004|分店二仓"));
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT HotelID FROM CK_Warehouse WHERE WarehouseID = '004'")).toString(), d.m.secondBranch);
     // Deleting one with stock below it is refused.
     d.db().exec(QStringLiteral("INSERT INTO CK_GoodsStockByWarehouse (GoodsID, WarehouseID, RealNumber) VALUES (?, ?, 3)"),

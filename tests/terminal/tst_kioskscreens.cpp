@@ -56,6 +56,8 @@ private slots:
     void modalButtonClosesTheDockedPage();
     void onlyAnAuthorisedExitEndsTheKiosk();
     void nothingElseClosesTheKiosk();
+    void databaseGoneClosesOnlyTheWindow_data();
+    void databaseGoneClosesOnlyTheWindow();
 
     void authorisation_data();
     void authorisation();
@@ -227,6 +229,54 @@ void TestKioskScreens::nothingElseClosesTheKiosk()
     w.showMinimized();
     QTRY_VERIFY(!(w.windowState() & Qt::WindowMinimized));
     QVERIFY(w.windowState() & Qt::WindowFullScreen);
+    QVERIFY(w.isVisible());
+}
+
+void TestKioskScreens::databaseGoneClosesOnlyTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("上下钟刷卡") << QStringLiteral("btnShiftTime");
+    QTest::newRow("刷卡挂落牌") << QStringLiteral("btnWaiterKQ");
+    QTest::newRow("技师业绩") << QStringLiteral("btnWaiterAlert");
+    QTest::newRow("技师状态") << QStringLiteral("btnPaiZhong");
+}
+
+// A window opened while the database is down says so and goes; the kiosk
+// stays up, and only an authorised exit ends the program.
+void TestKioskScreens::databaseGoneClosesOnlyTheWindow()
+{
+    LUMBA_REQUIRE_DB();
+    QFETCH(QString, button);
+    KioskStore k;
+    TFrmTarnoc w(k.ctx());
+    w.show();
+    QPushButton *b = w.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QPointer<QWidget> opened;
+    {
+        const DatabaseOutage outage(k.db());
+        onNextModal([&](QWidget *modal) { opened = modal; });
+        b->click(); // returns when the window has gone
+    }
+    QCOMPARE(k.prompter().texts(), QStringList{QStringLiteral("操作失败!")});
+    QVERIFY(!opened);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.mainPanel->dockedPage());
+    // The program was not told to end: an event loop still runs to its own end.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    QCOMPARE(loop.exec(), 7);
+
+    // With the database back the same button opens the window, which stays until closed.
+    k.prompter().clear();
+    QString title;
+    onNextModal([&](QWidget *modal) {
+        title = modal->windowTitle();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    b->click();
+    QCOMPARE(title, b->text());
+    QCOMPARE(k.prompter().texts(), QStringList());
     QVERIFY(w.isVisible());
 }
 

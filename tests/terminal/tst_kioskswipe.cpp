@@ -7,6 +7,7 @@
 #include "tests/terminal/KioskLineFixture.h"
 
 #include <QThread>
+#include <barrier>
 
 using namespace lumba;
 using namespace lumba::terminal;
@@ -24,12 +25,14 @@ QStringList memoOf(const QStringList &caseLines)
     return m;
 }
 
-// Runs work on its own connection to the test database, in a thread.
+// A workstation on its own connection to the test database, in a thread:
+// every round it waits until the other side is ready too, then runs its work.
 class Station : public QThread
 {
 public:
-    Station(const DbParams &params, QString name, std::function<void(Db &)> work)
-        : m_params(params), m_name(std::move(name)), m_work(std::move(work))
+    Station(const DbParams &params, QString name, std::function<void(Db &, int round)> work, int rounds,
+            std::barrier<> &meet)
+        : m_params(params), m_name(std::move(name)), m_work(std::move(work)), m_rounds(rounds), m_meet(meet)
     {
     }
     QString error;
@@ -37,20 +40,46 @@ public:
 protected:
     void run() override
     {
-        try {
-            Db db(m_name);
-            if (!db.open(m_params, &error))
-                return;
-            m_work(db);
-        } catch (const DbError &e) {
-            error = e.message();
+        Db db(m_name);
+        QString openError;
+        const bool opened = db.open(m_params, &openError);
+        for (int round = 0; round < m_rounds; ++round) {
+            m_meet.arrive_and_wait(); // the round is set up
+            if (opened && error.isEmpty()) {
+                try {
+                    m_work(db, round);
+                } catch (const DbError &e) {
+                    error = e.message();
+                }
+            }
+            m_meet.arrive_and_wait(); // both are done: the round is checked
         }
+        if (!opened)
+            error = openError;
     }
 
 private:
     DbParams m_params;
     QString m_name;
-    std::function<void(Db &)> m_work;
+    std::function<void(Db &, int)> m_work;
+    int m_rounds;
+    std::barrier<> &m_meet;
+};
+
+constexpr int kRaceRounds = 25;
+
+// The end of a test's rounds: the stations go on without this thread,
+// however its checks end, and have finished when it returns.
+struct RoundsEnd
+{
+    std::barrier<> &meet;
+    QList<Station *> stations;
+    ~RoundsEnd()
+    {
+        meet.arrive_and_drop();
+        for (Station *s : stations)
+            s->wait();
+    }
 };
 
 } // namespace
@@ -215,17 +244,22 @@ void TestKioskSwipe::latestLineDecidesAndEndClosesAll()
 
 void TestKioskSwipe::endLimit_data()
 {
+    QTest::addColumn<QString>("limit");
     QTest::addColumn<QTime>("now");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("12 minutes left") << QTime(10, 48) << false;
-    QTest::newRow("10 minutes left") << QTime(10, 50) << true;
+    QTest::newRow("12 minutes left") << QStringLiteral("10") << QTime(10, 48) << false;
+    QTest::newRow("10 minutes left") << QStringLiteral("10") << QTime(10, 50) << true;
+    // A new store's rule lets a guest who leaves early be let go by card.
+    QTest::newRow("new store, 50 minutes left") << QString() << QTime(10, 10) << true;
 }
 
 void TestKioskSwipe::endLimit()
 {
+    QFETCH(QString, limit);
     QFETCH(QTime, now);
     QFETCH(bool, ends);
-    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    if (!limit.isEmpty())
+        d->setRules({{"WaiterShuKaSzXzMinute", limit}});
     const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
     QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
     d->clock.set(QDateTime(QDate(2026, 5, 1), now));
@@ -235,7 +269,7 @@ void TestKioskSwipe::endLimit()
         QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
     } else {
         QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::TooEarly));
-        QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  现在距落钟少于规定分钟数"),
+        QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  现在距落钟多于规定分钟数"),
                                  QStringLiteral("  不能落钟")}));
         QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
         QCOMPARE(line(key, QStringLiteral("SvrEndTime")), QStringLiteral("11:00"));
@@ -329,68 +363,84 @@ void TestKioskSwipe::databaseFailureWritesNothing()
     QCOMPARE(notices(QStringLiteral("101")), QStringLiteral("1"));
 }
 
-// A kiosk's end and the clock room's stop of one running line at once:
-// one of them ends it and releases the technician, the other finds it ended.
+// A kiosk's end and the clock room's stop of one running line at once, many
+// rounds: one of them ends it and releases the technician, the other finds
+// it ended.
 void TestKioskSwipe::kioskAndDeskEndOneLineOnce()
 {
     d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
-    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
-    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
-    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 58)));
-    const auto running = orders::readOrderLine(*d->db, key);
-    QVERIFY(running);
+    QString key;
+    std::optional<orders::OrderLine> running;
     ServiceSwipeOutcome kiosk = ServiceSwipeOutcome::Nothing;
     bool deskDone = false;
     const FixedClock &clock = d->clock;
     const QString date = d->businessDate;
-    Station a(d->t.params(), QStringLiteral("kiosk"), [&](Db &db) {
+    std::barrier<> meet(3);
+    Station a(d->t.params(), QStringLiteral("kiosk"), [&](Db &db, int) {
         ServiceCardSwipe s(db, clock);
         s.businessDate = date;
         kiosk = s.swipe(kCard).outcome;
-    });
-    Station b(d->t.params(), QStringLiteral("desk"), [&](Db &db) {
+    }, kRaceRounds, meet);
+    Station b(d->t.params(), QStringLiteral("desk"), [&](Db &db, int) {
         deskDone = dispatch::ServiceClock(db, clock).writeStop(date, *running).done;
-    });
+    }, kRaceRounds, meet);
     a.start();
     b.start();
-    QVERIFY(a.wait(60000));
-    QVERIFY(b.wait(60000));
-    QCOMPARE(a.error, QString());
-    QCOMPARE(b.error, QString());
-    const bool kioskEnded = kiosk == ServiceSwipeOutcome::Ended;
-    QVERIFY2(kioskEnded != deskDone, "exactly one workstation ends the line");
-    if (!kioskEnded)
-        QVERIFY(kiosk == ServiceSwipeOutcome::NoService || kiosk == ServiceSwipeOutcome::Lost);
-    QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
-    QCOMPARE(d->queueText(d->sample.footQueue, true), QStringLiteral("102:1:0 103:2:0 104:3:0 105:4:0 101:5:0"));
+    const RoundsEnd end{meet, {&a, &b}};
+    for (int round = 0; round < kRaceRounds; ++round) {
+        d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+        QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+        d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 58)));
+        running = orders::readOrderLine(*d->db, key);
+        QVERIFY(running);
+        meet.arrive_and_wait(); // go
+        meet.arrive_and_wait(); // both done
+        QCOMPARE(a.error, QString());
+        QCOMPARE(b.error, QString());
+        const bool kioskEnded = kiosk == ServiceSwipeOutcome::Ended;
+        QVERIFY2(kioskEnded != deskDone, qPrintable(QStringLiteral("round %1: exactly one workstation ends the line").arg(round)));
+        if (!kioskEnded)
+            QVERIFY(kiosk == ServiceSwipeOutcome::NoService || kiosk == ServiceSwipeOutcome::Lost);
+        QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("2"));
+        QCOMPARE(d->queueText(d->sample.footQueue, true), QStringLiteral("102:1:0 103:2:0 104:3:0 105:4:0 101:5:0"));
+    }
 }
 
-// Two kiosks take the same card at once: the service starts once; the
-// second swipe finds it running with too much time left.
+// Two kiosks take the same card at once, many rounds: the service starts
+// once; the second swipe finds it running with too much time left.
 void TestKioskSwipe::twoKiosksStartOneLineOnce()
 {
     d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
-    const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
     ServiceSwipeOutcome first = ServiceSwipeOutcome::Nothing, second = ServiceSwipeOutcome::Nothing;
     const FixedClock &clock = d->clock;
     auto kiosk = [&clock](ServiceSwipeOutcome &out) {
-        return [&clock, &out](Db &db) { out = ServiceCardSwipe(db, clock).swipe(kCard).outcome; };
+        return [&clock, &out](Db &db, int) { out = ServiceCardSwipe(db, clock).swipe(kCard).outcome; };
     };
-    Station a(d->t.params(), QStringLiteral("kiosk-a"), kiosk(first));
-    Station b(d->t.params(), QStringLiteral("kiosk-b"), kiosk(second));
+    std::barrier<> meet(3);
+    Station a(d->t.params(), QStringLiteral("kiosk-a"), kiosk(first), kRaceRounds, meet);
+    Station b(d->t.params(), QStringLiteral("kiosk-b"), kiosk(second), kRaceRounds, meet);
     a.start();
     b.start();
-    QVERIFY(a.wait(60000));
-    QVERIFY(b.wait(60000));
-    QCOMPARE(a.error, QString());
-    QCOMPARE(b.error, QString());
-    const int starts = int(first == ServiceSwipeOutcome::Started) + int(second == ServiceSwipeOutcome::Started);
-    QCOMPARE(starts, 1);
-    for (ServiceSwipeOutcome o : {first, second})
-        QVERIFY(o == ServiceSwipeOutcome::Started || o == ServiceSwipeOutcome::TooEarly || o == ServiceSwipeOutcome::Lost);
-    QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
-    QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
-    QCOMPARE(plateOf(*d->db, d->sample.footQueue, QStringLiteral("101")), QStringLiteral("1|10:00-11:00"));
+    const RoundsEnd end{meet, {&a, &b}};
+    for (int round = 0; round < kRaceRounds; ++round) {
+        // The line of the round before is over and the plate free again.
+        d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET Status = '2' WHERE WaiterCode = '101'"));
+        d->db->exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = 0, SvrShift = '空闲', SvrTime = '' "
+                                   "WHERE WaiterCode = '101'"));
+        const QString key = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+        meet.arrive_and_wait(); // go
+        meet.arrive_and_wait(); // both done
+        QCOMPARE(a.error, QString());
+        QCOMPARE(b.error, QString());
+        const int starts = int(first == ServiceSwipeOutcome::Started) + int(second == ServiceSwipeOutcome::Started);
+        QVERIFY2(starts == 1, qPrintable(QStringLiteral("round %1: %2 starts").arg(round).arg(starts)));
+        for (ServiceSwipeOutcome o : {first, second})
+            QVERIFY(o == ServiceSwipeOutcome::Started || o == ServiceSwipeOutcome::TooEarly || o == ServiceSwipeOutcome::Lost);
+        QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
+        QCOMPARE(line(key, QStringLiteral("Status")), QStringLiteral("1"));
+        QCOMPARE(plateOf(*d->db, d->sample.footQueue, QStringLiteral("101")), QStringLiteral("1|10:00-11:00"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKioskSwipe)

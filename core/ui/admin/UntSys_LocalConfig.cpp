@@ -6,13 +6,17 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/admin/ChoiceListDialog.h"
 #include "core/ui/admin/UntSys_LocalConfig.h"
+#include "core/ui/reports/ReportDocument.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -49,6 +53,7 @@ QList<Page> TFrmSys_LocalConfig::fieldPages()
                  opts({{"川田科技DIY-POS PD-LED8", "DIYPOSPDLED8"}})},
                 {K::Combo, Row::Local, QStringLiteral("ClientShowCom"), QStringLiteral("顾显接计算机的端口"),
                  opts({{"COM1", "com1"}, {"COM2", "com2"}, {"COM3", "com3"}, {"COM4", "com4"}})},
+                {K::Printer, Row::Local, QStringLiteral("CheckPrintName"), QStringLiteral("本机打印结帐单的打印机")},
                 {K::Radio, Row::Local, QStringLiteral("ReportFormat"), QStringLiteral("结帐单格式"),
                  opts({{"账单纸宽度为58mm", "58"},
                        {"账单纸宽度为75mm", "75"},
@@ -155,6 +160,7 @@ TFrmSys_LocalConfig::TFrmSys_LocalConfig(AppContext &ctx, QWidget *parent)
     printerLay->addWidget(slipBox);
     grid->addWidget(printerBox, 0, 0);
     grid->addWidget(m_binder->buildGroup(pages[2].groups[1], page3), 0, 1, Qt::AlignTop);
+    grid->addWidget(buildPdfFolderGroup(page3), 1, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     scroll->setWidget(page3);
@@ -229,12 +235,50 @@ QWidget *TFrmSys_LocalConfig::buildPrinterGroup(QWidget *parent)
     return w;
 }
 
+QWidget *TFrmSys_LocalConfig::buildPdfFolderGroup(QWidget *parent)
+{
+    auto *box = new QGroupBox(QStringLiteral("打印到PDF文件"), parent);
+    auto *lay = new QGridLayout(box);
+    lay->addWidget(new QLabel(QStringLiteral("本机打印的单据存为PDF文件的文件夹"), box), 0, 0, 1, 3);
+    edtPdfFolder = new QLineEdit(box);
+    edtPdfFolder->setObjectName(QStringLiteral("edtPdfFolder"));
+    edtPdfFolder->setReadOnly(true);
+    lay->addWidget(edtPdfFolder, 1, 0);
+    btnPdfFolder = new QPushButton(QStringLiteral("选择文件夹"), box);
+    btnPdfFolder->setObjectName(QStringLiteral("btnPdfFolder"));
+    lay->addWidget(btnPdfFolder, 1, 1);
+    btnPdfFolderClear = new QPushButton(QStringLiteral("不存PDF"), box);
+    btnPdfFolderClear->setObjectName(QStringLiteral("btnPdfFolderClear"));
+    lay->addWidget(btnPdfFolderClear, 1, 2);
+    auto *note = new QLabel(QStringLiteral("注：选定文件夹后，本机的结帐单和其它单据都存为该文件夹中的PDF文件，不再送打印机；"
+                                           "不存PDF时，单据送本机的打印机，本机没有打印机时打印前会询问。"),
+                            box);
+    note->setWordWrap(true);
+    lay->addWidget(note, 2, 0, 1, 3);
+    lay->setColumnStretch(0, 1);
+    connect(btnPdfFolder, &QPushButton::clicked, this, [this] {
+        if (chooseFolder) {
+            const QString folder = chooseFolder(edtPdfFolder->text());
+            if (!folder.isEmpty())
+                edtPdfFolder->setText(QDir::toNativeSeparators(folder));
+        }
+    });
+    connect(btnPdfFolderClear, &QPushButton::clicked, edtPdfFolder, &QLineEdit::clear);
+    chooseFolder = [this](const QString &current) {
+        // Qt's own dialog, in Chinese.
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("选择存放PDF文件的文件夹"), current,
+                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    };
+    return box;
+}
+
 void TFrmSys_LocalConfig::showEvent(QShowEvent *e)
 {
     TFrmPub_UntRightMain::showEvent(e);
     if (m_shown)
         return;
     m_shown = true;
+    edtPdfFolder->setText(printToPdfFolder(context().ini()));
     m_filling = true;
     cmbPrinter->clear();
     cmbPrinter->addItem(QString(), QString());
@@ -343,6 +387,11 @@ void TFrmSys_LocalConfig::BtnSaveClick()
             LocalConfigEditor::save(context().Mz_Dm->qrySys_LocalConfig, *m_printers, currentPrinterRow());
         }))
         return;
+    // The PDF folder is this computer's, kept in its ini file with the devices.
+    if (!context().ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), edtPdfFolder->text().trimmed())) {
+        prompter().information(QStringLiteral("保存失败!"));
+        return;
+    }
     prompter().information(QStringLiteral("保存成功!"));
 }
 

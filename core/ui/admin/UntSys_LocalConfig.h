@@ -9,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QTableView;
 
 namespace lumba {
@@ -31,6 +32,12 @@ public:
     QPushButton *btnPrnAdd = nullptr;
     QPushButton *btnPrnDel = nullptr;
     QPushButton *btnPrnSave = nullptr;
+    // The folder where this computer's prints go as PDF files (ini Report/PrintToPdfFolder).
+    QLineEdit *edtPdfFolder = nullptr;
+    QPushButton *btnPdfFolder = nullptr;
+    QPushButton *btnPdfFolderClear = nullptr;
+    // The folder dialog; tests answer it.
+    std::function<QString(const QString &current)> chooseFolder;
     LocalConfigEditor::WaiterRoomPrinters &printers() { return *m_printers; }
 
     void BtnSaveClick();
@@ -44,6 +51,7 @@ protected:
 
 private:
     QWidget *buildPrinterGroup(QWidget *parent);
+    QWidget *buildPdfFolderGroup(QWidget *parent);
     void fillPrinterGrid();
     QString roomName(const QString &waiterRoomId) const;
     void showCurrentPrinterRow();

@@ -1,6 +1,7 @@
 #include "core/ui/reports/GridPrinter.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
+#include "core/ui/ShownColumns.h"
 #include "core/ui/reports/ReportDocument.h"
 
 #include <QAbstractItemModel>
@@ -97,7 +98,9 @@ int GridPrinter::paint(QPrinter &printer, const QString &printedAt) const
 
 QString previewGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QStringList &title)
 {
-    const GridPrinter grid(model, title);
+    // What the grid shows: its hidden columns are not printed.
+    const ShownColumnsModel shown(model, parent);
+    const GridPrinter grid(shown, title);
     const QString printedAt = printedAtText(ctx.clock.now());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));

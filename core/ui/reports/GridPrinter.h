@@ -31,7 +31,8 @@ private:
     QStringList m_title;
 };
 
-// The print preview of the grid, from which the operator prints. When the
+// The print preview of the grid, from which the operator prints; the
+// columns that the window's grid of this model hides are left out. When the
 // ini sends printing to PDF files (tests, PCs without a printer) the pages
 // go straight to a file there instead; returns that file, else empty.
 QString previewGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QStringList &title);

@@ -3,13 +3,17 @@
 #include "core/ui/RowTableModel.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QUrl>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -107,6 +111,13 @@ ReportDocument::ReportDocument(RenderedReport rendered)
 {
     m_doc->setDefaultFont(reportFont(m_rendered.page.fontPt));
     m_doc->setDocumentMargin(0);
+    // Pictures from the data are resources of the document under their
+    // names, so that the page never reads a file for them.
+    for (auto it = m_rendered.images.cbegin(); it != m_rendered.images.cend(); ++it) {
+        const QImage picture = QImage::fromData(it.value());
+        if (!picture.isNull())
+            m_doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), picture);
+    }
     m_doc->setHtml(m_rendered.html);
 }
 
@@ -346,35 +357,90 @@ QString printToPdfFolder(const IniFile &ini)
     return ini.read(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder")).trimmed();
 }
 
+namespace {
+
+std::function<bool(QPrinter &, const QString &)> &noPrinterHandler()
+{
+    static std::function<bool(QPrinter &, const QString &)> handler;
+    return handler;
+}
+
+// The PDF file of a job in a folder: named after the job title (letters of
+// any script, digits, '-' and '_'; the title may come from data) and the time.
+void printIntoFolder(QPrinter &printer, const QString &folder, const QString &jobTitle, const QDateTime &now)
+{
+    QDir().mkpath(folder);
+    QString safe = jobTitle.trimmed();
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w\\-]+"), QRegularExpression::UseUnicodePropertiesOption);
+    safe.replace(unsafe, QStringLiteral("_"));
+    if (safe.isEmpty() || safe == QLatin1String("_"))
+        safe = QStringLiteral("print");
+    QString file;
+    QDateTime t = now;
+    do {
+        file = QDir(folder).filePath(safe + QLatin1Char('-') + t.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
+                                     + QStringLiteral(".pdf"));
+        t = t.addMSecs(1);
+    } while (QFile::exists(file));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+}
+
+} // namespace
+
+void setNoPrinterHandler(std::function<bool(QPrinter &, const QString &)> handler)
+{
+    noPrinterHandler() = std::move(handler);
+}
+
+void offerPrintDialogWhenNoPrinter()
+{
+    setNoPrinterHandler([](QPrinter &printer, const QString &jobTitle) {
+        static QString runFolder; // where this run's first PDF went
+        if (!runFolder.isEmpty()) {
+            printIntoFolder(printer, runFolder, jobTitle, QDateTime::currentDateTime());
+            return true;
+        }
+        printIntoFolder(printer, QDir::homePath(), jobTitle, QDateTime::currentDateTime());
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setWindowTitle(QStringLiteral("本机没有打印机：打印到PDF文件"));
+        if (dialog.exec() != QDialog::Accepted) {
+            // Abandoned: no file is written, the job fails as without a printer.
+            printer.setOutputFileName(QString());
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(QString());
+            return false;
+        }
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            runFolder = QFileInfo(printer.outputFileName()).absolutePath();
+        return true;
+    });
+}
+
 bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &printerName, const QString &jobTitle,
                        const QDateTime &now)
 {
     printer.setDocName(jobTitle);
     const QString folder = printToPdfFolder(ini);
     if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        // The title may come from data: only letters, digits, '-' and '_' reach the file name.
-        QString safe = jobTitle;
-        safe.replace(QRegularExpression(QStringLiteral("[^\\w\\-]")), QStringLiteral("_"));
-        if (safe.isEmpty())
-            safe = QStringLiteral("print");
-        QString file;
-        QDateTime t = now;
-        do {
-            file = QDir(folder).filePath(safe + QLatin1Char('-') + t.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
-                                         + QStringLiteral(".pdf"));
-            t = t.addMSecs(1);
-        } while (QFile::exists(file));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
+        printIntoFolder(printer, folder, jobTitle, now);
         return true;
     }
     printer.setOutputFormat(QPrinter::NativeFormat);
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty() && noPrinterHandler()) {
+        // No printer at all: the program offers its dialog (print to PDF)
+        // rather than let the job fail.
+        noPrinterHandler()(printer, jobTitle);
+        return printer.outputFormat() == QPrinter::PdfFormat;
+    }
     const QString name = printerName.trimmed();
-    if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name))
+    if (!name.isEmpty() && printers.contains(name))
         printer.setPrinterName(name);
-    else
-        printer.setPrinterName(QPrinterInfo::defaultPrinterName());
+    else if (const QString standard = QPrinterInfo::defaultPrinterName(); !standard.isEmpty())
+        printer.setPrinterName(standard);
+    else if (!printers.isEmpty())
+        printer.setPrinterName(printers.first()); // printers, but none chosen as the default
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -71,5 +72,14 @@ QString printToPdfFolder(const IniFile &ini);
 // it, else the default printer. Returns true when the job goes to a file.
 bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &printerName, const QString &jobTitle,
                        const QDateTime &now);
+// What choosePrintTarget does on a computer without any printer and
+// without a PDF folder: the handler sets the printer up (a PDF file when
+// it leaves the printer's output format PDF). Without one the job goes to
+// the default printer, which fails.
+void setNoPrinterHandler(std::function<bool(QPrinter &printer, const QString &jobTitle)> handler);
+// The programs' handler: Qt's print dialog, offering to print to a PDF
+// file; after one PDF file the run's further jobs go as PDF files into
+// that file's folder without asking again.
+void offerPrintDialogWhenNoPrinter();
 
 } // namespace lumba

@@ -36,6 +36,13 @@ void ReportPreview::show(const ReportData &data)
     m_widget->setCurrentPage(1);
 }
 
+void ReportPreview::clear()
+{
+    m_data = {};
+    m_report.reset();
+    m_widget->updatePreview();
+}
+
 bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWithDialog)
 {
     if (!m_report)
@@ -47,6 +54,7 @@ bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWith
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        m_report->setupPrinter(printer); // the report's paper on the printer chosen there
     }
     return m_report->paint(&printer) > 0;
 }

@@ -35,6 +35,8 @@ public:
     // Renders the data through its template and shows it from page 1. A
     // missing template leaves a page saying which file is missing.
     void show(const ReportData &data);
+    // Shows no report: the preview stays empty and there is nothing to print.
+    void clear();
     // Prints the report shown: into the print-to-PDF folder when the
     // settings name one, else on the default printer after the print dialog
     // (when asked). True when pages were printed.

@@ -371,6 +371,7 @@ QString renderTemplateText(const QString &text, const ReportData &data, const Re
 RenderedReport renderReport(const QString &reportDir, const ReportData &data, const ReportContext &context)
 {
     RenderedReport out;
+    out.images = data.images;
     if (data.templateName.isEmpty())
         return out;
     out.templateFile = reportTemplateFile(reportDir, data.templateName);

@@ -2,7 +2,9 @@
 
 #include "core/reports/ReportData.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -37,6 +39,8 @@ struct RenderedReport
     ReportPageSetup page;
     QString templateFile; // full path looked for; empty for a kind without template
     bool templateFound = false;
+    // The pictures the page shows by name (ReportData::images).
+    QHash<QString, QByteArray> images;
 };
 
 // The template file of a name ("CK/CG") inside the report folder.

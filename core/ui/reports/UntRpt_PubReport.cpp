@@ -64,20 +64,20 @@ TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
     cbxZoom->setCurrentText(QStringLiteral("100%"));
     cbxZoom->setMinimumWidth(90);
     m_pageLabel = new QLabel(this);
+    // The page count stands under the preview: the bar fits a 1024 wide screen.
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{btnFirst, btnPrior, btnNext, btnLast, cbxZoom, btnPrint,
                                                        btnPageSetup, btnFind, btnSave, btnExport, btnClose})
         bar->addWidget(w);
-    bar->addSpacing(12);
-    bar->addWidget(m_pageLabel);
-    bar->addStretch();
+    bar->addStretch(1);
 
     m_preview = new QPrintPreviewWidget(&m_printer, this);
     m_preview->setObjectName(QStringLiteral("frxPreview"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_preview, 1);
+    layout->addWidget(m_pageLabel);
 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &TFrmRpt_PubReport::paintRequested);
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &TFrmRpt_PubReport::updatePageLabel);
@@ -112,12 +112,14 @@ void TFrmRpt_PubReport::LoadReport()
         system = ctx.CY_Dm->qrySys_system.record();
     const ReportRequest request{ReportKind, BillID, BillType};
     // Only the columns the template shows are read.
-    const QSet<QString> fields = reportTemplateFields(reportFolder(), reportTemplateName(ReportKind, BillType));
+    // The kinds the areas add beside core's own.
+    const ReportKinds *areaKinds = ctx.services().find<ReportKinds>();
+    const QSet<QString> fields = reportTemplateFields(reportFolder(), reportTemplateName(ReportKind, BillType, areaKinds));
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"),
-                         [&] { m_data = loadReportData(ctx.db(), request, system, fields); }, Prompter::Icon::Error)) {
+                         [&] { m_data = loadReportData(ctx.db(), request, system, fields, areaKinds); }, Prompter::Icon::Error)) {
         // The window still opens, with what could be loaded.
         m_data = ReportData();
-        m_data.templateName = reportTemplateName(ReportKind, BillType);
+        m_data.templateName = reportTemplateName(ReportKind, BillType, areaKinds);
         if (!system.isEmpty())
             m_data.system << system;
     }
@@ -227,11 +229,20 @@ bool TFrmRpt_PubReport::printReport(bool askWithDialog)
         return false;
     QPrinter printer(QPrinter::HighResolution);
     const bool toFile = choosePrintTarget(printer, context().ini(), printerName(), jobTitle(), context().clock.now());
-    printer.setPageLayout(m_printer.pageLayout());
+    // The page of the preview (the template's paper, or what 打印设置 chose);
+    // a printer that refuses it gets the template's own.
+    auto previewPage = [&] {
+        if (!printer.setPageLayout(m_printer.pageLayout()))
+            m_report->setupPrinter(printer);
+    };
+    previewPage();
     if (!toFile && askWithDialog) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        // The dialog puts the paper of the printer chosen there: the bill
+        // keeps its own, on that printer or in a PDF file alike.
+        previewPage();
     }
     return m_report->paint(&printer) > 0;
 }

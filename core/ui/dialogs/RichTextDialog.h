@@ -4,10 +4,11 @@
 
 class QTextEdit;
 
-namespace lumba::hr {
+namespace lumba {
 
-// A larger editor for a rich-text memo (the résumé): bold, italic,
-// underline and colour on the selection. OK hands the text back as HTML.
+// A larger editor for a rich-text memo (a résumé, a complaint, a training
+// log): bold, italic, underline and colour on the selection. OK hands the
+// text back as HTML.
 class RichTextDialog : public QDialog
 {
     Q_OBJECT
@@ -18,4 +19,4 @@ public:
     QTextEdit *editor = nullptr;
 };
 
-} // namespace lumba::hr
+} // namespace lumba

@@ -1,4 +1,4 @@
-#include "hr/ui/RichTextDialog.h"
+#include "core/ui/dialogs/RichTextDialog.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -8,7 +8,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace lumba::hr {
+#include <functional>
+
+namespace lumba {
 
 RichTextDialog::RichTextDialog(const QString &title, const QString &html, QWidget *parent) : QDialog(parent)
 {
@@ -62,4 +64,4 @@ QString RichTextDialog::html() const
     return editor->toHtml();
 }
 
-} // namespace lumba::hr
+} // namespace lumba

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ui/Pub_UntLogoForm.h"
+#include "members/MemberCards.h"
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QGroupBox;
+
+namespace lumba::customer {
+
+// "查卡": a small touch window in which a member looks a card up by its
+// number on the keypad, sees its data by kind, changes its password,
+// prints it (and rewrites a visual card) and opens its analysis. The card
+// found is held until the next search, the next password change or the
+// window's close.
+class TFrmCs_FindCardInfo : public TFrmPub_UntLogoForm
+{
+    Q_OBJECT
+public:
+    explicit TFrmCs_FindCardInfo(AppContext &ctx, QWidget *parent = nullptr);
+
+    QLabel *SuiTitleBar = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QLineEdit *EdtCardNo = nullptr;
+    QLineEdit *EdtPassword = nullptr;
+    QLineEdit *EdtNewPassword = nullptr;
+    QPushButton *btnDigit[10] = {};
+    QPushButton *btnClearLeft = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *btnFind = nullptr;
+    QPushButton *btnModPwd = nullptr;
+    QPushButton *btnPrint = nullptr;
+    QPushButton *btnDetail = nullptr;
+    QPushButton *btnClose = nullptr;
+    QPlainTextEdit *EdtCardInfo = nullptr;
+
+    void btnDigitClick(int digit);
+    void btnClearLeftClick();
+    void btnClearClick();
+    void btnFindClick();
+    void btnModPwdClick();
+    // Prints the held card; the PDF file when printing goes to files.
+    QString btnPrintClick();
+    void btnDetailClick();
+    void btnCloseClick();
+
+    const std::optional<members::MemberCard> &heldCard() const { return m_card; }
+
+protected:
+    void firstShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The edit the keypad types into: the card number's, else the
+    // password's, else the new password's, when it has the focus.
+    QLineEdit *focusedEdit() const;
+    std::optional<members::MemberCard> lookUp(const QString &number, bool *failed);
+    // The card of the number typed, the one held before dropped; none (said
+    // when the number finds no card) when there is none.
+    std::optional<members::MemberCard> searchCard();
+
+    std::optional<members::MemberCard> m_card;
+};
+
+} // namespace lumba::customer
