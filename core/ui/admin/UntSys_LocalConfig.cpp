@@ -266,7 +266,7 @@ QWidget *TFrmSys_LocalConfig::buildPdfFolderGroup(QWidget *parent)
     connect(btnPdfFolderClear, &QPushButton::clicked, edtPdfFolder, &QLineEdit::clear);
     chooseFolder = [this](const QString &current) {
         // Qt's own dialog, in Chinese.
-        return chooseFolder(this, QStringLiteral("选择存放PDF文件的文件夹"), current);
+        return lumba::chooseFolder(this, QStringLiteral("选择存放PDF文件的文件夹"), current);
     };
     return box;
 }
