@@ -8,9 +8,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
@@ -233,11 +230,34 @@ int logKindOf(const QString &kind, bool postgres)
 {
     static const QStringList kinds = {CardKind::IdCard, CardKind::JiFenCard, CardKind::JiCiCard, CardKind::ShiDuanCard,
                                       CardKind::GuaZhang};
+    // Most rows spell the kind as it is written here: no folding for them.
+    for (int i = 0; i < kinds.size(); ++i)
+        if (kinds.at(i) == kind)
+            return i;
     const QString folded = foldCode(kind, postgres);
     for (int i = 0; i < kinds.size(); ++i)
         if (foldCode(kinds.at(i), postgres) == folded)
             return i;
     return -1;
+}
+
+// A text as a JSON string: quotes, backslashes and control characters
+// escaped. The rebuild writes its rows as JSON text directly, which costs a
+// fraction of building a document of tens of thousands of objects.
+void appendJsonString(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
 }
 
 // The sums of one card's log rows of one kind that the nine steps need.
@@ -478,15 +498,28 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
                                                      QStringLiteral("XFMoneyOrTimes")}
                                        : QStringList{QStringLiteral("MoneyOrTimes"), QStringLiteral("NowJiFen"),
                                                      QStringLiteral("XFMoneyOrTimes"), QStringLiteral("CzSumMoney")};
-    QJsonArray rows;
+    QStringList labels;
+    for (int c = 0; c < columns.size(); ++c)
+        labels << QStringLiteral(",\"c%1\":").arg(c);
+    QString rows;
+    rows.reserve(changes.size() * (24 + 20 * columns.size()));
+    rows += QLatin1Char('[');
     for (const auto &[code, change] : changes) {
-        QJsonObject row{{QStringLiteral("k"), code}};
+        if (rows.size() > 1)
+            rows += QLatin1Char(',');
+        rows += QStringLiteral("{\"k\":");
+        appendJsonString(rows, code);
         for (int c = 0; c < columns.size(); ++c) {
             const Cached &v = change.set[c];
-            row.insert(QStringLiteral("c%1").arg(c), v ? QJsonValue(v->toString()) : QJsonValue());
+            rows += labels.at(c);
+            if (v)
+                appendJsonString(rows, v->toString());
+            else
+                rows += QStringLiteral("null");
         }
-        rows.append(row);
+        rows += QLatin1Char('}');
     }
+    rows += QLatin1Char(']');
     QStringList assigns;
     QStringList fields{pg ? QStringLiteral("k TEXT") : QStringLiteral("json_extract(value, '$.k') AS k")};
     for (int i = 0; i < columns.size(); ++i) {
@@ -501,7 +534,7 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
     const QString match = pg ? QStringLiteral("%1.%2 = CAST(t.k AS CITEXT)") : QStringLiteral("%1.%2 = t.k");
     db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4")
                 .arg(table, assigns.join(QStringLiteral(", ")), from, match.arg(table, key)),
-            {QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
+            {rows});
 }
 
 // SQLite: the log is read in this many parts, each the rows of a range of
@@ -514,7 +547,13 @@ constexpr int kSqliteParts = 8;
 // names them all.
 QString codesJson(const QStringList &codes)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
+    QString out = QStringLiteral("[");
+    for (const QString &code : codes) {
+        if (out.size() > 1)
+            out += QLatin1Char(',');
+        appendJsonString(out, code);
+    }
+    return out + QLatin1Char(']');
 }
 
 } // namespace
