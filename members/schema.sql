@@ -460,6 +460,6 @@ UPDATE HY_QianYueKF SET XingZuo = '双鱼座(PISCES)2.21-3.20' WHERE XingZuo = '
 -- lets it read the index alone, in order, without sorting or hashing the
 -- log. On SQLite it takes the place of the card index, whose columns it
 -- begins with; on PostgreSQL its keys are the lowered codes.
---sqlite:DROP INDEX HY_CardValueOpLog_Card;
+--sqlite:DROP INDEX IF EXISTS HY_CardValueOpLog_Card;
 --sqlite:CREATE INDEX HY_CardValueOpLog_Card ON HY_CardValueOpLog (CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue, GzCheckMoney);
---postgres:CREATE INDEX HY_CardValueOpLog_CardSums ON HY_CardValueOpLog (lower(CAST(CardCode AS TEXT)), lower(CAST(CardTypeID AS TEXT))) INCLUDE (CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue, GzCheckMoney);
+--postgres:CREATE INDEX IF NOT EXISTS HY_CardValueOpLog_CardSums ON HY_CardValueOpLog (lower(CAST(CardCode AS TEXT)), lower(CAST(CardTypeID AS TEXT))) INCLUDE (CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue, GzCheckMoney);
