@@ -139,3 +139,5 @@ bool TicketSaleDialog::focusMoneyField(SaleField field)
 }
 
 } // namespace lumba::customer
+
+#include "moc_SaleDialog.cpp"

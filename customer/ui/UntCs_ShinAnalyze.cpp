@@ -233,3 +233,5 @@ void TFrmCs_ShinAnalyze::btnCloseClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinAnalyze.cpp"

@@ -255,3 +255,5 @@ void TFrmCs_ShinCheck::btnCloseClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinCheck.cpp"

@@ -199,3 +199,5 @@ void TFrmCs_XfSelfTeacher::btnExportClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_XfSelfTeacher.cpp"

@@ -199,3 +199,5 @@ void TFrmCs_XsSelfTeacher::btnExportClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_XsSelfTeacher.cpp"

@@ -229,3 +229,5 @@ void TFrmTP_QryTiaoPiaoInfo::BtnExitClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_QryTiaoPiaoInfo.cpp"

@@ -155,3 +155,5 @@ void TFrmTP_TaoQuanSaleDetail::btnDelClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoQuanSaleDetail.cpp"

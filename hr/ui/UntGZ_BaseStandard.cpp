@@ -103,3 +103,5 @@ void TFrmGZ_BaseStandard::btnSumClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntGZ_BaseStandard.cpp"

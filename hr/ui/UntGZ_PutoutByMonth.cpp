@@ -210,3 +210,5 @@ void TFrmGZ_PutoutByMonth::btnPrintGridClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntGZ_PutoutByMonth.cpp"
