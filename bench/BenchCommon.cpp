@@ -17,7 +17,13 @@ bool g_missedGoal = false;
 
 QList<DbDriver> benchDrivers()
 {
-    QList<DbDriver> out{DbDriver::Sqlite};
+    // LUMBA_BENCH_DB=sqlite or =pg runs the benchmark on that database only.
+    const QString only = qEnvironmentVariable("LUMBA_BENCH_DB").toLower();
+    QList<DbDriver> out;
+    if (only != QStringLiteral("pg"))
+        out << DbDriver::Sqlite;
+    if (only == QStringLiteral("sqlite"))
+        return out;
     if (test::postgresAvailable())
         out << DbDriver::Postgres;
     else
@@ -118,6 +124,19 @@ BareConnection::~BareConnection()
 QSqlDatabase BareConnection::db() const
 {
     return QSqlDatabase::database(m_name, false);
+}
+
+StoreBench::StoreBench(DbDriver driver) : m_test(freshDb(driver)), m_db(m_test->connect())
+{
+    applySchemas(*m_db, test::TestDb::storeSchemas());
+    m_bare = std::make_unique<BareConnection>(m_test->params());
+}
+
+void countStatements(Db &db, qint64 &statements, const std::function<void()> &work)
+{
+    const qint64 before = db.statementCount();
+    work();
+    statements = db.statementCount() - before;
 }
 
 double timeMs(const std::function<void()> &work)

@@ -395,3 +395,5 @@ void TFrmSys_LocalConfig::BtnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_LocalConfig.cpp"

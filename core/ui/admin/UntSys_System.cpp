@@ -343,3 +343,5 @@ void TFrmSys_System::BtnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_System.cpp"

@@ -358,3 +358,5 @@ void TFrmRpt_PubReport::btnCloseClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntRpt_PubReport.cpp"
