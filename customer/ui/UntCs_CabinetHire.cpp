@@ -121,6 +121,9 @@ TFrmCs_CabinetHire::TFrmCs_CabinetHire(AppContext &ctx, QWidget *parent) : TFrmP
     const int widths[] = {48, 76, 72, 80, 64, 64, 88, 88, 64, 88, 64};
     for (int c = 0; c < int(std::size(widths)); ++c)
         DataGrid->setColumnWidth(c, widths[c]);
+    // Read again, the columns take the width of what they hold: a card's
+    // face number is not cut short.
+    connect(m_hires, &QAbstractItemModel::modelReset, DataGrid, &QTableView::resizeColumnsToContents);
     lay->addWidget(DataGrid, 1);
 
     connect(btnDaoQi, &QPushButton::clicked, this, &TFrmCs_CabinetHire::btnDaoQiClick);
