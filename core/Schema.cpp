@@ -22,7 +22,7 @@ SchemaModule coreSchema()
 QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
 {
     static const QRegularExpression token(QStringLiteral("\\{([A-Z]+)\\}"));
-    static const QRegularExpression header(QStringLiteral("^--\\s*version:\\s*(\\d+)\\s*$"));
+    static const QRegularExpression header(QStringLiteral("^\\s*--\\s*version:\\s*(\\d+)\\s*$"));
     QList<QPair<int, QString>> out;
     int version = 0;
     QString body;
@@ -60,6 +60,21 @@ QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
     return out;
 }
 
+namespace {
+
+// The highest "-- version: N" header of a script.
+int newestVersion(const QString &scriptText)
+{
+    static const QRegularExpression header(QStringLiteral("^\\s*--\\s*version:\\s*(\\d+)\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    int newest = 0;
+    for (auto it = header.globalMatch(scriptText); it.hasNext();)
+        newest = std::max(newest, it.next().captured(1).toInt());
+    return newest;
+}
+
+} // namespace
+
 QString qualifyDdl(const QString &statement, const QString &schemaName)
 {
     if (schemaName.isEmpty())
@@ -94,12 +109,12 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &att
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("schema script missing: ") + m.resourcePath);
         const QString text = QString::fromUtf8(f.readAll());
-        const auto versions = schemaVersions(db, text);
-        int newest = 0;
-        for (const auto &v : versions)
-            newest = std::max(newest, v.first);
+        // Only the version headers are read to see whether the module is up
+        // to date; the whole script is worked through only when it is not.
+        const int newest = newestVersion(text);
         if (newest <= stored.value(m.name.toLower(), 0))
             continue;
+        const auto versions = schemaVersions(db, text);
         // One transaction per module, under a lock, so that two programs
         // starting at once on a new database do not both create the tables;
         // the version is read again inside it, where no one else can change it.

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
+#include "stock/InOutRecords.h"
 
 #include <QSqlRecord>
 
@@ -56,16 +57,35 @@ Money postSaleMoney(Db &store, const AccountLedger &ledger, const OperatorSessio
 
     // The record carries the catalogue's module code, by which the shift
     // handover finds the day's ticket and coupon sales.
-    store.exec(QStringLiteral("INSERT INTO CW_InOutRec (BillID, SumMoney, BkSumMoney, ClientLinkValue, Operator, Auditor, Assessor, "
-                              "AuditDate, CreateDate, ClientID, ClientName, KeMuID, KeMuName, ZhaiYaoID, ZhaiYaoName, InOutTypeID, "
-                              "InOutTypeName, InOutMode, AccountID, AccountName, CheckTypeID, CheckTypeName, HotelID, HotelName, YSDH, "
-                              "Status, MokuanID, Memo, isBackup, isTransfer) "
-                              "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'y', "
-                              "(SELECT MokuanID FROM CY_config ORDER BY RowID LIMIT 1), ?, 'n', 'n')"),
-               {r.BillID, QVariant::fromValue(r.SumMoney), r.ClientLinkValue, r.Operator, r.Operator, op.employeName(), r.AuditDate,
-                r.CreateDate, r.ClientID, r.ClientName, r.KeMuID, r.KeMuName, r.ZhaiYaoID, r.ZhaiYaoName, codes.saleType,
-                codes.saleTypeName, r.InOutMode, r.AccountID, r.AccountName, r.CheckTypeID, r.CheckTypeName, op.hotelId(),
-                op.hotelName(), r.YSDH, m.memo});
+    stock::InOutRecord rec;
+    rec.BillID = r.BillID;
+    rec.HotelID = op.hotelId();
+    rec.HotelName = op.hotelName();
+    rec.CreateDate = r.CreateDate;
+    rec.YSDH = r.YSDH;
+    rec.AccountID = r.AccountID;
+    rec.AccountName = r.AccountName;
+    rec.InOutTypeID = codes.saleType;
+    rec.InOutTypeName = codes.saleTypeName;
+    rec.CheckTypeID = r.CheckTypeID;
+    rec.CheckTypeName = r.CheckTypeName;
+    rec.KeMuID = r.KeMuID;
+    rec.KeMuName = r.KeMuName;
+    rec.ZhaiYaoID = r.ZhaiYaoID;
+    rec.ZhaiYaoName = r.ZhaiYaoName;
+    rec.ClientID = r.ClientID;
+    rec.ClientName = r.ClientName;
+    rec.ClientLinkValue = Money::fromYuan(r.ClientLinkValue); // the number of tickets
+    rec.SumMoney = r.SumMoney;
+    rec.InOutMode = r.InOutMode;
+    rec.Status = QStringLiteral("y");
+    rec.MokuanID = store.scalar(QStringLiteral("SELECT MokuanID FROM CY_config ORDER BY RowID LIMIT 1")).toString();
+    rec.Operator = r.Operator;
+    rec.Auditor = r.Operator;
+    rec.Assessor = op.employeName();
+    rec.AuditDate = r.AuditDate;
+    rec.Memo = m.memo;
+    stock::insertInOutRecord(store, rec);
     return posted.balance;
 }
 

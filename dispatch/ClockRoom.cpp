@@ -31,13 +31,41 @@ QString nowText(const QDateTime &now)
     return now.time().toString(kTimeFormat);
 }
 
-// Minutes of "HH:mm" from its first and last two characters; none when the
-// text is not a time of five characters.
+// Two ASCII digits at i of the text, or -1.
+int twoDigits(const QString &text, int i)
+{
+    const QChar a = text.at(i);
+    const QChar b = text.at(i + 1);
+    if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
+        return -1;
+    return (a.unicode() - '0') * 10 + (b.unicode() - '0');
+}
+
+// Minutes of a time "HH:mm" (00:00 to 23:59); none for any other text.
+// Read by hand: the lists read three times of every line on each refresh.
 std::optional<int> minutesOf(const QString &hhmm)
 {
-    if (hhmm.size() != 5 || !QTime::fromString(hhmm, kTimeFormat).isValid())
+    if (hhmm.size() != 5 || hhmm.at(2) != QLatin1Char(':'))
         return std::nullopt;
-    return hhmm.left(2).toInt() * 60 + hhmm.right(2).toInt();
+    const int h = twoDigits(hhmm, 0);
+    const int m = twoDigits(hhmm, 3);
+    if (h < 0 || h > 23 || m < 0 || m > 59)
+        return std::nullopt;
+    return h * 60 + m;
+}
+
+// The date of "yyyy-MM-dd"; invalid for any other text.
+QDate dateOf(const QString &text)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    const int hi = twoDigits(text, 0);
+    const int lo = twoDigits(text, 2);
+    const int month = twoDigits(text, 5);
+    const int day = twoDigits(text, 8);
+    if (hi < 0 || lo < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(hi * 100 + lo, month, day);
 }
 
 int nowMinutes(const QDateTime &now)
@@ -60,10 +88,40 @@ std::optional<LineTimes> lineTimes(const ClockRoomLine &line)
     const auto pz = minutesOf(line.WaiterPzTime);
     const auto s = minutesOf(line.SvrStartTime);
     const auto e = minutesOf(line.SvrEndTime);
-    const QDate d = QDate::fromString(line.BuyDishDate, kDateFormat);
+    const QDate d = dateOf(line.BuyDishDate);
     if (!pz || !s || !e || !d.isValid())
         return std::nullopt;
     return LineTimes{*pz, *s, *e, d};
+}
+
+int waitingOf(const ClockRoomLine &line, const LineTimes &t, int nowMinutes)
+{
+    const bool started = line.WaiterQiZhongFlag.compare(linetext::n, Qt::CaseInsensitive) != 0
+                         && !(line.SvrStartTime == linetext::kClockZero && line.SvrEndTime == linetext::kClockZero);
+    const int reference = started ? t.start : nowMinutes;
+    if (reference == t.dispatched)
+        return 0;
+    return reference - t.dispatched + (reference < t.dispatched ? 1440 : 0);
+}
+
+int remainingOf(const ClockRoomLine &line, const LineTimes &t, const ListMoment &now)
+{
+    const int total = int(line.TimeMuch * line.Number); // whole minutes, the fraction cut off
+    const int n = now.minutes;
+    if (t.end > t.start && t.date == now.today) {
+        if (n < t.start)
+            return total;
+        if (n <= t.end)
+            return total - (n - t.start);
+        return 0;
+    }
+    if (t.end < t.start) {
+        if (t.date == now.today)
+            return n >= t.start ? total - (n - t.start) : total;
+        if (t.date < now.today && n <= t.end)
+            return t.end - n;
+    }
+    return 0;
 }
 
 const QString kLineColumns = QStringLiteral(
@@ -136,41 +194,24 @@ LineColour lineColour(const ClockRoomLine &line)
     return LineColour::Default;
 }
 
-std::optional<int> waitingMinutes(const ClockRoomLine &line, const QDateTime &now)
+ListMoment::ListMoment(const QDateTime &now) : today(now.date()), minutes(nowMinutes(now)) {}
+
+LineMinutes lineMinutes(const ClockRoomLine &line, const ListMoment &now)
 {
     const auto t = lineTimes(line);
     if (!t)
-        return std::nullopt;
-    const bool started = line.WaiterQiZhongFlag.compare(linetext::n, Qt::CaseInsensitive) != 0
-                         && !(line.SvrStartTime == linetext::kClockZero && line.SvrEndTime == linetext::kClockZero);
-    const int reference = started ? t->start : nowMinutes(now);
-    if (reference == t->dispatched)
-        return 0;
-    return reference - t->dispatched + (reference < t->dispatched ? 1440 : 0);
+        return {};
+    return {remainingOf(line, *t, now), waitingOf(line, *t, now.minutes)};
+}
+
+std::optional<int> waitingMinutes(const ClockRoomLine &line, const QDateTime &now)
+{
+    return lineMinutes(line, ListMoment(now)).waiting;
 }
 
 std::optional<int> remainingMinutes(const ClockRoomLine &line, const QDateTime &now)
 {
-    const auto t = lineTimes(line);
-    if (!t)
-        return std::nullopt;
-    const int total = int(line.TimeMuch * line.Number); // whole minutes, the fraction cut off
-    const int n = nowMinutes(now);
-    const QDate today = now.date();
-    if (t->end > t->start && t->date == today) {
-        if (n < t->start)
-            return total;
-        if (n <= t->end)
-            return total - (n - t->start);
-        return 0;
-    }
-    if (t->end < t->start) {
-        if (t->date == today)
-            return n >= t->start ? total - (n - t->start) : total;
-        if (t->date < today && n <= t->end)
-            return t->end - n;
-    }
-    return 0;
+    return lineMinutes(line, ListMoment(now)).remaining;
 }
 
 QList<ClockRoomLine> loadBeforeAlert(Db &db, const QDateTime &now, bool hideUntimedDispatched)
@@ -181,10 +222,12 @@ QList<ClockRoomLine> loadBeforeAlert(Db &db, const QDateTime &now, bool hideUnti
         sql += QStringLiteral(" AND (isTime = 'y' OR COALESCE(WaiterCode, '') = '')");
     sql += QStringLiteral(" ORDER BY COALESCE(WaiterQiZhongFlag, ''), COALESCE(SvrEndTime, ''), ShowOrder");
     QList<ClockRoomLine> lines;
+    const ListMoment moment(now);
     for (const QSqlRecord &r : db.rows(sql)) {
         ClockRoomLine l = lineFromRecord(r);
-        l.OverTimeMuch = remainingMinutes(l, now);
-        l.WaiterOverTimeMuch = waitingMinutes(l, now);
+        const LineMinutes m = lineMinutes(l, moment);
+        l.OverTimeMuch = m.remaining;
+        l.WaiterOverTimeMuch = m.waiting;
         lines << l;
     }
     return lines;

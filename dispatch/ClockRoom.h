@@ -74,6 +74,23 @@ std::optional<int> waitingMinutes(const ClockRoomLine &line, const QDateTime &no
 // Empty under the same conditions as waitingMinutes.
 std::optional<int> remainingMinutes(const ClockRoomLine &line, const QDateTime &now);
 
+// "Now" as the two computed columns read it, worked out once for a whole
+// list rather than once per line and column: a refresh of a few hundred
+// lines otherwise spends more on the clock than on reading the rows.
+struct ListMoment
+{
+    explicit ListMoment(const QDateTime &now);
+    QDate today;
+    int minutes = 0; // since midnight
+};
+// Both columns of one line, its times read once.
+struct LineMinutes
+{
+    std::optional<int> remaining; // "余时", as remainingMinutes
+    std::optional<int> waiting;   // "延时", as waitingMinutes
+};
+LineMinutes lineMinutes(const ClockRoomLine &line, const ListMoment &now);
+
 // The before-alert list: every running rotation line that needs a
 // technician and is not alerted, unstarted lines first, then by planned end.
 // hideUntimedDispatched leaves out untimed lines that already have a

@@ -124,16 +124,41 @@ PostingResult TCkItemToGoodsCleft::split(const QString &date)
         }
     }
 
+    // Lines of one item, kind, warehouse and quantity move the same goods
+    // by the same amounts: each such group is worked out once and counted
+    // as many times as it has lines (a day's sales are mostly quantity 1 of
+    // a few items), which gives exactly the sums line by line would.
+    struct LineGroup
+    {
+        const SoldLine *line;
+        qint64 count;
+    };
+    QList<LineGroup> groups;
+    {
+        QHash<QString, qsizetype> groupOf;
+        for (const SoldLine &line : std::as_const(lines)) {
+            const QString key = itemKey(line.dishSn, line.dishTypeFlag) + QChar(0) + line.warehouseId + QChar(0)
+                                + QString::number(line.number.raw());
+            auto it = groupOf.constFind(key);
+            if (it == groupOf.cend()) {
+                it = groupOf.insert(key, groups.size());
+                groups << LineGroup{&line, 0};
+            }
+            ++groups[*it].count;
+        }
+    }
+
     try {
         StockWriter writer(m_db);
         writer.lockGoods(goodsIds, false);
         const QString kind = QStringLiteral("CPBHS");
-        for (const SoldLine &line : std::as_const(lines)) {
+        for (const LineGroup &group : std::as_const(groups)) {
+            const SoldLine &line = *group.line;
             const auto recipe = recipes.constFind(itemKey(line.dishSn, line.dishTypeFlag));
             if (recipe == recipes.cend())
                 continue; // no recipe: the line is consumed and nothing moves
             // Per goods of the recipe, in the order first met: quantity and
-            // cost summed exactly over its rows, rounded once.
+            // cost summed exactly over its rows, rounded once per line.
             QList<QString> order;
             QHash<QString, std::pair<ExactSum, ExactSum>> sums;
             for (const RecipeRow &r : *recipe) {
@@ -155,8 +180,9 @@ PostingResult TCkItemToGoodsCleft::split(const QString &date)
             }
             for (const QString &goodsId : std::as_const(order)) {
                 const auto &s = sums[StockWriter::fold(goodsId)];
-                const Money q = toMoney(s.first.rounded());
-                const Money m = toMoney(s.second.rounded());
+                // One line's amounts, rounded, times the lines of the group.
+                const Money q = toMoney(mul(s.first.rounded(), group.count));
+                const Money m = toMoney(mul(s.second.rounded(), group.count));
                 if (StockWriter::GoodsRow *g = writer.goods(goodsId)) {
                     g->realNumber -= q;
                     g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), g->nowAvgPrice.raw()), kScale4));

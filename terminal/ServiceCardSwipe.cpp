@@ -8,6 +8,8 @@
 #include "orders/OrderLine.h"
 #include "orders/OrderLineDefaults.h"
 
+#include <QSqlQuery>
+
 namespace lumba::terminal {
 
 namespace {
@@ -55,33 +57,36 @@ QStringList serviceSwipeMemo(const QStringList &caseLines)
 QList<OpenServiceRow> loadOpenServices(Db &db, const QDateTime &now)
 {
     QList<OpenServiceRow> out;
-    const auto rows = db.rows(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND WaiterCode <> '' "
-                                             "ORDER BY WaiterCode ASC, ShowOrder DESC")
-                                  .arg(kListColumns, kOpenLines));
-    out.reserve(rows.size());
-    for (const QSqlRecord &r : rows) {
-        OpenServiceRow s;
-        s.BuyItemLsh = r.value(0).toString();
-        s.WaiterCode = r.value(1).toString();
-        s.RoomDetailName = r.value(2).toString();
-        s.WaiterPzTime = r.value(3).toString();
-        s.SvrStartTime = r.value(4).toString();
-        s.SvrEndTime = r.value(5).toString();
-        s.NowShift = r.value(6).toString();
-        s.DishName = r.value(7).toString();
-        s.DishCardSn = r.value(8).toString();
-        s.AdminName = r.value(9).toString();
-        s.Operator = r.value(10).toString();
-        s.Memo = r.value(11).toString();
-        s.WaiterQiZhongFlag = r.value(12).toString();
-        s.BuyDishDate = r.value(13).toString();
-        s.ShowOrder = r.value(14).toLongLong();
+    // The rows are read by position straight off the query, and "now" is
+    // worked out once: the window refreshes every few seconds.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE %2 AND WaiterCode <> '' "
+                                         "ORDER BY WaiterCode ASC, ShowOrder DESC")
+                              .arg(kListColumns, kOpenLines));
+    const dispatch::ListMoment moment(now);
+    while (q.next()) {
+        OpenServiceRow &s = out.emplaceBack();
+        s.BuyItemLsh = q.value(0).toString();
+        s.WaiterCode = q.value(1).toString();
+        s.RoomDetailName = q.value(2).toString();
+        s.WaiterPzTime = q.value(3).toString();
+        s.SvrStartTime = q.value(4).toString();
+        s.SvrEndTime = q.value(5).toString();
+        s.NowShift = q.value(6).toString();
+        s.DishName = q.value(7).toString();
+        s.DishCardSn = q.value(8).toString();
+        s.AdminName = q.value(9).toString();
+        s.Operator = q.value(10).toString();
+        s.Memo = q.value(11).toString();
+        s.WaiterQiZhongFlag = q.value(12).toString();
+        s.BuyDishDate = q.value(13).toString();
+        s.ShowOrder = q.value(14).toLongLong();
         const auto line = clockLineOf(s.WaiterCode, s.WaiterPzTime, s.SvrStartTime, s.SvrEndTime, s.WaiterQiZhongFlag,
-                                      s.BuyDishDate, r.value(15).toInt(), r.value(16).toDouble());
-        s.OverTimeMuch = dispatch::remainingMinutes(line, now);
-        s.WaiterOverTimeMuch = dispatch::waitingMinutes(line, now);
-        out << s;
+                                      s.BuyDishDate, q.value(15).toInt(), q.value(16).toDouble());
+        const dispatch::LineMinutes minutes = dispatch::lineMinutes(line, moment);
+        s.OverTimeMuch = minutes.remaining;
+        s.WaiterOverTimeMuch = minutes.waiting;
     }
+    q.finish();
     return out;
 }
 

@@ -3,15 +3,18 @@
 #include "core/DataModules.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ScreenAction.h"
 #include "core/ui/WindowServices.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "members/ui/CardDialogDevices.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lumba::customer {
 
@@ -93,6 +96,44 @@ QLabel *borderlessTitle(QWidget *dialog, const QString &text)
     title->setMinimumHeight(30);
     title->setStyleSheet(QStringLiteral("background: #1a5fb4; color: white; font-weight: bold; padding-left: 8px;"));
     return title;
+}
+
+bool runHeadOfficeLookup(AppContext &ctx, Prompter &prompter, const std::function<void()> &lookUp)
+{
+    return ctx.PubDM.openHeadOffice(&prompter)
+           && runScreenAction(prompter, QStringLiteral("网络问题,不能连接总店数据库!"), lookUp);
+}
+
+void tellCardMissing(Prompter &prompter, QLineEdit *cardField, const QString &text)
+{
+    prompter.information(text);
+    cardField->setFocus();
+    cardField->selectAll();
+}
+
+SaveExitBar addSaveExitBar(QWidget *dialog, QVBoxLayout *layout)
+{
+    auto *bar = new QHBoxLayout;
+    const SaveExitBar buttons{formButton(dialog, "SpeedButton4", QStringLiteral("保存")),
+                              formButton(dialog, "BtnExit", QStringLiteral("退出"))};
+    bar->addWidget(buttons.save);
+    bar->addWidget(buttons.exit);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    return buttons;
+}
+
+BorderlessEntryDialog borderlessEntryDialog(QWidget *dialog, const QString &title, const QSize &size)
+{
+    dialog->setWindowTitle(title);
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+    dialog->resize(size);
+    BorderlessEntryDialog parts;
+    parts.layout = new QVBoxLayout(dialog);
+    parts.titleBar = borderlessTitle(dialog, title);
+    parts.layout->addWidget(parts.titleBar);
+    parts.bar = addSaveExitBar(dialog, parts.layout);
+    return parts;
 }
 
 CoachingSearchBox::CoachingSearchBox(const QString &fromCaption, const QString &toCaption, QWidget *parent)

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "core/ui/Pickers.h"
 
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class QSize;
+class QVBoxLayout;
 class QWidget;
 
 namespace lumba {
@@ -27,6 +31,26 @@ QString pickEmployee(AppContext &ctx, QWidget *parent, Prompter &prompter, QStri
 // The customer picker's choice in the mode (none when it is abandoned, or
 // when no area offers the picker, which is then said).
 std::optional<ClientChoice> pickCustomer(AppContext &ctx, QWidget *parent, Prompter &prompter, const QString &mode);
+
+// Runs a lookup on the head office: false when it cannot be reached or the
+// database fails ("网络问题,不能连接总店数据库!"), either said.
+bool runHeadOfficeLookup(AppContext &ctx, Prompter &prompter, const std::function<void()> &lookUp);
+// Says that no card has the number typed and selects it for another try.
+void tellCardMissing(Prompter &prompter, QLineEdit *cardField, const QString &text);
+
+// Looks the number in `cardField` up on the head office (`lookUp` takes
+// the number, gives an optional and throws DbError): none when the head
+// office fails, or when nothing has the number (`missingText` is said).
+template <typename LookUp>
+auto lookUpOnHeadOffice(AppContext &ctx, Prompter &prompter, QLineEdit *cardField, LookUp &&lookUp,
+                        const QString &missingText = QStringLiteral("会员卡不存在!"))
+    -> std::invoke_result_t<LookUp, const QString &>
+{
+    std::invoke_result_t<LookUp, const QString &> found;
+    if (runHeadOfficeLookup(ctx, prompter, [&] { found = lookUp(cardField->text()); }) && !found)
+        tellCardMissing(prompter, cardField, missingText);
+    return found;
+}
 
 // Whether this computer prints vouchers: it has a default printer, or the
 // ini sends printing to PDF files.
@@ -46,6 +70,26 @@ QPushButton *formButton(QWidget *parent, const char *name, const QString &captio
 QPushButton *captionButton(QWidget *parent, const char *name, const QString &caption);
 // The caption strip of a dialog without a border (its title bar text).
 QLabel *borderlessTitle(QWidget *dialog, const QString &text);
+
+// The bar of "保存" (SpeedButton4) and "退出" (BtnExit) at the top of an
+// entry dialog, added to its layout.
+struct SaveExitBar
+{
+    QPushButton *save = nullptr;
+    QPushButton *exit = nullptr;
+};
+SaveExitBar addSaveExitBar(QWidget *dialog, QVBoxLayout *layout);
+
+// An entry dialog without a border: `title` as its window title and on its
+// caption strip, `size`, and under the strip the "保存" and "退出" bar. The
+// fields go below in `layout`.
+struct BorderlessEntryDialog
+{
+    QVBoxLayout *layout = nullptr;
+    QLabel *titleBar = nullptr;
+    SaveExitBar bar;
+};
+BorderlessEntryDialog borderlessEntryDialog(QWidget *dialog, const QString &title, const QSize &size);
 
 // The search box of the coaching lists: two dates and the card, item and
 // coach fields (exact matches), with "确定" and "关闭".

@@ -10,6 +10,7 @@
 #include "core/ui/WindowFrame.h"
 #include "core/ui/reports/GridPrinter.h"
 #include "customer/CustomerRecords.h"
+#include "customer/ui/CustomerFormParts.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -325,18 +326,9 @@ void TFrmCs_RecordDetail::btnDelClick()
 
 std::optional<CardHolder> TFrmCs_RecordDetail::lookUpMember(QLineEdit *cardField)
 {
-    if (!context().PubDM.openHeadOffice(&prompter()))
-        return std::nullopt;
-    std::optional<CardHolder> found;
-    if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { found = lookUpCardHolder(context().PubDM.ZdAdoConn(), cardField->text()); }))
-        return std::nullopt;
-    if (!found) {
-        prompter().information(QStringLiteral("会员卡不存在!"));
-        cardField->setFocus();
-        cardField->selectAll();
-    }
-    return found;
+    return lookUpOnHeadOffice(context(), prompter(), cardField, [this](const QString &number) {
+        return lookUpCardHolder(context().PubDM.ZdAdoConn(), number);
+    });
 }
 
 bool TFrmCs_RecordDetail::pickCustomer(const QString &mode, ClientChoice *choice)

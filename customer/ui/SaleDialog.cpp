@@ -8,7 +8,9 @@
 #include "core/ui/FinancePicks.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/ScreenAction.h"
+#include "customer/TicketTypes.h"
 #include "customer/ui/TicketWidgets.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
 #include "members/CardRecharge.h"
 
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lumba::customer {
 
@@ -63,7 +66,19 @@ TicketSaleDialog::TicketSaleDialog(AppContext &ctx, QWidget *parent) : TFrmPub_U
     });
 }
 
-void TicketSaleDialog::placeMoneyFields(QGridLayout *grid, int row, const QString &billCaption)
+QGridLayout *TicketSaleDialog::beginSaleForm(const QString &typeCaption)
+{
+    auto *outer = new QVBoxLayout(TabSheet1);
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(8);
+    outer->addLayout(grid);
+    dbType = listBox(TabSheet1, "dbType");
+    formLabel(grid, typeCaption, 0, 0);
+    grid->addWidget(dbType, 0, 1, 1, 3);
+    return grid;
+}
+
+void TicketSaleDialog::endSaleForm(QGridLayout *grid, int row, const QString &billCaption)
 {
     formLabel(grid, QStringLiteral("收款/付款去向"), row, 0);
     grid->addWidget(dbAccount, row, 1);
@@ -77,6 +92,9 @@ void TicketSaleDialog::placeMoneyFields(QGridLayout *grid, int row, const QStrin
     grid->addWidget(dbDate, row + 2, 1);
     formLabel(grid, billCaption, row + 2, 2);
     grid->addWidget(dbBillID, row + 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->addStretch(1);
 }
 
 const AccountLedger *TicketSaleDialog::ledgerOrTell()
@@ -85,6 +103,21 @@ const AccountLedger *TicketSaleDialog::ledgerOrTell()
     if (!ledger)
         tellAreaNotYetAvailable(prompter(), QStringLiteral("财务"));
     return ledger;
+}
+
+bool TicketSaleDialog::openSaleForm(TicketFamily family, QList<TicketType> *types)
+{
+    if (!frontdesk::takeBusinessDate(*this))
+        return false;
+    QList<TicketType> listed;
+    runScreenAction(prompter(), QStringLiteral("操作失败!"),
+                    [&] { listed = TicketTypes(db(), context().clock, family).list(); });
+    for (const TicketType &t : std::as_const(listed))
+        dbType->addItem(t.CheckTypeName, t.CheckTypeID);
+    dbType->setCurrentIndex(-1);
+    if (types)
+        *types = listed;
+    return loadMoneyFields();
 }
 
 bool TicketSaleDialog::loadMoneyFields()
@@ -128,14 +161,17 @@ void TicketSaleDialog::btnZhaiYaoClick()
     pickSummaryInto(context(), this, prompter(), m_record.ZhaiYaoID, m_record.ZhaiYaoName, dbZhaiYao);
 }
 
-bool TicketSaleDialog::focusMoneyField(SaleField field)
+void TicketSaleDialog::focusOn(SaleField field)
 {
-    QWidget *w = field == SaleField::Account ? static_cast<QWidget *>(dbAccount)
+    QWidget *w = field == SaleField::Type      ? static_cast<QWidget *>(dbType)
+                 : field == SaleField::Account ? static_cast<QWidget *>(dbAccount)
                  : field == SaleField::Payment ? static_cast<QWidget *>(dbCheckType)
-                                                : nullptr;
-    if (w)
-        w->setFocus();
-    return w != nullptr;
+                                               : ownField(field);
+    if (!w)
+        return;
+    w->setFocus();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->selectAll();
 }
 
 } // namespace lumba::customer

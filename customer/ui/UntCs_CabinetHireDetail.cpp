@@ -38,18 +38,9 @@ TFrmCs_CabinetHireDetail::TFrmCs_CabinetHireDetail(AppContext &ctx, QWidget *par
     resize(760, 560);
     auto *lay = new QVBoxLayout(this);
 
-    auto *bar = new QHBoxLayout;
-    SpeedButton4 = new QPushButton(QStringLiteral("保存"), this);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    BtnExit = new QPushButton(QStringLiteral("退出"), this);
-    BtnExit->setObjectName(QStringLiteral("BtnExit"));
-    for (QPushButton *b : {SpeedButton4, BtnExit}) {
-        b->setMinimumSize(90, 36);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-    }
-    bar->addStretch(1);
-    lay->addLayout(bar);
+    const SaveExitBar bar = addSaveExitBar(this, lay);
+    SpeedButton4 = bar.save;
+    BtnExit = bar.exit;
 
     auto *grid = new QGridLayout;
     EdtCardCode = formField(this, "EdtCardCode");
@@ -184,18 +175,11 @@ void TFrmCs_CabinetHireDetail::EdtCardCodeKeyDown()
 
 void TFrmCs_CabinetHireDetail::LookUpMemberCard()
 {
-    if (!context().PubDM.openHeadOffice(&prompter()))
+    const auto found = lookUpOnHeadOffice(context(), prompter(), EdtCardCode, [this](const QString &number) {
+        return lookUpHireMember(context().PubDM.ZdAdoConn(), number);
+    });
+    if (!found)
         return;
-    std::optional<HireMember> found;
-    if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { found = lookUpHireMember(context().PubDM.ZdAdoConn(), EdtCardCode->text()); }))
-        return;
-    if (!found) {
-        prompter().information(QStringLiteral("会员卡不存在!"));
-        EdtCardCode->setFocus();
-        EdtCardCode->selectAll();
-        return;
-    }
     m_member = found;
     EdtClientName->setText(found->ClientName);
     EdtCardCode->setText(found->CardFaceID);

@@ -1,11 +1,13 @@
 #include "customer/ui/UntCs_ClientInfoCenter.h"
 
+#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/GridPrinter.h"
+#include "core/ui/WindowFrame.h"
 #include "customer/ui/AnalysisOpening.h"
 #include "members/HeadOfficeDb.h"
 

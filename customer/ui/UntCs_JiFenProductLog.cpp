@@ -2,23 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
-#include "core/Prompter.h"
 #include "core/StockBillServices.h"
-#include "core/ui/RowGrid.h"
-#include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
-#include "core/ui/reports/GridPrinter.h"
-#include "customer/ui/UntCs_JiFenProductLogDetail.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace lumba::customer {
 
@@ -43,19 +34,16 @@ QList<RowTableModel<Redemption>::Column> redemptionColumns()
 
 } // namespace
 
-TFrmCs_JiFenProductLog::TFrmCs_JiFenProductLog(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent)
+TFrmCs_JiFenProductLog::TFrmCs_JiFenProductLog(AppContext &ctx, QWidget *parent)
+    : EntryListWindow(ctx, parent, QStringLiteral("已审核"), redemptionColumns(),
+                      {70, 80, 80, 80, 100, 70, 70, 70, 70, 70, 90})
 {
     setObjectName(QStringLiteral("TFrmCs_JiFenProductLog"));
     setWindowTitle(QStringLiteral("积分兑换"));
-    btnAdd->setText(QStringLiteral("新增"));
-    BtnSave->setText(QStringLiteral("编辑"));
-    btnDel->setText(QStringLiteral("删除"));
-    BtnExit->setText(QStringLiteral("关闭"));
     SpeedButton1 = insertBarButton(Panel1, BtnExit, QStringLiteral("SpeedButton1"), QStringLiteral("打印"));
     SpeedButton2 = insertBarButton(Panel1, BtnExit, QStringLiteral("SpeedButton2"), QStringLiteral("导出"));
     pgc->setTabText(0, QStringLiteral("积分兑换"));
 
-    auto *lay = new QVBoxLayout(TabSheet1);
     auto *find = new QHBoxLayout;
     dtpStart = new QDateEdit(TabSheet1);
     dtpStart->setObjectName(QStringLiteral("dtpStart"));
@@ -82,22 +70,9 @@ TFrmCs_JiFenProductLog::TFrmCs_JiFenProductLog(AppContext &ctx, QWidget *parent)
     find->addWidget(EdtFind);
     find->addWidget(btnSearch);
     find->addStretch(1);
-    lay->addLayout(find);
-
-    m_rows = new RowTableModel<Redemption>(redemptionColumns(), [](const Redemption &r) { return r.OpLsh; }, this);
-    DataGrid = makeRowGrid(TabSheet1, QStringLiteral("DataGrid"), 32);
-    DataGrid->setModel(m_rows);
-    DataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {70, 80, 80, 80, 100, 70, 70, 70, 70, 70, 90};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        DataGrid->setColumnWidth(c, widths[c]);
-    lay->addWidget(DataGrid, 1);
+    listLayout()->insertLayout(0, find);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFrmCs_JiFenProductLog::btnSearchClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TFrmCs_JiFenProductLog::btnAddClick);
-    connect(BtnSave, &QPushButton::clicked, this, &TFrmCs_JiFenProductLog::BtnSaveClick);
-    connect(DataGrid, &QTableView::doubleClicked, this, &TFrmCs_JiFenProductLog::BtnSaveClick);
-    connect(btnDel, &QPushButton::clicked, this, &TFrmCs_JiFenProductLog::btnDelClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrmCs_JiFenProductLog::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrmCs_JiFenProductLog::SpeedButton2Click);
 }
@@ -126,94 +101,31 @@ void TFrmCs_JiFenProductLog::btnSearchClick()
     if (!context().PubDM.openHeadOffice(&prompter()))
         return;
     const RedemptionSearch s{dtpStart->date(), dtpEnd->date(), EdtFind->text()};
-    QList<Redemption> rows;
-    if (!runScreenAction(prompter(), QStringLiteral("读取资料失败!"), [&] {
-            rows = PointsRedemptions(db(), members::headOfficeOf(context()), context().session, context().clock).search(s);
+    QList<Redemption> found;
+    if (runScreenAction(prompter(), QStringLiteral("读取资料失败!"), [&] {
+            found = PointsRedemptions(db(), members::headOfficeOf(context()), context().session, context().clock).search(s);
         }))
-        return;
-    m_rows->setRows(rows);
-    if (!rows.isEmpty())
-        DataGrid->selectRow(0);
+        showRows(found);
 }
 
-int TFrmCs_JiFenProductLog::currentRow() const
+bool TFrmCs_JiFenProductLog::storeReachable()
 {
-    const int r = DataGrid->currentIndex().row();
-    return m_rows->isRow(r) ? r : -1;
+    return context().PubDM.openHeadOffice(&prompter());
 }
 
-void TFrmCs_JiFenProductLog::OpenDetail(const QString &mode)
+bool TFrmCs_JiFenProductLog::removeStored(const QString &opLsh)
 {
-    const int at = currentRow();
-    TFrmCs_JiFenProductLogDetail detail(context(), this);
-    detail.setAttribute(Qt::WA_DeleteOnClose, false);
-    detail.FormMode = mode;
-    if (mode == QLatin1String("edit"))
-        detail.Row = m_rows->row(at);
-    runModal(&detail);
-    if (!detail.Saved)
-        return;
-    if (mode == QLatin1String("edit") && m_rows->isRow(at) && m_rows->row(at).OpLsh == detail.Row.OpLsh) {
-        m_rows->setRow(at, detail.Row);
-    } else {
-        const int r = m_rows->appendRow(detail.Row);
-        DataGrid->selectRow(r);
-    }
-}
-
-void TFrmCs_JiFenProductLog::btnAddClick()
-{
-    OpenDetail(QStringLiteral("add"));
-}
-
-void TFrmCs_JiFenProductLog::BtnSaveClick()
-{
-    const int r = currentRow();
-    if (r < 0)
-        return;
-    if (m_rows->row(r).isAudited()) {
-        prompter().information(QStringLiteral("已审核,不能编辑!"));
-        return;
-    }
-    OpenDetail(QStringLiteral("edit"));
-}
-
-void TFrmCs_JiFenProductLog::btnDelClick()
-{
-    const int r = currentRow();
-    if (r < 0)
-        return;
-    const Redemption row = m_rows->row(r);
-    if (row.isAudited()) {
-        prompter().information(QStringLiteral("已审核,不能删除!"));
-        return;
-    }
-    if (!prompter().destructiveQuestion(QStringLiteral("确认要删除吗?")))
-        return;
-    if (!context().PubDM.openHeadOffice(&prompter()))
-        return;
-    bool removed = false;
-    if (!runScreenAction(prompter(), QStringLiteral("删除失败!"), [&] {
-            removed = PointsRedemptions(db(), members::headOfficeOf(context()), context().session, context().clock)
-                          .remove(row.OpLsh);
-        }))
-        return;
-    if (!removed) {
-        // Saved on another workstation meanwhile (or deleted there).
-        prompter().information(QStringLiteral("删除失败!"));
-        return;
-    }
-    m_rows->removeRowAt(r);
+    return PointsRedemptions(db(), members::headOfficeOf(context()), context().session, context().clock).remove(opLsh);
 }
 
 QString TFrmCs_JiFenProductLog::SpeedButton1Click()
 {
-    return previewGrid(context(), this, *m_rows, {QStringLiteral("会员积分兑换明细表"), QString()});
+    return printRows(QStringLiteral("会员积分兑换明细表"));
 }
 
 void TFrmCs_JiFenProductLog::SpeedButton2Click()
 {
-    ExportGridToFile(m_rows);
+    exportRows();
 }
 
 } // namespace lumba::customer

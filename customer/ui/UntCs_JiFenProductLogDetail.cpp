@@ -30,23 +30,14 @@ TFrmCs_JiFenProductLogDetail::TFrmCs_JiFenProductLogDetail(AppContext &ctx, QWid
     : TFrmPub_UntLogoForm(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmCs_JiFenProductLogDetail"));
-    setWindowTitle(QStringLiteral("积分兑换 "));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setEscapeCloses(true);
     // Enter does not move the focus in this dialog.
     setEnterMovesFocus(false);
-    resize(620, 600);
-    auto *lay = new QVBoxLayout(this);
-    TitleBar = borderlessTitle(this, QStringLiteral("积分兑换 "));
-    lay->addWidget(TitleBar);
-
-    auto *bar = new QHBoxLayout;
-    SpeedButton4 = formButton(this, "SpeedButton4", QStringLiteral("保存"));
-    BtnExit = formButton(this, "BtnExit", QStringLiteral("退出"));
-    bar->addWidget(SpeedButton4);
-    bar->addWidget(BtnExit);
-    bar->addStretch(1);
-    lay->addLayout(bar);
+    const BorderlessEntryDialog frame = borderlessEntryDialog(this, QStringLiteral("积分兑换 "), QSize(620, 600));
+    auto *lay = frame.layout;
+    TitleBar = frame.titleBar;
+    SpeedButton4 = frame.bar.save;
+    BtnExit = frame.bar.exit;
 
     auto *grid = new QGridLayout;
     EdtCardCode = formField(this, "EdtCardCode");
@@ -214,19 +205,12 @@ void TFrmCs_JiFenProductLogDetail::EdtCardCodeKeyDown()
 
 void TFrmCs_JiFenProductLogDetail::FindCustomer(const QString &kind)
 {
-    if (!context().PubDM.openHeadOffice(&prompter()))
+    const auto found = lookUpOnHeadOffice(
+        context(), prompter(), EdtCardCode,
+        [&](const QString &number) { return findRedemptionCustomer(members::headOfficeOf(context()), kind, number); },
+        QStringLiteral("该客户不存在!"));
+    if (!found)
         return;
-    std::optional<RedemptionCustomer> found;
-    if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"), [&] {
-            found = findRedemptionCustomer(members::headOfficeOf(context()), kind, EdtCardCode->text());
-        }))
-        return;
-    if (!found) {
-        prompter().information(QStringLiteral("该客户不存在!"));
-        EdtCardCode->setFocus();
-        EdtCardCode->selectAll();
-        return;
-    }
     m_customer = found;
     EdtCardCode->setText(found->CardCode);
     EdtClientName->setText(found->ClientName);

@@ -6,6 +6,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/dialogs/RichTextDialog.h"
+#include "customer/ui/CustomerFormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,11 +152,9 @@ void TFrmCs_PlaintVisiterLogDetail::btnChoiceClientClick()
         return;
     EdtCardFaceID->setText(c.ClientCode);
     EdtClientName->setText(c.ClientName);
-    if (!context().PubDM.openHeadOffice(&prompter()))
-        return;
     std::optional<CardHolder> card;
-    if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { card = cardHolderByCode(context().PubDM.ZdAdoConn(), c.ClientCode); }))
+    if (!runHeadOfficeLookup(context(), prompter(),
+                             [&] { card = cardHolderByCode(context().PubDM.ZdAdoConn(), c.ClientCode); }))
         return;
     if (!card)
         return;

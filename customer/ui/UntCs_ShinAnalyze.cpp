@@ -1,9 +1,7 @@
 #include "customer/ui/UntCs_ShinAnalyze.h"
 
-#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/ui/BarInserter.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
@@ -11,7 +9,6 @@
 #include "customer/ui/UntCs_ShinAnalyzeDetail.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -24,7 +21,7 @@
 
 namespace lumba::customer {
 
-TFrmCs_ShinAnalyze::TFrmCs_ShinAnalyze(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent)
+TFrmCs_ShinAnalyze::TFrmCs_ShinAnalyze(AppContext &ctx, QWidget *parent) : SkinListWindow(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmCs_ShinAnalyze"));
     setWindowTitle(QStringLiteral("皮肤分析"));
@@ -32,11 +29,7 @@ TFrmCs_ShinAnalyze::TFrmCs_ShinAnalyze(AppContext &ctx, QWidget *parent) : TFrmP
     btnAdd->setText(QStringLiteral("皮肤分析"));
     BtnSave->setText(QStringLiteral("院内护理报告"));
     btnDel->setText(QStringLiteral("家庭护理报告"));
-    BarInserter records(Panel1, btnDel);
-    btnEdit = records.button("btnEdit", QStringLiteral("编辑"));
-    btnDelete = records.button("btnDelete", QStringLiteral("删除"));
-    BarInserter search(Panel1, BtnExit);
-    btnQuery = search.button("btnQuery", QStringLiteral("查询"));
+    addListButtons(btnDel);
 
     m_rows = new RowTableModel<SkinAnalysis>(
         {textColumn<SkinAnalysis>(QStringLiteral("客户编号"), [](const SkinAnalysis &a) { return a.CardFaceID; }),
@@ -47,50 +40,8 @@ TFrmCs_ShinAnalyze::TFrmCs_ShinAnalyze(AppContext &ctx, QWidget *parent) : TFrmP
     auto *page = new QVBoxLayout(TabSheet1);
     page->setContentsMargins(2, 2, 2, 2);
 
-    // The search panel, hidden until asked for.
-    pnlQuery = new QGroupBox(QStringLiteral("查询条件"), TabSheet1);
-    pnlQuery->setObjectName(QStringLiteral("pnlQuery"));
-    auto *query = new QHBoxLayout(pnlQuery);
-    auto *left = new QFormLayout;
-    auto *right = new QFormLayout;
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(pnlQuery);
-        e->setObjectName(QLatin1String(name));
-        e->setMinimumHeight(30);
-        return e;
-    };
-    EdtCardCode = line("EdtCardCode");
-    EdtClientName = line("EdtClientName");
-    EdtWaiter = line("EdtWaiter");
-    auto date = [this](const char *name) {
-        auto *e = new QDateEdit(pnlQuery);
-        e->setObjectName(QLatin1String(name));
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-        e->setMinimumHeight(30);
-        return e;
-    };
-    EdtStartDate = date("EdtStartDate");
-    EdtEndDate = date("EdtEndDate");
-    left->addRow(QStringLiteral("客户编号"), EdtCardCode);
-    left->addRow(QStringLiteral("客户姓名"), EdtClientName);
-    left->addRow(QStringLiteral("分析员"), EdtWaiter);
-    right->addRow(QStringLiteral("开始日期"), EdtStartDate);
-    right->addRow(QStringLiteral("结束日期"), EdtEndDate);
-    query->addLayout(left);
-    query->addLayout(right);
-    auto *queryButtons = new QVBoxLayout;
-    btnFind = new QPushButton(QStringLiteral("确定"), pnlQuery);
-    btnFind->setObjectName(QStringLiteral("btnFind"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), pnlQuery);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *b : {btnFind, btnClose}) {
-        b->setMinimumSize(80, 32);
-        queryButtons->addWidget(b);
-    }
-    query->addLayout(queryButtons);
-    pnlQuery->hide();
-    page->addWidget(pnlQuery);
+    addSearchPanel(
+        page, {QStringLiteral("分析员"), QStringLiteral("开始日期"), QStringLiteral("结束日期")});
 
     auto *body = new QHBoxLayout;
     DbCheckGrid = makeRowGrid(TabSheet1, QStringLiteral("DbCheckGrid"), 30);
@@ -121,9 +72,6 @@ TFrmCs_ShinAnalyze::TFrmCs_ShinAnalyze(AppContext &ctx, QWidget *parent) : TFrmP
     connect(btnDelete, &QPushButton::clicked, this, &TFrmCs_ShinAnalyze::btnDeleteClick);
     connect(BtnSave, &QPushButton::clicked, this, &TFrmCs_ShinAnalyze::BtnSaveClick);
     connect(btnDel, &QPushButton::clicked, this, &TFrmCs_ShinAnalyze::btnDelClick);
-    connect(btnQuery, &QPushButton::clicked, this, &TFrmCs_ShinAnalyze::btnQueryClick);
-    connect(btnFind, &QPushButton::clicked, this, &TFrmCs_ShinAnalyze::btnFindClick);
-    connect(btnClose, &QPushButton::clicked, this, &TFrmCs_ShinAnalyze::btnCloseClick);
     runDetail = [](TFrmCs_ShinAnalyzeDetail *w) { w->ShowModal(); };
 }
 
@@ -134,9 +82,7 @@ void TFrmCs_ShinAnalyze::firstShow()
 
 void TFrmCs_ShinAnalyze::FormShow()
 {
-    const QDate today = context().clock.today();
-    EdtStartDate->setDate(today.addDays(-7));
-    EdtEndDate->setDate(today);
+    setOpeningDates();
     btnFindClick();
 }
 
@@ -219,17 +165,6 @@ void TFrmCs_ShinAnalyze::btnDelClick()
     const int r = currentRow();
     if (r >= 0)
         showSkinReport(context(), this, QStringLiteral("HomeHuLi"), m_rows->row(r).FxLsh);
-}
-
-void TFrmCs_ShinAnalyze::btnQueryClick()
-{
-    pnlQuery->show();
-    EdtCardCode->setFocus();
-}
-
-void TFrmCs_ShinAnalyze::btnCloseClick()
-{
-    pnlQuery->hide();
 }
 
 } // namespace lumba::customer

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "core/ui/Pub_BaseWindows.h"
 #include "core/ui/RowTableModel.h"
 #include "customer/SkinAnalysis.h"
+#include "customer/ui/SkinListWindow.h"
 
-#include <functional>
-
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 class QTextEdit;
 
 namespace lumba::customer {
@@ -20,28 +14,15 @@ class TFrmCs_ShinAnalyzeDetail;
 // the current one's answer log, care design and result text beside them;
 // "皮肤分析" and "编辑" open the questionnaire on this list's rows, the two
 // report buttons print the current analysis's care reports.
-class TFrmCs_ShinAnalyze : public TFrmPub_UntRightMain
+class TFrmCs_ShinAnalyze : public SkinListWindow
 {
     Q_OBJECT
 public:
     explicit TFrmCs_ShinAnalyze(AppContext &ctx, QWidget *parent = nullptr);
 
-    QTableView *DbCheckGrid = nullptr;
     QTextEdit *EdtFieldLog = nullptr;
     QTextEdit *EdtHuLiSheJiLog = nullptr;
     QTextEdit *EdtFieldFxLog = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnQuery = nullptr;
-    // The search panel.
-    QWidget *pnlQuery = nullptr;
-    QLineEdit *EdtCardCode = nullptr;
-    QLineEdit *EdtClientName = nullptr;
-    QLineEdit *EdtWaiter = nullptr;
-    QDateEdit *EdtStartDate = nullptr;
-    QDateEdit *EdtEndDate = nullptr;
-    QPushButton *btnFind = nullptr;
-    QPushButton *btnClose = nullptr;
 
     // How the questionnaire is shown (tests drive it without blocking).
     std::function<void(TFrmCs_ShinAnalyzeDetail *)> runDetail;
@@ -52,9 +33,7 @@ public:
     void btnDeleteClick();
     void BtnSaveClick();
     void btnDelClick();
-    void btnQueryClick();
-    void btnFindClick();
-    void btnCloseClick();
+    void btnFindClick() override;
 
     const QList<SkinAnalysis> &rows() const { return m_rows->rows(); }
     int currentRow() const;

@@ -1,9 +1,7 @@
 #include "customer/ui/UntCs_ShinCheck.h"
 
-#include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
-#include "core/ui/BarInserter.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/LookupList.h"
@@ -28,7 +26,7 @@
 
 namespace lumba::customer {
 
-TFrmCs_ShinCheck::TFrmCs_ShinCheck(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightMain(ctx, parent)
+TFrmCs_ShinCheck::TFrmCs_ShinCheck(AppContext &ctx, QWidget *parent) : SkinListWindow(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmCs_ShinCheck"));
     setWindowTitle(QStringLiteral("肤质检测"));
@@ -36,11 +34,7 @@ TFrmCs_ShinCheck::TFrmCs_ShinCheck(AppContext &ctx, QWidget *parent) : TFrmPub_U
     btnAdd->setText(QStringLiteral("肤质检测"));
     BtnSave->setText(QStringLiteral("印检测单"));
     btnDel->hide();
-    BarInserter records(Panel1, BtnSave);
-    btnEdit = records.button("btnEdit", QStringLiteral("编辑"));
-    btnDelete = records.button("btnDelete", QStringLiteral("删除"));
-    BarInserter search(Panel1, BtnExit);
-    btnQuery = search.button("btnQuery", QStringLiteral("查询"));
+    addListButtons(BtnSave);
 
     m_rows = new RowTableModel<SkinCheck>(
         {textColumn<SkinCheck>(QStringLiteral("客户编号"), [](const SkinCheck &c) { return c.CardFaceID; }),
@@ -53,57 +47,16 @@ TFrmCs_ShinCheck::TFrmCs_ShinCheck(AppContext &ctx, QWidget *parent) : TFrmPub_U
     auto *page = new QVBoxLayout(TabSheet1);
     page->setContentsMargins(2, 2, 2, 2);
 
-    pnlQuery = new QGroupBox(QStringLiteral("查询条件"), TabSheet1);
-    pnlQuery->setObjectName(QStringLiteral("pnlQuery"));
-    auto *query = new QHBoxLayout(pnlQuery);
-    auto *left = new QFormLayout;
-    auto *middle = new QFormLayout;
-    auto *right = new QFormLayout;
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(pnlQuery);
-        e->setObjectName(QLatin1String(name));
-        e->setMinimumHeight(30);
-        return e;
-    };
-    EdtCardCode = line("EdtCardCode");
-    EdtClientName = line("EdtClientName");
-    EdtWaiter = line("EdtWaiter");
-    EdtBuWei = makeSkinPhraseLookup(this, pnlQuery, QStringLiteral("EdtBuWei"), SkinItemType::BodyPart,
-                                    QStringLiteral("检查部位"), &m_parts);
-    EdtBuWeiStatus = makeSkinPhraseLookup(this, pnlQuery, QStringLiteral("EdtBuWeiStatus"), SkinItemType::PartState,
-                                          QStringLiteral("部位状态"), &m_states);
-    auto date = [this](const char *name) {
-        auto *e = new QDateEdit(pnlQuery);
-        e->setObjectName(QLatin1String(name));
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-        e->setMinimumHeight(30);
-        return e;
-    };
-    EdtStartDate = date("EdtStartDate");
-    EdtEndDate = date("EdtEndDate");
-    left->addRow(QStringLiteral("客户编号"), EdtCardCode);
-    left->addRow(QStringLiteral("客户姓名"), EdtClientName);
-    left->addRow(QStringLiteral("检测员"), EdtWaiter);
-    middle->addRow(QStringLiteral("检查部位"), EdtBuWei);
-    middle->addRow(QStringLiteral("部位状态"), EdtBuWeiStatus);
-    right->addRow(QStringLiteral("检测开始日期"), EdtStartDate);
-    right->addRow(QStringLiteral("检测结束日期"), EdtEndDate);
-    query->addLayout(left);
-    query->addLayout(middle);
-    query->addLayout(right);
-    auto *queryButtons = new QVBoxLayout;
-    btnFind = new QPushButton(QStringLiteral("确定"), pnlQuery);
-    btnFind->setObjectName(QStringLiteral("btnFind"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), pnlQuery);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *b : {btnFind, btnClose}) {
-        b->setMinimumSize(80, 32);
-        queryButtons->addWidget(b);
-    }
-    query->addLayout(queryButtons);
-    pnlQuery->hide();
-    page->addWidget(pnlQuery);
+    addSearchPanel(
+        page, {QStringLiteral("检测员"), QStringLiteral("检测开始日期"), QStringLiteral("检测结束日期")},
+        [this](QWidget *box, QFormLayout *column) {
+            EdtBuWei = makeSkinPhraseLookup(this, box, QStringLiteral("EdtBuWei"), SkinItemType::BodyPart,
+                                            QStringLiteral("检查部位"), &m_parts);
+            EdtBuWeiStatus = makeSkinPhraseLookup(this, box, QStringLiteral("EdtBuWeiStatus"),
+                                                  SkinItemType::PartState, QStringLiteral("部位状态"), &m_states);
+            column->addRow(QStringLiteral("检查部位"), EdtBuWei);
+            column->addRow(QStringLiteral("部位状态"), EdtBuWeiStatus);
+        });
 
     auto *body = new QHBoxLayout;
     DbCheckGrid = makeRowGrid(TabSheet1, QStringLiteral("DbCheckGrid"), 30);
@@ -138,9 +91,6 @@ TFrmCs_ShinCheck::TFrmCs_ShinCheck(AppContext &ctx, QWidget *parent) : TFrmPub_U
     connect(btnEdit, &QPushButton::clicked, this, &TFrmCs_ShinCheck::DbCheckGridDblClick);
     connect(btnDelete, &QPushButton::clicked, this, &TFrmCs_ShinCheck::btnDeleteClick);
     connect(BtnSave, &QPushButton::clicked, this, &TFrmCs_ShinCheck::BtnSaveClick);
-    connect(btnQuery, &QPushButton::clicked, this, &TFrmCs_ShinCheck::btnQueryClick);
-    connect(btnFind, &QPushButton::clicked, this, &TFrmCs_ShinCheck::btnFindClick);
-    connect(btnClose, &QPushButton::clicked, this, &TFrmCs_ShinCheck::btnCloseClick);
     runDetail = [](TFrmCs_ShinCheckDetail *w) { w->ShowModal(); };
 }
 
@@ -151,9 +101,7 @@ void TFrmCs_ShinCheck::firstShow()
 
 void TFrmCs_ShinCheck::FormShow()
 {
-    const QDate today = context().clock.today();
-    EdtStartDate->setDate(today.addDays(-7));
-    EdtEndDate->setDate(today);
+    setOpeningDates();
     runQuietly(QStringLiteral("肤质检测"), [&] {
         m_parts->open();
         m_states->open();
@@ -241,17 +189,6 @@ void TFrmCs_ShinCheck::BtnSaveClick()
     const int r = currentRow();
     if (r >= 0)
         showSkinReport(context(), this, QStringLiteral("SkinCheckDetail"), m_rows->row(r).CheckLsh);
-}
-
-void TFrmCs_ShinCheck::btnQueryClick()
-{
-    pnlQuery->show();
-    EdtCardCode->setFocus();
-}
-
-void TFrmCs_ShinCheck::btnCloseClick()
-{
-    pnlQuery->hide();
 }
 
 } // namespace lumba::customer

@@ -41,20 +41,12 @@ QList<RowTableModel<CoachingSale>::Column> cardSaleColumns()
 TFrmCs_XfSelfTeacherDetail::TFrmCs_XfSelfTeacherDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmCs_XfSelfTeacherDetail"));
-    setWindowTitle(QStringLiteral("消费私教"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setEscapeCloses(true);
-    resize(760, 600);
-    auto *lay = new QVBoxLayout(this);
-    TitleBar = borderlessTitle(this, QStringLiteral("消费私教"));
-    lay->addWidget(TitleBar);
-    auto *bar = new QHBoxLayout;
-    SpeedButton4 = formButton(this, "SpeedButton4", QStringLiteral("保存"));
-    BtnExit = formButton(this, "BtnExit", QStringLiteral("退出"));
-    bar->addWidget(SpeedButton4);
-    bar->addWidget(BtnExit);
-    bar->addStretch(1);
-    lay->addLayout(bar);
+    const BorderlessEntryDialog frame = borderlessEntryDialog(this, QStringLiteral("消费私教"), QSize(760, 600));
+    auto *lay = frame.layout;
+    TitleBar = frame.titleBar;
+    SpeedButton4 = frame.bar.save;
+    BtnExit = frame.bar.exit;
 
     EdtCardCode = formField(this, "EdtCardCode");
     EdtClientName = formField(this, "EdtClientName", true);

@@ -1,53 +1,25 @@
 #pragma once
 
-#include "core/ui/Pub_BaseWindows.h"
-#include "core/ui/RowTableModel.h"
-#include "customer/PrivateCoaching.h"
-
-#include <functional>
-
-class QTableView;
+#include "customer/ui/CoachingListWindow.h"
+#include "customer/ui/UntCs_XsSelfTeacherDetail.h"
 
 namespace lumba::customer {
 
-class CoachingSearchBox;
-
 // 购买私教: the open coaching sales (or those the search finds), from which
 // sales are made, drafts edited or deleted, and the list printed.
-class TFrmCs_XsSelfTeacher : public TFrmPub_UntRightMain
+class TFrmCs_XsSelfTeacher : public CoachingListWindow<CoachingSale, TFrmCs_XsSelfTeacherDetail>
 {
     Q_OBJECT
 public:
     explicit TFrmCs_XsSelfTeacher(AppContext &ctx, QWidget *parent = nullptr);
 
-    QTableView *DataGrid = nullptr;
-    CoachingSearchBox *GBoxFind = nullptr;
-    QPushButton *btnFind = nullptr;   // 查询
-    QPushButton *btnPrint = nullptr;  // 打印
-    QPushButton *btnExport = nullptr; // 导出
-
-    void FormShow();
-    void btnAddClick();
-    void BtnSaveClick(); // 编辑
-    void btnDelClick();
-    void btnFindClick();
-    void btnOKClick();
-    void btnCloseClick();
-    QString btnPrintClick();
-    void btnExportClick();
-    void OpenDetail(const QString &mode);
-
-    const QList<CoachingSale> &sales() const { return m_rows->rows(); }
-    std::function<int(TFrmPub_UntLogoForm *)> runModal = [](TFrmPub_UntLogoForm *f) { return f->ShowModal(); };
+    const QList<CoachingSale> &sales() const { return rows(); }
 
 protected:
-    void firstShow() override;
-
-private:
-    int currentRow() const;
-    void showRows(const QList<CoachingSale> &rows);
-
-    RowTableModel<CoachingSale> *m_rows = nullptr;
+    bool isFinal(const CoachingSale &row) const override { return row.isSold(); }
+    bool removeStored(const QString &opLsh) override;
+    QList<CoachingSale> openRows() override;
+    QList<CoachingSale> searchRows(const CoachingSearch &search) override;
 };
 
 } // namespace lumba::customer

@@ -24,20 +24,12 @@ namespace lumba::customer {
 TFrmCs_XsSelfTeacherDetail::TFrmCs_XsSelfTeacherDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmCs_XsSelfTeacherDetail"));
-    setWindowTitle(QStringLiteral("购买私教"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setEscapeCloses(true);
-    resize(700, 560);
-    auto *lay = new QVBoxLayout(this);
-    TitleBar = borderlessTitle(this, QStringLiteral("购买私教"));
-    lay->addWidget(TitleBar);
-    auto *bar = new QHBoxLayout;
-    SpeedButton4 = formButton(this, "SpeedButton4", QStringLiteral("保存"));
-    BtnExit = formButton(this, "BtnExit", QStringLiteral("退出"));
-    bar->addWidget(SpeedButton4);
-    bar->addWidget(BtnExit);
-    bar->addStretch(1);
-    lay->addLayout(bar);
+    const BorderlessEntryDialog frame = borderlessEntryDialog(this, QStringLiteral("购买私教"), QSize(700, 560));
+    auto *lay = frame.layout;
+    TitleBar = frame.titleBar;
+    SpeedButton4 = frame.bar.save;
+    BtnExit = frame.bar.exit;
 
     EdtCardCode = formField(this, "EdtCardCode");
     EdtClientName = formField(this, "EdtClientName", true);
@@ -205,18 +197,11 @@ bool TFrmCs_XsSelfTeacherDetail::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmCs_XsSelfTeacherDetail::btnChoiceClientClick()
 {
-    if (!context().PubDM.openHeadOffice(&prompter()))
+    const auto found = lookUpOnHeadOffice(context(), prompter(), EdtCardCode, [this](const QString &number) {
+        return lookUpCoachingCard(context().PubDM.ZdAdoConn(), number);
+    });
+    if (!found)
         return;
-    std::optional<CoachingCard> found;
-    if (!runScreenAction(prompter(), QStringLiteral("网络问题,不能连接总店数据库!"),
-                         [&] { found = lookUpCoachingCard(context().PubDM.ZdAdoConn(), EdtCardCode->text()); }))
-        return;
-    if (!found) {
-        prompter().information(QStringLiteral("会员卡不存在!"));
-        EdtCardCode->setFocus();
-        EdtCardCode->selectAll();
-        return;
-    }
     m_card = found;
     EdtClientName->setText(found->ClientName);
 }

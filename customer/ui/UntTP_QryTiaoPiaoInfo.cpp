@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
+#include <tuple>
 
 namespace lumba::customer {
 
@@ -55,6 +57,49 @@ QPushButton *hiddenSearchButton(QWidget *page, const char *name)
     return b;
 }
 
+// The rows of a page after its numbers, from `row` on: the family's type,
+// the kind of use ("消费模式") and the state, then the page's hidden
+// search button (`names` gives the four their object names); the rest of
+// the page stays empty.
+std::tuple<TCodeEdMlt *, QButtonGroup *, QButtonGroup *, QPushButton *>
+typeRows(TFrmPub_UntLogoForm *form, QGridLayout *grid, QWidget *page, int row, TicketFamily family,
+         TypedLookupList<TicketType> **types, const std::array<const char *, 4> &names, const QString &typeCaption,
+         const QStringList &modes, const QString &statusCaption, const QStringList &states)
+{
+    TCodeEdMlt *type = ticketTypeEdit(form, page, types, family);
+    type->setObjectName(QString::fromLatin1(names[0]));
+    formLabel(grid, typeCaption, row, 0);
+    grid->addWidget(type, row, 1);
+    QWidget *box = nullptr;
+    QButtonGroup *mode = choiceButtons(page, names[1], modes, 3, &box);
+    formLabel(grid, QStringLiteral("消费模式"), row + 1, 0);
+    grid->addWidget(box, row + 1, 1);
+    QButtonGroup *status = choiceButtons(page, names[2], states, 2, &box);
+    formLabel(grid, statusCaption, row + 2, 0);
+    grid->addWidget(box, row + 2, 1);
+    QPushButton *search = hiddenSearchButton(page, names[3]);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row + 3, 1);
+    return {type, mode, status, search};
+}
+
+// What the two searches share: the period, the type chosen and the kind
+// of use.
+template <typename Search>
+Search searchOf(QDateEdit *from, QDateEdit *to, TCodeEdMlt *typeEdit, TypedLookupList<TicketType> *types,
+                TicketFamily family, const QButtonGroup *modes)
+{
+    Search s;
+    s.validFrom = from->date();
+    s.validTo = to->date();
+    if (const TicketType *t = chosenType(typeEdit, types))
+        s.typeId = t->CheckTypeID;
+    const int mode = choiceOf(modes);
+    if (mode >= 0)
+        s.kind = familyCodes(family).kinds().at(mode);
+    return s;
+}
+
 } // namespace
 
 TFrmTP_QryTiaoPiaoInfo::TFrmTP_QryTiaoPiaoInfo(AppContext &ctx, QWidget *parent) : TFrmPub_UntQryWin(ctx, parent)
@@ -80,22 +125,11 @@ TFrmTP_QryTiaoPiaoInfo::TFrmTP_QryTiaoPiaoInfo(AppContext &ctx, QWidget *parent)
     numbers->addWidget(new QLabel(QStringLiteral("至"), page));
     numbers->addWidget(EdtEndCode, 1);
     grid->addLayout(numbers, 1, 1);
-    EdtTaoPiaoType = ticketTypeEdit(this, page, &m_ticketTypes, TicketFamily::Ticket);
-    EdtTaoPiaoType->setObjectName(QStringLiteral("EdtTaoPiaoType"));
-    formLabel(grid, QStringLiteral("套票类别"), 2, 0);
-    grid->addWidget(EdtTaoPiaoType, 2, 1);
-    QWidget *box = nullptr;
-    RgpTaoPiaoMode = choiceButtons(page, "RgpTaoPiaoMode", {QStringLiteral("現金套票"), QStringLiteral("商品套票"), QStringLiteral("商品折扣套票")},
-                                   3, &box);
-    formLabel(grid, QStringLiteral("消费模式"), 3, 0);
-    grid->addWidget(box, 3, 1);
-    RgpTaoPiaoStatus = choiceButtons(page, "RgpTaoPiaoStatus",
-                                     {QStringLiteral("待售"), QStringLiteral("已售"), QStringLiteral("已用"), QStringLiteral("作廢")}, 2, &box);
-    formLabel(grid, QStringLiteral("套票状态"), 4, 0);
-    grid->addWidget(box, 4, 1);
-    btnPhSearch = hiddenSearchButton(page, "btnPhSearch");
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    std::tie(EdtTaoPiaoType, RgpTaoPiaoMode, RgpTaoPiaoStatus, btnPhSearch) = typeRows(
+        this, grid, page, 2, TicketFamily::Ticket, &m_ticketTypes,
+        {"EdtTaoPiaoType", "RgpTaoPiaoMode", "RgpTaoPiaoStatus", "btnPhSearch"}, QStringLiteral("套票类别"),
+        {QStringLiteral("現金套票"), QStringLiteral("商品套票"), QStringLiteral("商品折扣套票")}, QStringLiteral("套票状态"),
+        {QStringLiteral("待售"), QStringLiteral("已售"), QStringLiteral("已用"), QStringLiteral("作廢")});
 
     // The coupon page.
     tbTaoQuan = new QWidget(pgc);
@@ -110,21 +144,11 @@ TFrmTP_QryTiaoPiaoInfo::TFrmTP_QryTiaoPiaoInfo(AppContext &ctx, QWidget *parent)
     dtpQStart = dateBox(page, "dtpQStart");
     dtpQEnd = dateBox(page, "dtpQEnd");
     periodRow(grid, page, dtpQStart, dtpQEnd);
-    EdtTaoQuanType = ticketTypeEdit(this, page, &m_couponTypes, TicketFamily::Coupon);
-    EdtTaoQuanType->setObjectName(QStringLiteral("EdtTaoQuanType"));
-    formLabel(grid, QStringLiteral("套券类别"), 1, 0);
-    grid->addWidget(EdtTaoQuanType, 1, 1);
-    RgpTaoQuanMode = choiceButtons(page, "RgpTaoQuanMode", {QStringLiteral("現金套券"), QStringLiteral("商品套券"), QStringLiteral("商品折扣套券")},
-                                   3, &box);
-    formLabel(grid, QStringLiteral("消费模式"), 2, 0);
-    grid->addWidget(box, 2, 1);
-    RgpTaoQuanStatus = choiceButtons(page, "RgpTaoQuanStatus",
-                                     {QStringLiteral("正常"), QStringLiteral("收回"), QStringLiteral("报废"), QStringLiteral("销售")}, 2, &box);
-    formLabel(grid, QStringLiteral("套券状态"), 3, 0);
-    grid->addWidget(box, 3, 1);
-    btnTaoQuan = hiddenSearchButton(page, "btnTaoQuan");
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
+    std::tie(EdtTaoQuanType, RgpTaoQuanMode, RgpTaoQuanStatus, btnTaoQuan) = typeRows(
+        this, grid, page, 1, TicketFamily::Coupon, &m_couponTypes,
+        {"EdtTaoQuanType", "RgpTaoQuanMode", "RgpTaoQuanStatus", "btnTaoQuan"}, QStringLiteral("套券类别"),
+        {QStringLiteral("現金套券"), QStringLiteral("商品套券"), QStringLiteral("商品折扣套券")}, QStringLiteral("套券状态"),
+        {QStringLiteral("正常"), QStringLiteral("收回"), QStringLiteral("报废"), QStringLiteral("销售")});
 
     connect(BtnSave, &QPushButton::clicked, this, &TFrmTP_QryTiaoPiaoInfo::BtnSaveClick);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmTP_QryTiaoPiaoInfo::BtnExitClick);
@@ -177,17 +201,10 @@ void TFrmTP_QryTiaoPiaoInfo::clearResults()
 
 void TFrmTP_QryTiaoPiaoInfo::btnPhSearchClick()
 {
-    TicketSearch s;
-    s.validFrom = dtpStart->date();
-    s.validTo = dtpEnd->date();
+    auto s = searchOf<TicketSearch>(dtpStart, dtpEnd, EdtTaoPiaoType, m_ticketTypes, TicketFamily::Ticket,
+                                    RgpTaoPiaoMode);
     s.fromNumber = EdtStartCode->text().trimmed();
     s.toNumber = EdtEndCode->text().trimmed();
-    if (const TicketType *t = chosenType(EdtTaoPiaoType, m_ticketTypes))
-        s.typeId = t->CheckTypeID;
-    const FamilyCodes &codes = familyCodes(TicketFamily::Ticket);
-    const int mode = choiceOf(RgpTaoPiaoMode);
-    if (mode >= 0)
-        s.kind = codes.kinds().at(mode);
     const int status = choiceOf(RgpTaoPiaoStatus);
     if (status >= 0)
         s.status = QString::number(status);
@@ -196,15 +213,8 @@ void TFrmTP_QryTiaoPiaoInfo::btnPhSearchClick()
 
 void TFrmTP_QryTiaoPiaoInfo::btnTaoQuanClick()
 {
-    CouponSearch s;
-    s.validFrom = dtpQStart->date();
-    s.validTo = dtpQEnd->date();
-    if (const TicketType *t = chosenType(EdtTaoQuanType, m_couponTypes))
-        s.typeId = t->CheckTypeID;
-    const FamilyCodes &codes = familyCodes(TicketFamily::Coupon);
-    const int mode = choiceOf(RgpTaoQuanMode);
-    if (mode >= 0)
-        s.kind = codes.kinds().at(mode);
+    auto s = searchOf<CouponSearch>(dtpQStart, dtpQEnd, EdtTaoQuanType, m_couponTypes, TicketFamily::Coupon,
+                                    RgpTaoQuanMode);
     static const QStringList modes{CouponOpMode::Registered, CouponOpMode::TakenBack, CouponOpMode::Scrapped, CouponOpMode::Sold};
     const int status = choiceOf(RgpTaoQuanStatus);
     if (status >= 0)

@@ -6,9 +6,7 @@
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
-#include "customer/TicketTypes.h"
 #include "customer/ui/TicketWidgets.h"
-#include "frontdesk/ui/ConsoleWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace lumba::customer {
 
@@ -33,12 +30,7 @@ TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *par
     pgc->setTabText(0, QStringLiteral("套票銷售"));
 
     QWidget *page = TabSheet1;
-    auto *outer = new QVBoxLayout(page);
-    auto *grid = new QGridLayout;
-    grid->setVerticalSpacing(8);
-    dbType = listBox(page, "dbType");
-    formLabel(grid, QStringLiteral("套票类型"), 0, 0);
-    grid->addWidget(dbType, 0, 1, 1, 3);
+    QGridLayout *grid = beginSaleForm(QStringLiteral("套票类型"));
 
     EdtStartCode = ticketBox(page, "EdtStartCode");
     EdtEndCode = ticketBox(page, "EdtEndCode");
@@ -68,11 +60,7 @@ TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *par
     formLabel(grid, QStringLiteral("销售/退票金额"), 3, 2);
     grid->addWidget(EdtMoney, 3, 3);
 
-    placeMoneyFields(grid, 4, QStringLiteral("业务单号"));
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    outer->addLayout(grid);
-    outer->addStretch(1);
+    endSaleForm(grid, 4, QStringLiteral("业务单号"));
 
     connect(btnWriteToCard, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnWriteToCardClick);
     connect(btnTuiPiaoHeJi, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoHeJiClick);
@@ -92,15 +80,7 @@ void TFrmTP_TaoPiaoSaleDetail::firstShow()
 
 void TFrmTP_TaoPiaoSaleDetail::FormShow()
 {
-    if (!frontdesk::takeBusinessDate(*this))
-        return;
-    QList<TicketType> types;
-    runScreenAction(prompter(), QStringLiteral("操作失败!"),
-                    [&] { types = TicketTypes(db(), context().clock, TicketFamily::Ticket).list(); });
-    for (const TicketType &t : std::as_const(types))
-        dbType->addItem(t.CheckTypeName, t.CheckTypeID);
-    dbType->setCurrentIndex(-1);
-    if (!loadMoneyFields())
+    if (!openSaleForm(TicketFamily::Ticket))
         return;
     EdtCount->setText(QStringLiteral("0"));
     EdtMoney->setText(moneyText(m_record.SumMoney));
@@ -112,25 +92,12 @@ TicketRange TFrmTP_TaoPiaoSaleDetail::range() const
     return {dbType->currentText(), dbType->currentData().toString(), EdtStartCode->text(), EdtEndCode->text()};
 }
 
-void TFrmTP_TaoPiaoSaleDetail::focusOn(SaleField field)
+QWidget *TFrmTP_TaoPiaoSaleDetail::ownField(SaleField field) const
 {
-    QWidget *w = nullptr;
-    switch (field) {
-    case SaleField::Type: w = dbType; break;
-    case SaleField::Start: w = EdtStartCode; break;
-    case SaleField::End: w = EdtEndCode; break;
-    case SaleField::Account:
-    case SaleField::Payment: focusMoneyField(field); return;
-    case SaleField::Amount: w = EdtMoney; break;
-    case SaleField::Subject:
-    case SaleField::Count:
-    case SaleField::None: break;
-    }
-    if (!w)
-        return;
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->selectAll();
+    return field == SaleField::Start    ? EdtStartCode
+           : field == SaleField::End    ? EdtEndCode
+           : field == SaleField::Amount ? EdtMoney
+                                        : nullptr;
 }
 
 void TFrmTP_TaoPiaoSaleDetail::takeTotal(bool refund)
@@ -181,18 +148,7 @@ void TFrmTP_TaoPiaoSaleDetail::confirm(bool refund)
         TicketSale sale(db(), *ledger, context().session, context().clock);
         return refund ? sale.confirmRefund(q) : sale.confirmSale(q);
     });
-    if (!result)
-        return;
-    prompter().information(result->message);
-    if (result->status == SaleConfirmResult::Status::Refused) {
-        focusOn(result->field);
-        return;
-    }
-    if (result->status != SaleConfirmResult::Status::Done)
-        return;
-    if (InOutQuery)
-        InOutQuery->appendRow(result->record);
-    accept();
+    finishConfirm(result);
 }
 
 void TFrmTP_TaoPiaoSaleDetail::btnDelClick()

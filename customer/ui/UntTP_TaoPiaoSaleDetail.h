@@ -3,7 +3,6 @@
 #include "customer/TicketSale.h"
 #include "customer/ui/SaleDialog.h"
 
-class QComboBox;
 class QLineEdit;
 
 namespace lumba::customer {
@@ -20,7 +19,6 @@ class TFrmTP_TaoPiaoSaleDetail : public TicketSaleDialog
 public:
     explicit TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *parent = nullptr);
 
-    QComboBox *dbType = nullptr;
     QLineEdit *EdtStartCode = nullptr;
     QLineEdit *EdtEndCode = nullptr;
     QLineEdit *EdtCount = nullptr;
@@ -36,13 +34,13 @@ public:
 
 protected:
     void firstShow() override;
+    QWidget *ownField(SaleField field) const override;
 
 private:
     void FormShow();
     TicketRange range() const;
     void takeTotal(bool refund);
     void confirm(bool refund);
-    void focusOn(SaleField field);
 };
 
 } // namespace lumba::customer

@@ -5,9 +5,7 @@
 #include "core/DataModules.h"
 #include "core/Prompter.h"
 #include "core/ui/ScreenAction.h"
-#include "customer/TicketTypes.h"
 #include "customer/ui/TicketWidgets.h"
-#include "frontdesk/ui/ConsoleWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,7 +14,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace lumba::customer {
 
@@ -29,12 +26,7 @@ TFrmTP_TaoQuanSaleDetail::TFrmTP_TaoQuanSaleDetail(AppContext &ctx, QWidget *par
     pgc->setTabText(0, QStringLiteral("套票銷售"));
 
     QWidget *page = TabSheet1;
-    auto *outer = new QVBoxLayout(page);
-    auto *grid = new QGridLayout;
-    grid->setVerticalSpacing(8);
-    dbType = listBox(page, "dbType");
-    formLabel(grid, QStringLiteral("套券类型"), 0, 0);
-    grid->addWidget(dbType, 0, 1, 1, 3);
+    QGridLayout *grid = beginSaleForm(QStringLiteral("套券类型"));
     EdtItemCounter = ticketBox(page, "EdtItemCounter");
     EdtItemCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EdtItemCounter->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), EdtItemCounter));
@@ -44,11 +36,7 @@ TFrmTP_TaoQuanSaleDetail::TFrmTP_TaoQuanSaleDetail(AppContext &ctx, QWidget *par
     formLabel(grid, QStringLiteral("销售金额"), 1, 2);
     grid->addWidget(EdtMoney, 1, 3);
 
-    placeMoneyFields(grid, 2, QStringLiteral("销售单号"));
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    outer->addLayout(grid);
-    outer->addStretch(1);
+    endSaleForm(grid, 2, QStringLiteral("销售单号"));
 
     connect(btnDel, &QPushButton::clicked, this, &TFrmTP_TaoQuanSaleDetail::btnDelClick);
     resize(760, 400);
@@ -61,14 +49,7 @@ void TFrmTP_TaoQuanSaleDetail::firstShow()
 
 void TFrmTP_TaoQuanSaleDetail::FormShow()
 {
-    if (!frontdesk::takeBusinessDate(*this))
-        return;
-    runScreenAction(prompter(), QStringLiteral("操作失败!"),
-                    [&] { m_types = TicketTypes(db(), context().clock, TicketFamily::Coupon).list(); });
-    for (const TicketType &t : std::as_const(m_types))
-        dbType->addItem(t.CheckTypeName, t.CheckTypeID);
-    dbType->setCurrentIndex(-1);
-    if (!loadMoneyFields())
+    if (!openSaleForm(TicketFamily::Coupon, &m_types))
         return;
     EdtMoney->setText(moneyText(m_record.SumMoney));
     EdtItemCounter->setFocus();
@@ -107,19 +88,9 @@ bool TFrmTP_TaoQuanSaleDetail::takeAmount()
     return true;
 }
 
-void TFrmTP_TaoQuanSaleDetail::focusOn(SaleField field)
+QWidget *TFrmTP_TaoQuanSaleDetail::ownField(SaleField field) const
 {
-    if (focusMoneyField(field))
-        return;
-    QWidget *w = field == SaleField::Type ? static_cast<QWidget *>(dbType)
-                 : field == SaleField::Count ? static_cast<QWidget *>(EdtItemCounter)
-                 : field == SaleField::Amount ? static_cast<QWidget *>(EdtMoney)
-                                               : nullptr;
-    if (!w)
-        return;
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->selectAll();
+    return field == SaleField::Count ? EdtItemCounter : field == SaleField::Amount ? EdtMoney : nullptr;
 }
 
 void TFrmTP_TaoQuanSaleDetail::btnDelClick()
@@ -140,18 +111,7 @@ void TFrmTP_TaoQuanSaleDetail::btnDelClick()
     const auto result = screenResult(prompter(), QStringLiteral("套票销售失败!"), [&] {
         return CouponSale(db(), *ledger, context().session, context().clock).confirm(q);
     });
-    if (!result)
-        return;
-    prompter().information(result->message);
-    if (result->status == CouponSaleResult::Status::Refused) {
-        focusOn(result->field);
-        return;
-    }
-    if (result->status != CouponSaleResult::Status::Done)
-        return;
-    if (InOutQuery)
-        InOutQuery->appendRow(result->record);
-    accept();
+    finishConfirm(result);
 }
 
 } // namespace lumba::customer

@@ -3,7 +3,6 @@
 #include "customer/CouponSale.h"
 #include "customer/ui/SaleDialog.h"
 
-class QComboBox;
 class QLineEdit;
 
 namespace lumba::customer {
@@ -20,7 +19,6 @@ class TFrmTP_TaoQuanSaleDetail : public TicketSaleDialog
 public:
     explicit TFrmTP_TaoQuanSaleDetail(AppContext &ctx, QWidget *parent = nullptr);
 
-    QComboBox *dbType = nullptr;
     QLineEdit *EdtItemCounter = nullptr;
     QLineEdit *EdtMoney = nullptr;
 
@@ -29,13 +27,13 @@ public:
 
 protected:
     void firstShow() override;
+    QWidget *ownField(SaleField field) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
     // The amount from the count; false after a refusal.
     bool takeAmount();
-    void focusOn(SaleField field);
 
     QList<TicketType> m_types;
 };

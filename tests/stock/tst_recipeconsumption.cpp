@@ -49,6 +49,13 @@ void TestRecipeConsumption::consumption_data()
     QTest::newRow("lines settled yesterday and today go into today's row")
         << "yesterday" << "real=9.7474 avg=10 buy=0 lower=0 high=0 cost=0 value=97.474" << "001=10 002=-0.2526"
         << "002 CPBHS 2024-03-05 n in=0/0 out=0.2526/2.5264 real=-0.2526/-2.5264";
+    // Like lines are worked out once and counted, each still rounded as a
+    // line: three of quantity 2 in 002 (0.1263 and 1.2632 each), one of
+    // quantity 1 in 001 (0.0632 and 0.6316).
+    QTest::newRow("like lines, another quantity and another warehouse")
+        << "like lines" << "real=9.5579 avg=10 buy=0 lower=0 high=0 cost=0 value=95.579" << "001=9.9368 002=-0.3789"
+        << "001 CPBHS 2024-03-05 n in=0/0 out=0.0632/0.6316 real=-0.0632/-0.6316; "
+           "002 CPBHS 2024-03-05 n in=0/0 out=0.3789/3.7896 real=-0.3789/-3.7896";
     QTest::newRow("an item without recipe moves nothing") << "no recipe"
                                                           << "real=10 avg=10 buy=0 lower=0 high=0 cost=0 value=100"
                                                           << "001=10" << "";
@@ -80,6 +87,10 @@ void TestRecipeConsumption::consumption()
     QString earlier;
     if (setup == QLatin1String("yesterday"))
         earlier = d.soldLine(item, number, QStringLiteral("2024-03-04"));
+    QStringList more;
+    if (setup == QLatin1String("like lines"))
+        more << d.soldLine(item, number, QStringLiteral("2024-03-05")) << d.soldLine(item, number, QStringLiteral("2024-03-05"))
+             << d.soldLine(item, QStringLiteral("1"), QStringLiteral("2024-03-05"), d.s.mainWarehouse);
 
     TCkItemToGoodsCleft cleft(d.db(), d.ws.ctx->session, d.ws.clock);
     const PostingResult r = cleft.SplitItemsToGoods(d.today());
@@ -87,6 +98,8 @@ void TestRecipeConsumption::consumption()
     QCOMPARE(d.consumed(line), QStringLiteral("y"));
     if (!earlier.isEmpty())
         QCOMPARE(d.consumed(earlier), QStringLiteral("y"));
+    for (const QString &other : std::as_const(more))
+        QCOMPARE(d.consumed(other), QStringLiteral("y"));
     QCOMPARE(d.goods(d.s.oil), expectGoods);
     QCOMPARE(d.warehouses(d.s.oil), expectWarehouses);
     QCOMPARE(d.log(d.s.oil), expectLog);
