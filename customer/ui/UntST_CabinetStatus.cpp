@@ -275,15 +275,29 @@ void TFrmST_CabinetStatus::SetCabinetButton(int k, const QString &key, const QSt
 
 namespace {
 
-// The caption's lines, their words wrapped at the width, a word wider than
-// the width broken between its letters.
+// The caption's lines, wrapped at the width between words and after a
+// colon (a name before its card number), a word wider than the width broken
+// between its letters.
 QStringList captionLines(const QFontMetrics &fm, const QString &caption, int width)
 {
     QStringList out;
     for (const QString &line : caption.split(QLatin1Char('\n'))) {
-        QString current;
+        // The pieces a line may break between, each with what joins it to
+        // the one before.
+        QList<QPair<QString, QString>> pieces;
         for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            QString joint = pieces.isEmpty() ? QString() : QStringLiteral(" ");
+            const QStringList parts = word.split(QLatin1Char(':'));
+            for (int i = 0; i < parts.size(); ++i) {
+                const QString piece = parts.at(i) + (i + 1 < parts.size() ? QStringLiteral(":") : QString());
+                if (!piece.isEmpty())
+                    pieces.append({joint, piece});
+                joint.clear();
+            }
+        }
+        QString current;
+        for (const auto &[joint, piece] : pieces) {
+            const QString joined = current.isEmpty() ? piece : current + joint + piece;
             if (fm.horizontalAdvance(joined) <= width) {
                 current = joined;
                 continue;
@@ -291,7 +305,7 @@ QStringList captionLines(const QFontMetrics &fm, const QString &caption, int wid
             if (!current.isEmpty())
                 out << current;
             current.clear();
-            for (const QChar c : word) {
+            for (const QChar c : piece) {
                 if (!current.isEmpty() && fm.horizontalAdvance(current + c) > width) {
                     out << current;
                     current.clear();
