@@ -120,6 +120,19 @@ QSqlDatabase BareConnection::db() const
     return QSqlDatabase::database(m_name, false);
 }
 
+StoreBench::StoreBench(DbDriver driver) : m_test(freshDb(driver)), m_db(m_test->connect())
+{
+    applySchemas(*m_db, test::TestDb::storeSchemas());
+    m_bare = std::make_unique<BareConnection>(m_test->params());
+}
+
+void countStatements(Db &db, qint64 &statements, const std::function<void()> &work)
+{
+    const qint64 before = db.statementCount();
+    work();
+    statements = db.statementCount() - before;
+}
+
 double timeMs(const std::function<void()> &work)
 {
     QElapsedTimer t;

@@ -35,6 +35,25 @@ private:
     QString m_name;
 };
 
+// A fresh database of the driver with the store's tables, and a bare
+// connection to it for the baselines.
+class StoreBench
+{
+public:
+    explicit StoreBench(DbDriver driver);
+    Db &db() const { return *m_db; }
+    QSqlDatabase bare() const { return m_bare->db(); }
+
+private:
+    std::unique_ptr<test::TestDb> m_test;
+    std::unique_ptr<Db> m_db;
+    std::unique_ptr<BareConnection> m_bare;
+};
+
+// Runs the work and keeps in `statements` how many statements it ran on
+// the database.
+void countStatements(Db &db, qint64 &statements, const std::function<void()> &work);
+
 // Runs one statement on a bare connection, its values bound, forward only
 // and with exact numbers, as the baselines do; stops the benchmark with
 // the driver's text and the statement when it fails.

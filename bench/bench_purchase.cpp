@@ -176,13 +176,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf("Purchasing against the same work in bare statements (best of %d)\n", kRounds);
     for (DbDriver driver : benchDrivers()) {
-        auto t = freshDb(driver);
-        auto dbp = t->connect();
-        Db &db = *dbp;
-        applySchemas(db, test::TestDb::storeSchemas());
+        const StoreBench store(driver);
+        Db &db = store.db();
         const bool pg = db.isPostgres();
-        BareConnection bc(t->params());
-        QSqlDatabase h = bc.db();
+        QSqlDatabase h = store.bare();
         OperatorSession session;
         FixedClock clock(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
 
@@ -230,10 +227,10 @@ int main(int argc, char **argv)
                 const Pair p = measurePair(
                     kRounds,
                     [&] {
-                        const qint64 n = db.statementCount();
-                        if (editors.at(a++)->audit() != StockBillEditor::AuditOutcome::Done)
-                            qFatal("bench: purchase audit refused");
-                        statements = db.statementCount() - n;
+                        countStatements(db, statements, [&] {
+                            if (editors.at(a++)->audit() != StockBillEditor::AuditOutcome::Done)
+                                qFatal("bench: purchase audit refused");
+                        });
                     },
                     [&] { barePurchaseAudit(h, pg, theirs.at(b++)); });
                 auditStatements << statements;
@@ -262,11 +259,11 @@ int main(int argc, char **argv)
                 const Pair p = measurePair(
                     kRounds,
                     [&] {
-                        const qint64 n = db.statementCount();
-                        if (editors.at(a)->importOrder(mine.at(a)) != StockBillEditor::ImportOutcome::Imported)
-                            qFatal("bench: order not imported");
-                        ++a;
-                        statements = db.statementCount() - n;
+                        countStatements(db, statements, [&] {
+                            if (editors.at(a)->importOrder(mine.at(a)) != StockBillEditor::ImportOutcome::Imported)
+                                qFatal("bench: order not imported");
+                            ++a;
+                        });
                     },
                     [&] { bareImport(h, theirs.at(b++), QStringLiteral("CGX%1").arg(++serial)); });
                 importStatements << statements;

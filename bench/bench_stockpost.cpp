@@ -175,13 +175,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf("Stock postings against the same work in bare statements (best of %d)\n", kRounds);
     for (DbDriver driver : benchDrivers()) {
-        auto t = freshDb(driver);
-        auto dbp = t->connect();
-        Db &db = *dbp;
-        applySchemas(db, test::TestDb::storeSchemas());
+        const StoreBench store(driver);
+        Db &db = store.db();
         const bool pg = db.isPostgres();
-        BareConnection bc(t->params());
-        QSqlDatabase h = bc.db();
+        QSqlDatabase h = store.bare();
         OperatorSession session;
         FixedClock clock(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
         StockLedger ledger(db, session, clock);
@@ -230,13 +227,13 @@ int main(int argc, char **argv)
                     const Pair p = measurePair(
                         kRounds,
                         [&] {
-                            const qint64 n = db.statementCount();
-                            const StockBillHeader head{mine.at(a++), kind};
-                            const PostingResult r = kind == QLatin1String("DB") ? ledger.AuditTransferBill(head)
-                                                                                : ledger.AuditStockBill(head, StockDirection::In);
-                            if (!r.done())
-                                qFatal("bench: audit refused");
-                            statements = db.statementCount() - n;
+                            countStatements(db, statements, [&] {
+                                const StockBillHeader head{mine.at(a++), kind};
+                                const PostingResult r = kind == QLatin1String("DB") ? ledger.AuditTransferBill(head)
+                                                                                    : ledger.AuditStockBill(head, StockDirection::In);
+                                if (!r.done())
+                                    qFatal("bench: audit refused");
+                            });
                         },
                         [&] { bareAudit(h, pg, theirs.at(b++), kind, today); });
                     report(QStringLiteral("audit %1, %2 lines").arg(kind == QLatin1String("CG") ? QStringLiteral("purchase")
@@ -252,10 +249,10 @@ int main(int argc, char **argv)
                 const Pair p = measurePair(
                     kRounds,
                     [&] {
-                        const qint64 n = db.statementCount();
-                        if (!ledger.saleStockOut(lines, today).done())
-                            qFatal("bench: sale refused");
-                        statements = db.statementCount() - n;
+                        countStatements(db, statements, [&] {
+                            if (!ledger.saleStockOut(lines, today).done())
+                                qFatal("bench: sale refused");
+                        });
                     },
                     [&] { bareSale(h, pg, lines, today); });
                 report(QStringLiteral("sale stock-out, %1 lines").arg(size), driver, p, 1.5,
@@ -290,10 +287,10 @@ int main(int argc, char **argv)
             const Pair p = measurePair(
                 kRounds,
                 [&] {
-                    const qint64 n = db.statementCount();
-                    if (!cleft.SplitItemsToGoods(dates.at(2 * round + 1)).done())
-                        qFatal("bench: consumption failed");
-                    statements = db.statementCount() - n;
+                    countStatements(db, statements, [&] {
+                        if (!cleft.SplitItemsToGoods(dates.at(2 * round + 1)).done())
+                            qFatal("bench: consumption failed");
+                    });
                     ++round;
                 },
                 [&] { bareSplit(h, pg, dates.at(2 * round)); });

@@ -110,13 +110,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf("Stock views and reports against their statements on a bare connection (best of %d)\n", kRounds);
     for (DbDriver driver : benchDrivers()) {
-        auto t = freshDb(driver);
-        auto dbp = t->connect();
-        Db &db = *dbp;
-        applySchemas(db, test::TestDb::storeSchemas());
+        const StoreBench store(driver);
+        Db &db = store.db();
         fillData(db);
-        BareConnection bc(t->params());
-        QSqlDatabase h = bc.db();
+        QSqlDatabase h = store.bare();
         note(QStringLiteral("%1: %2 log rows, %3 goods, %4 warehouses").arg(driverName(driver)).arg(kLogRows).arg(kGoods).arg(kWarehouses));
 
         const auto measure = [&](const QString &what, const std::function<void()> &report) {

@@ -9,6 +9,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/reports/GridPrinter.h"
 #include "members/HeadOfficeDb.h"
+#include "members/ProfileChoices.h"
 #include "members/ui/RecordWidgets.h"
 
 #include <QAction>
@@ -58,16 +59,6 @@ const QStringList kPointsModes{QStringLiteral("不积分或积分折扣=0"), QSt
 const QStringList kCardStates{QStringLiteral("禁用=y"), QStringLiteral("使用=n"), QStringLiteral("挂失=g")};
 const QStringList kYesNo{QStringLiteral("是"), QStringLiteral("否")};
 const QStringList kCountModes{QStringLiteral("计次卡=JiCiCard"), QStringLiteral("包时卡=ShiDuanCard")};
-const QStringList kSigns{QStringLiteral("白羊座(ARIES) 3.21-4.20"),      QStringLiteral("金牛座(TAURUS)4.21-5.20"),
-                         QStringLiteral("双子座(GEMINI)5.21-6.20"),      QStringLiteral("巨蟹座(CANER)6.21-7.20"),
-                         QStringLiteral("狮子座(LEO)7.21-8.20"),         QStringLiteral("处女座(VIRGO)8.21-9.20"),
-                         QStringLiteral("天秤座(LIBRA)9.21-10.20"),      QStringLiteral("天蝎座(SCORPIO)10.21-11.20"),
-                         QStringLiteral("射手座(SAGITTARIUS)11.21-12.20"), QStringLiteral("摩羯座(CAPRICORN)12.21-1.20"),
-                         QStringLiteral("水瓶座(AQUAOIUS)1.21-2.20"),     QStringLiteral("双鱼座(PISCES)2.21-3.20")};
-const QStringList kAnimals{QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                           QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                           QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
-const QStringList kBloodTypes{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O")};
 const QStringList kClientLevels{QStringLiteral("普通"), QStringLiteral("常客"), QStringLiteral("贵宾")};
 const QStringList kServiceTypes{QStringLiteral("生日宴"), QStringLiteral("婚宴"), QStringLiteral("寿宴"),
                                 QStringLiteral("节日宴"), QStringLiteral("旅游宴"), QStringLiteral("其它")};
@@ -158,9 +149,9 @@ QList<F> personalFields(AnalysisKind kind)
 {
     QList<F> f;
     if (kind == AnalysisKind::OnAccount) {
-        f << F{"星座", "XingZuo", CLIENT_TEXT(XingZuo), FieldShape::List, &kSigns};
-        f << F{"属相", "ShuXiang", CLIENT_TEXT(ShuXiang), FieldShape::List, &kAnimals};
-        f << F{"血型", "XuXing", CLIENT_TEXT(XuXing), FieldShape::List, &kBloodTypes};
+        f << F{"星座", "XingZuo", CLIENT_TEXT(XingZuo), FieldShape::List, &members::starSigns()};
+        f << F{"属相", "ShuXiang", CLIENT_TEXT(ShuXiang), FieldShape::List, &members::yearAnimals()};
+        f << F{"血型", "XuXing", CLIENT_TEXT(XuXing), FieldShape::List, &members::bloodTypes()};
         f << F{"血压", "XuYa", CLIENT_TEXT(XuYa)};
         f << F{"脉搏", "MaiBo", CLIENT_TEXT(MaiBo)};
         f << F{"三围", "SanWeiDu", CLIENT_TEXT(SanWeiDu)};
@@ -173,9 +164,9 @@ QList<F> personalFields(AnalysisKind kind)
         f << F{"会籍顾问", "AdviserName", CLIENT_TEXT(AdviserName)};
         return f;
     }
-    f << F{"星座", "XingZuo", CARD_TEXT(XingZuo), FieldShape::List, &kSigns};
-    f << F{"属相", "ShuXiang", CARD_TEXT(ShuXiang), FieldShape::List, &kAnimals};
-    f << F{"血型", "XuXing", CARD_TEXT(XuXing), FieldShape::List, &kBloodTypes};
+    f << F{"星座", "XingZuo", CARD_TEXT(XingZuo), FieldShape::List, &members::starSigns()};
+    f << F{"属相", "ShuXiang", CARD_TEXT(ShuXiang), FieldShape::List, &members::yearAnimals()};
+    f << F{"血型", "XuXing", CARD_TEXT(XuXing), FieldShape::List, &members::bloodTypes()};
     f << F{"血压", "XuYa", CARD_TEXT(XuYa)};
     f << F{"脉搏", "MaiBo", CARD_TEXT(MaiBo)};
     f << F{"三围", "SanWeiDu", CARD_TEXT(SanWeiDu)};

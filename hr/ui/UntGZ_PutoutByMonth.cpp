@@ -25,35 +25,22 @@ QString missingFormulaText(const QString &name)
 
 } // namespace
 
-TFrmGZ_PutoutByMonth::TFrmGZ_PutoutByMonth(AppContext &ctx, QWidget *parent) : TFrmPub_UntHRrightMain(ctx, parent)
+TFrmGZ_PutoutByMonth::TFrmGZ_PutoutByMonth(AppContext &ctx, QWidget *parent)
+    : WageSheetWindow(ctx, parent, 68, QStringLiteral("该月份的工资已重新生成,请重新查询!"))
 {
     setObjectName(QStringLiteral("TFrmGZ_PutoutByMonth"));
     setWindowTitle(QStringLiteral("工资发放"));
     pgc->setTabText(0, QStringLiteral("员工工资发放"));
-    for (QPushButton *b : {btnAdd, BtnSave, btnFind})
-        b->hide();
-    btnReCalc = insertBarButton(Panel1, "btnReCalc", QStringLiteral("重新计算"), btnDel);
-    btnSum = insertBarButton(Panel1, "btnSum", QStringLiteral("显示合计"), btnDel);
-
-    m_model = new WageSheetModel(this);
-    const WageGridArea area = buildWageGridArea(listArea, m_model);
-    DBGrid1 = area.grid;
-    m_edits = new WageGridEdits(DBGrid1, m_model, prompter(),
-                                [this](const WageSheetRow &row, const WageAmounts &amounts) { storeRow(row, amounts); });
-
-    BarInserter bar(area.searchBar, area.searchEnd);
-    addWageMonthEdits(bar, &EdtYear, &EdtMonth);
-    btnQuery = bar.button("btnQuery", QStringLiteral(">>工资查询"));
-    btnCreate = bar.button("btnCreate", QStringLiteral(">>工资生成"));
-    m_edits->addQuickSearch(bar);
+    buildSheet(btnDel, [this](BarInserter &bar) {
+        addWageMonthEdits(bar, &EdtYear, &EdtMonth);
+        btnQuery = bar.button("btnQuery", QStringLiteral(">>工资查询"));
+        btnCreate = bar.button("btnCreate", QStringLiteral(">>工资生成"));
+    });
+    btnReCalc = insertBarButton(Panel1, "btnReCalc", QStringLiteral("重新计算"), btnSum);
 
     connect(btnQuery, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnQueryClick);
     connect(btnCreate, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnCreateClick);
     connect(btnReCalc, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnReCalcClick);
-    connect(btnSum, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnSumClick);
-    connect(btnDel, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnDelClick);
-    connect(btnExport, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnExportClick);
-    connect(btnPrintGrid, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnPrintGridClick);
 }
 
 void TFrmGZ_PutoutByMonth::firstShow()
@@ -62,12 +49,6 @@ void TFrmGZ_PutoutByMonth::firstShow()
     EdtYear->setText(today.toString(QStringLiteral("yyyy")));
     EdtMonth->setText(today.toString(QStringLiteral("MM")));
     OpenPutoutList();
-}
-
-void TFrmGZ_PutoutByMonth::closeEvent(QCloseEvent *e)
-{
-    m_edits->discard();
-    TFrmPub_UntHRrightMain::closeEvent(e);
 }
 
 bool TFrmGZ_PutoutByMonth::monthTyped()
@@ -86,15 +67,14 @@ void TFrmGZ_PutoutByMonth::tvChange(QTreeWidgetItem *)
     OpenPutoutList();
 }
 
+WageSheet TFrmGZ_PutoutByMonth::readSheet()
+{
+    return Payroll(db(), context().clock).open(EdtYear->text(), EdtMonth->text(), NodeCode);
+}
+
 void TFrmGZ_PutoutByMonth::OpenPutoutList()
 {
-    m_edits->flush();
-    runScreenAction(prompter(), QStringLiteral("读取资料失败!"), [&] {
-        m_model->setSheet(Payroll(db(), context().clock).open(EdtYear->text(), EdtMonth->text(), NodeCode));
-        const WageQuickFilter f = m_edits->filter();
-        m_model->setFilter([f](const WageSheetRow &row) { return f.matches(row); });
-        fitWageGrid(DBGrid1, 68);
-    });
+    openSheet();
     m_listedNode = NodeCode;
     m_listedNodeName = NodeName;
 }
@@ -169,44 +149,20 @@ void TFrmGZ_PutoutByMonth::btnReCalcClick()
     m_model->showFooter();
 }
 
-void TFrmGZ_PutoutByMonth::btnSumClick()
+bool TFrmGZ_PutoutByMonth::storeAmounts(const WageSheetRow &row, const WageAmounts &amounts)
 {
-    m_model->showFooter();
+    return Payroll(db(), context().clock).store(row.PutoutID, amounts);
 }
 
-void TFrmGZ_PutoutByMonth::storeRow(const WageSheetRow &row, const WageAmounts &amounts)
+void TFrmGZ_PutoutByMonth::removeRow(const WageSheetRow &row)
 {
-    bool stored = true;
-    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
-                         [&] { stored = Payroll(db(), context().clock).store(row.PutoutID, amounts); }))
-        return;
-    if (!stored)
-        prompter().information(QStringLiteral("该月份的工资已重新生成,请重新查询!"));
+    Payroll(db(), context().clock).remove(row.PutoutID);
 }
 
-void TFrmGZ_PutoutByMonth::btnDelClick()
+QString TFrmGZ_PutoutByMonth::printTitle() const
 {
-    const int at = m_edits->confirmDeletion();
-    if (at < 0)
-        return;
-    const QString putoutId = m_model->sheet().rows.at(at).PutoutID;
-    if (!runScreenAction(prompter(), QStringLiteral("删除失败!"),
-                         [&] { Payroll(db(), context().clock).remove(putoutId); }))
-        return;
-    OpenPutoutList();
-}
-
-void TFrmGZ_PutoutByMonth::btnExportClick()
-{
-    m_edits->flush();
-    ExportGridToFile(m_model);
-}
-
-void TFrmGZ_PutoutByMonth::btnPrintGridClick()
-{
-    m_edits->flush();
-    PrintGrid(*m_model, {EdtYear->text() + QStringLiteral("年") + EdtMonth->text() + QStringLiteral("月") + NodeName
-                         + QStringLiteral("员工工资表")});
+    return EdtYear->text() + QStringLiteral("年") + EdtMonth->text() + QStringLiteral("月") + NodeName
+           + QStringLiteral("员工工资表");
 }
 
 } // namespace lumba::hr

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "hr/ui/UntPub_UntHRrightMain.h"
-#include "hr/ui/WageScreens.h"
+#include "hr/ui/WageSheetWindow.h"
 
 class QLineEdit;
-class QTableView;
 
 namespace lumba::hr {
 
@@ -12,7 +10,7 @@ namespace lumba::hr {
 // typed month's rows of the chosen tree node, generates the month from the
 // base wage standards, takes corrections typed into the grid, recalculates
 // the totals, shows the footer sums, deletes, prints and exports.
-class TFrmGZ_PutoutByMonth : public TFrmPub_UntHRrightMain
+class TFrmGZ_PutoutByMonth : public WageSheetWindow
 {
     Q_OBJECT
 public:
@@ -23,10 +21,6 @@ public:
     QPushButton *btnQuery = nullptr;
     QPushButton *btnCreate = nullptr;
     QPushButton *btnReCalc = nullptr;
-    QPushButton *btnSum = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    WageSheetModel *model() const { return m_model; }
-    WageGridEdits *edits() const { return m_edits; }
 
     // The typed month's rows of the node last chosen.
     void OpenPutoutList();
@@ -36,23 +30,20 @@ public:
     void btnCreateClick();
     // "重新计算": the totals of the rows the quick search shows.
     void btnReCalcClick();
-    void btnSumClick();
-    void btnDelClick();
-    void btnExportClick();
-    void btnPrintGridClick();
 
 protected:
     void firstShow() override;
     void tvChange(QTreeWidgetItem *item) override;
-    void closeEvent(QCloseEvent *e) override;
+    WageSheet readSheet() override;
+    bool storeAmounts(const WageSheetRow &row, const WageAmounts &amounts) override;
+    void removeRow(const WageSheetRow &row) override;
+    void reopen() override { OpenPutoutList(); }
+    QString printTitle() const override;
 
 private:
     bool monthTyped();
     bool recalculate();
-    void storeRow(const WageSheetRow &row, const WageAmounts &amounts);
 
-    WageSheetModel *m_model = nullptr;
-    WageGridEdits *m_edits = nullptr;
     // The node whose rows the grid shows.
     QString m_listedNode;
     QString m_listedNodeName;

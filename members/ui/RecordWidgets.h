@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontdesk/ui/FieldBinder.h"
+#include "members/ProfileChoices.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -133,24 +134,14 @@ void addPersonalPage(QTabWidget *pages, frontdesk::FieldBinder<Row> &fields, QSt
             ++row;
         }
     };
-    // The twelve signs as the store has always written them (the schema
-    // maps the texts of earlier versions to these).
-    auto *xingZuo = choice(page, "EdtXingZuo",
-                           {QString(), QStringLiteral("白羊座(ARIES) 3.21-4.20"), QStringLiteral("金牛座(TAURUS)4.21-5.20"),
-                            QStringLiteral("双子座(GEMINI)5.21-6.20"), QStringLiteral("巨蟹座(CANER)6.21-7.20"),
-                            QStringLiteral("狮子座(LEO)7.21-8.20"), QStringLiteral("处女座(VIRGO)8.21-9.20"),
-                            QStringLiteral("天秤座(LIBRA)9.21-10.20"), QStringLiteral("天蝎座(SCORPIO)10.21-11.20"),
-                            QStringLiteral("射手座(SAGITTARIUS)11.21-12.20"), QStringLiteral("摩羯座(CAPRICORN)12.21-1.20"),
-                            QStringLiteral("水瓶座(AQUAOIUS)1.21-2.20"), QStringLiteral("双鱼座(PISCES)2.21-3.20")});
+    // Each list starts with the empty choice.
+    auto *xingZuo = choice(page, "EdtXingZuo", QStringList{QString()} + starSigns());
     put(QStringLiteral("星座"), xingZuo);
     fields.choice(xingZuo, &Row::XingZuo);
-    auto *shuXiang = choice(page, "EdtShuXiang",
-                            {QString(), QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                             QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                             QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")});
+    auto *shuXiang = choice(page, "EdtShuXiang", QStringList{QString()} + yearAnimals());
     put(QStringLiteral("属相"), shuXiang);
     fields.choice(shuXiang, &Row::ShuXiang);
-    auto *xuXing = choice(page, "EdtXuXing", {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O")});
+    auto *xuXing = choice(page, "EdtXuXing", QStringList{QString()} + bloodTypes());
     put(QStringLiteral("血型"), xuXing);
     fields.choice(xuXing, &Row::XuXing);
     auto *paper = choice(page, names.paperChoiceName,
