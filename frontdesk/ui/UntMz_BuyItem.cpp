@@ -912,3 +912,5 @@ bool TFrmMz_BuyItem::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_BuyItem.cpp"

@@ -1339,3 +1339,5 @@ void CardRecordWindow::btnSaveItemClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_CardRecordWindow.cpp"

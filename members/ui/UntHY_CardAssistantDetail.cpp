@@ -400,3 +400,5 @@ void TFrmHY_CardAssistantDetail::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CardAssistantDetail.cpp"
