@@ -17,7 +17,13 @@ bool g_missedGoal = false;
 
 QList<DbDriver> benchDrivers()
 {
-    QList<DbDriver> out{DbDriver::Sqlite};
+    // LUMBA_BENCH_DB=sqlite or =pg runs the benchmark on that database only.
+    const QString only = qEnvironmentVariable("LUMBA_BENCH_DB").toLower();
+    QList<DbDriver> out;
+    if (only != QStringLiteral("pg"))
+        out << DbDriver::Sqlite;
+    if (only == QStringLiteral("sqlite"))
+        return out;
     if (test::postgresAvailable())
         out << DbDriver::Postgres;
     else

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -181,7 +182,7 @@ int main(int argc, char **argv)
             stale.baselineMs = round == 0 ? b : qMin(stale.baselineMs, b);
             statements = db->statementCount();
         }
-        report(QStringLiteral("rebuild, every card written"), driver, stale, 0,
+        report(QStringLiteral("rebuild, every card written"), driver, stale, 2.5,
                QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()));
         const Pair settled = measurePair(
             4,
@@ -201,10 +202,10 @@ int main(int argc, char **argv)
         measureWaits(*db, t->params(), cards, true);
     }
 
-    // Statements as the data grows: a fixed number on PostgreSQL, one per
-    // 100,000 log rows more on SQLite (the parts of its read).
+    // Statements as the data grows: the same number at every size.
     for (DbDriver driver : benchDrivers()) {
         QStringList counts;
+        QSet<qint64> distinct;
         for (int n : {10, 100, 1000, 10000}) {
             auto t = freshDb(driver);
             auto db = t->connect();
@@ -213,8 +214,11 @@ int main(int argc, char **argv)
             db->resetCounts();
             rebuildCardBalances(*db, QStringLiteral("01"));
             counts << QStringLiteral("%1 cards: %2").arg(n).arg(db->statementCount());
+            distinct << db->statementCount();
         }
-        note(QStringLiteral("%1 statements per rebuild (caches wrong): %2").arg(driverName(driver), counts.join(QStringLiteral(", "))));
+        noteGoal(QStringLiteral("%1 statements per rebuild (caches wrong): %2 (goal: the same at every size)")
+                     .arg(driverName(driver), counts.join(QStringLiteral(", "))),
+                 distinct.size() == 1);
     }
     return exitCode();
 }

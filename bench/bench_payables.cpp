@@ -119,7 +119,8 @@ int main(int argc, char **argv)
                     in.CheckTypeID = QStringLiteral("XianJin");
                     in.CheckTypeName = QStringLiteral("现金");
                     in.paid = Money::fromYuan(10);
-                    in.shown = payables.totals(in.ProviderID);
+                    // What the window showed: each payment before settled one bill of 10.
+                    in.shown.open = Money::fromYuan(10 * (bills - paid + 1));
                     db->resetCounts();
                     if (payables.pay(in).outcome != PaymentOutcome::Paid)
                         std::exit(2);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -229,11 +230,34 @@ int logKindOf(const QString &kind, bool postgres)
 {
     static const QStringList kinds = {CardKind::IdCard, CardKind::JiFenCard, CardKind::JiCiCard, CardKind::ShiDuanCard,
                                       CardKind::GuaZhang};
+    // Most rows spell the kind as it is written here: no folding for them.
+    for (int i = 0; i < kinds.size(); ++i)
+        if (kinds.at(i) == kind)
+            return i;
     const QString folded = foldCode(kind, postgres);
     for (int i = 0; i < kinds.size(); ++i)
         if (foldCode(kinds.at(i), postgres) == folded)
             return i;
     return -1;
+}
+
+// A text as a JSON string: quotes, backslashes and control characters
+// escaped. The rebuild writes its rows as JSON text directly, which costs a
+// fraction of building a document of tens of thousands of objects.
+void appendJsonString(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
 }
 
 // The sums of one card's log rows of one kind that the nine steps need.
@@ -270,26 +294,32 @@ using CardLogSums = std::array<LogSums, kLogKinds>;
 using LogSumsByCode = QHash<QString, CardLogSums>; // by folded card code
 
 // One grouped pass over the log (or the part of it the filter names):
-// per card code and kind, the row counts and sums of every step at once.
-// The groups are keyed by the plain text and folded here, so that the
-// database hashes bytes instead of folding case row by row; consumption,
-// recharge and this store are told apart once per row.
-QString logSumsSql(bool postgres, const QString &filter)
+// per case-blind card code and kind, the row counts and sums of every step
+// at once. The log's card index holds every column named here in that
+// order, so the database reads the index alone, in order, and neither
+// sorts nor hashes the log.
+QString logSumsSql(bool postgres, const QString &hotelId, const QString &filter)
 {
-    if (postgres)
+    if (postgres) {
+        // The codes compared byte by byte in each spelling: a case-blind
+        // comparison would fold both texts for every row and every sum.
+        const QString xf = QStringLiteral("CAST(OpTypeFlag AS TEXT) IN ('XF', 'Xf', 'xF', 'xf')");
+        const QString cz = QStringLiteral("CAST(OpTypeFlag AS TEXT) IN ('CZ', 'Cz', 'cZ', 'cz')");
+        // A store code without letters matches only itself.
+        const QString mine = hotelId.toLower() == hotelId.toUpper()
+                                 ? QStringLiteral("CAST(HotelID AS TEXT) = CAST(? AS TEXT)")
+                                 : QStringLiteral("lower(CAST(HotelID AS TEXT)) = lower(CAST(? AS TEXT))");
         return QStringLiteral(
-                   "SELECT code, kind, COUNT(*), SUM(v), SUM(p),"
-                   " COUNT(CASE WHEN op = 1 THEN 1 END), SUM(CASE WHEN op = 1 THEN v END),"
-                   " SUM(CASE WHEN op = 1 THEN p END), SUM(CASE WHEN op = 1 THEN COALESCE(v, 0) + COALESCE(gz, 0) END),"
-                   " COUNT(CASE WHEN op = 1 AND mine THEN 1 END), SUM(CASE WHEN op = 1 AND mine THEN v END),"
-                   " COUNT(CASE WHEN op = 2 AND mine THEN 1 END), SUM(CASE WHEN op = 2 AND mine THEN v END),"
-                   " SUM(CASE WHEN op = 2 AND mine THEN zs END)"
-                   " FROM (SELECT CAST(CardCode AS TEXT) AS code, CAST(CardTypeID AS TEXT) AS kind,"
-                   " CardValue AS v, JiFenValue AS p, ZsCardValue AS zs, GzCheckMoney AS gz,"
-                   " CASE lower(CAST(OpTypeFlag AS TEXT)) WHEN 'xf' THEN 1 WHEN 'cz' THEN 2 ELSE 0 END AS op,"
-                   " lower(CAST(HotelID AS TEXT)) = lower(CAST(? AS TEXT)) AS mine"
-                   " FROM HY_CardValueOpLog %1 OFFSET 0) l GROUP BY code, kind")
-            .arg(filter);
+                   "SELECT lower(CAST(CardCode AS TEXT)), lower(CAST(CardTypeID AS TEXT)), COUNT(*), SUM(CardValue),"
+                   " SUM(JiFenValue), COUNT(*) FILTER (WHERE %1), SUM(CardValue) FILTER (WHERE %1),"
+                   " SUM(JiFenValue) FILTER (WHERE %1),"
+                   " SUM(COALESCE(CardValue, 0) + COALESCE(GzCheckMoney, 0)) FILTER (WHERE %1),"
+                   " COUNT(*) FILTER (WHERE %1 AND %3), SUM(CardValue) FILTER (WHERE %1 AND %3),"
+                   " COUNT(*) FILTER (WHERE %2 AND %3), SUM(CardValue) FILTER (WHERE %2 AND %3),"
+                   " SUM(ZsCardValue) FILTER (WHERE %2 AND %3)"
+                   " FROM HY_CardValueOpLog %4 GROUP BY 1, 2")
+            .arg(xf, cz, mine, filter);
+    }
     // SQLite compares NOCASE text cheaply, and its columns carry the collation.
     return QStringLiteral(
                "SELECT CardCode, CardTypeID, COUNT(*), SUM(CardValue), SUM(JiFenValue),"
@@ -305,8 +335,8 @@ QString logSumsSql(bool postgres, const QString &filter)
         .arg(filter);
 }
 
-// How often the SQLite form names this store (one value each time).
-constexpr int kSqliteStoreParams = 5;
+// How often either form names this store (one value each time).
+constexpr int kStoreParams = 5;
 
 // Reads the grouped rows into the sums, adding to what is there.
 void addLogSums(QSqlQuery &q, bool postgres, LogSumsByCode *out)
@@ -329,7 +359,8 @@ void addLogSums(QSqlQuery &q, bool postgres, LogSumsByCode *out)
         s.czMineRows = q.value(11).toInt();
         s.czMineValue = money(12);
         s.czMineGift = money(13);
-        (*out)[foldCode(q.value(0).toString(), postgres)][kind] += s;
+        // PostgreSQL's codes come lowered by the server, as the card rows' keys do.
+        (*out)[postgres ? q.value(0).toString() : foldCode(q.value(0).toString(), false)][kind] += s;
     }
     q.finish();
 }
@@ -351,6 +382,7 @@ struct CardRow
 {
     bool client = false;
     QString code;  // as stored
+    QString key;   // the case-blind code the log's sums are keyed by
     int kind = -1; // the card's kind (CardGroupID); kGuaZhang for clients
     std::array<Cached, 4> cached;
     QString lastChange; // PrvRealDate
@@ -370,9 +402,12 @@ QString rowKey(bool client, const QString &foldedCode)
 CardRows readCardRows(Db &db)
 {
     const bool pg = db.isPostgres();
+    // PostgreSQL folds the codes itself, as it does for the log's sums.
+    const QString key = pg ? QStringLiteral("lower(CAST(%1 AS TEXT))") : QStringLiteral("%1");
     CardRows out;
     QSqlQuery m = db.exec(QStringLiteral("SELECT CardCode, CardGroupID, MoneyOrTimes, NowJiFen, XFMoneyOrTimes, CzSumMoney,"
-                                         " PrvRealDate FROM HY_Member"));
+                                         " PrvRealDate, %1 FROM HY_Member")
+                              .arg(key.arg(QStringLiteral("CardCode"))));
     while (m.next()) {
         CardRow r;
         r.code = m.value(0).toString();
@@ -382,9 +417,11 @@ CardRows readCardRows(Db &db)
         for (int i = 0; i < 4; ++i)
             r.cached[i] = cachedValue(m.value(2 + i));
         r.lastChange = m.value(6).toString();
-        out.insert(rowKey(false, foldCode(r.code, pg)), r);
+        r.key = pg ? m.value(7).toString() : foldCode(r.code, false);
+        out.insert(rowKey(false, r.key), r);
     }
-    QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate FROM HY_QianYueKF"));
+    QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate, %1 FROM HY_QianYueKF")
+                              .arg(key.arg(QStringLiteral("WldwID"))));
     while (c.next()) {
         CardRow r;
         r.client = true;
@@ -393,7 +430,8 @@ CardRows readCardRows(Db &db)
         for (int i = 0; i < 3; ++i)
             r.cached[i] = cachedValue(c.value(1 + i));
         r.lastChange = c.value(4).toString();
-        out.insert(rowKey(true, foldCode(r.code, pg)), r);
+        r.key = pg ? c.value(5).toString() : foldCode(r.code, false);
+        out.insert(rowKey(true, r.key), r);
     }
     return out;
 }
@@ -447,52 +485,76 @@ RowChange applySteps(const CardRow &row, const CardLogSums &sums, CardRebuildCou
     return change;
 }
 
-// Writes the changed rows of one table, many rows per statement.
+// Writes the changed rows of one table in one statement: the new values
+// go as one JSON array of rows, which the statement joins to the table.
 void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &changes)
 {
     if (changes.isEmpty())
         return;
+    const bool pg = db.isPostgres();
     const QString table = client ? QStringLiteral("HY_QianYueKF") : QStringLiteral("HY_Member");
     const QString key = client ? QStringLiteral("WldwID") : QStringLiteral("CardCode");
     const QStringList columns = client ? QStringList{QStringLiteral("GuaZhangMoney"), QStringLiteral("NowJiFen"),
                                                      QStringLiteral("XFMoneyOrTimes")}
                                        : QStringList{QStringLiteral("MoneyOrTimes"), QStringLiteral("NowJiFen"),
                                                      QStringLiteral("XFMoneyOrTimes"), QStringLiteral("CzSumMoney")};
-    QStringList assigns;
-    for (int i = 0; i < columns.size(); ++i)
-        assigns << QStringLiteral("%1 = COALESCE(CAST(t.c%2 AS NUMERIC(19,4)), %3.%1)").arg(columns.at(i)).arg(i).arg(table);
-    QStringList firstRow{QStringLiteral("? AS k")};
-    for (int i = 0; i < columns.size(); ++i)
-        firstRow << QStringLiteral("? AS c%1").arg(i);
-    const QString otherRow = QStringLiteral("SELECT ") + QStringList(columns.size() + 1, QStringLiteral("?")).join(QLatin1Char(','));
-
-    constexpr int kRowsPerStatement = 500;
-    for (int from = 0; from < changes.size(); from += kRowsPerStatement) {
-        const int n = qMin(kRowsPerStatement, int(changes.size()) - from);
-        QStringList selects{QStringLiteral("SELECT ") + firstRow.join(QLatin1Char(','))};
-        for (int i = 1; i < n; ++i)
-            selects << otherRow;
-        QVariantList params;
-        params.reserve(n * (columns.size() + 1));
-        for (int i = from; i < from + n; ++i) {
-            params << changes.at(i).first;
-            for (int c = 0; c < columns.size(); ++c) {
-                const Cached &v = changes.at(i).second.set[c];
-                params << (v ? QVariant(v->toString()) : QVariant(QMetaType(QMetaType::QString)));
-            }
+    QStringList labels;
+    for (int c = 0; c < columns.size(); ++c)
+        labels << QStringLiteral(",\"c%1\":").arg(c);
+    QString rows;
+    rows.reserve(changes.size() * (24 + 20 * columns.size()));
+    rows += QLatin1Char('[');
+    for (const auto &[code, change] : changes) {
+        if (rows.size() > 1)
+            rows += QLatin1Char(',');
+        rows += QStringLiteral("{\"k\":");
+        appendJsonString(rows, code);
+        for (int c = 0; c < columns.size(); ++c) {
+            const Cached &v = change.set[c];
+            rows += labels.at(c);
+            if (v)
+                appendJsonString(rows, v->toString());
+            else
+                rows += QStringLiteral("null");
         }
-        db.exec(QStringLiteral("UPDATE %1 SET %2 FROM (%3) t WHERE %1.%4 = t.k")
-                    .arg(table, assigns.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL ")), key),
-                params);
+        rows += QLatin1Char('}');
     }
+    rows += QLatin1Char(']');
+    QStringList assigns;
+    QStringList fields{pg ? QStringLiteral("k TEXT") : QStringLiteral("json_extract(value, '$.k') AS k")};
+    for (int i = 0; i < columns.size(); ++i) {
+        assigns << QStringLiteral("%1 = COALESCE(CAST(t.c%2 AS NUMERIC(19,4)), %3.%1)").arg(columns.at(i)).arg(i).arg(table);
+        fields << (pg ? QStringLiteral("c%1 NUMERIC(19,4)").arg(i) : QStringLiteral("json_extract(value, '$.c%1') AS c%1").arg(i));
+    }
+    // The codes as read under the lock, which keeps them as they are; on
+    // PostgreSQL compared as the key column compares them, so that its
+    // index finds each row.
+    const QString from = pg ? QStringLiteral("json_to_recordset(CAST(? AS JSON)) AS t(%1)").arg(fields.join(QStringLiteral(", ")))
+                            : QStringLiteral("(SELECT %1 FROM json_each(?)) AS t").arg(fields.join(QStringLiteral(", ")));
+    const QString match = pg ? QStringLiteral("%1.%2 = CAST(t.k AS CITEXT)") : QStringLiteral("%1.%2 = t.k");
+    db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4")
+                .arg(table, assigns.join(QStringLiteral(", ")), from, match.arg(table, key)),
+            {rows});
 }
 
-// SQLite: how many log rows one part of the read covers. A writer at
-// another workstation waits at most for one part, not for the whole read.
-constexpr qint64 kRowsPerPart = 100000;
+// SQLite: the log is read in this many parts, each the rows of a range of
+// card codes, each a statement of its own: with the rollback journal (two
+// attached files) a writer at another workstation can commit between two
+// parts and waits at most for one of them, not for the whole read.
+constexpr int kSqliteParts = 8;
 
-// Card codes summed again in one statement during the write.
-constexpr qsizetype kCodesPerStatement = 500;
+// The card codes of the rows as one JSON array, for a statement that
+// names them all.
+QString codesJson(const QStringList &codes)
+{
+    QString out = QStringLiteral("[");
+    for (const QString &code : codes) {
+        if (out.size() > 1)
+            out += QLatin1Char(',');
+        appendJsonString(out, code);
+    }
+    return out + QLatin1Char(']');
+}
 
 } // namespace
 
@@ -507,20 +569,36 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         probe(CardRebuildPoint::CardsRead);
     LogSumsByCode sums;
     if (pg) {
-        QSqlQuery q = db.exec(logSumsSql(true, {}), {hotelId});
+        // One statement over the whole log; a snapshot keeps it from
+        // holding up any writer. Run by one process and not compiled: the
+        // index is read in order, and handing partial sums between worker
+        // processes, or compiling the expressions, costs more than it saves.
+        Db::Transaction read(db);
+        db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+        db.exec(QStringLiteral("SET LOCAL jit = off"));
+        QSqlQuery q = db.exec(logSumsSql(true, hotelId, {}), QVariantList(kStoreParams, hotelId));
         addLogSums(q, true, &sums);
+        read.commit();
     } else {
-        // In parts of the table as it lies on disk (a plain scan, no index),
-        // each part a statement of its own: with the rollback journal (two
-        // attached files) a writer can commit between two parts, and in WAL
-        // mode too the parts ran faster than one statement over the whole
-        // log. Rows added during the read lie past the last part; their
-        // cards have changed and are summed again below.
-        const qint64 last = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM HY_CardValueOpLog")).toLongLong();
-        for (qint64 from = 0; from < last; from += kRowsPerPart) {
-            QVariantList params(kSqliteStoreParams, hotelId);
-            params << from << qMin(last, from + kRowsPerPart);
-            QSqlQuery q = db.exec(logSumsSql(false, QStringLiteral("NOT INDEXED WHERE rowid > ? AND rowid <= ?")), params);
+        // The card codes in the order of the log's card index (NOCASE:
+        // ASCII letters folded, then the bytes), cut into ranges; log rows
+        // of codes between the ranges belong to no card and are not needed.
+        // Rows added during the read are summed again below: their cards
+        // have changed.
+        std::vector<QByteArray> keys;
+        keys.reserve(before.size());
+        for (const CardRow &r : before)
+            keys.push_back(r.key.toUtf8());
+        std::sort(keys.begin(), keys.end());
+        const qsizetype n = qsizetype(keys.size());
+        for (int part = 0; part < kSqliteParts; ++part) {
+            const qsizetype from = n * part / kSqliteParts;
+            const qsizetype to = n * (part + 1) / kSqliteParts - 1;
+            if (to < from)
+                continue;
+            QVariantList params(kStoreParams, hotelId);
+            params << QString::fromUtf8(keys.at(from)) << QString::fromUtf8(keys.at(to));
+            QSqlQuery q = db.exec(logSumsSql(false, hotelId, QStringLiteral("WHERE CardCode >= ? AND CardCode <= ?")), params);
             addLogSums(q, false, &sums);
         }
     }
@@ -537,30 +615,30 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     if (pg)
         db.exec(QStringLiteral("LOCK TABLE HY_Member, HY_QianYueKF IN SHARE ROW EXCLUSIVE MODE"));
     const CardRows now = readCardRows(db);
-    // Cards changed since the read are summed again, many per statement,
+    // Cards changed since the read are summed again, all in one statement,
     // so that writers wait as little as may be.
     QStringList changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const auto seen = before.constFind(it.key());
         if (seen == before.cend() || !seen->sameAs(it.value())) {
             changed << it->code;
-            sums.remove(foldCode(it->code, pg));
+            sums.remove(it->key);
         }
     }
-    for (qsizetype from = 0; from < changed.size(); from += kCodesPerStatement) {
-        const QStringList codes = changed.mid(from, kCodesPerStatement);
-        QVariantList params(pg ? 1 : kSqliteStoreParams, hotelId);
-        for (const QString &code : codes)
-            params << code;
-        const QString marks = QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        QSqlQuery q = db.exec(logSumsSql(pg, QStringLiteral("WHERE CardCode IN (%1)").arg(marks)), params);
+    if (!changed.isEmpty()) {
+        const QString named = pg ? QStringLiteral("WHERE lower(CAST(CardCode AS TEXT)) IN (SELECT lower(value) FROM "
+                                                  "json_array_elements_text(CAST(? AS JSON)))")
+                                 : QStringLiteral("WHERE CardCode IN (SELECT value FROM json_each(?))");
+        QVariantList params(kStoreParams, hotelId);
+        params << codesJson(changed);
+        QSqlQuery q = db.exec(logSumsSql(pg, hotelId, named), params);
         addLogSums(q, pg, &sums);
     }
     QList<QPair<QString, RowChange>> memberChanges;
     QList<QPair<QString, RowChange>> clientChanges;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const CardRow &row = it.value();
-        const auto found = sums.constFind(foldCode(row.code, pg));
+        const auto found = sums.constFind(row.key);
         if (found == sums.cend())
             continue; // no log rows: the card is not touched
         const RowChange change = applySteps(row, *found, &counts);

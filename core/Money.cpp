@@ -14,23 +14,47 @@ Money Money::fromDouble(double value)
 
 bool Money::parse(const QString &text, Money *out)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return false;
-    const QString intPart = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
-    if (intPart.size() > 14)
-        return false;
-    QString frac = m.captured(3);
-    bool roundUp = false;
-    if (frac.size() > 4) {
-        roundUp = frac.at(4) >= QLatin1Char('5');
-        frac.truncate(4);
+    // Optional spaces, an optional sign, the whole part (at most 14
+    // digits), an optional point and fraction, optional spaces; at least
+    // one digit. Four decimals are kept, the fifth rounds half up. Read by
+    // hand: every amount a query returns goes through here.
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    while (p < end && p->isSpace())
+        ++p;
+    while (end > p && (end - 1)->isSpace())
+        --end;
+    auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9' ? int(c.unicode() - u'0') : -1; };
+    bool negative = false;
+    if (p < end && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
     }
-    while (frac.size() < 4)
-        frac.append(QLatin1Char('0'));
-    int64_t raw = intPart.toLongLong() * Scale + frac.toLongLong() + (roundUp ? 1 : 0);
-    if (m.captured(1) == QLatin1String("-"))
+    int64_t whole = 0;
+    int wholeDigits = 0;
+    for (int d; p < end && (d = digit(*p)) >= 0; ++p) {
+        if (++wholeDigits > 14)
+            return false;
+        whole = whole * 10 + d;
+    }
+    int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (p < end && *p == u'.') {
+        ++p;
+        for (int d; p < end && (d = digit(*p)) >= 0; ++p, ++fracDigits) {
+            if (fracDigits < 4)
+                frac = frac * 10 + d;
+            else if (fracDigits == 4)
+                roundUp = d >= 5;
+        }
+    }
+    if (p != end || (wholeDigits == 0 && fracDigits == 0))
+        return false;
+    for (int i = qMin(fracDigits, 4); i < 4; ++i)
+        frac *= 10;
+    int64_t raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    if (negative)
         raw = -raw;
     if (out)
         *out = fromRaw(raw);

@@ -452,3 +452,14 @@ UPDATE HY_QianYueKF SET XingZuo = '射手座(SAGITTARIUS)11.21-12.20' WHERE Xing
 UPDATE HY_QianYueKF SET XingZuo = '摩羯座(CAPRICORN)12.21-1.20' WHERE XingZuo = '摩羯座(12.22-1.19)';
 UPDATE HY_QianYueKF SET XingZuo = '水瓶座(AQUAOIUS)1.21-2.20' WHERE XingZuo = '水瓶座(1.20-2.18)';
 UPDATE HY_QianYueKF SET XingZuo = '双鱼座(PISCES)2.21-3.20' WHERE XingZuo = '双鱼座(2.19-3.20)';
+
+-- version: 6
+
+-- The card balance rebuild sums the whole log by card code (case-blind)
+-- and kind: an index in that order that holds every column the sums need
+-- lets it read the index alone, in order, without sorting or hashing the
+-- log. On SQLite it takes the place of the card index, whose columns it
+-- begins with; on PostgreSQL its keys are the lowered codes.
+--sqlite:DROP INDEX IF EXISTS HY_CardValueOpLog_Card;
+--sqlite:CREATE INDEX HY_CardValueOpLog_Card ON HY_CardValueOpLog (CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue, GzCheckMoney);
+--postgres:CREATE INDEX IF NOT EXISTS HY_CardValueOpLog_CardSums ON HY_CardValueOpLog (lower(CAST(CardCode AS TEXT)), lower(CAST(CardTypeID AS TEXT))) INCLUDE (CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue, GzCheckMoney);

@@ -24,6 +24,14 @@ const QString kPayableColumns = QStringLiteral(
 // Audited purchase and direct-delivery bills not fully paid.
 const QString kUnpaidBills = QStringLiteral("(BillType = 'CG' OR BillType = 'ZBD') AND isAudit = 'y' AND isCheckOut = 'n'");
 
+// Bills the payment takes: not left out ("y"); blank counts as taken.
+const QString kSelectedBill = QStringLiteral("COALESCE(lower(TRIM(ISDbID)), '') <> 'y'");
+
+// What a bill still owes, in ten-thousandths of a yuan: summed by the
+// database exactly on either engine.
+const QString kOwedRaw =
+    QStringLiteral("CAST(ROUND((COALESCE(SumMoney, 0) - COALESCE(CheckOutMoney, 0)) * 10000) AS BIGINT)");
+
 PayableBill payableFrom(const QSqlQuery &q)
 {
     PayableBill b;
@@ -111,9 +119,10 @@ std::optional<PayingSupplier> SupplierPayables::supplier(const QString &provider
 PaymentTotals SupplierPayables::totals(const QString &providerId)
 {
     PaymentTotals t;
-    for (const PayableBill &b : openBills(providerId))
-        if (b.selected())
-            t.open += b.open();
+    t.open = Money::fromRaw(m_db.scalar(QStringLiteral("SELECT SUM(%1) FROM CK_GoodsChange WHERE %2 AND ProviderID = ? AND %3")
+                                            .arg(kOwedRaw, kUnpaidBills, kSelectedBill),
+                                        {providerId})
+                                .toLongLong());
     if (const auto s = supplier(providerId))
         t.prepayment = s->YfkTxkMoney;
     return t;
@@ -148,13 +157,41 @@ PaymentResult SupplierPayables::pay(const SupplierPaymentInput &in)
         out.outcome = PaymentOutcome::SupplierMissing;
         return out;
     }
-    QList<PayableBill> chosen;
-    for (const PayableBill &b : openBills(in.ProviderID))
-        if (b.selected()) {
-            chosen << b;
-            out.totals.open += b.open();
-        }
+    // The selected bills in number order with what each still owes.
+    //
+    // The spread: in number order, each selected bill takes what remains
+    // of the payment and the prepayment until nothing remains. The bills
+    // paid in full are the first ones: they are written by one statement
+    // over that range, the one bill paid in part by another, each on the
+    // condition that the bill is still as read here. It is worked out while
+    // the bills are summed, and used once the sums prove to be the ones
+    // shown.
     out.totals.prepayment = supplierNow->YfkTxkMoney;
+    Money remaining = in.paid + out.totals.prepayment;
+    int full = 0;
+    QString lastFull;
+    std::optional<std::pair<QString, Money>> partial; // the bill and what it had paid
+    QSqlQuery bills = m_db.exec(QStringLiteral("SELECT BillID, %1, CheckOutMoney FROM CK_GoodsChange "
+                                               "WHERE %2 AND ProviderID = ? AND %3 ORDER BY BillID")
+                                    .arg(kOwedRaw, kUnpaidBills, kSelectedBill),
+                                {in.ProviderID});
+    qint64 openRaw = 0;
+    while (bills.next()) {
+        const qint64 owedRaw = bills.value(1).toLongLong();
+        openRaw += owedRaw;
+        if (partial || !(Money() < remaining))
+            continue;
+        const Money owed = Money::fromRaw(owedRaw);
+        if (owed <= remaining) {
+            ++full;
+            lastFull = bills.value(0).toString();
+            remaining -= owed;
+        } else {
+            partial.emplace(bills.value(0).toString(), Money::fromVariant(bills.value(2)));
+        }
+    }
+    bills.finish();
+    out.totals.open = Money::fromRaw(openRaw);
     if (!(out.totals == in.shown)) {
         out.outcome = PaymentOutcome::Changed;
         return out;
@@ -164,33 +201,13 @@ PaymentResult SupplierPayables::pay(const SupplierPaymentInput &in)
         out.outcome = PaymentOutcome::NegativePayable;
         return out;
     }
-
-    // The spread: in number order, each selected bill takes what remains
-    // of the payment and the prepayment until nothing remains. The bills
-    // paid in full are the first ones: they are written by one statement
-    // over that range, the one bill paid in part by another, each on the
-    // condition that the bill is still as read here.
     const QString today = payableDate(m_clock.today());
-    Money remaining = in.paid + out.totals.prepayment;
-    int full = 0;
-    const PayableBill *partial = nullptr;
-    for (const PayableBill &b : chosen) {
-        if (!(Money() < remaining))
-            break;
-        if (b.open() <= remaining) {
-            ++full;
-        } else {
-            partial = &b;
-            break;
-        }
-        remaining -= b.open();
-    }
     if (full > 0) {
         const int written = m_db.execAffected(
             QStringLiteral("UPDATE CK_GoodsChange SET isCheckOut = 'y', CheckOutMoney = SumMoney, CheckOutDate = ?, "
                            "isTransfer = 'n' WHERE %1 AND ProviderID = ? AND ISDbID = 'n' AND BillID <= ?")
                 .arg(kUnpaidBills),
-            {today, in.ProviderID, chosen.at(full - 1).BillID});
+            {today, in.ProviderID, lastFull});
         if (written != full) {
             out.outcome = PaymentOutcome::Changed;
             return out;
@@ -201,7 +218,7 @@ PaymentResult SupplierPayables::pay(const SupplierPaymentInput &in)
             QStringLiteral("UPDATE CK_GoodsChange SET CheckOutMoney = ROUND(CheckOutMoney + CAST(? AS NUMERIC), 4), "
                            "CheckOutDate = ?, isTransfer = 'n' WHERE BillID = ? AND isCheckOut = 'n' AND "
                            "CheckOutMoney = CAST(? AS NUMERIC)"),
-            {remaining.toVariant(), today, partial->BillID, partial->CheckOutMoney.toVariant()});
+            {remaining.toVariant(), today, partial->first, partial->second.toVariant()});
         if (written != 1) {
             out.outcome = PaymentOutcome::Changed;
             return out;

@@ -50,6 +50,18 @@ void TestValues::moneyParseAndFormat_data()
     QTest::newRow("blanks") << "  7.25 " << true << "7.2500";
     QTest::newRow("junk") << "12a" << false << "";
     QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("sign only") << "-" << false << "";
+    QTest::newRow("point only") << "." << false << "";
+    QTest::newRow("point last") << "5." << true << "5.0000";
+    QTest::newRow("plus sign") << "+8.1" << true << "8.1000";
+    QTest::newRow("fifth decimal below half") << "-0.00004" << true << "0.0000";
+    QTest::newRow("fifth decimal half, negative") << "-2.00005" << true << "-2.0001";
+    QTest::newRow("digits past the fifth") << "1.999949" << true << "1.9999";
+    QTest::newRow("fourteen digits") << "12345678901234.5" << true << "12345678901234.5000";
+    QTest::newRow("fifteen digits") << "123456789012345" << false << "";
+    QTest::newRow("blank inside") << "1 2" << false << "";
+    QTest::newRow("two points") << "1.2.3" << false << "";
+    QTest::newRow("sign after blank and digits") << " 3-" << false << "";
 }
 
 void TestValues::moneyParseAndFormat()

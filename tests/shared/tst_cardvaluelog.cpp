@@ -599,8 +599,19 @@ void TestCardValueLog::rebuildOverMixedCaseCodes()
     const QString exactly = zd.isPostgres() ? QStringLiteral("CAST(CardCode AS TEXT)") : QStringLiteral("CardCode COLLATE BINARY");
     QCOMPARE(zd.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE %1 = 'r-id1'").arg(exactly)).toInt(), 2);
 
-    checkTwoStoreRebuild(zd, rebuildCardBalances(zd, QStringLiteral("01")));
-    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
+    // The store's code with letters, typed in either case.
+    zd.exec(QStringLiteral("UPDATE HY_CardValueOpLog SET HotelID = CASE WHEN CardOpLsh IN ('k01', 'k10', 'k13') THEN 'hq'"
+                           " ELSE 'HQ' END WHERE HotelID = '01'"));
+
+    checkTwoStoreRebuild(zd, rebuildCardBalances(zd, QStringLiteral("Hq")));
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("Hq")).total(), 0);
+
+    // A code with a quote and a backslash is written like any other.
+    const QString odd = QStringLiteral("Q\"1\\");
+    card(zd, odd, CardKind::IdCard, 0, 0, 0, 0);
+    logRow(zd, QStringLiteral("k23"), QStringLiteral("02"), CardKind::IdCard, CardValueOpType::CZ, odd, 10);
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("Hq")).total(), 1);
+    QCOMPARE(cached(zd, odd).balance, m(10));
 }
 
 QTEST_MAIN(TestCardValueLog)
