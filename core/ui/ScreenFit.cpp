@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -65,14 +66,16 @@ void fitIntoScreen(QWidget *w)
     if (w->minimumHeight() > room.height())
         w->setMinimumHeight(room.height());
     const QSize size = w->size().boundedTo(room);
-    if (size != w->size())
-        w->resize(size);
     // The client area's top left, so that the frame lies inside the free area.
     const QPoint client = w->geometry().topLeft();
     const int x = std::clamp(client.x(), free.left() + frame.left(), free.right() - frame.right() - size.width() + 1);
     const int y = std::clamp(client.y(), free.top() + frame.top(), free.bottom() - frame.bottom() - size.height() + 1);
-    if (QPoint(x, y) != client)
-        placeClientArea(w, QPoint(x, y));
+    // Placed by its client area, not by its frame: before the window manager
+    // has framed the window a frame position is taken for the client's, and a
+    // later resize (a layout settling) puts the client where the frame was
+    // meant to be, with the title bar above the screen.
+    if (QPoint(x, y) != client || size != w->size())
+        w->setGeometry(QRect(QPoint(x, y), size));
 }
 
 void placeInScreenCorner(QWidget *w)

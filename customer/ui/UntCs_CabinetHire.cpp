@@ -121,6 +121,16 @@ TFrmCs_CabinetHire::TFrmCs_CabinetHire(AppContext &ctx, QWidget *parent) : TFrmP
     const int widths[] = {48, 76, 72, 80, 64, 64, 88, 88, 64, 88, 64};
     for (int c = 0; c < int(std::size(widths)); ++c)
         DataGrid->setColumnWidth(c, widths[c]);
+    // Read again, added to or changed, the columns take the width of what
+    // they hold, so that a card's face number is not cut short; an empty
+    // list keeps the widths above.
+    const auto fitColumns = [this] {
+        if (m_hires->rowCount() > 0)
+            DataGrid->resizeColumnsToContents();
+    };
+    connect(m_hires, &QAbstractItemModel::modelReset, this, fitColumns);
+    connect(m_hires, &QAbstractItemModel::rowsInserted, this, fitColumns);
+    connect(m_hires, &QAbstractItemModel::dataChanged, this, fitColumns);
     lay->addWidget(DataGrid, 1);
 
     connect(btnDaoQi, &QPushButton::clicked, this, &TFrmCs_CabinetHire::btnDaoQiClick);

@@ -31,6 +31,10 @@ namespace lumba::customer {
 
 namespace {
 
+// A place's caption in points: as large as it fits, never below the smaller.
+constexpr qreal kLockerCaptionPoints = 8.0;
+constexpr qreal kSmallestLockerCaptionPoints = 6.0;
+
 // Our own picture of a locker: a cabinet in the state's colour with its
 // keyhole; the empty place is a faint outline.
 QIcon drawnLocker(const QColor &colour, bool crossed)
@@ -160,7 +164,9 @@ TFrmST_CabinetStatus::TFrmST_CabinetStatus(AppContext &ctx, QWidget *parent) : T
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         b->setMinimumSize(60, 48);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("QToolButton { font-size: 8pt; }"));
+        QFont small = b->font();
+        small.setPointSizeF(kLockerCaptionPoints);
+        b->setFont(small);
         grid->addWidget(b, (k - 1) / 8, (k - 1) % 8);
         D.append(b);
     }
@@ -264,29 +270,79 @@ void TFrmST_CabinetStatus::SetCabinetButton(int k, const QString &key, const QSt
     QString text = caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     b->setProperty("caption", text);
-    b->setText(wrappedCaption(b, text));
+    fitCaption(b);
 }
 
-QString TFrmST_CabinetStatus::wrappedCaption(const QToolButton *b, const QString &caption)
+namespace {
+
+// The caption's lines, wrapped at the width between words and after a
+// colon (a name before its card number), a word wider than the width broken
+// between its letters.
+QStringList captionLines(const QFontMetrics &fm, const QString &caption, int width)
 {
-    // The caption's words wrap at the width of the place.
-    const QFontMetrics fm(b->font());
-    const int width = std::max(40, b->width() - 8);
     QStringList out;
     for (const QString &line : caption.split(QLatin1Char('\n'))) {
-        QString current;
+        // The pieces a line may break between, each with what joins it to
+        // the one before.
+        QList<QPair<QString, QString>> pieces;
         for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (!current.isEmpty() && fm.horizontalAdvance(joined) > width) {
-                out << current;
-                current = word;
-            } else {
+            QString joint = pieces.isEmpty() ? QString() : QStringLiteral(" ");
+            const QStringList parts = word.split(QLatin1Char(':'));
+            for (int i = 0; i < parts.size(); ++i) {
+                const QString piece = parts.at(i) + (i + 1 < parts.size() ? QStringLiteral(":") : QString());
+                if (!piece.isEmpty())
+                    pieces.append({joint, piece});
+                joint.clear();
+            }
+        }
+        QString current;
+        for (const auto &[joint, piece] : pieces) {
+            const QString joined = current.isEmpty() ? piece : current + joint + piece;
+            if (fm.horizontalAdvance(joined) <= width) {
                 current = joined;
+                continue;
+            }
+            if (!current.isEmpty())
+                out << current;
+            current.clear();
+            for (const QChar c : piece) {
+                if (!current.isEmpty() && fm.horizontalAdvance(current + c) > width) {
+                    out << current;
+                    current.clear();
+                }
+                current += c;
             }
         }
         out << current;
     }
-    return out.join(QLatin1Char('\n'));
+    return out;
+}
+
+} // namespace
+
+void TFrmST_CabinetStatus::fitCaption(QToolButton *b)
+{
+    // A number alone stands under its picture; a number with its hire's note
+    // beside it, so that the note's lines have the place's height.
+    const QString caption = b->property("caption").toString();
+    const bool note = caption.contains(QLatin1Char('\n'));
+    b->setToolButtonStyle(note ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    const QSize icon = b->iconSize();
+    const int width = std::max(24, b->width() - 10 - (note ? icon.width() + 4 : 0));
+    const int height = b->height() - 6 - (note ? 0 : icon.height() + 2);
+    // The letters get smaller, down to a size still read at arm's length,
+    // until every line fits the place.
+    QFont f = b->font();
+    QStringList lines;
+    for (qreal points = kLockerCaptionPoints;; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QFontMetrics fm(f);
+        lines = captionLines(fm, caption, width);
+        if (points <= kSmallestLockerCaptionPoints || fm.lineSpacing() * lines.size() <= height)
+            break;
+    }
+    b->setFont(f);
+    b->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TFrmST_CabinetStatus::resizeEvent(QResizeEvent *e)
@@ -294,7 +350,7 @@ void TFrmST_CabinetStatus::resizeEvent(QResizeEvent *e)
     TFrmPub_UntRightMain::resizeEvent(e);
     for (QToolButton *b : D)
         if (b->isEnabled())
-            b->setText(wrappedCaption(b, b->property("caption").toString()));
+            fitCaption(b);
 }
 
 void TFrmST_CabinetStatus::ClearCabinetButtons(int k)
@@ -351,6 +407,8 @@ void TFrmST_CabinetStatus::openStatusDialog(const QString &target)
 
 void TFrmST_CabinetStatus::EdtCabinetCodeKeyDown()
 {
+    // The number stays for a look but the next one typed replaces it.
+    EdtCabinetCode->selectAll();
     QStringList lines;
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lines = LockerBoard(db()).lookUp(EdtCabinetCode->text()); }))
         return;

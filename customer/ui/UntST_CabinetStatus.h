@@ -67,7 +67,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static QString wrappedCaption(const QToolButton *b, const QString &caption);
+    // Sets the place's caption out to fit the place.
+    static void fitCaption(QToolButton *b);
     void openStatusDialog(const QString &target);
     QString currentTypeId() const;
 

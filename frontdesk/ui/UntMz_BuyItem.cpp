@@ -155,6 +155,9 @@ void TFrmMz_BuyItem::buildLayout()
     const int widths[] = {36, 64, 116, 40, 40, 58, 44, 44, 44, 46, 54, 52, 54, 40};
     for (int c = 0; c < int(std::size(widths)); ++c)
         BuyitemGrid->setColumnWidth(c, widths[c]);
+    // The dispatch kind runs from "轮钟" to "场外留牌加钟": its column follows it.
+    const int shiftColumn = 1 + int(itemAndClockColumns().size()) + 2;
+    BuyitemGrid->horizontalHeader()->setSectionResizeMode(shiftColumn, QHeaderView::ResizeToContents);
     gridBox->addWidget(BuyitemGrid);
     centre->addWidget(GItembox, 4);
     body->addLayout(centre, 1);

@@ -631,6 +631,23 @@ void TestCustomerWindows::boardStatusDialog()
     auto w = openWindow<TFrmST_CabinetStatus>(d(), QStringLiteral("TFrmST_CabinetStatus"));
     QCOMPARE(w->D.at(0)->toolTip(), QStringLiteral("A1YD"));
     QCOMPARE(w->D.at(0)->property("caption").toString(), QStringLiteral("A1\n张三:F0001\n2024-03-05 至 2024-04-04"));
+    // The hire's note is read whole in its place on a desk's screen: every
+    // line within the place beside the picture, none cut off below.
+    w->resize(1024, 600);
+    QTRY_COMPARE(w->D.at(0)->width() > 0, true);
+    {
+        const QToolButton *place = w->D.at(0);
+        const QFontMetrics fm(place->font());
+        const QStringList lines = place->text().split(QLatin1Char('\n'));
+        const bool under = place->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+        const int pictureHeight = under ? place->iconSize().height() : 0;
+        const int pictureWidth = under ? 0 : place->iconSize().width();
+        QVERIFY2(fm.lineSpacing() * lines.size() + pictureHeight <= place->height(), qPrintable(place->text()));
+        for (const QString &line : lines)
+            QVERIFY2(fm.horizontalAdvance(line) + pictureWidth <= place->width(), qPrintable(line));
+        QCOMPARE(QString(place->text()).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                 QStringLiteral("A1张三:F00012024-03-05至2024-04-04"));
+    }
     // A stopped locker: its number alone.
     QCOMPARE(w->D.at(1)->toolTip(), QStringLiteral("A2TY"));
     QCOMPARE(w->D.at(1)->property("caption").toString(), QStringLiteral("A2"));
@@ -717,6 +734,8 @@ void TestCustomerWindows::boardLookUpAndPictures()
         QTest::keyClick(w->EdtCabinetCode, Qt::Key_Return);
     }
     QCOMPARE(w->StatusMemo->toPlainText(), QStringLiteral("\n\n  A1 空闲\n\n\n  A2被占用\n\n\n  B9不存在"));
+    // The number looked up is selected: the next one typed replaces it.
+    QCOMPARE(w->EdtCabinetCode->selectedText(), QStringLiteral("B9"));
 }
 
 void TestCustomerWindows::hireFromTheList()

@@ -404,6 +404,9 @@ void offerPrintDialogWhenNoPrinter()
         printIntoFolder(printer, QDir::homePath(), jobTitle, QDateTime::currentDateTime());
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("本机没有打印机：打印到PDF文件"));
+        // Wide enough for its title beside the window manager's buttons, and
+        // for the file name the bill gives the PDF.
+        dialog.setMinimumWidth(qMax(520, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 220));
         if (dialog.exec() != QDialog::Accepted) {
             // Abandoned: no file is written, the job fails as without a printer.
             printer.setOutputFileName(QString());
