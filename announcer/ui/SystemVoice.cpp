@@ -235,3 +235,5 @@ void SystemVoice::finishCurrent()
 }
 
 } // namespace lumba::announcer
+
+#include "moc_SystemVoice.cpp"

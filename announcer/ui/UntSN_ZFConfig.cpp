@@ -295,3 +295,5 @@ void TFrmSN_ZFConfig::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::announcer
+
+#include "moc_UntSN_ZFConfig.cpp"

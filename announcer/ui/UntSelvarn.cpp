@@ -173,3 +173,5 @@ void TFrmSelvarn::WaiterOnDutyTimerTimer()
 }
 
 } // namespace lumba::announcer
+
+#include "moc_UntSelvarn.cpp"

@@ -113,3 +113,5 @@ void TFrmPub_UntDBconfig::btnCancelClick()
 }
 
 } // namespace lumba::announcer
+
+#include "moc_UntSelvarnDBconfig.cpp"

@@ -466,3 +466,5 @@ void TFrmLumbaQianTaiNet::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_LumbaMainWindow.cpp"

@@ -59,3 +59,5 @@ TFrmPub_AreaPlaceholder::TFrmPub_AreaPlaceholder(AppContext &ctx, const QString 
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_AreaPlaceholder.cpp"

@@ -222,3 +222,5 @@ void CheckBillAuditView::DataGridTitleClick(int column)
 }
 
 } // namespace lumba::checkout
+
+#include "moc_CheckBillAuditView.cpp"

@@ -103,3 +103,5 @@ void ControlReportWindow::btnExportClick()
 }
 
 } // namespace lumba
+
+#include "moc_ControlReportWindow.cpp"

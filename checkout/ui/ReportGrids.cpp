@@ -69,3 +69,5 @@ QGroupBox *reportBox(const QString &caption, QWidget *parent, QWidget *content, 
 }
 
 } // namespace lumba
+
+#include "moc_ReportGrids.cpp"

@@ -82,3 +82,5 @@ void SalesGridPage::fitColumns()
 }
 
 } // namespace lumba
+
+#include "moc_SalesGridPage.cpp"

@@ -445,3 +445,5 @@ QString TakingsChartWindow::btnPrintChartClick()
 }
 
 } // namespace lumba
+
+#include "moc_TakingsChartWindow.cpp"

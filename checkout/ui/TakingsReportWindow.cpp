@@ -140,3 +140,5 @@ bool ShiftTakingsWindow::buildAndShow(const QString &mode, const QString &start,
 }
 
 } // namespace lumba
+
+#include "moc_TakingsReportWindow.cpp"

@@ -614,3 +614,5 @@ void TFrmCY_CheckByCard::fingerprintClick()
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntCY_CheckByCard.cpp"

@@ -166,3 +166,5 @@ void TFrmMz_CheckBillAudit::btnQuitClick()
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntMz_CheckBillAudit.cpp"

@@ -1295,3 +1295,5 @@ void TFrmMz_CheckOut::done(int r)
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntMz_CheckOut.cpp"

@@ -143,3 +143,5 @@ void TFrmMz_HandSpiltBill::btnCloseClick()
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntMz_HandSpiltBill.cpp"

@@ -255,3 +255,5 @@ bool TFrmMz_ItemSpiltBill::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntMz_ItemSpiltBill.cpp"

@@ -222,3 +222,5 @@ bool TFrmMz_NoCheckOutBill::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntMz_NoCheckOutBill.cpp"

@@ -140,3 +140,5 @@ const QAbstractItemModel *TFrmQT_CancelItemDetail::printedGrid() const
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_CancelItemDetail.cpp"

@@ -111,3 +111,5 @@ bool TFrmQT_ChangeClass::BtnSearchClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_ChangeClass.cpp"

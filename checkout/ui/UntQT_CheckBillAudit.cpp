@@ -60,3 +60,5 @@ void TFrmQT_CheckBillAudit::BtnExitClick()
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntQT_CheckBillAudit.cpp"

@@ -69,3 +69,5 @@ bool TFrmQT_DayChargeCompare::BuildCompareTable()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_DayChargeCompare.cpp"

@@ -60,3 +60,5 @@ bool TFrmQT_DayChargeReport::BuildReport(const QString &date)
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_DayChargeReport.cpp"

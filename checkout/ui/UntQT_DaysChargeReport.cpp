@@ -70,3 +70,5 @@ bool TFrmQT_DaysChargeReport::BuildReport()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_DaysChargeReport.cpp"

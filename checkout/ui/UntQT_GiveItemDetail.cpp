@@ -60,3 +60,5 @@ void TFrmQT_GiveItemDetail::showFooter()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_GiveItemDetail.cpp"

@@ -75,3 +75,5 @@ bool TFrmQT_ItemSaleFxReport::BuildReport()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_ItemSaleFxReport.cpp"

@@ -287,3 +287,5 @@ void TFrmQT_ItemTuiXiaoTcFx::btnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_ItemTuiXiaoTcFx.cpp"

@@ -95,3 +95,5 @@ void TFrmQT_KeyOperateLog::btnExportClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_KeyOperateLog.cpp"

@@ -66,3 +66,5 @@ bool TFrmQT_OneToDayChargeReport::BuildReport()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_OneToDayChargeReport.cpp"

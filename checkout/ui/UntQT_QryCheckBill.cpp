@@ -135,3 +135,5 @@ void TFrmQT_QryCheckBill::btnBillClick()
 }
 
 } // namespace lumba::checkout
+
+#include "moc_UntQT_QryCheckBill.cpp"

@@ -126,3 +126,5 @@ const QAbstractItemModel *TFrmQT_ReCheckoutBill::printedGrid() const
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_ReCheckoutBill.cpp"

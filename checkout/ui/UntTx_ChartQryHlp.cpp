@@ -152,3 +152,5 @@ void TFrmTx_ChartQryHlp::BtnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntTx_ChartQryHlp.cpp"

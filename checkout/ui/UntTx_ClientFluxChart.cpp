@@ -27,3 +27,5 @@ void TFrmTx_ClientFluxChart::BtnFindClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntTx_ClientFluxChart.cpp"

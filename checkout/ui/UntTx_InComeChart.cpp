@@ -28,3 +28,5 @@ void TFrmTx_InComeChart::BtnFindClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntTx_InComeChart.cpp"

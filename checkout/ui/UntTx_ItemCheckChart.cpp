@@ -42,3 +42,5 @@ void TFrmTx_ItemCheckChart::BtnFindClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntTx_ItemCheckChart.cpp"

@@ -79,3 +79,5 @@ void TFrmTx_ItemSaleChart::BtnFindClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntTx_ItemSaleChart.cpp"

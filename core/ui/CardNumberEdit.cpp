@@ -107,3 +107,5 @@ void CardNumberEdit::contextMenuEvent(QContextMenuEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_CardNumberEdit.cpp"

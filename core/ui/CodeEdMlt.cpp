@@ -355,3 +355,5 @@ void TCodeEdMlt::layoutButton()
 }
 
 } // namespace lumba
+
+#include "moc_CodeEdMlt.cpp"

@@ -81,3 +81,5 @@ void GridFooter::fitColumns()
 }
 
 } // namespace lumba
+
+#include "moc_GridFooter.cpp"

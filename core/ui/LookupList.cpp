@@ -67,3 +67,5 @@ bool LookupList::locate(const QString &field, const QString &text)
 }
 
 } // namespace lumba
+
+#include "moc_LookupList.cpp"

@@ -191,3 +191,5 @@ void TFrmPub_MdiMain::OpenDockedForm(const Factory &factory)
 }
 
 } // namespace lumba
+
+#include "moc_Pub_BaseWindows.cpp"

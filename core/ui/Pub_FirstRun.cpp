@@ -114,3 +114,5 @@ void TFrmPub_FirstRun::btnOKClick()
 }
 
 } // namespace lumba
+
+#include "moc_Pub_FirstRun.cpp"

@@ -155,3 +155,5 @@ void TFrmPub_UntDBconfig::btnOKClick()
 }
 
 } // namespace lumba
+
+#include "moc_Pub_UntDBconfig.cpp"

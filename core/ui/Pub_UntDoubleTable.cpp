@@ -56,3 +56,5 @@ Money TFrmPub_UntDoubleTable::SumBillTotals(RowDataset &header, Dataset *lines)
 }
 
 } // namespace lumba
+
+#include "moc_Pub_UntDoubleTable.cpp"

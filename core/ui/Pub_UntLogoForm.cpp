@@ -262,3 +262,5 @@ QString TFrmPub_UntLogoForm::MoneyToChineseUpper(Money amount) const
 }
 
 } // namespace lumba
+
+#include "moc_Pub_UntLogoForm.cpp"

@@ -12,3 +12,5 @@ void TQuilbetHotelBtn::mouseDoubleClickEvent(QMouseEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_QuilbetHotelBtn.cpp"

@@ -108,3 +108,5 @@ int RowModelBase::rowOfId(const QString &id) const
 }
 
 } // namespace lumba
+
+#include "moc_RowTableModel.cpp"

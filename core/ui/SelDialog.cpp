@@ -153,3 +153,5 @@ bool TFrmSelDialog::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_SelDialog.cpp"

@@ -34,3 +34,5 @@ void TitleSortCycle::click(int column)
 }
 
 } // namespace lumba
+
+#include "moc_TitleSortCycle.cpp"

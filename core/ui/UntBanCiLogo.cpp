@@ -273,3 +273,5 @@ bool TFrmBanCiLogo::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntBanCiLogo.cpp"

@@ -878,3 +878,5 @@ TFrmCs_ClientServiceFx::TFrmCs_ClientServiceFx(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::customer
+
+#include "moc_CustomerAnalysisWindow.cpp"

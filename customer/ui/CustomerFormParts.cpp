@@ -178,3 +178,5 @@ CoachingSearchBox::CoachingSearchBox(const QString &fromCaption, const QString &
 }
 
 } // namespace lumba::customer
+
+#include "moc_CustomerFormParts.cpp"

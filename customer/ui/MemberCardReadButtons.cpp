@@ -79,3 +79,5 @@ void MemberCardReadButtons::take(const QString &number)
 }
 
 } // namespace lumba::customer
+
+#include "moc_MemberCardReadButtons.cpp"

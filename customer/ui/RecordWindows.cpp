@@ -365,3 +365,5 @@ void setRichText(QTextEdit *field, const QString &stored)
 }
 
 } // namespace lumba::customer
+
+#include "moc_RecordWindows.cpp"

@@ -175,3 +175,5 @@ void TicketSaleDialog::focusOn(SaleField field)
 }
 
 } // namespace lumba::customer
+
+#include "moc_SaleDialog.cpp"

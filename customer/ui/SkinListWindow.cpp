@@ -98,3 +98,5 @@ void SkinListWindow::btnCloseClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_SkinListWindow.cpp"

@@ -244,3 +244,5 @@ void TicketListWindow::btnExportClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_TicketListWindow.cpp"

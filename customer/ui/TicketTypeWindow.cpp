@@ -468,3 +468,5 @@ void TicketTypeWindow::btnDel2Click()
 }
 
 } // namespace lumba::customer
+
+#include "moc_TicketTypeWindow.cpp"

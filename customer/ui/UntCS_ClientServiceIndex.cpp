@@ -94,3 +94,5 @@ bool TFrmCS_ClientServiceIndex::mayOpen(const frontdesk::MenuEntry &entry)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCS_ClientServiceIndex.cpp"

@@ -300,3 +300,5 @@ void TFrmCs_CabinetHire::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_CabinetHire.cpp"

@@ -274,3 +274,5 @@ void TFrmCs_CabinetHireDetail::BtnExitClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_CabinetHireDetail.cpp"

@@ -316,3 +316,5 @@ ClientChoice CustomerClientPicker::pickClient(AppContext &ctx, QWidget *parent, 
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ChoiceClient.cpp"

@@ -650,3 +650,5 @@ void TFrmCs_ClientInfoCenter::hideEvent(QHideEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ClientInfoCenter.cpp"

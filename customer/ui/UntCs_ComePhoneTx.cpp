@@ -196,3 +196,5 @@ bool TFrmCs_ComePhoneTx::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ComePhoneTx.cpp"

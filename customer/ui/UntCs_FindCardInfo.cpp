@@ -251,3 +251,5 @@ void TFrmCs_FindCardInfo::btnCloseClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_FindCardInfo.cpp"

@@ -129,3 +129,5 @@ void TFrmCs_JiFenProductLog::SpeedButton2Click()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_JiFenProductLog.cpp"

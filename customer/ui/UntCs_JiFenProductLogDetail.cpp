@@ -309,3 +309,5 @@ void TFrmCs_JiFenProductLogDetail::BtnExitClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_JiFenProductLogDetail.cpp"

@@ -71,3 +71,5 @@ bool TFrmCs_JianShenPlan::removeRow(int row)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_JianShenPlan.cpp"

@@ -203,3 +203,5 @@ void TFrmCs_JianShenPlanDetail::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_JianShenPlanDetail.cpp"

@@ -177,3 +177,5 @@ void TFrmCs_JsTcConfig::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_JsTcConfig.cpp"

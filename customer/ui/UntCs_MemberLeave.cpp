@@ -70,3 +70,5 @@ bool TFrmCs_MemberLeave::removeRow(int row)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_MemberLeave.cpp"

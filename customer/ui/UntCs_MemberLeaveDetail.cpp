@@ -156,3 +156,5 @@ void TFrmCs_MemberLeaveDetail::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_MemberLeaveDetail.cpp"

@@ -71,3 +71,5 @@ bool TFrmCs_MemberTiJian::removeRow(int row)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_MemberTiJian.cpp"

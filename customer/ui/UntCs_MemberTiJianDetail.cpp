@@ -146,3 +146,5 @@ void TFrmCs_MemberTiJianDetail::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_MemberTiJianDetail.cpp"

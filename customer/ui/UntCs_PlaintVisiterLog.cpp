@@ -89,3 +89,5 @@ bool TFrmCs_PlaintVisiterLog::removeRow(int row)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_PlaintVisiterLog.cpp"

@@ -186,3 +186,5 @@ void TFrmCs_PlaintVisiterLogDetail::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_PlaintVisiterLogDetail.cpp"

@@ -289,3 +289,5 @@ bool TFrmCs_RoomOrderDetail::enterFrom(QWidget *from)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_RoomOrderDetail.cpp"

@@ -168,3 +168,5 @@ void TFrmCs_ShinAnalyze::btnDelClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinAnalyze.cpp"

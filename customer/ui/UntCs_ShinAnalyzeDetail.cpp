@@ -387,3 +387,5 @@ void TFrmCs_ShinAnalyzeDetail::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinAnalyzeDetail.cpp"

@@ -192,3 +192,5 @@ void TFrmCs_ShinCheck::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinCheck.cpp"

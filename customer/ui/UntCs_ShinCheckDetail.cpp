@@ -445,3 +445,5 @@ void TFrmCs_ShinCheckDetail::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinCheckDetail.cpp"

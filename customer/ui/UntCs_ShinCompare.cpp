@@ -245,3 +245,5 @@ void TFrmCs_ShinCompare::print(int half)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinCompare.cpp"

@@ -129,3 +129,5 @@ QString pickSkinPhrases(AppContext &ctx, QWidget *parent, const QString &phraseT
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_ShinIniChoice.cpp"

@@ -653,3 +653,5 @@ void TFrmCs_SkinConfig::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_SkinConfig.cpp"

@@ -165,3 +165,5 @@ void TFrmCs_TodayAwoke::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_TodayAwoke.cpp"

@@ -47,3 +47,5 @@ QList<CoachingUse> TFrmCs_XfSelfTeacher::searchRows(const CoachingSearch &search
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_XfSelfTeacher.cpp"

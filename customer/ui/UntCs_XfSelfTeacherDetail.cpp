@@ -229,3 +229,5 @@ void TFrmCs_XfSelfTeacherDetail::BtnExitClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_XfSelfTeacherDetail.cpp"

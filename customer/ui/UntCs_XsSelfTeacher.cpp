@@ -51,3 +51,5 @@ QList<CoachingSale> TFrmCs_XsSelfTeacher::searchRows(const CoachingSearch &searc
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_XsSelfTeacher.cpp"

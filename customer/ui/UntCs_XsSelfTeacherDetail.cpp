@@ -276,3 +276,5 @@ void TFrmCs_XsSelfTeacherDetail::BtnExitClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntCs_XsSelfTeacherDetail.cpp"

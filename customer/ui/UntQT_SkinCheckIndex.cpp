@@ -38,3 +38,5 @@ void TFrmQT_SkinCheckIndex::openEntry(const QString &name)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntQT_SkinCheckIndex.cpp"

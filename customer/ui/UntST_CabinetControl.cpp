@@ -116,3 +116,5 @@ bool TFrmST_CabinetControl::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntST_CabinetControl.cpp"

@@ -392,3 +392,5 @@ void TFrmST_CabinetStatus::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntST_CabinetStatus.cpp"

@@ -239,3 +239,5 @@ void TFrmTP_QryTiaoPiaoInfo::BtnExitClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_QryTiaoPiaoInfo.cpp"

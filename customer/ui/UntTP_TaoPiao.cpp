@@ -117,3 +117,5 @@ void TFrmTP_TaoPiao::btnFindClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoPiao.cpp"

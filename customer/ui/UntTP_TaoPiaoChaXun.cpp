@@ -251,3 +251,5 @@ QString TFrmTP_TaoPiaoChaXun::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoPiaoChaXun.cpp"

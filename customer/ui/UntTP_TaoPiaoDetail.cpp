@@ -132,3 +132,5 @@ void TFrmTP_TaoPiaoDetail::BtnSaveClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoPiaoDetail.cpp"

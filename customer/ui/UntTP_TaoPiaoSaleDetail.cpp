@@ -162,3 +162,5 @@ void TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoPiaoSaleDetail.cpp"

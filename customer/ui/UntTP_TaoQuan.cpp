@@ -161,3 +161,5 @@ void TFrmTP_TaoQuan::btnFindClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoQuan.cpp"

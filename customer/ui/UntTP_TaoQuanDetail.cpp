@@ -244,3 +244,5 @@ void TFrmTP_TaoQuanDetail::SpeedButton5Click()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoQuanDetail.cpp"

@@ -115,3 +115,5 @@ void TFrmTP_TaoQuanSaleDetail::btnDelClick()
 }
 
 } // namespace lumba::customer
+
+#include "moc_UntTP_TaoQuanSaleDetail.cpp"

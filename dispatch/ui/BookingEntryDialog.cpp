@@ -198,3 +198,5 @@ bool BookingEntryDialog::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_BookingEntryDialog.cpp"

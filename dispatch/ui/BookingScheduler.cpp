@@ -389,3 +389,5 @@ void BookingScheduler::refresh()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_BookingScheduler.cpp"

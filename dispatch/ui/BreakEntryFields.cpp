@@ -81,3 +81,5 @@ void BreakEntryFields::setEndEditable(bool editable)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_BreakEntryFields.cpp"

@@ -60,3 +60,5 @@ bool BreakGridModel::setData(const QModelIndex &index, const QVariant &value, in
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_BreakGridModel.cpp"

@@ -57,3 +57,5 @@ void CirclePlateDialog::btnPerOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_CirclePlateDialog.cpp"

@@ -227,3 +227,5 @@ bool boardBusinessDate(TFrmPub_UntLogoForm &form)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_PlateBoardView.cpp"

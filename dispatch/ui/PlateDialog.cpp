@@ -211,3 +211,5 @@ bool PlateDialog::runOperation(const std::function<PlateOutcome()> &operation, c
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_PlateDialog.cpp"

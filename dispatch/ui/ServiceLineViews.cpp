@@ -158,3 +158,5 @@ std::optional<ServiceSearch> ServiceSearchBar::search(Db &db, Prompter &prompter
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_ServiceLineViews.cpp"

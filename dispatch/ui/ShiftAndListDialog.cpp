@@ -88,3 +88,5 @@ bool ShiftAndListDialog::FormKeyDown(QKeyEvent *key)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_ShiftAndListDialog.cpp"

@@ -174,3 +174,5 @@ void TechnicianReportWindow::btnExportClick()
 }
 
 } // namespace lumba
+
+#include "moc_TechnicianReportWindow.cpp"

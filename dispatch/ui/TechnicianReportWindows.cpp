@@ -225,3 +225,5 @@ void TFrmQT_TeacherWorkLog::runSearch(Db &db, const TechnicianSearch &search)
 }
 
 } // namespace lumba
+
+#include "moc_TechnicianReportWindows.cpp"

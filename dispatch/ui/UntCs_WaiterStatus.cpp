@@ -379,3 +379,5 @@ bool TFrmCs_WaiterStatus::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntCs_WaiterStatus.cpp"

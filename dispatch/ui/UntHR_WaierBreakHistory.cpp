@@ -95,3 +95,5 @@ void TFrmHR_WaierBreakHistory::btnNextClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntHR_WaierBreakHistory.cpp"

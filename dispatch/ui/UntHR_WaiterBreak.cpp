@@ -142,3 +142,5 @@ void TFrmHR_WaiterBreak::btnExportClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntHR_WaiterBreak.cpp"

@@ -83,3 +83,5 @@ void TFrmHR_WaiterBzBdDetail::btnOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntHR_WaiterBzBdDetail.cpp"

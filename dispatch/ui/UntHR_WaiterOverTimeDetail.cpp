@@ -112,3 +112,5 @@ void TFrmHR_WaiterOverTimeDetail::btnOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntHR_WaiterOverTimeDetail.cpp"

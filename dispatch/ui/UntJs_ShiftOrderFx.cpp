@@ -156,3 +156,5 @@ void TFrmJs_ShiftOrderFx::btnPrintClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntJs_ShiftOrderFx.cpp"

@@ -198,3 +198,5 @@ void TFrmMz_AddTime::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_AddTime.cpp"

@@ -46,3 +46,5 @@ void TFrmMz_BanCiGuaPai::btnPerOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_BanCiGuaPai.cpp"

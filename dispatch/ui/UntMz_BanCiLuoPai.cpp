@@ -46,3 +46,5 @@ void TFrmMz_BanCiLuoPai::btnPerOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_BanCiLuoPai.cpp"

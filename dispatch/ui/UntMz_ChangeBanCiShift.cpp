@@ -64,3 +64,5 @@ void TFrmMz_ChangeBanCiShift::btnExitClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_ChangeBanCiShift.cpp"

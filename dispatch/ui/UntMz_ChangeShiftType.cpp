@@ -119,3 +119,5 @@ void TFrmMz_ChangeShiftType::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_ChangeShiftType.cpp"

@@ -177,3 +177,5 @@ void TFrmMz_ChangeTime::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_ChangeTime.cpp"

@@ -82,3 +82,5 @@ void TFrmMz_ChangeWaiterBanCiShift::btnExitClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_ChangeWaiterBanCiShift.cpp"

@@ -360,3 +360,5 @@ bool TFrmMz_ChoiceJsHlp::handleKey(int key)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_ChoiceJsHlp.cpp"

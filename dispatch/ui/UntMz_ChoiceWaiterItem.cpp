@@ -90,3 +90,5 @@ void TFrmMz_ChoiceWaiterItem::btnOkClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_ChoiceWaiterItem.cpp"

@@ -68,3 +68,5 @@ void TFrmMz_HandPaiZhong::btnOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_HandPaiZhong.cpp"

@@ -68,3 +68,5 @@ void TFrmMz_HandStopPai::btnOKClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_HandStopPai.cpp"

@@ -152,3 +152,5 @@ void TFrmMz_WaiterBindItem::btnRightClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterBindItem.cpp"

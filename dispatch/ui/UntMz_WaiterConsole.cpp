@@ -578,3 +578,5 @@ bool TFrmMz_WaiterConsole::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterConsole.cpp"

@@ -525,3 +525,5 @@ void TFrmMz_WaiterDaoPai::lblWaiterCodeClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaiterDaoPai.cpp"

@@ -383,3 +383,5 @@ bool TFrmMz_WaiterDaoPaiDetail::enterFrom(QWidget *from)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaiterDaoPaiDetail.cpp"

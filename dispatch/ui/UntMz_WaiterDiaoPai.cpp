@@ -149,3 +149,5 @@ void TFrmMz_WaiterDiaoPai::btnExitClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaiterDiaoPai.cpp"

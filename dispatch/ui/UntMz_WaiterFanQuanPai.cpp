@@ -8,3 +8,5 @@ TFrmMz_WaiterFanQuanPai::TFrmMz_WaiterFanQuanPai(AppContext &ctx, QWidget *paren
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaiterFanQuanPai.cpp"

@@ -137,3 +137,5 @@ void TFrmMz_WaiterGrade::btnPrintClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterGrade.cpp"

@@ -404,3 +404,5 @@ bool TFrmMz_WaiterPaiZhong::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterPaiZhong.cpp"

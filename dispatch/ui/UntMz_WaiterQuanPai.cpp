@@ -8,3 +8,5 @@ TFrmMz_WaiterQuanPai::TFrmMz_WaiterQuanPai(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaiterQuanPai.cpp"

@@ -374,3 +374,5 @@ void TFrmMz_WaiterRoom::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterRoom.cpp"

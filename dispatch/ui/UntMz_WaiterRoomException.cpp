@@ -150,3 +150,5 @@ bool TFrmMz_WaiterRoomException::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterRoomException.cpp"

@@ -391,3 +391,5 @@ void TFrmMz_WaiterTcRule::btnDelBandClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterTcRule.cpp"

@@ -65,3 +65,5 @@ void TFrmMz_WaiterTiaoPai::btnOkClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaiterTiaoPai.cpp"

@@ -131,3 +131,5 @@ void TFrmMz_WaiterTouZhongPaoZhong::btnExportClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterTouZhongPaoZhong.cpp"

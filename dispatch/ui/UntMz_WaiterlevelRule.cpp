@@ -233,3 +233,5 @@ void TFrmMz_WaiterlevelRule::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_WaiterlevelRule.cpp"

@@ -351,3 +351,5 @@ void TFrmMz_WaterGroupBanCi::btnDelClick()
 }
 
 } // namespace lumba::dispatch
+
+#include "moc_UntMz_WaterGroupBanCi.cpp"

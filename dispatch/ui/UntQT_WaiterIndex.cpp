@@ -97,3 +97,5 @@ void TFrmQT_WaiterIndex::openEntry(const Entry &e)
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_WaiterIndex.cpp"

@@ -203,3 +203,5 @@ QList<QPushButton *> addNavigationButtons(QWidget *bar)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_BindPage.cpp"

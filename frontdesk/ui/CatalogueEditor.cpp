@@ -136,3 +136,5 @@ void TFrmCatalogueEditor::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_CatalogueEditor.cpp"

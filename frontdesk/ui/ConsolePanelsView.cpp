@@ -400,3 +400,5 @@ void TConsoleMemberTabs::showVisitLines()
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_ConsolePanelsView.cpp"

@@ -146,3 +146,5 @@ std::optional<ItemChoice> chooseHandBindItem(TFrmPub_UntLogoForm &form)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_ConsoleWidgets.cpp"

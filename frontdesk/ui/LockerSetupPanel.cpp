@@ -298,3 +298,5 @@ Db &LockerSetupPanel::db() const
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_LockerSetupPanel.cpp"

@@ -97,3 +97,5 @@ void TFrmMenuIndex::open(const MenuEntry &entry)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_MenuIndex.cpp"

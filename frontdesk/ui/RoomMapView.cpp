@@ -216,3 +216,5 @@ void TRoomMapView::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_RoomMapView.cpp"

@@ -203,3 +203,5 @@ void TFrmCY_DishChoice::btnNextClick()
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntCY_DishChoice.cpp"

@@ -410,3 +410,5 @@ void TFrmCY_DishNum::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntCY_DishNum.cpp"

@@ -363,3 +363,5 @@ void TFrmCY_Other::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntCY_Other.cpp"

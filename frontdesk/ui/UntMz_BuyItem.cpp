@@ -909,3 +909,5 @@ bool TFrmMz_BuyItem::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_BuyItem.cpp"

@@ -160,3 +160,5 @@ bool TFrmMz_ChangeBedNumber::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_ChangeBedNumber.cpp"

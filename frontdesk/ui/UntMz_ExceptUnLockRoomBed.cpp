@@ -100,3 +100,5 @@ bool TFrmMz_ExceptUnLockRoomBed::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_ExceptUnLockRoomBed.cpp"

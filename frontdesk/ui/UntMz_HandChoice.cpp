@@ -292,3 +292,5 @@ bool TFrmMz_HandChoice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_HandChoice.cpp"

@@ -528,3 +528,5 @@ bool TFrmMz_MulOpenHand::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_MulOpenHand.cpp"

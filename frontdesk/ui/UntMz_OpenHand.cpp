@@ -478,3 +478,5 @@ bool TFrmMz_OpenHand::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_OpenHand.cpp"

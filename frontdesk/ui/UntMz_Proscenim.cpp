@@ -1039,3 +1039,5 @@ bool TFrmMz_Proscenim::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_Proscenim.cpp"

@@ -190,3 +190,5 @@ void TFrmMz_PushItemGl::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_PushItemGl.cpp"

@@ -856,3 +856,5 @@ QString FrontdeskQuickOrderOpener::openQuickOrder(AppContext &ctx, QWidget *pare
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_QuickBuyItem.cpp"

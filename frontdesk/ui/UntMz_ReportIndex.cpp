@@ -90,3 +90,5 @@ TFrmMz_ReportIndex::TFrmMz_ReportIndex(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_ReportIndex.cpp"

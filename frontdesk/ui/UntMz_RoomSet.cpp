@@ -126,3 +126,5 @@ void TFrmMz_RoomSet::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_RoomSet.cpp"

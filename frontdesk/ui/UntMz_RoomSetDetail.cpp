@@ -150,3 +150,5 @@ void TFrmMz_RoomSetDetail::BtnSaveClick()
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_RoomSetDetail.cpp"

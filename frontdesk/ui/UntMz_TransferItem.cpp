@@ -215,3 +215,5 @@ QString FrontdeskLineTransferOpener::openLineTransfer(AppContext &ctx, QWidget *
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_TransferItem.cpp"

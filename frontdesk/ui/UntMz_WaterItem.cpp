@@ -144,3 +144,5 @@ void TFrmMz_WaterItem::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_WaterItem.cpp"

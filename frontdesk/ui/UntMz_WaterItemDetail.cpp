@@ -245,3 +245,5 @@ void TFrmMz_WaterItemDetail::BtnSaveClick()
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_WaterItemDetail.cpp"

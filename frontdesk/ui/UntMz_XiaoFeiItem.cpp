@@ -146,3 +146,5 @@ void TFrmMz_XiaoFeiItem::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_XiaoFeiItem.cpp"

@@ -285,3 +285,5 @@ void TFrmMz_XiaoFeiItemDetail::BtnSaveClick()
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_XiaoFeiItemDetail.cpp"

@@ -142,3 +142,5 @@ void TFrmMz_ZhongFangOther::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_ZhongFangOther.cpp"

@@ -344,3 +344,5 @@ bool TFrmMz_ZiKeOpenHand::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntMz_ZiKeOpenHand.cpp"

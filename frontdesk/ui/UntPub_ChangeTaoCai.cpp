@@ -373,3 +373,5 @@ void TFrmPub_ChangeTaoCai::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntPub_ChangeTaoCai.cpp"

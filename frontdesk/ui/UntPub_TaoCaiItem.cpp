@@ -111,3 +111,5 @@ void TFrmPub_TaoCaiItem::ShowSetEditor(const QString &mode)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntPub_TaoCaiItem.cpp"

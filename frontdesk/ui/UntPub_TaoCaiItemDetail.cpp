@@ -413,3 +413,5 @@ void TFrmPub_TaoCaiItemDetail::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntPub_TaoCaiItemDetail.cpp"

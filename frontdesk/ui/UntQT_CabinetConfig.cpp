@@ -45,3 +45,5 @@ void TFrmQT_CabinetConfig::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntQT_CabinetConfig.cpp"

@@ -30,3 +30,5 @@ TFrmQT_ProductIndex::TFrmQT_ProductIndex(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntQT_ProductIndex.cpp"

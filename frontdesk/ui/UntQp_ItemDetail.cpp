@@ -574,3 +574,5 @@ void TFrmQp_ItemDetail::fcShapeBtn3Click()
 }
 
 } // namespace lumba::frontdesk
+
+#include "moc_UntQp_ItemDetail.cpp"

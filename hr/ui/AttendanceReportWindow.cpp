@@ -194,3 +194,5 @@ QTableView *makeReportGrid(QWidget *parent, const QString &objectName, QAbstract
 }
 
 } // namespace lumba::hr
+
+#include "moc_AttendanceReportWindow.cpp"

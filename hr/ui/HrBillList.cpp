@@ -73,3 +73,5 @@ void HrBillListBase::btnExportClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_HrBillList.cpp"

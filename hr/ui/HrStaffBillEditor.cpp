@@ -64,3 +64,5 @@ void HrStaffBillEditor::btnDelClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_HrStaffBillEditor.cpp"

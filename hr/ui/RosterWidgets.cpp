@@ -181,3 +181,5 @@ QStringList checkedNodeKeys(const QTreeWidget *tree)
 }
 
 } // namespace lumba::hr
+
+#include "moc_RosterWidgets.cpp"

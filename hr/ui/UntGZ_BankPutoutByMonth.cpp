@@ -212,3 +212,5 @@ void TFrmGZ_BankPutoutByMonth::btnCreateClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntGZ_BankPutoutByMonth.cpp"

@@ -45,3 +45,5 @@ QString TFrmGZ_BaseStandard::printTitle() const
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntGZ_BaseStandard.cpp"

@@ -225,3 +225,5 @@ void TFrmGZ_ItemExpression::btnDelClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntGZ_ItemExpression.cpp"

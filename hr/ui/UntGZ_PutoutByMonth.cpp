@@ -166,3 +166,5 @@ QString TFrmGZ_PutoutByMonth::printTitle() const
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntGZ_PutoutByMonth.cpp"

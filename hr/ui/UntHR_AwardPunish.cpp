@@ -51,3 +51,5 @@ void TFrmHR_AwardPunish::btnDelClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_AwardPunish.cpp"

@@ -271,3 +271,5 @@ void TFrmHR_AwardPunishDetail::BtnSaveClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_AwardPunishDetail.cpp"

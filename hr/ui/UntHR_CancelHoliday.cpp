@@ -90,3 +90,5 @@ void TFrmHR_CancelHoliday::btnAddClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_CancelHoliday.cpp"

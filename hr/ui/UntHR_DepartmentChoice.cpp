@@ -112,3 +112,5 @@ bool TFrmHR_DepartmentChoice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_DepartmentChoice.cpp"

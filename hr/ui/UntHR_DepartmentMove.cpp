@@ -37,3 +37,5 @@ TFrmHR_DepartmentMove::TFrmHR_DepartmentMove(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_DepartmentMove.cpp"

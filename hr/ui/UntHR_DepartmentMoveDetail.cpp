@@ -102,3 +102,5 @@ void TFrmHR_DepartmentMoveDetail::removeBill()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_DepartmentMoveDetail.cpp"

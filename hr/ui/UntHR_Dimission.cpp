@@ -37,3 +37,5 @@ TFrmHR_Dimission::TFrmHR_Dimission(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_Dimission.cpp"

@@ -98,3 +98,5 @@ void TFrmHR_DimissionDetail::removeBill()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_DimissionDetail.cpp"

@@ -167,3 +167,5 @@ void TFrmHR_Employe::btnExportClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_Employe.cpp"

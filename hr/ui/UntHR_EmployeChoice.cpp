@@ -190,3 +190,5 @@ bool TFrmHR_EmployeChoice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_EmployeChoice.cpp"

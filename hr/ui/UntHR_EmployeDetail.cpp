@@ -419,3 +419,5 @@ void TFrmHR_EmployeDetail::BtnSaveClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_EmployeDetail.cpp"

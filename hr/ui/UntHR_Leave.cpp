@@ -53,3 +53,5 @@ void TFrmHR_Leave::btnDelClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_Leave.cpp"

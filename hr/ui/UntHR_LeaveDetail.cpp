@@ -222,3 +222,5 @@ void TFrmHR_LeaveDetail::btnAuditClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_LeaveDetail.cpp"

@@ -422,3 +422,5 @@ void TFrmHR_Other::deleteItem(ListPage &page)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_Other.cpp"

@@ -218,3 +218,5 @@ void TFrmHR_QryInFrm::BtnSaveClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_QryInFrm.cpp"

@@ -84,3 +84,5 @@ void TFrmHR_Structure::showEvent(QShowEvent *e)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntHR_Structure.cpp"

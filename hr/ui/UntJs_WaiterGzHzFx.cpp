@@ -158,3 +158,5 @@ void TFrmJs_WaiterGzHzFx::btnExportClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntJs_WaiterGzHzFx.cpp"

@@ -82,3 +82,5 @@ void TFrmKQ_BanCi::btnDelClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_BanCi.cpp"

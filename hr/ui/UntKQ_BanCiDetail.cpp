@@ -195,3 +195,5 @@ bool TFrmKQ_BanCiDetail::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_BanCiDetail.cpp"

@@ -32,3 +32,5 @@ void TFrmKQ_BanCiQuery::firstShow()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_BanCiQuery.cpp"

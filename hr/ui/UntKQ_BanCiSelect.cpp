@@ -56,3 +56,5 @@ void TFrmKQ_BanCiSelect::BtnExitClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_BanCiSelect.cpp"

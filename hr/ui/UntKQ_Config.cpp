@@ -269,3 +269,5 @@ void TfrmKQ_Config::Button1Click()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_Config.cpp"

@@ -214,3 +214,5 @@ void TFrmKQ_EmployeWriteCard::WriteCardToTerminal()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_EmployeWriteCard.cpp"

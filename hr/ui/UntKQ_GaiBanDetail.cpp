@@ -135,3 +135,5 @@ void TFrmKQ_GaiBanDetail::BtnSaveClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_GaiBanDetail.cpp"

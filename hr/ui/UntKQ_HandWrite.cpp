@@ -28,3 +28,5 @@ TFrmKQ_HandWrite::TFrmKQ_HandWrite(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_HandWrite.cpp"

@@ -60,3 +60,5 @@ HandWriteBill TFrmKQ_HandWriteDetail::shownBill() const
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_HandWriteDetail.cpp"

@@ -171,3 +171,5 @@ void TFrmKQ_HistoryLog::SpeedButton2Click()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_HistoryLog.cpp"

@@ -143,3 +143,5 @@ void TfrmKQ_HuanBAndetail::btnHuanBanClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_HuanBAndetail.cpp"

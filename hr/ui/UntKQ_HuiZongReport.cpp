@@ -114,3 +114,5 @@ void TFrmKQ_HuiZongReport::SpeedButton2Click()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_HuiZongReport.cpp"

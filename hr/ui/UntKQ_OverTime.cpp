@@ -29,3 +29,5 @@ TFrmKQ_OverTime::TFrmKQ_OverTime(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_OverTime.cpp"

@@ -79,3 +79,5 @@ OverTimeBill TFrmKQ_OverTimeDetail::shownBill() const
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_OverTimeDetail.cpp"

@@ -292,3 +292,5 @@ void TFrmKQ_PaiBan::btnExcelClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_PaiBan.cpp"

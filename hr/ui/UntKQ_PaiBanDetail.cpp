@@ -225,3 +225,5 @@ void TfrmKQ_PaiBanDetail::btnDelRosterClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_PaiBanDetail.cpp"

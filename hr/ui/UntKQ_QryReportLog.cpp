@@ -241,3 +241,5 @@ void TFrmKQ_QryReportLog::reject()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_QryReportLog.cpp"

@@ -176,3 +176,5 @@ void TFrmKQ_ReadZwjData::btnClearLogClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_ReadZwjData.cpp"

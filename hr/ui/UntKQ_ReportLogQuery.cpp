@@ -58,3 +58,5 @@ void TFrmKQ_ReportLogQuery::firstShow()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_ReportLogQuery.cpp"

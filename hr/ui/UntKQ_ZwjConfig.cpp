@@ -417,3 +417,5 @@ void TFrmKQ_ZwjConfig::SpeedButton5Click()
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntKQ_ZwjConfig.cpp"

@@ -78,3 +78,5 @@ void TFrmPub_UntHRrightMain::PrintGrid(const QAbstractItemModel &model, const QS
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntPub_UntHRrightMain.cpp"

@@ -178,3 +178,5 @@ void TFrmQT_HrKqGzCnIndex::showEvent(QShowEvent *e)
 }
 
 } // namespace lumba::hr
+
+#include "moc_UntQT_HrKqGzCnIndex.cpp"

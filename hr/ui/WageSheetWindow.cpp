@@ -92,3 +92,5 @@ void WageSheetWindow::btnSumClick()
 }
 
 } // namespace lumba::hr
+
+#include "moc_WageSheetWindow.cpp"

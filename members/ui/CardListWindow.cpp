@@ -544,3 +544,5 @@ void TFrmHY_Guazhang::deleteRow(int row)
 }
 
 } // namespace lumba::members
+
+#include "moc_CardListWindow.cpp"

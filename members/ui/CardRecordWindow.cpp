@@ -1329,3 +1329,5 @@ void CardRecordWindow::btnSaveItemClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_CardRecordWindow.cpp"

@@ -361,3 +361,5 @@ void TFrmHY_CardCzDayAnalyse::btnExportClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_CardValueWindows.cpp"

@@ -147,3 +147,5 @@ QString MemberAnalysisListWindow::shownText(int row, int column) const
 }
 
 } // namespace lumba::members
+
+#include "moc_MemberAnalysisLists.cpp"

@@ -481,3 +481,5 @@ void MemberSwipeWindow::btnKsKClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_MemberSwipeWindow.cpp"

@@ -200,3 +200,5 @@ void PeopleDetailWindow::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::members
+
+#include "moc_PeopleDetailWindow.cpp"

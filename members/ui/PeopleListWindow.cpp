@@ -191,3 +191,5 @@ void PeopleListWindow::btnSaveTypeClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_PeopleListWindow.cpp"

@@ -307,3 +307,5 @@ void TFrmHY_AddMoney::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_AddMoney.cpp"

@@ -245,3 +245,5 @@ void TFrmHY_AddReduceJiFen::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_AddReduceJiFen.cpp"

@@ -46,3 +46,5 @@ void TFrmHY_CallingCard::ShowDetailFrom(const QString &mode)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CallingCard.cpp"

@@ -198,3 +198,5 @@ void TFrmHY_CallingCardDetail::deleteRecord(int row)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CallingCardDetail.cpp"

@@ -665,3 +665,5 @@ void TFrmHY_CardAddMoney::PrintRechargeSlip()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CardAddMoney.cpp"

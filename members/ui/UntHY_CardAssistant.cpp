@@ -316,3 +316,5 @@ void TFrmHY_CardAssistant::btnExitJFClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CardAssistant.cpp"

@@ -391,3 +391,5 @@ void TFrmHY_CardAssistantDetail::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CardAssistantDetail.cpp"

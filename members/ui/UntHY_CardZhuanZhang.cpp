@@ -392,3 +392,5 @@ QString TFrmHY_CardZhuanZhang::PrintTransferSlip()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CardZhuanZhang.cpp"

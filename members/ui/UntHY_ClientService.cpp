@@ -46,3 +46,5 @@ void TFrmHY_ClientService::ShowDetailFrom(const QString &mode)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_ClientService.cpp"

@@ -154,3 +154,5 @@ void TFrmHY_ClientServiceDetail::deleteRecord(int row)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_ClientServiceDetail.cpp"

@@ -130,3 +130,5 @@ QString TFrmHY_CzXfJfOrderAnalyse::shownText(int row, int column) const
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_CzXfJfOrderAnalyse.cpp"

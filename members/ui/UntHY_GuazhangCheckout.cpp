@@ -372,3 +372,5 @@ void TFrmHY_GuazhangCheckout::BtnExitClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_GuazhangCheckout.cpp"

@@ -516,3 +516,5 @@ void TFrmHY_GuazhangDetail::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_GuazhangDetail.cpp"

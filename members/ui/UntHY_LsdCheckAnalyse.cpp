@@ -123,3 +123,5 @@ void TFrmHY_LsdCheckAnalyse::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_LsdCheckAnalyse.cpp"

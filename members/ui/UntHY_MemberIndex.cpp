@@ -124,3 +124,5 @@ void TFrmHY_MemberIndex::DockWindow(const QString &windowClass)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_MemberIndex.cpp"

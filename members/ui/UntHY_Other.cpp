@@ -984,3 +984,5 @@ void TFrmHY_Other::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_Other.cpp"

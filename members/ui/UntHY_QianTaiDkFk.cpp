@@ -169,3 +169,5 @@ void TFrmHY_QianTaiDkFk::ActivatePreIssuedCard()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_QianTaiDkFk.cpp"

@@ -255,3 +255,5 @@ void TFrmHY_QryWinHlp::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_QryWinHlp.cpp"

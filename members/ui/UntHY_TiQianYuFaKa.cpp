@@ -307,3 +307,5 @@ void TFrmHY_TiQianYuFaKa::btnOKClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_TiQianYuFaKa.cpp"

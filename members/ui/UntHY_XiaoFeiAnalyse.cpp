@@ -198,3 +198,5 @@ QString TFrmHY_XiaoFeiAnalyse::shownText(int row, int column) const
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHY_XiaoFeiAnalyse.cpp"

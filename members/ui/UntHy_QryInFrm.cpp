@@ -206,3 +206,5 @@ void TFrmHy_QryInFrm::BtnSaveClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntHy_QryInFrm.cpp"

@@ -270,3 +270,5 @@ void TFrmQT_MemberShuKaEnter::btnDeleteClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntQT_MemberShuKaEnter.cpp"

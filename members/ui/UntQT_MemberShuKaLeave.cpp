@@ -78,3 +78,5 @@ void TFrmQT_MemberShuKaLeave::ProcessSwipe(const QString &text)
 }
 
 } // namespace lumba::members
+
+#include "moc_UntQT_MemberShuKaLeave.cpp"

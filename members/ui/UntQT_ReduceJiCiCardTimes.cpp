@@ -269,3 +269,5 @@ void TFrmQT_ReduceJiCiCardTimes::btnReadVisCardClick()
 }
 
 } // namespace lumba::members
+
+#include "moc_UntQT_ReduceJiCiCardTimes.cpp"

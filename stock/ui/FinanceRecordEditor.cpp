@@ -435,3 +435,5 @@ void FinanceRecordEditor::reject()
 }
 
 } // namespace lumba::stock
+
+#include "moc_FinanceRecordEditor.cpp"

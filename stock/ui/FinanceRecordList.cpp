@@ -130,3 +130,5 @@ void FinanceRecordList::reject()
 }
 
 } // namespace lumba::stock
+
+#include "moc_FinanceRecordList.cpp"

@@ -54,3 +54,5 @@ void GroupBand::follow()
 }
 
 } // namespace lumba::stock
+
+#include "moc_GroupBand.cpp"

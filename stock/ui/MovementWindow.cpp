@@ -199,3 +199,5 @@ void MovementWindow::BtnSaveClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_MovementWindow.cpp"

@@ -292,3 +292,5 @@ void PurchaseReportWindow::btnExportClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_PurchaseReportWindow.cpp"

@@ -993,3 +993,5 @@ bool StockBillWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_StockBillWindow.cpp"

@@ -139,3 +139,5 @@ void StockViewWindow::btnDelClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_StockViewWindow.cpp"

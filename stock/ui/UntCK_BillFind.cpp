@@ -273,3 +273,5 @@ void TFrmCK_BillFind::BtnSaveClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_BillFind.cpp"

@@ -93,3 +93,5 @@ bool TFrmCK_ChoiceCGOrder::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_ChoiceCGOrder.cpp"

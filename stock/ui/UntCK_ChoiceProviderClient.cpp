@@ -210,3 +210,5 @@ bool TFrmCK_ChoiceProviderClient::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_ChoiceProviderClient.cpp"

@@ -8,3 +8,5 @@ TFrmCK_GoodsBsDetail::TFrmCK_GoodsBsDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsBsDetail.cpp"

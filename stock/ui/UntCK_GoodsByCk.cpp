@@ -71,3 +71,5 @@ QString TFrmCK_GoodsByCk::titleFor(const QString &nodeText) const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByCk.cpp"

@@ -19,3 +19,5 @@ TFrmCK_GoodsByDraw::TFrmCK_GoodsByDraw(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByDraw.cpp"

@@ -24,3 +24,5 @@ TFrmCK_GoodsByDrawDetail::TFrmCK_GoodsByDrawDetail(AppContext &ctx, QWidget *par
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByDrawDetail.cpp"

@@ -19,3 +19,5 @@ TFrmCK_GoodsByDrawPerson::TFrmCK_GoodsByDrawPerson(AppContext &ctx, QWidget *par
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByDrawPerson.cpp"

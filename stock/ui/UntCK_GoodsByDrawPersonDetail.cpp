@@ -23,3 +23,5 @@ TFrmCK_GoodsByDrawPersonDetail::TFrmCK_GoodsByDrawPersonDetail(AppContext &ctx, 
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByDrawPersonDetail.cpp"

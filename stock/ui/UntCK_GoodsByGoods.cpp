@@ -22,3 +22,5 @@ TFrmCK_GoodsByGoods::TFrmCK_GoodsByGoods(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByGoods.cpp"

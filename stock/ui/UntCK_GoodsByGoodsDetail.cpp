@@ -15,3 +15,5 @@ TFrmCK_GoodsByGoodsDetail::TFrmCK_GoodsByGoodsDetail(AppContext &ctx, QWidget *p
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByGoodsDetail.cpp"

@@ -42,3 +42,5 @@ void TFrmCK_GoodsByGoodsID::firstShow()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByGoodsID.cpp"

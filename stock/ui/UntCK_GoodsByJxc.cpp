@@ -75,3 +75,5 @@ QString TFrmCK_GoodsByJxc::titleFor(const QString &nodeText) const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByJxc.cpp"

@@ -24,3 +24,5 @@ TFrmCK_GoodsByProvider::TFrmCK_GoodsByProvider(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByProvider.cpp"

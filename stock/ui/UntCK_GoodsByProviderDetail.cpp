@@ -15,3 +15,5 @@ TFrmCK_GoodsByProviderDetail::TFrmCK_GoodsByProviderDetail(AppContext &ctx, QWid
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsByProviderDetail.cpp"

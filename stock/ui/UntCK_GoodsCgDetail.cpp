@@ -8,3 +8,5 @@ TFrmCK_GoodsCgDetail::TFrmCK_GoodsCgDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsCgDetail.cpp"

@@ -203,3 +203,5 @@ bool TFrmCK_GoodsChoice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsChoice.cpp"

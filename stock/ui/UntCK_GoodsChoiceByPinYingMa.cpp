@@ -102,3 +102,5 @@ QString quickGoodsChoice(AppContext &ctx, QWidget *parent, const QList<GoodsStoc
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsChoiceByPinYingMa.cpp"

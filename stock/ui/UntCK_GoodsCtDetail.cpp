@@ -8,3 +8,5 @@ TFrmCK_GoodsCtDetail::TFrmCK_GoodsCtDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsCtDetail.cpp"

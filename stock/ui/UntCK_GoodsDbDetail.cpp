@@ -8,3 +8,5 @@ TFrmCK_GoodsDbDetail::TFrmCK_GoodsDbDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsDbDetail.cpp"

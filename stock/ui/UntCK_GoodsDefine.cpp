@@ -192,3 +192,5 @@ void TFrmCK_GoodsDefine::btnPrintClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsDefine.cpp"

@@ -451,3 +451,5 @@ void TFrmCK_GoodsDefineDetail::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsDefineDetail.cpp"

@@ -15,3 +15,5 @@ TFrmCK_GoodsDetailByGoods::TFrmCK_GoodsDetailByGoods(AppContext &ctx, QWidget *p
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsDetailByGoods.cpp"

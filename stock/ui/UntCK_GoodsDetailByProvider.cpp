@@ -15,3 +15,5 @@ TFrmCK_GoodsDetailByProvider::TFrmCK_GoodsDetailByProvider(AppContext &ctx, QWid
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsDetailByProvider.cpp"

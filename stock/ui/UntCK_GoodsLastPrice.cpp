@@ -143,3 +143,5 @@ bool TFrmCK_GoodsLastPrice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsLastPrice.cpp"

@@ -8,3 +8,5 @@ TFrmCK_GoodsNlDetail::TFrmCK_GoodsNlDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsNlDetail.cpp"

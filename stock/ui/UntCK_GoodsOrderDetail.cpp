@@ -8,3 +8,5 @@ TFrmCK_GoodsOrderDetail::TFrmCK_GoodsOrderDetail(AppContext &ctx, QWidget *paren
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsOrderDetail.cpp"

@@ -8,3 +8,5 @@ TFrmCK_GoodsPdDetail::TFrmCK_GoodsPdDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsPdDetail.cpp"

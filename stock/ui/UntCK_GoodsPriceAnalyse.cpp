@@ -151,3 +151,5 @@ void TFrmCK_GoodsPriceAnalyse::btnDetailClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsPriceAnalyse.cpp"

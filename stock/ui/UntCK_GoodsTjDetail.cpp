@@ -8,3 +8,5 @@ TFrmCK_GoodsTjDetail::TFrmCK_GoodsTjDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsTjDetail.cpp"

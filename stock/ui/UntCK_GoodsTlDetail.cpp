@@ -8,3 +8,5 @@ TFrmCK_GoodsTlDetail::TFrmCK_GoodsTlDetail(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsTlDetail.cpp"

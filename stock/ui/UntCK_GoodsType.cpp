@@ -212,3 +212,5 @@ void TFrmCK_GoodsType::btnDelClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsType.cpp"

@@ -90,3 +90,5 @@ void TFrmCK_GoodsTypeChoice::reject()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_GoodsTypeChoice.cpp"

@@ -468,3 +468,5 @@ void TFrmCK_Other::btnDelClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_Other.cpp"

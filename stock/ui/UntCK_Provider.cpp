@@ -132,3 +132,5 @@ void TFrmCK_Provider::btnExportClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_Provider.cpp"

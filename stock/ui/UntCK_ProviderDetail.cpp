@@ -273,3 +273,5 @@ void TFrmCK_ProviderDetail::closeEvent(QCloseEvent *e)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_ProviderDetail.cpp"

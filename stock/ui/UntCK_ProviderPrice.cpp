@@ -117,3 +117,5 @@ bool TFrmCK_ProviderPrice::deleteCurrent()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_ProviderPrice.cpp"

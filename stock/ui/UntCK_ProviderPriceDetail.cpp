@@ -528,3 +528,5 @@ bool TFrmCK_ProviderPriceDetail::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_ProviderPriceDetail.cpp"

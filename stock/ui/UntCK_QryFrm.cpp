@@ -249,3 +249,5 @@ void TFrmCK_QryFrm::btnDepartmentClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_QryFrm.cpp"

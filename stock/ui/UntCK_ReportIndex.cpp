@@ -57,3 +57,5 @@ QPushButton *TFrmCK_ReportIndex::button(const QString &name) const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_ReportIndex.cpp"

@@ -76,3 +76,5 @@ QString TFrmCK_Stockpile::printTitle() const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_Stockpile.cpp"

@@ -119,3 +119,5 @@ void TFrmCK_StockpileAlert::btnDelClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_StockpileAlert.cpp"

@@ -64,3 +64,5 @@ QString TFrmCK_StockpileByWarehouse::printTitle() const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_StockpileByWarehouse.cpp"

@@ -132,3 +132,5 @@ bool TFrmCK_WarehouseChoice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_WarehouseChoice.cpp"

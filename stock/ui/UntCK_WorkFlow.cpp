@@ -186,3 +186,5 @@ void TFrmCK_WorkFlow::DockForm(const QString &windowClass, const QString &captio
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCK_WorkFlow.cpp"

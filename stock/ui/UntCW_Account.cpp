@@ -168,3 +168,5 @@ void TFrmCW_Account::reject()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_Account.cpp"

@@ -190,3 +190,5 @@ void TFrmCW_AccountDetail::reject()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_AccountDetail.cpp"

@@ -170,3 +170,5 @@ void TFrmCW_BookOfAccount::btnExportClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_BookOfAccount.cpp"

@@ -275,3 +275,5 @@ void TFrmCW_CsCheckout::btnZhaiYaoClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_CsCheckout.cpp"

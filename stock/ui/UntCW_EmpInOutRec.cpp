@@ -94,3 +94,5 @@ void TFrmCW_EmpInOutRec::btnFindClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_EmpInOutRec.cpp"

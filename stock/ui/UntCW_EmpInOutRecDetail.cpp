@@ -72,3 +72,5 @@ QStringList TFrmCW_EmpInOutRecDetail::voucherLines() const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_EmpInOutRecDetail.cpp"

@@ -317,3 +317,5 @@ void TFrmCW_Gathering::btnExportClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_Gathering.cpp"

@@ -156,3 +156,5 @@ void TFrmCW_GatheringAdd::btnOKClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_GatheringAdd.cpp"

@@ -119,3 +119,5 @@ void TFrmCW_InOutRec::btnQueryClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_InOutRec.cpp"

@@ -135,3 +135,5 @@ QStringList TFrmCW_InOutRecDetail::voucherLines() const
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_InOutRecDetail.cpp"

@@ -161,3 +161,5 @@ SubjectChoice FinanceSubjectPicker::pickSubject(AppContext &ctx, QWidget *parent
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_KuZhaiYaoChoice.cpp"

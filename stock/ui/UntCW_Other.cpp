@@ -609,3 +609,5 @@ void TFrmCW_Other::reject()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_Other.cpp"

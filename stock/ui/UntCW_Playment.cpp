@@ -178,3 +178,5 @@ void TFrmCW_Playment::btnExportClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_Playment.cpp"

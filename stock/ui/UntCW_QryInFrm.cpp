@@ -143,3 +143,5 @@ BoundQuery askFinanceQuery(AppContext &ctx, QWidget *parent, const QString &page
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntCW_QryInFrm.cpp"

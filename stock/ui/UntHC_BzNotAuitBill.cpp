@@ -253,3 +253,5 @@ void TFrmHC_BzNotAuitBill::btnEditClick()
 }
 
 } // namespace lumba::stock
+
+#include "moc_UntHC_BzNotAuitBill.cpp"

@@ -93,3 +93,5 @@ void CardMemo::place()
 }
 
 } // namespace lumba::terminal
+
+#include "moc_KioskCardWindow.cpp"

@@ -115,3 +115,5 @@ QString kioskPageStyleSheet()
 }
 
 } // namespace lumba::terminal
+
+#include "moc_KioskTouch.cpp"

@@ -190,3 +190,5 @@ void TFrmCs_CropAD::changeEvent(QEvent *event)
 }
 
 } // namespace lumba::terminal
+
+#include "moc_UntCs_CropAD.cpp"

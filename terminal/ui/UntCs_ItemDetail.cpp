@@ -224,3 +224,5 @@ void TFrmCs_ItemDetail::scaleToPage()
 }
 
 } // namespace lumba::terminal
+
+#include "moc_UntCs_ItemDetail.cpp"

@@ -326,3 +326,5 @@ void TFrmCs_ShowLifePicture::scaleToWindow()
 }
 
 } // namespace lumba::terminal
+
+#include "moc_UntCs_ShowLifePicture.cpp"

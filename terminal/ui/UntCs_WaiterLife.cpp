@@ -287,3 +287,5 @@ void TFrmCs_WaiterLife::scaleToPage()
 }
 
 } // namespace lumba::terminal
+
+#include "moc_UntCs_WaiterLife.cpp"

@@ -156,3 +156,5 @@ void TFrmCs_WaiterModPwd::btnCloseClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntCs_WaiterModPwd.cpp"

@@ -177,3 +177,5 @@ bool TFrmKQ_WaiterGpLpLog::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntKQ_WaiterGpLpLog.cpp"

@@ -214,3 +214,5 @@ bool TFrmMz_ShuKaShiftControl::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntMz_ShuKaShiftControl.cpp"

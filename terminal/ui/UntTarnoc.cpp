@@ -351,3 +351,5 @@ void TFrmTarnoc::changeEvent(QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntTarnoc.cpp"

@@ -65,3 +65,5 @@ void ChoiceListDialog::btnOkClick()
 }
 
 } // namespace lumba
+
+#include "moc_ChoiceListDialog.cpp"

@@ -339,3 +339,5 @@ QList<QPair<QString, QString>> opts(std::initializer_list<std::pair<const char *
 }
 
 } // namespace lumba::Settings
+
+#include "moc_SettingsPages.cpp"

@@ -126,3 +126,5 @@ void TFrmQT_SysTemIndex::openModPersonInfo()
 }
 
 } // namespace lumba
+
+#include "moc_UntQT_SysTemIndex.cpp"

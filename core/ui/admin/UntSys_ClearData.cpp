@@ -141,3 +141,5 @@ void TFrmSys_ClearData::btnClearCkClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_ClearData.cpp"

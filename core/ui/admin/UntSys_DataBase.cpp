@@ -78,3 +78,5 @@ void TFrmSys_DataBase::btnBackupClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_DataBase.cpp"

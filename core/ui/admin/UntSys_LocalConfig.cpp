@@ -396,3 +396,5 @@ void TFrmSys_LocalConfig::BtnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_LocalConfig.cpp"

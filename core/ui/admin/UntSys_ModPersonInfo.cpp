@@ -127,3 +127,5 @@ void TFrmSys_ModPersonInfo::btnModImeClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_ModPersonInfo.cpp"

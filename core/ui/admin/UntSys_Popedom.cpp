@@ -587,3 +587,5 @@ void TFrmSys_Popedom::saveRights()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_Popedom.cpp"

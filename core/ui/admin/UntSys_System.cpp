@@ -345,3 +345,5 @@ void TFrmSys_System::BtnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_System.cpp"

@@ -131,3 +131,5 @@ void TFrmSys_WaiterOrderRule::BtnSaveClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_WaiterOrderRule.cpp"

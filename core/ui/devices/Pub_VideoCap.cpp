@@ -191,3 +191,5 @@ QString TakeVideoPhoto(AppContext &ctx)
 }
 
 } // namespace lumba
+
+#include "moc_Pub_VideoCap.cpp"

@@ -52,3 +52,5 @@ std::unique_ptr<CardReaders> makeCardReaders(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace lumba
+
+#include "moc_SwipeCardDialog.cpp"

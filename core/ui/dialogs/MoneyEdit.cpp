@@ -27,3 +27,5 @@ bool TMoneyEdit::value(Money *out) const
 }
 
 } // namespace lumba
+
+#include "moc_MoneyEdit.cpp"

@@ -145,3 +145,5 @@ void PicShow::mousePressEvent(QMouseEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_PicShow.cpp"

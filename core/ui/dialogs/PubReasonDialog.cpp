@@ -101,3 +101,5 @@ void TFrmPub_ReasonDialog::reject()
 }
 
 } // namespace lumba
+
+#include "moc_PubReasonDialog.cpp"

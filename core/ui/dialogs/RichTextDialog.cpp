@@ -65,3 +65,5 @@ QString RichTextDialog::html() const
 }
 
 } // namespace lumba
+
+#include "moc_RichTextDialog.cpp"

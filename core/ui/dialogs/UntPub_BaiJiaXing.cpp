@@ -194,3 +194,5 @@ void TFrmPub_BaiJiaXing::reject()
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_BaiJiaXing.cpp"

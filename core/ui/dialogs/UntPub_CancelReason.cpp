@@ -15,3 +15,5 @@ QStringList TFrmPub_CancelReason::loadReasons()
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_CancelReason.cpp"

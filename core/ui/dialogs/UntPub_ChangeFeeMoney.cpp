@@ -108,3 +108,5 @@ void TFrmPub_ChangeFeeMoney::btnCloseClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_ChangeFeeMoney.cpp"

@@ -117,3 +117,5 @@ void TFrmPub_ChoiceBanCi::reject()
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_ChoiceBanCi.cpp"

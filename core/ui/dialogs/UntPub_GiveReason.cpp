@@ -15,3 +15,5 @@ QStringList TFrmPub_GiveReason::loadReasons()
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_GiveReason.cpp"

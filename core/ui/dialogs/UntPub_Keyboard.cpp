@@ -110,3 +110,5 @@ void TFrmPub_Keyboard::reject()
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_Keyboard.cpp"

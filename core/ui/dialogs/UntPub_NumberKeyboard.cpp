@@ -137,3 +137,5 @@ bool TFrmPub_NumberKeyboard::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace lumba
+
+#include "moc_UntPub_NumberKeyboard.cpp"

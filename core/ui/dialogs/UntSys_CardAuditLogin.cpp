@@ -199,3 +199,5 @@ void TFrmSys_CardAuditLogin::reject()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_CardAuditLogin.cpp"

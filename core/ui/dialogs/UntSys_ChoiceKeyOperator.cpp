@@ -147,3 +147,5 @@ void TFrmSys_ChoiceKeyOperator::reject()
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_ChoiceKeyOperator.cpp"

@@ -231,3 +231,5 @@ void TFrmSys_MulAudioPicShow::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace lumba
+
+#include "moc_UntSys_MulAudioPicShow.cpp"

@@ -90,3 +90,5 @@ QString ReportPreview::askAndExport(QWidget *parent, Prompter &prompter, bool ex
 }
 
 } // namespace lumba
+
+#include "moc_ReportPreview.cpp"

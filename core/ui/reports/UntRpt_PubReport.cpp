@@ -361,3 +361,5 @@ void TFrmRpt_PubReport::btnCloseClick()
 }
 
 } // namespace lumba
+
+#include "moc_UntRpt_PubReport.cpp"
