@@ -1,6 +1,7 @@
 #include "checkout/BillLinePricing.h"
 
 #include "core/Dataset.h"
+#include "core/CodeText.h"
 #include "core/Db.h"
 #include "frontdesk/TimedItems.h"
 
@@ -10,15 +11,15 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kConflict = QStringLiteral("计时项目已被其他电脑结帐或取消,请重新结帐!");
+const QString kTimedItemsTaken = QStringLiteral("计时项目已被其他电脑结帐或取消,请重新结帐!");
 
 // Lines per write-back statement: well within both databases' limits on
 // bound values, and one statement for any bill a store will see.
 constexpr int kLinesPerUpdate = 500;
 
-bool yes(const QVariant &v)
+bool yesValue(const QVariant &v)
 {
-    return v.toString().trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
+    return isYes(v.toString());
 }
 
 Money quantity(const QVariant &v)
@@ -49,19 +50,19 @@ QList<BillLine> BillLinePricing::readLines(const QString &KTSN)
         l.Number = quantity(r.value(3));
         l.Price = Money::fromVariant(r.value(4));
         l.GiveNumber = quantity(r.value(5));
-        l.isGive = yes(r.value(6));
-        l.IsAgio = yes(r.value(7));
+        l.isGive = yesValue(r.value(6));
+        l.IsAgio = yesValue(r.value(7));
         l.AgioRate = quantity(r.value(8));
         l.AgioMoney = Money::fromVariant(r.value(9));
         l.JiCiNumber = quantity(r.value(10));
         l.VipType = r.value(11).toString();
         l.WaiterPayMoney = Money::fromVariant(r.value(12));
-        l.isJiFen = yes(r.value(13));
-        l.isGifts = yes(r.value(14));
-        l.isServerMoney = yes(r.value(15));
+        l.isJiFen = yesValue(r.value(13));
+        l.isGifts = yesValue(r.value(14));
+        l.isServerMoney = yesValue(r.value(15));
         l.FeeMoney = Money::fromVariant(r.value(16));
         l.ChengBen = Money::fromVariant(r.value(17));
-        l.isCheckOut = yes(r.value(18));
+        l.isCheckOut = yesValue(r.value(18));
         l.isMulPrice = r.value(19).toString().trimmed();
         l.BuyDishDate = r.value(20).toString();
         l.SvrStartTime = r.value(21).toString();
@@ -134,7 +135,7 @@ BillLinePricing::Result BillLinePricing::price(const QString &KTSN, const LinePr
             tx.rollback();
             Result conflict;
             conflict.outcome = Outcome::Conflict;
-            conflict.message = kConflict;
+            conflict.message = kTimedItemsTaken;
             return conflict;
         }
     }
@@ -146,14 +147,14 @@ LinePricingSettings linePricingSettings(const Dataset &snConfig, const Dataset &
 {
     LinePricingSettings s;
     s.isJsTcZJEAgio = snConfig.value(QStringLiteral("isJsTcZJEAgio")).toString().trimmed();
-    s.isCalGiftsMoney = yes(snConfig.value(QStringLiteral("isCalGiftsMoney")));
-    s.isCalServiceMoney = yes(snConfig.value(QStringLiteral("isCalServiceMoney")));
+    s.isCalGiftsMoney = yesValue(snConfig.value(QStringLiteral("isCalGiftsMoney")));
+    s.isCalServiceMoney = yesValue(snConfig.value(QStringLiteral("isCalServiceMoney")));
     // The catalogue row's copies; a row without them counts as the front-desk
     // row's default, "y".
     const QVariant gifts = cyConfig.value(QStringLiteral("isCalGiftsMoney"));
     const QVariant service = cyConfig.value(QStringLiteral("isCalServiceMoney"));
-    s.timedCalGiftsMoney = !gifts.isValid() || yes(gifts);
-    s.timedCalServiceMoney = !service.isValid() || yes(service);
+    s.timedCalGiftsMoney = !gifts.isValid() || yesValue(gifts);
+    s.timedCalServiceMoney = !service.isValid() || yesValue(service);
     return s;
 }
 

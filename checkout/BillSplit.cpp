@@ -4,6 +4,7 @@
 #include "core/BillNoBlock.h"
 #include "core/Clock.h"
 #include "core/DataHelpers.h"
+#include "core/CodeText.h"
 #include "core/Db.h"
 #include "core/Ids.h"
 #include "frontdesk/HandRow.h"
@@ -47,11 +48,6 @@ QString caseOf(const QString &key, const QList<QPair<QVariant, QVariant>> &pairs
         values << p.first << p.second;
     }
     return sql + QStringLiteral(" END");
-}
-
-bool yes(const QString &flag)
-{
-    return flag.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -122,7 +118,7 @@ SplitOutcome splitHands(Db &db, const Clock &clock, const QString &ktsn, const Q
     QSet<QString> now;
     for (const QSqlRecord &h : hands) {
         now.insert(h.value(0).toString());
-        if (moving.contains(h.value(0).toString()) && yes(h.value(1).toString()))
+        if (moving.contains(h.value(0).toString()) && isYes(h.value(1).toString()))
             return out;
     }
     if (now != shown || now.size() != staying.size() + moving.size())

@@ -7,8 +7,6 @@ namespace lumba::checkout {
 namespace {
 
 constexpr int64_t kYuan = Money::Scale;
-const Money kOne = Money::fromYuan(1);
-
 bool isKind(const QString &value, const char *kind)
 {
     return value.trimmed().compare(QLatin1String(kind), Qt::CaseInsensitive) == 0;
@@ -148,7 +146,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
             *edit = Money();
     }
     if (!e.EdtCashAgioRate)
-        e.EdtCashAgioRate = kOne;
+        e.EdtCashAgioRate = kFullRate;
     if (!e.CbxLtMoney)
         e.CbxLtMoney = 0;
     const Money serverRate = *e.dbServerRate;
@@ -174,7 +172,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
         return refuse(t, QStringLiteral("服务费率不能小于0!"), BillField::dbServerRate);
     if (inGifts.isNegative())
         return refuse(t, QStringLiteral("收回赠劵不能小于0!"), BillField::EdtInGiftsMoney);
-    if (cashRate > kOne || cashRate.isNegative())
+    if (cashRate > kFullRate || cashRate.isNegative())
         return refuse(t, QStringLiteral("总金额折扣率不能大于1或小于0!"), BillField::EdtCashAgioRate);
     if (deposit.isNegative())
         return refuse(t, QStringLiteral("押金不能小于0!"), BillField::EdtItemCheckMoney);
@@ -214,7 +212,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
 
     // 7. and 8. Vouchers taken back beyond their base; the discount total.
     t.EdtInGiftsMoreMoney = inGifts > lines.dbItemGiftsMoney ? inGifts - lines.dbItemGiftsMoney : Money();
-    t.dbAgioZsMoney = lines.dbItemGiveMoney + t.EdtCashAgioMoney + t.JionAgioMoney.times(kOne - cashRate)
+    t.dbAgioZsMoney = lines.dbItemGiveMoney + t.EdtCashAgioMoney + t.JionAgioMoney.times(kFullRate - cashRate)
                       + (inGifts - t.EdtInGiftsMoreMoney) + C;
 
     // 9. and 10. The amount due, rounded.
@@ -274,7 +272,7 @@ BillTotals CalBillMoney(const LineSums &lines, const BillEdits &in, const BillTo
 
     // 17. Gift vouchers handed out. Without the switch a bill qualifies only
     // when it has no whole-bill discount, neither a rate nor an amount.
-    const bool qualifies = cashRate == kOne && t.EdtCashAgioMoney.isZero();
+    const bool qualifies = cashRate == kFullRate && t.EdtCashAgioMoney.isZero();
     if (!settings.isGifts || !(settings.isSwitchGiveGifts || qualifies)) {
         t.EdtOutGiveGifts = Money();
     } else if (entitled(e.VipCardKind, settings)) {

@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/RecordValues.h"
 #include "core/Prompter.h"
 #include "core/devices/Fingerprint.h"
 #include "members/CardRules.h"
@@ -20,7 +21,7 @@ QString figure(Money m)
 }
 
 const QString kNo = QStringLiteral("否");
-const QString kNoHeadOffice = QStringLiteral("网络问题,不能连接总店数据库!");
+using values::kNoHeadOffice;
 const QString kSwipeAgain = QStringLiteral("请重新刷卡!");
 const QString kCardAudit = QStringLiteral("CardAudit");
 

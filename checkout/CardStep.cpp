@@ -10,7 +10,6 @@ namespace lumba::checkout {
 
 namespace {
 
-const QString kFocus = QStringLiteral("EdtAcceptMoney");
 
 // Whether the ini's isNotAgioAtCheck withholds the card's discount.
 bool withheld(const CheckoutSession &s, const QString &option)
@@ -34,7 +33,7 @@ QString applyCardChoice(CheckoutSession &s, const CardChoice &c)
     const CheckoutEnvironment &env = s.environment();
     if (c.PayCardKind.trimmed().isEmpty()) {
         s.VipCardKind.clear();
-        return kFocus;
+        return kAcceptMoneyEdit;
     }
     s.VipCardCode = c.CardCode;
     s.VipCardConfirmed = true; // the dialog took it with its password (or finger)
@@ -67,7 +66,7 @@ QString applyCardChoice(CheckoutSession &s, const CardChoice &c)
 
     if (s.VipAgioRate < 0 || s.VipAgioRate > 1) {
         env.prompter.information(QStringLiteral("折扣率不能小于0或大于1!"));
-        return kFocus;
+        return kAcceptMoneyEdit;
     }
     auto ini = [&](const char *key) {
         return env.readIni ? env.readIni(QStringLiteral("Member"), QString::fromLatin1(key)) : QStringLiteral("n");
@@ -82,7 +81,7 @@ QString applyCardChoice(CheckoutSession &s, const CardChoice &c)
         Db::Transaction tx(db);
         if (s.VipCardTypeID.trimmed().isEmpty() || sameCode(s.VipCardKind, PayType::DiscountCard)) {
             if (withheld(s, notAtCheck))
-                return kFocus;
+                return kAcceptMoneyEdit;
             s.EdtCashAgioRate = s.VipAgioRate;
             s.ApplyCashAgioRate();
         } else if (Db *zd = env.headOffice ? env.headOffice() : nullptr) {
@@ -97,7 +96,7 @@ QString applyCardChoice(CheckoutSession &s, const CardChoice &c)
             } else {
                 // A withheld discount takes the card's items with it.
                 if (withheld(s, notAtCheck))
-                    return kFocus;
+                    return kAcceptMoneyEdit;
                 s.EdtCashAgioRate = s.VipAgioRate;
                 s.ApplyCashAgioRate();
             }
@@ -145,7 +144,7 @@ QString applyCardChoice(CheckoutSession &s, const CardChoice &c)
             slot.AttachVipID = s.VipAttachCode;
         }
     }
-    return kFocus;
+    return kAcceptMoneyEdit;
 }
 
 } // namespace lumba::checkout

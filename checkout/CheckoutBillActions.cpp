@@ -4,6 +4,7 @@
 #include "checkout/SettledBill.h"
 #include "core/DataHelpers.h"
 #include "core/Db.h"
+#include "core/RecordValues.h"
 #include "frontdesk/RowTable.h"
 
 namespace lumba::checkout {
@@ -11,8 +12,8 @@ namespace lumba::checkout {
 using frontdesk::isYes;
 
 namespace {
-const QString kClaimLost = QStringLiteral("该单已空牌或已结帐!");
-const QString kBillChanged = QStringLiteral("账单已被修改,请重新读取!");
+using values::kClaimLost;
+using values::kBillChanged;
 } // namespace
 
 QString storeProvisionalBill(CheckoutSession &s)

@@ -15,16 +15,14 @@ namespace lumba::checkout {
 
 namespace {
 
+using members::plainNumber;
+
 Money moneyOf(const QString &text)
 {
     Money m;
     return Money::parse(text.trimmed(), &m) ? m : Money();
 }
 
-QString plain(Money m)
-{
-    return members::plainNumber(m);
-}
 
 const QString kMoney = QStringLiteral("CAST(? AS NUMERIC)");
 
@@ -252,7 +250,7 @@ std::optional<Money> pointsEarned(const members::CardRuleSettings &rules, const 
 
 QString paymentPointsText(const QString &pointsRule, Money points)
 {
-    return pointsRule.trimmed() == QLatin1String("0") || pointsRule.trimmed().isEmpty() ? plain(points)
+    return pointsRule.trimmed() == QLatin1String("0") || pointsRule.trimmed().isEmpty() ? plainNumber(points)
                                                                                          : points.toString(2);
 }
 
@@ -457,8 +455,8 @@ PointCardResult PointCardSettle(CrossDbTransaction &work, CheckoutSession &s, co
     s.CardFaceText += cardFaceBlock(
         rules.settings().foot,
         {QStringLiteral("客户姓名:") + a->clientName, QStringLiteral("会员卡种:") + a->cardTypeName,
-         QStringLiteral("卡面编号:") + a->cardFaceId, QStringLiteral("原有积分:") + plain(o),
-         QStringLiteral("本次积分:") + plain(t - o), QStringLiteral("累计积分:") + plain(t), QString(23, QLatin1Char('*')),
+         QStringLiteral("卡面编号:") + a->cardFaceId, QStringLiteral("原有积分:") + plainNumber(o),
+         QStringLiteral("本次积分:") + plainNumber(t - o), QStringLiteral("累计积分:") + plainNumber(t), QString(23, QLatin1Char('*')),
          QStringLiteral("卡类原值:0"), QStringLiteral("本次消费:0"), QStringLiteral("当前余额:0"),
          QStringLiteral("发卡时间:") + now.toString(QStringLiteral("yy-MM-dd HH:mm")),
          QStringLiteral("卡有效期:") + a->endDate});

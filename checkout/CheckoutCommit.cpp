@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
+#include "core/RecordValues.h"
 #include "core/OperatorSession.h"
 #include "core/Prompter.h"
 #include "dispatch/RotationQueue.h"
@@ -62,9 +63,9 @@ const QStringList &specialPaymentTypes()
     return t;
 }
 
-const QString kClaimLost = QStringLiteral("该单已空牌或已结帐!");
-const QString kBillChanged = QStringLiteral("账单已被修改,请重新读取!");
-const QString kNoHeadOffice = QStringLiteral("网络问题,不能连接总店数据库!");
+using values::kClaimLost;
+using values::kBillChanged;
+using values::kNoHeadOffice;
 
 } // namespace
 

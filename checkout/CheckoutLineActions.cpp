@@ -2,6 +2,7 @@
 #include "core/CodeText.h"
 
 #include "checkout/CheckoutSession.h"
+#include "checkout/LinePricing.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
@@ -19,7 +20,6 @@ using orders::OrderLine;
 
 namespace {
 
-const QString kFocus = QStringLiteral("EdtAcceptMoney");
 const QString kCountCard = QStringLiteral("JiCiCard");
 const QString kPeriodCard = QStringLiteral("ShiDuanCard");
 const int kRightChangePrice = 270;
@@ -57,11 +57,6 @@ QString shortAmount(Money m)
 QVariant textOf(const QString &text)
 {
     return QVariant(text.trimmed().isEmpty() ? QStringLiteral("") : text.trimmed());
-}
-
-bool coveredByCard(const QString &vipType)
-{
-    return sameCode(vipType, kCountCard) || sameCode(vipType, kPeriodCard);
 }
 
 // Thrown inside an action's transaction: it rolls back, then the text is
@@ -164,7 +159,7 @@ bool CheckoutLineActions::writeCheckedLine(const QString &lsh, const QString &se
 QString CheckoutLineActions::itemAgio(int index)
 {
     if (index < 0 || index >= m_s.qryBuyItem.size())
-        return kFocus;
+        return kAcceptMoneyEdit;
     const OrderLine line = m_s.qryBuyItem[index];
     const auto check = [](const OrderLine &l) -> QString {
         if (isYes(l.isGive))
@@ -206,7 +201,7 @@ QString CheckoutLineActions::itemAgio(int index)
 QString CheckoutLineActions::waiterFee(int index)
 {
     if (index < 0 || index >= m_s.qryBuyItem.size())
-        return kFocus;
+        return kAcceptMoneyEdit;
     const OrderLine line = m_s.qryBuyItem[index];
     if (isNo(line.isNeedWaiter))
         return refuse(frontdesk::noTechnicianNeededMessage());
@@ -240,7 +235,7 @@ QString CheckoutLineActions::waiterFee(int index)
 QString CheckoutLineActions::changePrice(int index)
 {
     if (index < 0 || index >= m_s.qryBuyItem.size())
-        return kFocus;
+        return kAcceptMoneyEdit;
     const OrderLine line = m_s.qryBuyItem[index];
     Db &db = m_s.environment().store;
     if (!HasRight(db, m_op, kRightChangePrice)) {
@@ -277,7 +272,7 @@ QString CheckoutLineActions::changePrice(int index)
 QString CheckoutLineActions::giveItem(int index)
 {
     if (index < 0 || index >= m_s.qryBuyItem.size())
-        return kFocus;
+        return kAcceptMoneyEdit;
     const OrderLine line = m_s.qryBuyItem[index];
     // A line paid by a card, coupon or ticket is not given on top: the
     // cover would still be charged for a free line.
@@ -343,7 +338,7 @@ QString CheckoutLineActions::cancelGive(int index)
                           + QStringLiteral(" AND isGive = 'y'"),
                       {fresh.BuyItemLsh, QStringLiteral("n")});
     });
-    return kFocus;
+    return kAcceptMoneyEdit;
 }
 
 // ---- count and period cards ----
@@ -361,7 +356,7 @@ double CheckoutLineActions::countCardUsesAvailable() const
 QString CheckoutLineActions::jiCiCard(int index)
 {
     if (index < 0 || index >= m_s.qryBuyItem.size())
-        return kFocus;
+        return kAcceptMoneyEdit;
     const OrderLine line = m_s.qryBuyItem[index];
     const bool countCard = sameCode(m_s.EdtCardGroupID, kCountCard);
     const Money available = Money::fromDouble(countCardUsesAvailable());
@@ -373,27 +368,27 @@ QString CheckoutLineActions::jiCiCard(int index)
         return {};
     };
     if (QString m = check(line); !m.isEmpty())
-        return refuse(m, kFocus);
+        return refuse(m, kAcceptMoneyEdit);
     if (countCard && available <= Money())
-        return refuse(QStringLiteral("卡中次数小于等于0,不能抵消项目!"), kFocus);
+        return refuse(QStringLiteral("卡中次数小于等于0,不能抵消项目!"), kAcceptMoneyEdit);
     if (sameCode(line.DishTypeFlag, orders::LineKind::Set) || sameCode(line.DishTypeFlag, orders::LineKind::Goods))
-        return refuse(QStringLiteral("该卡没有绑定该项目!"), kFocus);
+        return refuse(QStringLiteral("该卡没有绑定该项目!"), kAcceptMoneyEdit);
 
     Db &db = m_s.environment().store;
     const auto items = db.rows(QStringLiteral("SELECT ItemCode, CalTimes FROM HY_JiCiCardItem WHERE CardCode = ? ORDER BY ItemCode"),
                                {m_s.DbJiCiCardNo.trimmed()});
     if (items.isEmpty())
-        return refuse(QStringLiteral("该卡没有绑定项目,请在计次时段卡管理重新设置!"), kFocus);
+        return refuse(QStringLiteral("该卡没有绑定项目,请在计次时段卡管理重新设置!"), kAcceptMoneyEdit);
     std::optional<Money> calTimes;
     for (const QSqlRecord &r : items)
         if (!calTimes && sameCode(r.value(0).toString(), line.DishSN))
             calTimes = Money::fromVariant(r.value(1));
     if (!calTimes)
-        return refuse(QStringLiteral("该卡没有绑定该项目!"), kFocus);
+        return refuse(QStringLiteral("该卡没有绑定该项目!"), kAcceptMoneyEdit);
 
     const auto quantity = askNumber(2);
     if (!quantity)
-        return kFocus;
+        return kAcceptMoneyEdit;
     const auto quantityCheck = [&quantity](const OrderLine &l) -> QString {
         if (quantity->isNegative())
             return QStringLiteral("输入数量不能小于0!");
@@ -402,12 +397,12 @@ QString CheckoutLineActions::jiCiCard(int index)
         return {};
     };
     if (QString m = quantityCheck(line); !m.isEmpty())
-        return refuse(m, kFocus);
+        return refuse(m, kAcceptMoneyEdit);
     // A new quantity for the same line replaces the old one: only the
     // difference is counted.
     const Money times = (*quantity - Money::fromDouble(line.JiCiNumber)).times(*calTimes);
     if (countCard && Money::fromDouble(m_s.DbJiCiCardNowTimes) + times > available)
-        return refuse(QStringLiteral("本次抵消次数不能大于原卡中次数!"), kFocus);
+        return refuse(QStringLiteral("本次抵消次数不能大于原卡中次数!"), kAcceptMoneyEdit);
 
     // Quantity 0 takes the card off the line, which is then open to the
     // bill rate and coupons again.
@@ -428,15 +423,15 @@ QString CheckoutLineActions::jiCiCard(int index)
     });
     if (written)
         m_s.DbJiCiCardNowTimes = (Money::fromDouble(m_s.DbJiCiCardNowTimes) + times).toDouble();
-    return kFocus;
+    return kAcceptMoneyEdit;
 }
 
 QString CheckoutLineActions::cancelJiCi(int index)
 {
     if (index < 0 || index >= m_s.qryBuyItem.size())
-        return kFocus;
+        return kAcceptMoneyEdit;
     if (m_s.DbJiCiCardNowTimes == 0)
-        return refuse(QStringLiteral("该卡没有抵消计次项目!"), kFocus);
+        return refuse(QStringLiteral("该卡没有抵消计次项目!"), kAcceptMoneyEdit);
     const CheckoutEnvironment &env = m_s.environment();
     if (!env.headOffice || !env.headOffice())
         return refuse(QStringLiteral("网络问题,不能连接总店数据库!"));
@@ -455,7 +450,7 @@ QString CheckoutLineActions::cancelJiCi(int index)
     m_s.DbJiCiItemMoney = Money();
     m_s.markBillChanged();
     recompute();
-    return kFocus;
+    return kAcceptMoneyEdit;
 }
 
 } // namespace lumba::checkout

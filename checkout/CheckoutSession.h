@@ -21,6 +21,9 @@ class Prompter;
 
 namespace lumba::checkout {
 
+// The tender edit, where the focus goes after most card and line steps.
+inline const QString kAcceptMoneyEdit = QStringLiteral("EdtAcceptMoney");
+
 class CheckoutSession;
 
 // One payment button of the checkout and what was entered for its type:

@@ -19,11 +19,6 @@ namespace lumba::checkout {
 
 namespace {
 
-bool yes(const QString &flag)
-{
-    return sameCode(flag, QStringLiteral("y"));
-}
-
 // Rows per statement of the batched line writes: a bill has fewer lines.
 constexpr int kRowsPerWrite = 1000;
 
@@ -124,7 +119,7 @@ GoodsStockOutResult GoodsStockOut(Db &store, CheckoutSession &s, const OperatorS
             l.dishSn = q.value(2).toString();
             l.warehouseId = q.value(3).toString();
             l.parent = q.value(4).toString();
-            l.part = yes(q.value(5).toString());
+            l.part = isYes(q.value(5).toString());
             l.settled = !sameCode(q.value(6).toString(), QStringLiteral("n"));
             l.number = q.value(7).toDouble();
             l.price = Money::fromVariant(q.value(8));
@@ -229,7 +224,7 @@ void CalWaiterTc(Db &store, CheckoutSession &s, const WaiterTcSettings &settings
                              {s.KTSN});
     while (q.next()) {
         dispatch::CommissionRequest r;
-        r.item.kind = yes(q.value(6).toString()) ? dispatch::CommissionItemKind::SetPart : dispatch::CommissionItemKind::Single;
+        r.item.kind = isYes(q.value(6).toString()) ? dispatch::CommissionItemKind::SetPart : dispatch::CommissionItemKind::Single;
         r.item.itemId = q.value(1).toString();
         r.item.setId = q.value(7).toString();
         r.waiterCode = q.value(2).toString();

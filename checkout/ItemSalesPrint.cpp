@@ -9,11 +9,6 @@ using dispatch::PrintRecord;
 
 namespace {
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("y") : QString();
-}
-
 // Rows that follow one another with the same key make a group: each row
 // learns whether it opens or closes its group and carries the group's sums
 // (one per amount the caller reads from the row).
@@ -34,7 +29,7 @@ QList<QSqlRecord> groupedRecords(const QList<Row> &rows, const std::function<QSt
                 totals[s] += sums.at(s).second(rows.at(i));
         for (int i = first; i <= last; ++i) {
             PrintRecord rec = columns(rows.at(i));
-            rec.text(QStringLiteral("GroupFirst"), flag(i == first)).text(QStringLiteral("GroupLast"), flag(i == last));
+            rec.text(QStringLiteral("GroupFirst"), printFlag(i == first)).text(QStringLiteral("GroupLast"), printFlag(i == last));
             for (int s = 0; s < sums.size(); ++s)
                 rec.number(sums.at(s).first, totals.at(s));
             out << rec;

@@ -4,20 +4,18 @@
 
 namespace lumba::checkout {
 
-namespace {
-
-const Money kOne = Money::fromYuan(1);
-
-bool isKind(const BillLine &l, const char *kind)
-{
-    return l.DishTypeFlag.trimmed().compare(QLatin1String(kind), Qt::CaseInsensitive) == 0;
-}
-
 bool coveredByCard(const QString &vipType)
 {
     const QString t = vipType.trimmed();
     return t.compare(QLatin1String("JiCiCard"), Qt::CaseInsensitive) == 0
            || t.compare(QLatin1String("ShiDuanCard"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool isKind(const BillLine &l, const char *kind)
+{
+    return l.DishTypeFlag.trimmed().compare(QLatin1String(kind), Qt::CaseInsensitive) == 0;
 }
 
 Money notBelowZero(Money m)
@@ -81,7 +79,7 @@ TimedLineSums CalTimeItemMoney(const QList<BillLine> &lines, const QHash<QString
                 s.JionAgioMoney += discounted;
             if (l.isGifts)
                 s.GiftsBase += settings.timedCalGiftsMoney ? m : discounted;
-            s.Discount += m.times(kOne - l.AgioRate);
+            s.Discount += m.times(kFullRate - l.AgioRate);
         }
         if (l.isServerMoney)
             s.ServiceBase += settings.timedCalServiceMoney ? m : discounted;
@@ -113,7 +111,7 @@ LineSums CalItemMoney(const QList<BillLine> &lines, const QHash<QString, TimedLi
             const Money paidBase = paidUnits.times(unitBase);
             if (l.IsAgio && l.VipType.trimmed().isEmpty())
                 s.JionAgioMoney += paidBase;
-            discount += paidBase.times(kOne - l.AgioRate) + l.AgioMoney;
+            discount += paidBase.times(kFullRate - l.AgioRate) + l.AgioMoney;
             if (l.isGifts) {
                 const Money paid = paidUnits.times(l.Price);
                 giftsBase += settings.isCalGiftsMoney ? paid : paid.times(l.AgioRate);

@@ -15,6 +15,12 @@ class Clock;
 
 namespace lumba::checkout {
 
+// A rate of one: the whole amount, nothing off.
+inline const Money kFullRate = Money::fromYuan(1);
+
+// Lines a count or period card pays (VipType JiCiCard or ShiDuanCard).
+bool coveredByCard(const QString &vipType);
+
 // The settings the line sums read. Lines other than timed take their gift
 // and service bases from SN_config, timed lines from CY_config; a flag is
 // on when the row holds "y".

@@ -3,6 +3,7 @@
 
 #include "checkout/CheckoutSession.h"
 #include "core/Db.h"
+#include "core/RecordValues.h"
 #include "core/Prompter.h"
 
 #include <QRegularExpression>
@@ -17,7 +18,7 @@ QString shortText(Money m)
     return QString::number(m.toDouble(), 'g', 15);
 }
 
-const QString kNoHeadOffice = QStringLiteral("网络问题,不能连接总店数据库!");
+using values::kNoHeadOffice;
 const QString kFocus = QStringLiteral("EdtAcceptMoney");
 
 } // namespace

@@ -7,11 +7,6 @@ using dispatch::PrintRecord;
 
 namespace {
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("y") : QString();
-}
-
 // The footer's lines for the page: carriage returns become line breaks.
 QString footForPage(const QString &foot)
 {
@@ -39,7 +34,7 @@ ReportData shiftTakingsReport(const ShiftTakings &takings, const ShiftTakingsTit
             title = QStringLiteral("待定");
         head.text(QStringLiteral("Title%1").arg(i + 1), title);
         if (i >= 4)
-            head.text(QStringLiteral("HasShift%1").arg(i + 1), flag(has));
+            head.text(QStringLiteral("HasShift%1").arg(i + 1), printFlag(has));
     }
     data.head = {head};
     for (const ShiftTakingsRow &r : takings.rows) {
@@ -48,8 +43,8 @@ ReportData shiftTakingsReport(const ShiftTakings &takings, const ShiftTakingsTit
         for (int i = 0; i < kMaxTakingsShifts; ++i)
             rec.text(QStringLiteral("Field%1").arg(i + 2), r.cells[i].value_or(QString()));
         rec.text(QStringLiteral("FiledHz"), r.FiledHz)
-            .text(QStringLiteral("IsSeparator"), flag(r.kind == TakingsRowKind::Separator))
-            .text(QStringLiteral("IsSubtotal"), flag(r.kind == TakingsRowKind::Subtotal));
+            .text(QStringLiteral("IsSeparator"), printFlag(r.kind == TakingsRowKind::Separator))
+            .text(QStringLiteral("IsSubtotal"), printFlag(r.kind == TakingsRowKind::Subtotal));
         data.detail << rec;
     }
     return data;
@@ -70,8 +65,8 @@ ReportData dayMonthReport(const DayMonthTakings &takings, const QString &date)
                            .text(QStringLiteral("Field5"), r.Field5)
                            .text(QStringLiteral("Field6"), r.Field6)
                            .text(QStringLiteral("Field7"), r.Field7)
-                           .text(QStringLiteral("IsSeparator"), flag(r.Field1.isEmpty()))
-                           .text(QStringLiteral("IsSubtotal"), flag(r.Field1 == QLatin1String("XJ")));
+                           .text(QStringLiteral("IsSeparator"), printFlag(r.Field1.isEmpty()))
+                           .text(QStringLiteral("IsSubtotal"), printFlag(r.Field1 == QLatin1String("XJ")));
     return data;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QSqlRecord>
 #include <QString>
 #include <QTime>
@@ -25,6 +26,10 @@ inline const QString kTimeFormat = QStringLiteral("HH:mm");
 // Texts of the messages many screens show.
 inline const QString kHint = QStringLiteral("提示");
 inline const QString kFailure = QStringLiteral("操作失败!");
+inline const QString kNoHeadOffice = QStringLiteral("网络问题,不能连接总店数据库!");
+// A bill that was settled or cleared, or changed, since it was read.
+inline const QString kClaimLost = QStringLiteral("该单已空牌或已结帐!");
+inline const QString kBillChanged = QStringLiteral("账单已被修改,请重新读取!");
 
 // A column of a read row as text.
 inline QString text(const QSqlRecord &r, const char *column)
@@ -36,6 +41,12 @@ inline QString text(const QSqlRecord &r, const char *column)
 inline QVariant money(Money m)
 {
     return QVariant::fromValue(m);
+}
+
+// A date as stored and bound: "yyyy-MM-dd".
+inline QString day(const QDate &d)
+{
+    return d.toString(kDateFormat);
 }
 
 // A time as the lists show it.

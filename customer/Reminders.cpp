@@ -39,10 +39,7 @@ bool hintShown(const QVariant &flag)
     return !isNo(flag.toString());
 }
 
-QString day(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
+using values::day;
 
 } // namespace
 

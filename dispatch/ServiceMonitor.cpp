@@ -11,7 +11,7 @@ namespace lumba::dispatch {
 
 namespace {
 
-const QString kLineColumns = QStringLiteral(
+const QString kMonitorLineColumns = QStringLiteral(
     "BuyItemLsh, ShowOrder, WaiterCode, RoomDetailName, WaiterPzTime, SvrStartTime, SvrEndTime, NowShift, DishName, "
     "AdminName, BuyDishDate, BusinessDate, CheckoutDate, KTSN, WaiterPayMoney, FeeMoney, isCheckOut");
 
@@ -48,7 +48,7 @@ QList<ServiceLineRow> monitorRows(Db &db, const ServiceSearch &search, const QSt
 {
     QString sql = QStringLiteral("SELECT %1, %2 AS Minutes FROM CY_BuyDish WHERE isNeedWaiter = 'y' AND isCancel = 'n' "
                                  "AND isTime = 'y' %3 AND BusinessDate >= ? AND BusinessDate <= ? AND %2 >= ?")
-                      .arg(kLineColumns, minutes, ended);
+                      .arg(kMonitorLineColumns, minutes, ended);
     QVariantList params{search.fromDate, search.toDate, threshold};
     if (!search.waiterCode.isEmpty()) {
         sql += QStringLiteral(" AND WaiterCode = ?");
@@ -166,7 +166,7 @@ QList<ServiceLineRow> searchServiceLines(Db &db, const ServiceSearch &search)
 {
     QString sql = QStringLiteral("SELECT %1 FROM CY_BuyDish WHERE isCancel = 'n' AND isNeedWaiter = 'y' "
                                  "AND BusinessDate >= ? AND BusinessDate <= ? AND COALESCE(WaiterCode, '') = ?")
-                      .arg(kLineColumns);
+                      .arg(kMonitorLineColumns);
     if (search.settledOnly)
         sql += QStringLiteral(" AND isCheckOut = 'y'");
     sql += QStringLiteral(" ORDER BY ShowOrder");

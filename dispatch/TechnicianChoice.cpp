@@ -44,8 +44,8 @@ TechnicianCandidate candidateFrom(const QSqlRecord &r)
 const char *kPlateSelect = PLATE_SELECT;
 const char *kRosterSelect = ROSTER_SELECT;
 // Plates that can take a guest: idle, reserved and Call钟-reserved.
-const char *kPlateColumns = PLATE_SELECT " WHERE WaiterGroupID = ? AND SvrStatus IN (0, 4, 118)";
-const char *kRosterColumns = ROSTER_SELECT " WHERE WaiterGroupID = ?";
+const char *kFreePlatesOfGroup = PLATE_SELECT " WHERE WaiterGroupID = ? AND SvrStatus IN (0, 4, 118)";
+const char *kRosterOfGroup = ROSTER_SELECT " WHERE WaiterGroupID = ?";
 
 // 留牌 of a plate reserved outside the house is an outside kept plate.
 QString keptPlateKind(const TechnicianCandidate &c)
@@ -139,7 +139,7 @@ bool TechnicianChoice::liveQueue() const
 
 void TechnicianChoice::loadCandidates()
 {
-    QString sql = QLatin1String(liveQueue() ? kPlateColumns : kRosterColumns);
+    QString sql = QLatin1String(liveQueue() ? kFreePlatesOfGroup : kRosterOfGroup);
     QVariantList params{m_waiterGroupId};
     const WaiterChoiceRule rule = DispatchSettings::read(m_desk.db).isChoiceWaiterRule();
     if (rule == WaiterChoiceRule::ByItemBinding) {
@@ -176,7 +176,7 @@ bool TechnicianChoice::showBlankBoard()
     m_candidates.clear();
     // Blank board: no counting service on this business day. An empty date
     // counts, a missing one does not.
-    for (const QSqlRecord &r : m_desk.db.rows(QLatin1String(kPlateColumns)
+    for (const QSqlRecord &r : m_desk.db.rows(QLatin1String(kFreePlatesOfGroup)
                                                    + QStringLiteral(" AND (SvrDate < ? OR SvrDate = '') ORDER BY SvrOrder, WaiterCode"),
                                                {m_waiterGroupId, m_businessDate}))
         m_candidates.append(candidateFrom(r));

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/Db.h"
+#include "core/RecordValues.h"
 #include "core/Ids.h"
 
 #include <QSqlRecord>
@@ -15,10 +16,7 @@ namespace {
 
 const QString kSys = QStringLiteral("SYS");
 
-QVariant mv(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 // A change of a stored row that touched nothing: another workstation
 // deleted the row. The transaction rolls back.
@@ -37,10 +35,10 @@ void storeYhk(Db &db, const Pending<YhkRow> &p)
     const YhkRow &r = p.row;
     if (p.isNew)
         db.exec(QStringLiteral("INSERT INTO HY_YHK (YHKID, HotelID, isTransfer, yhkName, agioRate) VALUES (?, ?, 'n', ?, ?)"),
-                {r.YHKID, r.HotelID, r.yhkName, mv(r.agioRate)});
+                {r.YHKID, r.HotelID, r.yhkName, money(r.agioRate)});
     else
         changed(db.execAffected(QStringLiteral("UPDATE HY_YHK SET yhkName = ?, agioRate = ?, isTransfer = 'n' WHERE YHKID = ?"),
-                                {r.yhkName, mv(r.agioRate), r.YHKID}));
+                                {r.yhkName, money(r.agioRate), r.YHKID}));
 }
 
 void storePoints(Db &db, const Pending<PointsBand> &p)
@@ -49,11 +47,11 @@ void storePoints(Db &db, const Pending<PointsBand> &p)
     if (p.isNew)
         db.exec(QStringLiteral("INSERT INTO Hy_JiFen (JiFenID, HotelID, isTransfer, XfDownLimit, XfUpLimit, JiFen) "
                                "VALUES (?, ?, 'n', ?, ?, ?)"),
-                {r.JiFenID, r.HotelID, mv(r.XfDownLimit), mv(r.XfUpLimit), mv(r.JiFen)});
+                {r.JiFenID, r.HotelID, money(r.XfDownLimit), money(r.XfUpLimit), money(r.JiFen)});
     else
         changed(db.execAffected(QStringLiteral("UPDATE Hy_JiFen SET XfDownLimit = ?, XfUpLimit = ?, JiFen = ?, isTransfer = 'n' "
                                                "WHERE JiFenID = ?"),
-                                {mv(r.XfDownLimit), mv(r.XfUpLimit), mv(r.JiFen), r.JiFenID}));
+                                {money(r.XfDownLimit), money(r.XfUpLimit), money(r.JiFen), r.JiFenID}));
 }
 
 void storePointsAgio(Db &db, const Pending<PointsAgioBand> &p)
@@ -62,11 +60,11 @@ void storePointsAgio(Db &db, const Pending<PointsAgioBand> &p)
     if (p.isNew)
         db.exec(QStringLiteral("INSERT INTO HY_JiFenAgioRate (JFAgioID, HotelID, isTransfer, JFDownLimit, JFUpLimit, AgioRate) "
                                "VALUES (?, ?, 'n', ?, ?, ?)"),
-                {r.JFAgioID, r.HotelID, mv(r.JFDownLimit), mv(r.JFUpLimit), mv(r.AgioRate)});
+                {r.JFAgioID, r.HotelID, money(r.JFDownLimit), money(r.JFUpLimit), money(r.AgioRate)});
     else
         changed(db.execAffected(QStringLiteral("UPDATE HY_JiFenAgioRate SET JFDownLimit = ?, JFUpLimit = ?, AgioRate = ?, "
                                                "isTransfer = 'n' WHERE JFAgioID = ?"),
-                                {mv(r.JFDownLimit), mv(r.JFUpLimit), mv(r.AgioRate), r.JFAgioID}));
+                                {money(r.JFDownLimit), money(r.JFUpLimit), money(r.AgioRate), r.JFAgioID}));
 }
 
 void storeGift(Db &db, const Pending<GiftBand> &p)
@@ -75,11 +73,11 @@ void storeGift(Db &db, const Pending<GiftBand> &p)
     if (p.isNew)
         db.exec(QStringLiteral("INSERT INTO HY_CheckOutGifts (GiftsID, HotelID, isTransfer, XfDownLimit, XfUpLimit, GiftsMoney) "
                                "VALUES (?, ?, 'n', ?, ?, ?)"),
-                {r.GiftsID, r.HotelID, mv(r.XfDownLimit), mv(r.XfUpLimit), mv(r.GiftsMoney)});
+                {r.GiftsID, r.HotelID, money(r.XfDownLimit), money(r.XfUpLimit), money(r.GiftsMoney)});
     else
         changed(db.execAffected(QStringLiteral("UPDATE HY_CheckOutGifts SET XfDownLimit = ?, XfUpLimit = ?, GiftsMoney = ?, "
                                                "isTransfer = 'n' WHERE GiftsID = ?"),
-                                {mv(r.XfDownLimit), mv(r.XfUpLimit), mv(r.GiftsMoney), r.GiftsID}));
+                                {money(r.XfDownLimit), money(r.XfUpLimit), money(r.GiftsMoney), r.GiftsID}));
 }
 
 void storeBonus(Db &db, const Pending<BonusBand> &p)
@@ -88,11 +86,11 @@ void storeBonus(Db &db, const Pending<BonusBand> &p)
     if (p.isNew)
         db.exec(QStringLiteral("INSERT INTO HY_ZsCardValeRate (OpLsh, CardTypeID, EndMoney, ZsRate, ZsMoney, isTransfer) "
                                "VALUES (?, ?, ?, ?, ?, 'n')"),
-                {r.OpLsh, r.CardTypeID, mv(r.EndMoney), mv(r.ZsRate), mv(r.ZsMoney)});
+                {r.OpLsh, r.CardTypeID, money(r.EndMoney), money(r.ZsRate), money(r.ZsMoney)});
     else
         changed(db.execAffected(QStringLiteral("UPDATE HY_ZsCardValeRate SET CardTypeID = ?, EndMoney = ?, ZsRate = ?, ZsMoney = ?, "
                                                "isTransfer = 'n' WHERE OpLsh = ?"),
-                                {r.CardTypeID, mv(r.EndMoney), mv(r.ZsRate), mv(r.ZsMoney), r.OpLsh}));
+                                {r.CardTypeID, money(r.EndMoney), money(r.ZsRate), money(r.ZsMoney), r.OpLsh}));
 }
 
 void storeSaleTc(Db &db, const Pending<SaleTcBand> &p)
@@ -101,11 +99,11 @@ void storeSaleTc(Db &db, const Pending<SaleTcBand> &p)
     if (p.isNew)
         db.exec(QStringLiteral("INSERT INTO HY_CardSaleTcRate (OpLsh, StartMoney, EndMoney, TcRate, TcMoney, HotelID, isTransfer) "
                                "VALUES (?, ?, ?, ?, ?, ?, 'n')"),
-                {r.OpLsh, mv(r.StartMoney), mv(r.EndMoney), mv(r.TcRate), mv(r.TcMoney), r.HotelID});
+                {r.OpLsh, money(r.StartMoney), money(r.EndMoney), money(r.TcRate), money(r.TcMoney), r.HotelID});
     else
         changed(db.execAffected(QStringLiteral("UPDATE HY_CardSaleTcRate SET EndMoney = ?, TcRate = ?, TcMoney = ?, isTransfer = 'n' "
                                                "WHERE OpLsh = ?"),
-                                {mv(r.EndMoney), mv(r.TcRate), mv(r.TcMoney), r.OpLsh}));
+                                {money(r.EndMoney), money(r.TcRate), money(r.TcMoney), r.OpLsh}));
 }
 
 } // namespace
@@ -246,7 +244,7 @@ BaseDataStatus CardBaseData::save(const BaseDataEdits &e, const std::optional<Ru
             const CardRuleSettings &r = settings->rules;
             changed(m_store.execAffected(QStringLiteral("UPDATE CY_config SET isJiFenNorm = ?, JiFenPercent = ?, isGiftsNorm = ?, "
                                                         "GiftsNormPercent = ?, isEmpTxTcOne = ? WHERE RowID = ?"),
-                                         {r.isJiFenNorm, mv(r.JiFenPercent), r.isGiftsNorm, mv(r.GiftsNormPercent),
+                                         {r.isJiFenNorm, money(r.JiFenPercent), r.isGiftsNorm, money(r.GiftsNormPercent),
                                           r.isEmpTxTcOne, settings->rowId}));
         }
         if (work)
@@ -330,7 +328,7 @@ BaseDataStatus CardBaseData::addCardTypeItem(const CardTypeItemRow &i)
     const int n = m_store.execAffected(
         QStringLiteral("INSERT INTO HY_CardTypeItem (CardTypeID, ItemCode, ItemName, UnitID, ItemTypeFlg, OpFlag, ItemPrice, ItemNumber) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (CardTypeID, ItemCode, ItemTypeFlg) DO NOTHING"),
-        {i.CardTypeID, i.ItemCode, i.ItemName, i.UnitID, i.ItemTypeFlg, i.OpFlag, mv(i.ItemPrice), mv(i.ItemNumber)});
+        {i.CardTypeID, i.ItemCode, i.ItemName, i.UnitID, i.ItemTypeFlg, i.OpFlag, money(i.ItemPrice), money(i.ItemNumber)});
     return n == 0 ? BaseDataStatus::Duplicate : BaseDataStatus::Done;
 }
 
@@ -338,7 +336,7 @@ BaseDataStatus CardBaseData::updateCardTypeItem(const CardTypeItemRow &i)
 {
     const int n = m_store.execAffected(QStringLiteral("UPDATE HY_CardTypeItem SET OpFlag = ?, ItemPrice = ? "
                                                       "WHERE CardTypeID = ? AND ItemCode = ? AND ItemTypeFlg = ?"),
-                                       {i.OpFlag, mv(i.ItemPrice), i.CardTypeID, i.ItemCode, i.ItemTypeFlg});
+                                       {i.OpFlag, money(i.ItemPrice), i.CardTypeID, i.ItemCode, i.ItemTypeFlg});
     return n == 0 ? BaseDataStatus::RowGone : BaseDataStatus::Done;
 }
 
@@ -387,7 +385,7 @@ BaseDataStatus CardBaseData::updateCategoryRate(const CardTypeAgioRow &rate)
 {
     const int n = m_store.execAffected(QStringLiteral("UPDATE HY_CardTypeAgio SET ItemAgio = ?, isTransfer = 'n', isBackup = 'n' "
                                                       "WHERE CardTypeID = ? AND ItemTypeID = ? AND ItemTypeFalg = ?"),
-                                       {mv(rate.ItemAgio), rate.CardTypeID, rate.ItemTypeID, rate.ItemTypeFalg});
+                                       {money(rate.ItemAgio), rate.CardTypeID, rate.ItemTypeID, rate.ItemTypeFalg});
     return n == 0 ? BaseDataStatus::RowGone : BaseDataStatus::Done;
 }
 

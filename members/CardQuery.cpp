@@ -1,6 +1,7 @@
 #include "members/CardQuery.h"
 
 #include "core/Db.h"
+#include "core/RecordValues.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -19,10 +20,7 @@ constexpr ModeName kModes[] = {
     {CardQueryMode::JiCiCard, "JiCiCard"}, {CardQueryMode::AddMoney, "AddMoney"}, {CardQueryMode::tbHYFX, "tbHYFX"},
 };
 
-QString day(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
+using values::day;
 
 // Conditions in the order they are added.
 class Conditions

@@ -4,6 +4,7 @@
 #include "core/CrossDbTransaction.h"
 #include "members/CardLogEntry.h"
 #include "members/CardRules.h"
+#include "members/MemberEntrance.h"
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 
@@ -13,18 +14,6 @@ namespace {
 
 using values::money;
 
-// A value as the face shows it: no trailing zeros ("130", "0.5").
-QString plain(Money m)
-{
-    QString t = m.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t;
-}
 
 } // namespace
 
@@ -257,20 +246,20 @@ QString rechargeFaceText(RechargeKind kind, const MemberCard &card, const CardVa
     lines << QStringLiteral("客户姓名:") + card.ClientName << QStringLiteral("会员卡种:") + card.CardTypeName
           << QStringLiteral("卡面编号:") + card.CardFaceID;
     if (kind == RechargeKind::StoredValue)
-        lines << QStringLiteral("原有积分:") + plain(card.NowJiFen) << QStringLiteral("本次积分:0");
-    lines << QStringLiteral("累计积分:") + plain(card.NowJiFen);
+        lines << QStringLiteral("原有积分:") + plainNumber(card.NowJiFen) << QStringLiteral("本次积分:0");
+    lines << QStringLiteral("累计积分:") + plainNumber(card.NowJiFen);
     lines << QString(23, QLatin1Char('*'));
     switch (kind) {
     case RechargeKind::StoredValue:
-        lines << QStringLiteral("卡中原值:") + plain(row.OldCardValue) << QStringLiteral("本次充值:") + plain(row.CardValue)
-              << QStringLiteral("优惠金额:") + plain(row.ZsCardValue) << QStringLiteral("充后金额:") + plain(row.NowCardValue);
+        lines << QStringLiteral("卡中原值:") + plainNumber(row.OldCardValue) << QStringLiteral("本次充值:") + plainNumber(row.CardValue)
+              << QStringLiteral("优惠金额:") + plainNumber(row.ZsCardValue) << QStringLiteral("充后金额:") + plainNumber(row.NowCardValue);
         break;
     case RechargeKind::Count:
-        lines << QStringLiteral("原先次数:") + plain(row.OldCardValue) << QStringLiteral("本次充值:") + plain(row.CardValue)
-              << QStringLiteral("收到金额:") + plain(row.ZsCardValue) << QStringLiteral("充后次数:") + plain(row.NowCardValue);
+        lines << QStringLiteral("原先次数:") + plainNumber(row.OldCardValue) << QStringLiteral("本次充值:") + plainNumber(row.CardValue)
+              << QStringLiteral("收到金额:") + plainNumber(row.ZsCardValue) << QStringLiteral("充后次数:") + plainNumber(row.NowCardValue);
         break;
     case RechargeKind::TimePeriod:
-        lines << QStringLiteral("本次充值:") + plain(row.ZsCardValue);
+        lines << QStringLiteral("本次充值:") + plainNumber(row.ZsCardValue);
         break;
     }
     lines << QStringLiteral("充值日期:") + row.CreateDate << QStringLiteral("卡有效期:") + newEndDate;

@@ -7,6 +7,7 @@
 #include "core/OperatorSession.h"
 #include "members/CardStore.h"
 #include "members/MemberCards.h"
+#include "members/MemberEntrance.h"
 
 #include <QSqlRecord>
 
@@ -19,18 +20,6 @@ namespace lumba::members {
 
 namespace {
 
-// A value as the history text shows it: plain digits, no trailing zeros.
-QString plain(Money m)
-{
-    QString t = m.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t;
-}
 
 CardServiceResult refusal(CardServiceStatus status, const QString &message)
 {
@@ -184,7 +173,7 @@ CardServiceResult performCardService(CrossDbTransaction &work, const CardService
             == 0)
             return conflict();
     } else { // CardUpdate
-        const QString history = QStringLiteral("原卡号:") + oldChip + QStringLiteral(",余额:") + plain(card.MoneyOrTimes)
+        const QString history = QStringLiteral("原卡号:") + oldChip + QStringLiteral(",余额:") + plainNumber(card.MoneyOrTimes)
                                 + QStringLiteral(",有效期:") + card.EndDate + QStringLiteral(",卡类:") + card.CardTypeName
                                 + QStringLiteral(",办卡:") + card.CreateDate + QStringLiteral(",启用:") + card.StartDate
                                 + QStringLiteral(";") + card.XingQHH;

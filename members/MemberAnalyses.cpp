@@ -1,6 +1,7 @@
 #include "members/MemberAnalyses.h"
 
 #include "core/Db.h"
+#include "core/RecordValues.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -21,10 +22,7 @@ constexpr KindName kAnalysisKinds[] = {
     {MemberAnalysisKind::AddCardValue, "AddCardValue"},
 };
 
-QString day(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
+using values::day;
 
 const QString kIdCard = QStringLiteral("IdCard");
 const QString kJiCiCard = QStringLiteral("JiCiCard");
@@ -44,7 +42,7 @@ QStringList kindsOf(MemberAnalysisFilter::CardKinds k)
 }
 
 // Conditions joined by AND in the order added, with their values.
-class Conditions
+class AnalysisConditions
 {
 public:
     void add(const QString &condition, const QVariantList &values = {})
@@ -73,7 +71,7 @@ private:
 
 // The conditions the birthday page puts on cards and clients alike: the
 // window, then store, card type and sex when chosen.
-void birthdayWindow(Conditions &c, const MemberAnalysisFilter &f)
+void birthdayWindow(AnalysisConditions &c, const MemberAnalysisFilter &f)
 {
     if (f.birthMode == MemberAnalysisFilter::BirthMode::BirthDate) {
         // The date part: cards keep a date and time, clients a date.
@@ -163,11 +161,11 @@ QString memberAnalysisCaption(const MemberAnalysisFilter &filter)
 
 BoundStatement birthdayListStatement(const HeadOfficeDb &ho, const MemberAnalysisFilter &f)
 {
-    Conditions cards;
+    AnalysisConditions cards;
     birthdayWindow(cards, f);
     if (!f.card.isEmpty())
         cards.add(QStringLiteral("(CardCode = ? OR CardFaceID = ?)"), {f.card, f.card});
-    Conditions clients;
+    AnalysisConditions clients;
     birthdayWindow(clients, f);
     if (!f.card.isEmpty())
         clients.add(QStringLiteral("(WldwID = ? OR UnitName = ?)"), {f.card, f.card});
@@ -189,7 +187,7 @@ BoundStatement birthdayListStatement(const HeadOfficeDb &ho, const MemberAnalysi
 
 BoundStatement expiryListStatement(const HeadOfficeDb &ho, const MemberAnalysisFilter &f)
 {
-    Conditions c;
+    AnalysisConditions c;
     c.add(QStringLiteral("EndDate >= ? AND EndDate <= ?"), {day(f.from), day(f.to)});
     if (!f.card.isEmpty())
         c.add(QStringLiteral("(CardCode = ? OR CardFaceID = ?)"), {f.card, f.card});
@@ -220,7 +218,7 @@ MemberAnalysisFilter expiryOpeningFilter(const QDate &today)
 
 BoundQuery rankingLogConditions(const MemberAnalysisFilter &f)
 {
-    Conditions c;
+    AnalysisConditions c;
     c.add(QStringLiteral("CheckoutDate >= ? AND CheckoutDate <= ?"), {day(f.from), day(f.to)});
     if (!f.card.isEmpty())
         c.add(QStringLiteral("(CardCode = ? OR CardFaceID = ?)"), {f.card, f.card});
@@ -235,7 +233,7 @@ BoundQuery rankingLogConditions(const MemberAnalysisFilter &f)
 
 BoundStatement rechargeByMethodStatement(const HeadOfficeDb &ho, const MemberAnalysisFilter &f)
 {
-    Conditions c;
+    AnalysisConditions c;
     c.add(QStringLiteral("CheckoutDate >= ? AND CheckoutDate <= ?"), {day(f.from), day(f.to)});
     if (!f.hotelId.isEmpty())
         c.add(f.byOperatingStore ? QStringLiteral("HotelID = ?") : QStringLiteral("FkHotelID = ?"), {f.hotelId});

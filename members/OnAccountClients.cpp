@@ -2,6 +2,7 @@
 
 #include "core/CrossDbTransaction.h"
 #include "core/Db.h"
+#include "core/RecordValues.h"
 #include "core/Rights.h"
 
 #include <QRegularExpression>
@@ -61,10 +62,7 @@ const QList<TextColumn> &newOnlyTexts()
     return cols;
 }
 
-QVariant mv(Money m)
-{
-    return QVariant::fromValue(m);
-}
+using values::money;
 
 // Where each column stands in the rows of one statement, found once for
 // all its rows rather than by name in every row.
@@ -197,14 +195,14 @@ ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClie
             values << c.*col.member;
         }
         cols << QStringLiteral("LimitMoney") << QStringLiteral("AgioRate");
-        values << mv(c.LimitMoney) << mv(c.AgioRate);
+        values << money(c.LimitMoney) << money(c.AgioRate);
         for (const TextColumn &col : newOnlyTexts()) {
             cols << QLatin1String(col.name);
             values << c.*col.member;
         }
         cols << QStringLiteral("WldwID") << QStringLiteral("GuaZhangMoney") << QStringLiteral("YFKMoney")
              << QStringLiteral("XFMoneyOrTimes") << QStringLiteral("NowJiFen") << QStringLiteral("CalTimes");
-        values << c.WldwID << mv(c.GuaZhangMoney) << mv(c.YFKMoney) << mv(c.XFMoneyOrTimes) << mv(c.NowJiFen) << mv(c.CalTimes);
+        values << c.WldwID << money(c.GuaZhangMoney) << money(c.YFKMoney) << money(c.XFMoneyOrTimes) << money(c.NowJiFen) << money(c.CalTimes);
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
@@ -233,9 +231,9 @@ ClientSaveStatus saveOnAccountClient(const HeadOfficeDb &ho, const OnAccountClie
             if (c.*member == asLoaded.*member)
                 continue;
             sets << QLatin1String(name) + QStringLiteral(" = CAST(? AS NUMERIC)");
-            setValues << mv(c.*member);
+            setValues << money(c.*member);
             guards << QStringLiteral("COALESCE(%1, 0) = CAST(? AS NUMERIC)").arg(QLatin1String(name));
-            guardValues << mv(asLoaded.*member);
+            guardValues << money(asLoaded.*member);
         }
         const bool exists = ho.db.row(QStringLiteral("SELECT 1 FROM %1 WHERE WldwID = ?").arg(table), {c.WldwID}).has_value();
         if (!exists)

@@ -35,7 +35,7 @@ namespace {
 
 using values::kFailure;
 
-QPushButton *touchButton(const QString &caption, const QString &name, QWidget *parent)
+QPushButton *wideTouchButton(const QString &caption, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -139,7 +139,7 @@ TFrmCY_CheckByCard::TFrmCY_CheckByCard(AppContext &ctx, QWidget *parent) : TFrmP
         g->addWidget(EdtYhkRate, 1, 1);
         g->addWidget(new QLabel(QStringLiteral("卡号"), btnYhkAgio), 2, 0);
         g->addWidget(EdtYhkNo, 2, 1);
-        auto *clear = touchButton(QStringLiteral("置空"), QStringLiteral("btnYhkClear"), btnYhkAgio);
+        auto *clear = wideTouchButton(QStringLiteral("置空"), QStringLiteral("btnYhkClear"), btnYhkAgio);
         connect(clear, &QPushButton::clicked, this, &TFrmCY_CheckByCard::clearClick);
         g->addWidget(clear, 3, 1, Qt::AlignLeft);
         g->setRowStretch(4, 1);
@@ -222,9 +222,9 @@ TFrmCY_CheckByCard::TFrmCY_CheckByCard(AppContext &ctx, QWidget *parent) : TFrmP
     });
     bar->addWidget(clientLabel);
     bar->addWidget(EdtClientName, 1);
-    btnHandAudit = touchButton(QStringLiteral("手工输卡审核"), QStringLiteral("btnHandAudit"), this);
-    btnClient = touchButton(QStringLiteral("+ 确 定"), QStringLiteral("btnClient"), this);
-    btnClientCancel = touchButton(QStringLiteral("Esc 放弃"), QStringLiteral("btnClientCancel"), this);
+    btnHandAudit = wideTouchButton(QStringLiteral("手工输卡审核"), QStringLiteral("btnHandAudit"), this);
+    btnClient = wideTouchButton(QStringLiteral("+ 确 定"), QStringLiteral("btnClient"), this);
+    btnClientCancel = wideTouchButton(QStringLiteral("Esc 放弃"), QStringLiteral("btnClientCancel"), this);
     bar->addStretch(0);
     bar->addWidget(btnHandAudit);
     bar->addWidget(btnClient);
@@ -279,7 +279,7 @@ QWidget *TFrmCY_CheckByCard::buildCardPage(CardPage page, CardNumberEdit *&numbe
     }
     auto *buttons = new QHBoxLayout;
     auto add = [&](const QString &caption, const QString &name, void (TFrmCY_CheckByCard::*slot)()) {
-        auto *b = touchButton(caption, name, w);
+        auto *b = wideTouchButton(caption, name, w);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };

@@ -50,4 +50,10 @@ private:
     QSqlRecord m_rec;
 };
 
+// A yes-field of a print record: "y" when on, empty when off.
+inline QString printFlag(bool on)
+{
+    return on ? QStringLiteral("y") : QString();
+}
+
 } // namespace lumba

@@ -4,11 +4,11 @@ namespace lumba::dispatch {
 
 namespace {
 
-using Columns = QList<RowTableModel<BreakRow>::Column>;
+using BreakColumns = QList<RowTableModel<BreakRow>::Column>;
 
-Columns columns(bool history)
+BreakColumns columns(bool history)
 {
-    Columns c{{QStringLiteral("工号"), [](const BreakRow &r) { return Cell(r.EmployeSN); }},
+    BreakColumns c{{QStringLiteral("工号"), [](const BreakRow &r) { return Cell(r.EmployeSN); }},
               {QStringLiteral("姓名"), [](const BreakRow &r) { return Cell(r.EmployeName); }},
               {QStringLiteral("部门名称"), [](const BreakRow &r) { return Cell(r.DepartmentName); }},
               {QStringLiteral("员工类别"), [](const BreakRow &r) { return Cell(r.EmployeTypeName); }},

@@ -33,12 +33,6 @@ using namespace dispatch;
 
 namespace {
 
-// Refreshes that fail keep what the lists show; the failure is logged.
-void quietly(const char *what, const std::function<void()> &step)
-{
-    runQuietly(QString::fromLatin1(what), step);
-}
-
 QTableView *makeGrid(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
     // The rows carry the alert colours, so they do not alternate.
@@ -119,7 +113,7 @@ TFrmMz_WaiterConsole::TFrmMz_WaiterConsole(AppContext &ctx, QWidget *parent) : T
         pnlRight->setVisible(open);
         btnRightPanel->setText(open ? QStringLiteral("空闲技师与预约技师 ▶") : QStringLiteral("空闲技师与预约技师 ◀"));
         if (open)
-            quietly("clock room plates", [&] {
+            runQuietly(QStringLiteral("clock room plates"), [&] {
                 LoadIdleWaiters();
                 LoadDueReservations();
             });
@@ -283,13 +277,13 @@ void TFrmMz_WaiterConsole::firstShow()
 void TFrmMz_WaiterConsole::FormShow()
 {
     CurPosName = context().curPosName;
-    quietly("clock room queues", [&] {
+    runQuietly(QStringLiteral("clock room queues"), [&] {
         qryWaiterGroup->open();
         if (!qryWaiterGroup->isEmpty())
             showQueue(0);
     });
     applyLeaveOnOpening(context());
-    quietly("clock room queue repair", [&] { RotationQueue(db(), context().clock).RepairWaiterQueueStatus(BuziDate); });
+    runQuietly(QStringLiteral("clock room queue repair"), [&] { RotationQueue(db(), context().clock).RepairWaiterQueueStatus(BuziDate); });
 
     auto seconds = [&](const char *key) {
         return context().Mz_Dm ? context().Mz_Dm->qrySys_LocalConfig.value(QLatin1String(key)).toInt() : 0;
@@ -299,7 +293,7 @@ void TFrmMz_WaiterConsole::FormShow()
 
     isRefreshOn = true;
     RefreshLineLists();
-    quietly("clock room bookings", [&] { LoadDueReservations(); });
+    runQuietly(QStringLiteral("clock room bookings"), [&] { LoadDueReservations(); });
     CurrentList = ClockRoomList::BeforeAlert;
     EdtWaiterCode->setFocus();
 }
@@ -311,7 +305,7 @@ void TFrmMz_WaiterConsole::showQueue(int row)
     qryWaiterGroup->setCurrentRow(row);
     WaiterGroupID = qryWaiterGroup->current().id;
     EdtWaiterGroupName->setCodeText(qryWaiterGroup->current().name);
-    quietly("clock room idle plates", [&] { LoadIdleWaiters(); });
+    runQuietly(QStringLiteral("clock room idle plates"), [&] { LoadIdleWaiters(); });
 }
 
 void TFrmMz_WaiterConsole::reloadLineLists()
@@ -326,7 +320,7 @@ void TFrmMz_WaiterConsole::RefreshLineLists()
 {
     if (!isRefreshOn)
         return;
-    quietly("clock room lines", [&] { reloadLineLists(); });
+    runQuietly(QStringLiteral("clock room lines"), [&] { reloadLineLists(); });
     EdtWaiterCode->setFocus();
 }
 
@@ -338,8 +332,8 @@ void TFrmMz_WaiterConsole::RefreshPlatesAndReservations()
 
 void TFrmMz_WaiterConsole::reloadPlatesAndReservations()
 {
-    quietly("clock room expired services", [&] { RotationQueue(db(), context().clock).AutoEndExpiredServices(); });
-    quietly("clock room plates", [&] {
+    runQuietly(QStringLiteral("clock room expired services"), [&] { RotationQueue(db(), context().clock).AutoEndExpiredServices(); });
+    runQuietly(QStringLiteral("clock room plates"), [&] {
         LoadIdleWaiters();
         LoadDueReservations();
     });
@@ -392,7 +386,7 @@ void TFrmMz_WaiterConsole::LoadIdleWaiters()
 {
     if (EdtWaiterGroupName->text().isEmpty() || WaiterGroupID.isEmpty())
         return;
-    quietly("clock room due bookings", [&] { RotationQueue(db(), context().clock).ApplyDueReservations(); });
+    runQuietly(QStringLiteral("clock room due bookings"), [&] { RotationQueue(db(), context().clock).ApplyDueReservations(); });
     takeRows(*mdlIdleWaiters, loadIdlePlates(db(), WaiterGroupID));
 }
 
@@ -405,7 +399,7 @@ void TFrmMz_WaiterConsole::btnBbWaiterClick()
 {
     if (!qryWaiterGroup->isOpen() || !qryWaiterGroup->hasCurrent())
         return;
-    quietly("clock room blank-board stamps", [&] { RotationQueue(db(), context().clock).UpdateWaiterLastServeDate(BuziDate); });
+    runQuietly(QStringLiteral("clock room blank-board stamps"), [&] { RotationQueue(db(), context().clock).UpdateWaiterLastServeDate(BuziDate); });
     const QString queue = qryWaiterGroup->current().id;
     runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { takeRows(*mdlIdleWaiters, loadIdlePlates(db(), queue, BuziDate)); });
 }

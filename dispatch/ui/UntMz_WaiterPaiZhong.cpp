@@ -35,16 +35,6 @@ namespace lumba {
 
 using namespace dispatch;
 
-namespace {
-
-// Runs a step whose failure the board only logs: it keeps what it shows.
-void quietly(const char *what, const std::function<void()> &step)
-{
-    runQuietly(QString::fromLatin1(what), step);
-}
-
-} // namespace
-
 TFrmMz_WaiterPaiZhong::TFrmMz_WaiterPaiZhong(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     setObjectName(QStringLiteral("FrmMz_WaiterPaiZhong"));
@@ -185,8 +175,8 @@ void TFrmMz_WaiterPaiZhong::showEvent(QShowEvent *event)
 void TFrmMz_WaiterPaiZhong::FormShow()
 {
     applyLeaveOnOpening(context());
-    quietly("queue repair", [&] { RotationQueue(db(), context().clock).RepairWaiterQueueStatus(BuziDate); });
-    quietly("queue list", [&] {
+    runQuietly(QStringLiteral("queue repair"), [&] { RotationQueue(db(), context().clock).RepairWaiterQueueStatus(BuziDate); });
+    runQuietly(QStringLiteral("queue list"), [&] {
         qryWaiterGroup->open();
         if (!qryWaiterGroup->isEmpty()) {
             qryWaiterGroup->setCurrentRow(0);
@@ -214,7 +204,7 @@ void TFrmMz_WaiterPaiZhong::WaiterStatusContrlTimerTimer()
 {
     if (!isRefreshOn)
         return;
-    quietly("board refresh", [&] {
+    runQuietly(QStringLiteral("board refresh"), [&] {
         LoadQueuePlates(QStringLiteral("n"));
         plates->repaint();
     });
@@ -226,7 +216,7 @@ void TFrmMz_WaiterPaiZhong::chooseCurrentQueue()
         return;
     WaiterGroupID = qryWaiterGroup->current().id;
     EdtWaiterGroupName->setCodeText(qryWaiterGroup->current().name);
-    quietly("queue choice", [&] {
+    runQuietly(QStringLiteral("queue choice"), [&] {
         LoadQueuePlates(QStringLiteral("n"));
         PaintBoardPage(1);
     });
@@ -363,7 +353,7 @@ void TFrmMz_WaiterPaiZhong::btnExceptionClick()
 
 void TFrmMz_WaiterPaiZhong::btnDaiMeiWaiterClick()
 {
-    quietly("blank-board stamps", [&] { RotationQueue(db(), context().clock).UpdateWaiterLastServeDate(BuziDate); });
+    runQuietly(QStringLiteral("blank-board stamps"), [&] { RotationQueue(db(), context().clock).UpdateWaiterLastServeDate(BuziDate); });
     runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
         LoadQueuePlates(QStringLiteral("y"));
         PaintBoardPage(1);

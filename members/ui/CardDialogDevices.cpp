@@ -12,6 +12,7 @@
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -126,6 +127,15 @@ CardFootLines cardFootSettings(AppContext &ctx)
     for (int i = 0; i < 10; ++i)
         foot[size_t(i)] = catalogueSetting(ctx, QStringLiteral("CardFoot%1").arg(i + 1));
     return foot;
+}
+
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
 }
 
 } // namespace lumba::members

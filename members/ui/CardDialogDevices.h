@@ -33,6 +33,9 @@ QString dialogReadMagStripe(AppContext &ctx, QWidget *dialog, Prompter &messages
 QString dialogReadIcCard(AppContext &ctx, QWidget *dialog, Prompter &messages, IcWording wording = IcWording::Opening);
 QString dialogReadVisualCard(AppContext &ctx);
 
+// A box the dialogs only show a value in: read-only, passed over by Tab.
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name = {});
+
 // An amount as the money dialogs take it: digits with an optional sign
 // and at most four decimals; nothing for any other text.
 std::optional<Money> typedAmount(const QString &text);

@@ -19,6 +19,7 @@
 #include "members/CardMedia.h"
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
+#include "members/MemberEntrance.h"
 #include "members/ui/CardPrint.h"
 #include "members/ui/HeadOfficeAccess.h"
 #include "members/ui/RecordWidgets.h"
@@ -59,17 +60,6 @@ bool isDateOrEmpty(const QString &text)
     return text.trimmed().isEmpty() || QDate::fromString(text.trimmed(), kDate).isValid();
 }
 
-QString plain(Money m)
-{
-    QString t = m.toString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t;
-}
 
 // The picture slots of a card: photo, signature, fingers one to three.
 enum PictureSlot { Photo = 0, Signature = 1, FingerOne = 2 };
@@ -402,7 +392,7 @@ void CardRecordWindow::buildBasicPage()
     m_itemModel = new RowTableModel<CardItemRow>(
         {{QStringLiteral("项目编码"), [](const CardItemRow &r) -> Cell { return r.ItemCode; }},
          {QStringLiteral("项目名称"), [](const CardItemRow &r) -> Cell { return r.ItemName; }},
-         {QStringLiteral("折算次数"), [](const CardItemRow &r) -> Cell { return plain(r.CalTimes); }}},
+         {QStringLiteral("折算次数"), [](const CardItemRow &r) -> Cell { return plainNumber(r.CalTimes); }}},
         [](const CardItemRow &r) { return r.CardCode + QLatin1Char('\t') + r.ItemCode; }, this);
     if (!m_info.hasItems) {
         outer->addStretch(1);
@@ -448,7 +438,7 @@ void CardRecordWindow::buildBasicPage()
     connect(btnDelItem, &QPushButton::clicked, this, &CardRecordWindow::btnDelItemClick);
     connect(btnSaveItem, &QPushButton::clicked, this, &CardRecordWindow::btnSaveItemClick);
     connect(gridItems->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &now) {
-        EdtItemCalTimes->setText(m_itemModel->isRow(now.row()) ? plain(m_itemModel->row(now.row()).CalTimes) : QString());
+        EdtItemCalTimes->setText(m_itemModel->isRow(now.row()) ? plainNumber(m_itemModel->row(now.row()).CalTimes) : QString());
     });
 }
 
@@ -612,13 +602,13 @@ void CardRecordWindow::showCurrent()
     m_asRead = c;
     m_fields.show(c);
     if (EdtMoneyOrTimes)
-        EdtMoneyOrTimes->setText(plain(c.MoneyOrTimes));
+        EdtMoneyOrTimes->setText(plainNumber(c.MoneyOrTimes));
     if (EdtSumJiFen)
-        EdtSumJiFen->setText(plain(c.SumJiFen));
+        EdtSumJiFen->setText(plainNumber(c.SumJiFen));
     if (EdtCzSumMoney)
-        EdtCzSumMoney->setText(plain(c.CzSumMoney));
+        EdtCzSumMoney->setText(plainNumber(c.CzSumMoney));
     if (EdtCzSumTimes)
-        EdtCzSumTimes->setText(plain(c.CzSumTimes));
+        EdtCzSumTimes->setText(plainNumber(c.CzSumTimes));
     EdtPrvRealDate->setText(c.PrvRealDate);
     EdtOperator->setText(c.Operator);
     // The stored password is never shown: typing sets a new one.
@@ -1111,7 +1101,7 @@ void CardRecordWindow::btnVisualCardClick()
         foot[size_t(i)] = setting(QStringLiteral("CardFoot%1").arg(i + 1));
     NewCardFace face;
     face.cardTypeName = m_info.form == CardForm::SubCard ? m_rows.at(m_current).CardTypeName : chosenTypeName();
-    face.points = EdtNowJiFen ? plain(Money::fromDouble(EdtNowJiFen->value())) : QStringLiteral("0");
+    face.points = EdtNowJiFen ? plainNumber(Money::fromDouble(EdtNowJiFen->value())) : QStringLiteral("0");
     face.balance = EdtMoneyOrTimes ? EdtMoneyOrTimes->text() : QStringLiteral("0");
     face.endDate = EdtEndDate->text();
     face.issuedAt = context().clock.now();
@@ -1263,7 +1253,7 @@ bool CardRecordWindow::pendingItemEdit(CardItemRow *row) const
     if (!gridItems)
         return false;
     const int r = gridItems->currentIndex().row();
-    if (!m_itemModel->isRow(r) || EdtItemCalTimes->text().trimmed() == plain(m_itemModel->row(r).CalTimes))
+    if (!m_itemModel->isRow(r) || EdtItemCalTimes->text().trimmed() == plainNumber(m_itemModel->row(r).CalTimes))
         return false;
     *row = m_itemModel->row(r);
     return true;

@@ -29,15 +29,6 @@ namespace lumba::members {
 
 namespace {
 
-QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 // Points as the box takes them: digits with an optional sign and at most
 // four decimals.
 std::optional<Money> pointsOf(const QString &text)

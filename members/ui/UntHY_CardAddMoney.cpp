@@ -53,14 +53,6 @@ QString trimmedAmount(Money m)
     return t;
 }
 
-QLineEdit *readOnlyBox(QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 // Edit boxes of the dialog have no context menu: nothing is pasted
 // through one.
 void noMenu(QWidget *w)

@@ -32,15 +32,6 @@ namespace lumba::members {
 
 namespace {
 
-QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 QLineEdit *box(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);

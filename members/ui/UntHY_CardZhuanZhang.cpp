@@ -26,12 +26,10 @@ namespace lumba::members {
 
 namespace {
 
-QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+// A read-only box without a context menu: nothing is copied out of it.
+QLineEdit *menuLessReadOnlyBox(QWidget *parent, const char *name)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
+    QLineEdit *e = readOnlyBox(parent, QString::fromLatin1(name));
     e->setContextMenuPolicy(Qt::NoContextMenu);
     return e;
 }
@@ -78,9 +76,9 @@ TFrmHY_CardZhuanZhang::TFrmHY_CardZhuanZhang(AppContext &ctx, QWidget *parent) :
     label(QStringLiteral("结算方式"), row, 2);
     grid->addWidget(dbCheckoutType, row, 3);
     ++row;
-    dbkuID = readOnlyBox(page, "dbkuID");
+    dbkuID = menuLessReadOnlyBox(page, "dbkuID");
     btnKeMu = button(page, QStringLiteral("btnKeMu"), QStringLiteral("..."));
-    dbzhaiyaoID = readOnlyBox(page, "dbzhaiyaoID");
+    dbzhaiyaoID = menuLessReadOnlyBox(page, "dbzhaiyaoID");
     btnZhaiYao = button(page, QStringLiteral("btnZhaiYao"), QStringLiteral("..."));
     // The pickers' buttons stay narrow, so the subject's name shows whole.
     for (QPushButton *b : {btnKeMu, btnZhaiYao})
@@ -173,11 +171,11 @@ void TFrmHY_CardZhuanZhang::buildCard(CardBoxes &b, const QString &caption, int 
     readers->addStretch();
     grid->addLayout(readers, row, 2, 1, 2);
     ++row;
-    b.face = readOnlyBox(page, "face");
+    b.face = menuLessReadOnlyBox(page, "face");
     b.face->setObjectName(QStringLiteral("Edt%1CardFaceID").arg(prefix));
-    b.holder = readOnlyBox(page, "holder");
+    b.holder = menuLessReadOnlyBox(page, "holder");
     b.holder->setObjectName(QStringLiteral("Edt%1PersonName").arg(prefix));
-    b.balance = readOnlyBox(page, "balance");
+    b.balance = menuLessReadOnlyBox(page, "balance");
     b.balance->setObjectName(QStringLiteral("Edt%1CardValue").arg(prefix));
     const auto label = [&](const QString &text, int r, int c) {
         auto *x = new QLabel(text, page);

@@ -17,27 +17,26 @@ namespace lumba::members {
 
 namespace {
 
-using Row = RankingRow;
-using Column = RowTableModel<Row>::Column;
+using RankingColumn = RowTableModel<RankingRow>::Column;
 
 // A figure shown as counted (50, 12.5), where the grid gives no format.
-Column plainFigure(const char *caption, Money Row::*field)
+RankingColumn plainFigure(const char *caption, Money RankingRow::*field)
 {
-    Column c{QString::fromUtf8(caption), [field](const Row &r) -> Cell { return (r.*field).toDouble(); }};
+    RankingColumn c{QString::fromUtf8(caption), [field](const RankingRow &r) -> Cell { return (r.*field).toDouble(); }};
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }
 
-QList<Column> columns()
+QList<RankingColumn> columns()
 {
-    return {textColumn<Row>("卡类型", &Row::CardGroupName),
-            textColumn<Row>("卡面编号", &Row::CardFaceID),
-            textColumn<Row>("持卡客户", &Row::ClientName),
-            plainFigure("积分", &Row::JiFenValue),
-            figureColumn<Row>("充值", &Row::ChongZhiValue),
-            plainFigure("充值赠送或计次卡充值", &Row::CzZsCardValue),
-            figureColumn<Row>("消费", &Row::XiaoFeiValue),
-            textColumn<Row>("备注", &Row::Memo)};
+    return {textColumn<RankingRow>("卡类型", &RankingRow::CardGroupName),
+            textColumn<RankingRow>("卡面编号", &RankingRow::CardFaceID),
+            textColumn<RankingRow>("持卡客户", &RankingRow::ClientName),
+            plainFigure("积分", &RankingRow::JiFenValue),
+            figureColumn<RankingRow>("充值", &RankingRow::ChongZhiValue),
+            plainFigure("充值赠送或计次卡充值", &RankingRow::CzZsCardValue),
+            figureColumn<RankingRow>("消费", &RankingRow::XiaoFeiValue),
+            textColumn<RankingRow>("备注", &RankingRow::Memo)};
 }
 
 } // namespace
@@ -51,7 +50,7 @@ TFrmHY_CzXfJfOrderAnalyse::TFrmHY_CzXfJfOrderAnalyse(AppContext &ctx, QWidget *p
     connect(btnDel, &QPushButton::clicked, this, &TFrmHY_CzXfJfOrderAnalyse::btnDelClick);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmHY_CzXfJfOrderAnalyse::btnAddClick);
     connect(BtnSave, &QPushButton::clicked, this, &TFrmHY_CzXfJfOrderAnalyse::BtnSaveClick);
-    m_model = new RowTableModel<Row>(columns(), [](const Row &r) { return r.CardCode; }, this);
+    m_model = new RowTableModel<RankingRow>(columns(), [](const RankingRow &r) { return r.CardCode; }, this);
     const AnalysisListPage page = buildAnalysisListPage(*this, QStringLiteral("排行分析"), m_model);
     GroupBox = page.group;
     MemberDBGrid = page.grid;
@@ -95,7 +94,7 @@ void TFrmHY_CzXfJfOrderAnalyse::btnDelClick()
 void TFrmHY_CzXfJfOrderAnalyse::BuildRanking(const BoundQuery &logConditions, const QString &cardKind,
                                              const QString &period)
 {
-    QList<Row> rows;
+    QList<RankingRow> rows;
     if (!runScreenAction(prompter(), QStringLiteral("读取资料失败!"),
                          [&] { rows = members::BuildRanking(m_ho, logConditions, cardKind, period); }))
         return;

@@ -5,6 +5,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/ui/WindowFrame.h"
 #include "stock/StockSettings.h"
+#include "stock/ui/StockFields.h"
 #include "stock/ui/UntCK_GoodsDefine.h"
 #include "stock/ui/UntCK_GoodsTypeChoice.h"
 #include "stock/ui/UntCK_WarehouseChoice.h"
@@ -31,14 +32,6 @@
 namespace lumba::stock {
 
 namespace {
-
-QLineEdit *field(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMinimumHeight(32);
-    return e;
-}
 
 QLabel *hint(QWidget *parent, const QString &text)
 {
@@ -81,14 +74,14 @@ TFrmCK_GoodsDefineDetail::TFrmCK_GoodsDefineDetail(AppContext &ctx, TFrmCK_Goods
             grid->addWidget(after, row, 2);
         ++row;
     };
-    EdtGoodsID = field(TabSheet1, "EdtGoodsID");
+    EdtGoodsID = stockField(TabSheet1, "EdtGoodsID");
     add(QStringLiteral("货品编码"), EdtGoodsID, hint(TabSheet1, QStringLiteral("*编号要唯一,编号只能为数字和字母，不能是中文")));
-    EdtGoodsName = field(TabSheet1, "EdtGoodsName");
+    EdtGoodsName = stockField(TabSheet1, "EdtGoodsName");
     add(QStringLiteral("品名规格"), EdtGoodsName);
     auto *typeRow = new QWidget(TabSheet1);
     auto *typeLayout = new QHBoxLayout(typeRow);
     typeLayout->setContentsMargins(0, 0, 0, 0);
-    EdtGoodsTypeName = field(typeRow, "EdtGoodsTypeName");
+    EdtGoodsTypeName = stockField(typeRow, "EdtGoodsTypeName");
     EdtGoodsTypeName->setReadOnly(true);
     btnGoodsType = new QPushButton(QStringLiteral("..."), typeRow);
     btnGoodsType->setObjectName(QStringLiteral("btnGoodsType"));
@@ -110,30 +103,30 @@ TFrmCK_GoodsDefineDetail::TFrmCK_GoodsDefineDetail(AppContext &ctx, TFrmCK_Goods
     auto *ratioLayout = new QHBoxLayout(ratioRow);
     ratioLayout->setContentsMargins(0, 0, 0, 0);
     ratioLayout->addWidget(new QLabel(QStringLiteral("1 :"), ratioRow));
-    EdtInToKcBL = field(ratioRow, "EdtInToKcBL");
+    EdtInToKcBL = stockField(ratioRow, "EdtInToKcBL");
     ratioLayout->addWidget(EdtInToKcBL, 1);
     add(QStringLiteral("换算比例"), ratioRow, hint(TabSheet1, QStringLiteral("(进货单位：库存单位)")));
     auto *pinyinRow = new QWidget(TabSheet1);
     auto *pinyinLayout = new QHBoxLayout(pinyinRow);
     pinyinLayout->setContentsMargins(0, 0, 0, 0);
-    EdtPinyinma = field(pinyinRow, "EdtPinyinma");
+    EdtPinyinma = stockField(pinyinRow, "EdtPinyinma");
     btnPinyinma = new QPushButton(QStringLiteral("生成拼音码"), pinyinRow);
     btnPinyinma->setObjectName(QStringLiteral("btnPinyinma"));
     btnPinyinma->setMinimumHeight(32);
     pinyinLayout->addWidget(EdtPinyinma, 1);
     pinyinLayout->addWidget(btnPinyinma);
     add(QStringLiteral("拼音码"), pinyinRow);
-    EdtPrice = field(TabSheet1, "EdtPrice");
+    EdtPrice = stockField(TabSheet1, "EdtPrice");
     add(QStringLiteral("参考售价或\n分店调拨价"), EdtPrice);
-    EdtNowSalePrice = field(TabSheet1, "EdtNowSalePrice");
+    EdtNowSalePrice = stockField(TabSheet1, "EdtNowSalePrice");
     add(QStringLiteral("最近售价"), EdtNowSalePrice);
-    EdtLowerNumber = field(TabSheet1, "EdtLowerNumber");
+    EdtLowerNumber = stockField(TabSheet1, "EdtLowerNumber");
     add(QStringLiteral("最低库存"), EdtLowerNumber);
-    EdtHighNumber = field(TabSheet1, "EdtHighNumber");
+    EdtHighNumber = stockField(TabSheet1, "EdtHighNumber");
     add(QStringLiteral("最高库存"), EdtHighNumber);
-    EdtUsefulLife = field(TabSheet1, "EdtUsefulLife");
+    EdtUsefulLife = stockField(TabSheet1, "EdtUsefulLife");
     add(QStringLiteral("保质期"), EdtUsefulLife, hint(TabSheet1, QStringLiteral("天(为0表示永远不过期)")));
-    EdtWasteRate = field(TabSheet1, "EdtWasteRate");
+    EdtWasteRate = stockField(TabSheet1, "EdtWasteRate");
     add(QStringLiteral("损耗率"), EdtWasteRate, hint(TabSheet1, QStringLiteral("(要大于等于0并小于1)")));
     auto *stopRow = new QWidget(TabSheet1);
     auto *stopLayout = new QHBoxLayout(stopRow);
@@ -150,7 +143,7 @@ TFrmCK_GoodsDefineDetail::TFrmCK_GoodsDefineDetail(AppContext &ctx, TFrmCK_Goods
     stopLayout->addWidget(ChkZdControl);
     stopLayout->addStretch();
     add(QStringLiteral("是否停用"), stopRow);
-    EdtMemo = field(TabSheet1, "EdtMemo");
+    EdtMemo = stockField(TabSheet1, "EdtMemo");
     add(QStringLiteral("备注"), EdtMemo);
     page->addLayout(grid, 3);
 
@@ -158,7 +151,7 @@ TFrmCK_GoodsDefineDetail::TFrmCK_GoodsDefineDetail(AppContext &ctx, TFrmCK_Goods
     auto *priceGrid = new QGridLayout(priceBox);
     int prow = 0;
     const auto price = [&](const QString &caption, const char *name) {
-        QLineEdit *e = field(priceBox, name);
+        QLineEdit *e = stockField(priceBox, name);
         priceGrid->addWidget(new QLabel(caption, priceBox), prow, 0);
         priceGrid->addWidget(e, prow++, 1);
         return e;

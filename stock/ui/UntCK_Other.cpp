@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "core/ui/RowGrid.h"
 #include "core/ui/ScreenAction.h"
+#include "stock/ui/StockFields.h"
 #include "stock/ui/StockTrees.h"
 
 #include <QButtonGroup>
@@ -24,14 +25,6 @@
 namespace lumba::stock {
 
 namespace {
-
-QLineEdit *field(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMinimumHeight(32);
-    return e;
-}
 
 const QString kCorp = QStringLiteral("Corp");
 
@@ -77,11 +70,11 @@ TFrmCK_Other::TFrmCK_Other(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightM
     auto *whRight = new QVBoxLayout;
     auto *whBox = new QGroupBox(QStringLiteral("仓库定义"), whPage);
     auto *whForm = new QFormLayout(whBox);
-    EdtWarehouseName = field(whBox, "EdtWarehouseName");
-    EdtPlace = field(whBox, "EdtPlace");
-    EdtWarehouseID = field(whBox, "EdtWarehouseID");
+    EdtWarehouseName = stockField(whBox, "EdtWarehouseName");
+    EdtPlace = stockField(whBox, "EdtPlace");
+    EdtWarehouseID = stockField(whBox, "EdtWarehouseID");
     EdtWarehouseID->setReadOnly(true);
-    EdtCkHlpCode = field(whBox, "EdtCkHlpCode");
+    EdtCkHlpCode = stockField(whBox, "EdtCkHlpCode");
     ChkStop = new QCheckBox(QStringLiteral("是否停用"), whBox);
     ChkStop->setObjectName(QStringLiteral("ChkStop"));
     ChkStop->setMinimumHeight(32);
@@ -117,8 +110,8 @@ TFrmCK_Other::TFrmCK_Other(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightM
         layout->addWidget(grid, 1);
         pages->addWidget(page);
     };
-    EdtUnitName = field(nullptr, "EdtUnitName");
-    EdtUnitID = field(nullptr, "EdtUnitID");
+    EdtUnitName = stockField(nullptr, "EdtUnitName");
+    EdtUnitID = stockField(nullptr, "EdtUnitID");
     listPage({{QStringLiteral("单位名称"), EdtUnitName}, {QStringLiteral("单位编码"), EdtUnitID}}, gridUnit, "gridUnit");
     cbLargeUnit = new QComboBox;
     cbLargeUnit->setObjectName(QStringLiteral("cbLargeUnit"));
@@ -126,13 +119,13 @@ TFrmCK_Other::TFrmCK_Other(AppContext &ctx, QWidget *parent) : TFrmPub_UntRightM
     cbSmallUnit->setObjectName(QStringLiteral("cbSmallUnit"));
     for (QComboBox *c : {cbLargeUnit, cbSmallUnit})
         c->setMinimumHeight(32);
-    EdtTransformNumber = field(nullptr, "EdtTransformNumber");
+    EdtTransformNumber = stockField(nullptr, "EdtTransformNumber");
     listPage({{QStringLiteral("货品单位"), cbLargeUnit},
               {QStringLiteral("配料单位"), cbSmallUnit},
               {QStringLiteral("转换数量"), EdtTransformNumber}},
              gridTransform, "gridTransform");
-    EdtProviderTypeName = field(nullptr, "EdtProviderTypeName");
-    EdtProviderTypeID = field(nullptr, "EdtProviderTypeID");
+    EdtProviderTypeName = stockField(nullptr, "EdtProviderTypeName");
+    EdtProviderTypeID = stockField(nullptr, "EdtProviderTypeID");
     listPage({{QStringLiteral("供应商类别名称"), EdtProviderTypeName}, {QStringLiteral("供应商类别编码"), EdtProviderTypeID}},
              gridProviderType, "gridProviderType");
 
