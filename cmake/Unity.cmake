@@ -2,9 +2,9 @@
 # standard headers it parses and to the inline and template code they
 # bring, which every unit of a library compiles again; a library therefore
 # compiles its .cpp files in batches, each batch one unit that includes
-# LUMBA_UNITY_BATCH of them (sixteen by default), which costs far less
-# than its files alone: batches of sixteen cost the libraries about a
-# quarter less compile time than batches of eight. Names in an anonymous
+# LUMBA_UNITY_BATCH of them (thirty-two by default), which costs far less
+# than its files alone: each doubling of the batch (eight, sixteen,
+# thirty-two) cut the libraries' compile time by a quarter or more. Names in an anonymous
 # namespace must so be unique within the library: a clash shows as a
 # redefinition, and is mended by naming the thing for what it is (or by
 # folding the repeats into one shared helper).
@@ -16,7 +16,7 @@
 # absolute paths. The sources stay in the target (header-only), so that
 # moc and uic find what they include. -DLUMBA_UNITY_BATCH=1 compiles every
 # file alone (a check that each includes what it uses).
-set(LUMBA_UNITY_BATCH 16 CACHE STRING "Source files compiled as one unit in the libraries (1: each alone)")
+set(LUMBA_UNITY_BATCH 32 CACHE STRING "Source files compiled as one unit in the libraries (1: each alone)")
 
 function(lumba_unity target)
   if(LUMBA_UNITY_BATCH LESS 2)

@@ -336,7 +336,7 @@ Columns<IntroducedCustomer> introducedColumns()
             {QStringLiteral("登记日期"), [](const R &r) -> Cell { return r.CreateDate; }}};
 }
 
-Columns<ComplaintLine> complaintColumns()
+Columns<ComplaintLine> complaintLineColumns()
 {
     using R = ComplaintLine;
     return {{QStringLiteral("类型"), [](const R &r) -> Cell { return r.CpTypeID; }},
@@ -350,7 +350,7 @@ Columns<ComplaintLine> complaintColumns()
             {QStringLiteral("备注"), [](const R &r) -> Cell { return r.Memo; }}};
 }
 
-Columns<RedemptionLine> redemptionColumns()
+Columns<RedemptionLine> redemptionLineColumns()
 {
     using R = RedemptionLine;
     return {{QStringLiteral("兑换类型"), [](const R &r) -> Cell { return r.OperateMode; }},
@@ -387,7 +387,7 @@ Columns<ArrivalLine> arrivalColumns()
             {QStringLiteral("上次抵店"), [](const R &r) -> Cell { return r.PrvRealDate; }}};
 }
 
-Columns<LeaveLine> leaveColumns()
+Columns<LeaveLine> leaveLineColumns()
 {
     using R = LeaveLine;
     return {{QStringLiteral("开始日期"), [](const R &r) -> Cell { return r.StartDate; }},
@@ -476,7 +476,7 @@ CustomerAnalysisWindow::CustomerAnalysisWindow(AppContext &ctx, QWidget *parent,
     if (plan.hasVisits) {
         m_arrivals = rowsModel(arrivalColumns(), this);
         DataGrid = addGrid(addPage("TabSheet2", QStringLiteral("* 抵店分析")), "DataGrid", m_arrivals, {});
-        m_leaves = rowsModel(leaveColumns(), this);
+        m_leaves = rowsModel(leaveLineColumns(), this);
         QWidget *breakPage = addPage("tbBreak", QStringLiteral("* 会员请假"));
         DBGridEh1 = addGrid(breakPage, "DBGridEh1", m_leaves, {});
         DBGridEh1->setColumnHidden(3, true); // the auditor
@@ -508,10 +508,10 @@ CustomerAnalysisWindow::CustomerAnalysisWindow(AppContext &ctx, QWidget *parent,
         DbNetClientGrid = addGrid(addPage("tbNetClient", QStringLiteral("* 介绍客户")), "DbNetClientGrid", m_introduced,
                                   QStringLiteral("介绍客户明细表"));
     }
-    m_complaints = rowsModel(complaintColumns(), this);
+    m_complaints = rowsModel(complaintLineColumns(), this);
     DbTsGrid = addGrid(addPage("tbTsHF", QStringLiteral("* 投诉回访")), "DbTsGrid", m_complaints, QStringLiteral("客户投诉明细表"));
     if (plan.hasRedemptions) {
-        m_redemptions = rowsModel(redemptionColumns(), this);
+        m_redemptions = rowsModel(redemptionLineColumns(), this);
         DbJiDhGrid = addGrid(addPage("tbJiFenDh", QStringLiteral("* 积分兑换")), "DbJiDhGrid", m_redemptions,
                              QStringLiteral("积分兑换明细表"));
     }

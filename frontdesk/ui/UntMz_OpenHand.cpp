@@ -17,6 +17,7 @@
 #include "members/CardStore.h"
 #include "members/MemberCardReads.h"
 #include "frontdesk/QueueEngineCalls.h"
+#include "frontdesk/ui/CatalogueWidgets.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
 #include "frontdesk/ui/ConsoleWindows.h"
 
@@ -44,11 +45,6 @@ QLineEdit *readOnlyBox(QWidget *parent, const char *name)
     e->setFocusPolicy(Qt::NoFocus);
     e->setStyleSheet(QStringLiteral("QLineEdit { background: #f1f3f5; }"));
     return e;
-}
-
-QString moneyText(Money m)
-{
-    return m.toString(2);
 }
 
 } // namespace
