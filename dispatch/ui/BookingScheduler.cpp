@@ -29,6 +29,10 @@ constexpr int kMinDayWidth = 110;
 QString dayCaption(const QDate &d)
 {
     static const char *const weekdays[] = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+    // A scheduler resized before it is given its day lays out invalid
+    // dates, whose day of the week is 0.
+    if (!d.isValid())
+        return QString();
     return d.toString(QStringLiteral("MM-dd ")) + QString::fromUtf8(weekdays[d.dayOfWeek() - 1]);
 }
 
