@@ -162,8 +162,14 @@ TFrmTarnoc::~TFrmTarnoc()
 
 void TFrmTarnoc::showOnWholeScreen()
 {
-    if (QScreen *s = screen())
+    if (QScreen *s = screen()) {
         setGeometry(s->geometry());
+        // The column and captions for this size before the layout first
+        // measures them: otherwise the buttons are laid out (and their
+        // fonts loaded) once for the window's first size and again for
+        // the screen's.
+        scaleToScreen();
+    }
     showFullScreen();
 }
 
