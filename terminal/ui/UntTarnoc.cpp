@@ -190,6 +190,9 @@ void TFrmTarnoc::scaleToScreen()
     f.setBold(true);
     for (QAbstractButton *b : m_nav->buttons())
         b->setFont(f);
+    // The logo shows no text; with the buttons' font its layout loads no
+    // other font.
+    SoftLogoImg->setFont(f);
     if (m_logo.isNull())
         SoftLogoImg->clear();
     else
