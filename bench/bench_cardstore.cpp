@@ -38,7 +38,7 @@ OperatorSession cashier()
 {
     QSqlRecord r;
     auto add = [&r](const char *name, const QString &value) {
-        QSqlField f(QLatin1String(name), QMetaType(QMetaType::QString));
+        QSqlField f{QLatin1String(name), QMetaType(QMetaType::QString)};
         f.setValue(value);
         r.append(f);
     };

@@ -143,7 +143,10 @@ void run(DbDriver driver)
     // The coupon list: a type's movements and its stock, one aggregate.
     CouponList list(db);
     QList<qint64> loadStatements;
-    for (const auto &[type, size] : {std::pair{QStringLiteral("BQS"), 1000}, std::pair{QStringLiteral("BQL"), 100000}}) {
+    for (const auto &[typeCode, listSize] : {std::pair{QStringLiteral("BQS"), 1000}, std::pair{QStringLiteral("BQL"), 100000}}) {
+        // (named copies: the lambdas below capture them)
+        const QString type = typeCode;
+        const int size = listSize;
         qint64 statements = 0;
         qint64 stock = 0;
         const Pair p = measurePair(

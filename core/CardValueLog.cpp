@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
@@ -301,23 +302,27 @@ using LogSumsByCode = QHash<QString, CardLogSums>; // by folded card code
 QString logSumsSql(bool postgres, const QString &hotelId, const QString &filter)
 {
     if (postgres) {
-        // The codes compared byte by byte in each spelling: a case-blind
-        // comparison would fold both texts for every row and every sum.
-        const QString xf = QStringLiteral("CAST(OpTypeFlag AS TEXT) IN ('XF', 'Xf', 'xF', 'xf')");
-        const QString cz = QStringLiteral("CAST(OpTypeFlag AS TEXT) IN ('CZ', 'Cz', 'cZ', 'cz')");
+        // Two levels: the log's rows summed per card, kind, operation and
+        // store as the index orders them (five plain sums a row), then those
+        // few rows per card told apart into the steps' sums. Telling each
+        // log row apart by its operation and store would cost several
+        // comparisons per row and sum, many times the plain sums.
+        // Operations are compared byte by byte in each spelling: a
+        // case-blind comparison would fold both texts every time.
+        const QString xf = QStringLiteral("o IN ('XF', 'Xf', 'xF', 'xf')");
+        const QString cz = QStringLiteral("o IN ('CZ', 'Cz', 'cZ', 'cz')");
         // A store code without letters matches only itself.
-        const QString mine = hotelId.toLower() == hotelId.toUpper()
-                                 ? QStringLiteral("CAST(HotelID AS TEXT) = CAST(? AS TEXT)")
-                                 : QStringLiteral("lower(CAST(HotelID AS TEXT)) = lower(CAST(? AS TEXT))");
+        const QString mine = hotelId.toLower() == hotelId.toUpper() ? QStringLiteral("h = CAST(? AS TEXT)")
+                                                                    : QStringLiteral("lower(h) = lower(CAST(? AS TEXT))");
         return QStringLiteral(
-                   "SELECT lower(CAST(CardCode AS TEXT)), lower(CAST(CardTypeID AS TEXT)), COUNT(*), SUM(CardValue),"
-                   " SUM(JiFenValue), COUNT(*) FILTER (WHERE %1), SUM(CardValue) FILTER (WHERE %1),"
-                   " SUM(JiFenValue) FILTER (WHERE %1),"
-                   " SUM(COALESCE(CardValue, 0) + COALESCE(GzCheckMoney, 0)) FILTER (WHERE %1),"
-                   " COUNT(*) FILTER (WHERE %1 AND %3), SUM(CardValue) FILTER (WHERE %1 AND %3),"
-                   " COUNT(*) FILTER (WHERE %2 AND %3), SUM(CardValue) FILTER (WHERE %2 AND %3),"
-                   " SUM(ZsCardValue) FILTER (WHERE %2 AND %3)"
-                   " FROM HY_CardValueOpLog %4 GROUP BY 1, 2")
+                   "SELECT k, t, SUM(n), SUM(v), SUM(p), SUM(n) FILTER (WHERE %1), SUM(v) FILTER (WHERE %1),"
+                   " SUM(p) FILTER (WHERE %1), SUM(COALESCE(v, 0) + COALESCE(g, 0)) FILTER (WHERE %1),"
+                   " SUM(n) FILTER (WHERE %1 AND %3), SUM(v) FILTER (WHERE %1 AND %3),"
+                   " SUM(n) FILTER (WHERE %2 AND %3), SUM(v) FILTER (WHERE %2 AND %3), SUM(z) FILTER (WHERE %2 AND %3)"
+                   " FROM (SELECT lower(CAST(CardCode AS TEXT)) AS k, lower(CAST(CardTypeID AS TEXT)) AS t,"
+                   " CAST(OpTypeFlag AS TEXT) AS o, CAST(HotelID AS TEXT) AS h, COUNT(*) AS n, SUM(CardValue) AS v,"
+                   " SUM(JiFenValue) AS p, SUM(ZsCardValue) AS z, SUM(GzCheckMoney) AS g"
+                   " FROM HY_CardValueOpLog %4 GROUP BY 1, 2, 3, 4) AS s GROUP BY k, t")
             .arg(xf, cz, mine, filter);
     }
     // SQLite compares NOCASE text cheaply, and its columns carry the collation.
@@ -386,24 +391,38 @@ struct CardRow
     int kind = -1; // the card's kind (CardGroupID); kGuaZhang for clients
     std::array<Cached, 4> cached;
     QString lastChange; // PrvRealDate
+    // PostgreSQL: the transaction that wrote this version of the row (xmin).
+    // Any write gives the row another, even one that leaves its values as
+    // they were; SQLite has none, and its rows are compared by their values.
+    QString version;
 
-    bool sameAs(const CardRow &o) const { return cached == o.cached && lastChange == o.lastChange; }
+    bool sameAs(const CardRow &o) const
+    {
+        if (!version.isEmpty())
+            return version == o.version;
+        return cached == o.cached && lastChange == o.lastChange;
+    }
 };
 
 enum Column { kBalance, kPoints, kConsumed, kRecharged };
 
 using CardRows = QHash<QString, CardRow>; // by "M" or "C" and the folded code
 
+// PostgreSQL: the version of every card and client row, of whatever kind,
+// by the same keys as CardRows.
+using RowVersions = QHash<QString, QString>;
+
 QString rowKey(bool client, const QString &foldedCode)
 {
     return (client ? QStringLiteral("C") : QStringLiteral("M")) + foldedCode;
 }
 
-CardRows readCardRows(Db &db)
+CardRows readCardRows(Db &db, RowVersions *versions = nullptr)
 {
     const bool pg = db.isPostgres();
-    // PostgreSQL folds the codes itself, as it does for the log's sums.
-    const QString key = pg ? QStringLiteral("lower(CAST(%1 AS TEXT))") : QStringLiteral("%1");
+    // PostgreSQL folds the codes itself, as it does for the log's sums, and
+    // gives each row's version.
+    const QString key = pg ? QStringLiteral("lower(CAST(%1 AS TEXT)), CAST(xmin AS TEXT)") : QStringLiteral("%1, ''");
     CardRows out;
     QSqlQuery m = db.exec(QStringLiteral("SELECT CardCode, CardGroupID, MoneyOrTimes, NowJiFen, XFMoneyOrTimes, CzSumMoney,"
                                          " PrvRealDate, %1 FROM HY_Member")
@@ -411,13 +430,16 @@ CardRows readCardRows(Db &db)
     while (m.next()) {
         CardRow r;
         r.code = m.value(0).toString();
+        r.key = pg ? m.value(7).toString() : foldCode(r.code, false);
+        r.version = m.value(8).toString();
+        if (versions)
+            versions->insert(rowKey(false, r.key), r.version);
         r.kind = logKindOf(m.value(1).toString(), pg);
         if (r.kind < 0 || r.kind == kGuaZhang)
             continue;
         for (int i = 0; i < 4; ++i)
             r.cached[i] = cachedValue(m.value(2 + i));
         r.lastChange = m.value(6).toString();
-        r.key = pg ? m.value(7).toString() : foldCode(r.code, false);
         out.insert(rowKey(false, r.key), r);
     }
     QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate, %1 FROM HY_QianYueKF")
@@ -431,8 +453,23 @@ CardRows readCardRows(Db &db)
             r.cached[i] = cachedValue(c.value(1 + i));
         r.lastChange = c.value(4).toString();
         r.key = pg ? c.value(5).toString() : foldCode(r.code, false);
+        r.version = c.value(6).toString();
+        if (versions)
+            versions->insert(rowKey(true, r.key), r.version);
         out.insert(rowKey(true, r.key), r);
     }
+    return out;
+}
+
+// PostgreSQL: the versions of the card and client rows as they now stand,
+// without their values.
+RowVersions readRowVersions(Db &db)
+{
+    RowVersions out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 'M' || lower(CAST(CardCode AS TEXT)), CAST(xmin AS TEXT) FROM HY_Member"
+                                         " UNION ALL SELECT 'C' || lower(CAST(WldwID AS TEXT)), CAST(xmin AS TEXT) FROM HY_QianYueKF"));
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toString());
     return out;
 }
 
@@ -526,12 +563,15 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
         assigns << QStringLiteral("%1 = COALESCE(CAST(t.c%2 AS NUMERIC(19,4)), %3.%1)").arg(columns.at(i)).arg(i).arg(table);
         fields << (pg ? QStringLiteral("c%1 NUMERIC(19,4)").arg(i) : QStringLiteral("json_extract(value, '$.c%1') AS c%1").arg(i));
     }
-    // The codes as read under the lock, which keeps them as they are; on
-    // PostgreSQL compared as the key column compares them, so that its
-    // index finds each row.
+    // The codes exactly as they were read (a row written since was read
+    // again under the lock, which keeps them as they are). PostgreSQL
+    // compares them as plain text: it hashes the list once and matches it
+    // in one pass over the table, where looking each code up in the
+    // case-blind key index would fold both texts at every step of every
+    // lookup.
     const QString from = pg ? QStringLiteral("json_to_recordset(CAST(? AS JSON)) AS t(%1)").arg(fields.join(QStringLiteral(", ")))
                             : QStringLiteral("(SELECT %1 FROM json_each(?)) AS t").arg(fields.join(QStringLiteral(", ")));
-    const QString match = pg ? QStringLiteral("%1.%2 = CAST(t.k AS CITEXT)") : QStringLiteral("%1.%2 = t.k");
+    const QString match = pg ? QStringLiteral("CAST(%1.%2 AS TEXT) = t.k") : QStringLiteral("%1.%2 = t.k");
     db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4")
                 .arg(table, assigns.join(QStringLiteral(", ")), from, match.arg(table, key)),
             {rows});
@@ -563,8 +603,14 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     const bool pg = db.isPostgres();
 
     // 1. Read, without locking anything: the card rows first, then the log,
-    // so that a card charged in between shows as changed below.
-    const CardRows before = readCardRows(db);
+    // so that a card charged in between shows as changed below. SQLite's
+    // rows carry no version: the last log row as the read begins tells the
+    // rows logged since, whose cards have changed even where a charge and
+    // its return leave the card's values as they were.
+    RowVersions versions;
+    const qint64 lastLogged =
+        pg ? 0 : db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM HY_CardValueOpLog")).toLongLong();
+    const CardRows before = readCardRows(db, pg ? &versions : nullptr);
     if (probe)
         probe(CardRebuildPoint::CardsRead);
     LogSumsByCode sums;
@@ -609,18 +655,25 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     // work finish first, later ones wait until the commit. A card row that
     // changed since it was read is summed again from the log as it now
     // stands (the log's card index serves that), so no charge made during
-    // the read is lost.
+    // the read is lost. On PostgreSQL the rows' versions tell whether any
+    // was written since; only then are the rows read again.
     CardRebuildCounts counts;
     Db::Transaction tx(db);
     if (pg)
         db.exec(QStringLiteral("LOCK TABLE HY_Member, HY_QianYueKF IN SHARE ROW EXCLUSIVE MODE"));
-    const CardRows now = readCardRows(db);
+    const CardRows now = pg && readRowVersions(db) == versions ? before : readCardRows(db);
+    QSet<QString> loggedSince; // SQLite: the cards of log rows added since the read began
+    if (!pg) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT CardCode FROM HY_CardValueOpLog WHERE rowid > ?"), {lastLogged});
+        while (q.next())
+            loggedSince.insert(foldCode(q.value(0).toString(), false));
+    }
     // Cards changed since the read are summed again, all in one statement,
     // so that writers wait as little as may be.
     QStringList changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const auto seen = before.constFind(it.key());
-        if (seen == before.cend() || !seen->sameAs(it.value())) {
+        if (seen == before.cend() || !seen->sameAs(it.value()) || loggedSince.contains(it->key)) {
             changed << it->code;
             sums.remove(it->key);
         }

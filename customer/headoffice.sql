@@ -113,3 +113,14 @@ CREATE INDEX IF NOT EXISTS HY_Member_KindBalance ON HY_Member (CardGroupID, Mone
 CREATE INDEX IF NOT EXISTS HY_Member_LastVisit ON HY_Member (PrvRealDate);
 CREATE INDEX IF NOT EXISTS HY_Member_EndDate ON HY_Member (EndDate);
 CREATE INDEX IF NOT EXISTS HY_Member_Points ON HY_Member (NowJiFen);
+
+-- version: 5
+
+-- No index on a card's balance or points: the card balance rebuild
+-- rewrites those columns of every card whose cached values are wrong, and
+-- an index on either would have to change for each of them (the card's
+-- other indexes need not, when the new row fits beside the old). The
+-- reminders read the low balances among the stored-value cards by their
+-- kind's index and the points over the cards in one pass.
+DROP INDEX IF EXISTS HY_Member_KindBalance;
+DROP INDEX IF EXISTS HY_Member_Points;

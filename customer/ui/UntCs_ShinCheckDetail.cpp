@@ -3,6 +3,7 @@
 #include "core/DataModules.h"
 #include "core/Module.h"
 #include "core/Prompter.h"
+#include "core/ui/FileDialogs.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ScreenAction.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,9 +151,8 @@ TFrmCs_ShinCheckDetail::TFrmCs_ShinCheckDetail(AppContext &ctx, QWidget *parent)
     }
 
     chooseJpegFile = [this](int) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("装入照片"), QString(),
-                                            QStringLiteral("JPEG Image File (*.jpg *.Jpg);;JPEG Image File (*.jpeg *.Jpeg)"),
-                                            nullptr, QFileDialog::DontUseNativeDialog);
+        return chooseOpenFile(this, QStringLiteral("装入照片"), QString(),
+                              QStringLiteral("JPEG Image File (*.jpg *.Jpg);;JPEG Image File (*.jpeg *.Jpeg)"));
     };
     pickPhrases = [this](const QString &type) { return pickSkinPhrases(context(), this, type); };
 

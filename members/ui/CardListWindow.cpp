@@ -155,7 +155,7 @@ QList<RowTableModel<MemberCard>::Column> cardModelColumns(CardList list)
 {
     QList<RowTableModel<MemberCard>::Column> out;
     for (const auto &[column, caption] : cardColumns(list))
-        out.append({caption, [column](const MemberCard &m) { return cardCell(column, m); }});
+        out.append({caption, [column = column](const MemberCard &m) { return cardCell(column, m); }});
     return out;
 }
 
@@ -169,7 +169,7 @@ QList<RowTableModel<OnAccountClientRecord>::Column> clientModelColumns()
         {K::CreateDate, "签约日期"}};
     QList<RowTableModel<OnAccountClientRecord>::Column> out;
     for (const auto &[column, caption] : columns)
-        out.append({caption, [column](const OnAccountClientRecord &r) { return clientCell(column, r); }});
+        out.append({caption, [column = column](const OnAccountClientRecord &r) { return clientCell(column, r); }});
     return out;
 }
 

@@ -81,7 +81,7 @@ QList<typename RowTableModel<Row>::Column> modelColumns(Cell (*cell)(C, const Ro
 {
     QList<typename RowTableModel<Row>::Column> out;
     for (const auto &[column, caption] : columnCaptions())
-        out.append({caption, [cell, column](const Row &r) { return cell(column, r); }, {}, {}, {}, alignmentOf(column)});
+        out.append({caption, [cell, column = column](const Row &r) { return cell(column, r); }, {}, {}, {}, alignmentOf(column)});
     return out;
 }
 

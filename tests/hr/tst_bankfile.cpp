@@ -38,7 +38,7 @@ void addMarch(PayrollStore &s)
     const QString insert = QStringLiteral("INSERT INTO GZ_PutoutByMonth (PutoutID, ByYear, ByMonth, EmployeSN, EmployeName, "
                                           "BankAccount, isWaiter, %1, FieldExp03) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(s.basic);
-    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant none{QMetaType(QMetaType::QString)};
     Db &db = s.db();
     db.exec(insert, {"P4", "2024", "03", "b2", "乙二", none, "n", "12.30", "0.00"});
     db.exec(insert, {"P1", "2024", "03", "0010", "甲一", "6222001", "y", "3000.00", "2950.50"});

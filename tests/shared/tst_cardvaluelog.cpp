@@ -80,6 +80,7 @@ private slots:
     void rebuildKeepsConcurrentCharge();
     void cardWriteDuringRebuild_data();
     void cardWriteDuringRebuild();
+    void chargeAndReturnDuringRebuild();
     void rebuildOverMixedCaseCodes();
 };
 
@@ -514,11 +515,15 @@ void TestCardValueLog::rebuildKeepsConcurrentCharge()
 namespace {
 
 // A checkout at another workstation: charges the card and logs it, in one
-// transaction, and gives up when it has to wait for a lock.
+// transaction, and gives up when it has to wait for a lock. A negative
+// charge gives the amount back (logged as CZ).
 struct OtherCheckout : QThread
 {
-    OtherCheckout(const TestDb &t) : t(t) {}
+    OtherCheckout(const TestDb &t, const QString &key = QStringLiteral("k99"), double charge = 40)
+        : t(t), key(key), charge(charge) {}
     const TestDb &t;
+    QString key;
+    double charge;
     QString error;
     qint64 elapsedMs = -1;
 
@@ -530,9 +535,10 @@ struct OtherCheckout : QThread
             auto db = t.connect();
             db->exec(db->isPostgres() ? QStringLiteral("SET lock_timeout = '3s'") : QStringLiteral("PRAGMA busy_timeout = 3000"));
             Db::Transaction tx(*db);
-            db->exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = MoneyOrTimes - 40 WHERE CardCode = 'R-ID1'"));
-            logRow(*db, QStringLiteral("k99"), QStringLiteral("01"), CardKind::IdCard, CardValueOpType::XF,
-                   QStringLiteral("R-ID1"), -40);
+            db->exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = MoneyOrTimes - ? WHERE CardCode = 'R-ID1'"),
+                     {QVariant::fromValue(m(charge))});
+            logRow(*db, key, QStringLiteral("01"), CardKind::IdCard, charge > 0 ? CardValueOpType::XF : CardValueOpType::CZ,
+                   QStringLiteral("R-ID1"), -charge);
             tx.commit();
         } catch (const DbError &e) {
             error = e.message();
@@ -580,6 +586,37 @@ void TestCardValueLog::cardWriteDuringRebuild()
     QCOMPARE(c.balance, m(1080));
     QCOMPARE(c.xf, m(90));
     QCOMPARE(counts.steps[1], 1);
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
+}
+
+void TestCardValueLog::chargeAndReturnDuringRebuild()
+{
+    TestDb t;
+    CardDesk desk(t);
+    Db &zd = desk.zd();
+    buildTwoStoreLog(zd);
+    QVERIFY(rebuildCardBalances(zd, QStringLiteral("01")).total() > 0);
+
+    // While the rebuild reads, another workstation charges R-ID1 40 before
+    // the log is read and gives the 40 back after: the card's values end as
+    // they were read, but the log the rebuild summed holds the charge only.
+    OtherCheckout charge(t, QStringLiteral("k98"), 40);
+    OtherCheckout giveBack(t, QStringLiteral("k99"), -40);
+    const CardRebuildCounts counts = rebuildCardBalances(zd, QStringLiteral("01"), [&](CardRebuildPoint at) {
+        OtherCheckout &other = at == CardRebuildPoint::CardsRead ? charge : giveBack;
+        other.start();
+        QVERIFY(other.wait(20000));
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+    });
+
+    // The card was summed again from the whole log: its balance stands, and
+    // this store's consumption and recharge totals count both rows.
+    const Cached c = cached(zd, QStringLiteral("R-ID1"));
+    QCOMPARE(c.balance, m(1120));
+    QCOMPARE(c.xf, m(90));
+    QCOMPARE(c.cz, m(1040));
+    const std::array<int, 9> expected{0, 1, 1, 0, 0, 0, 0, 0, 0};
+    QCOMPARE(counts.steps, expected);
     QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
 }
 
