@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <cstdio>
+#include <malloc.h>
 
 namespace lumba::bench {
 
@@ -137,6 +138,14 @@ void countStatements(Db &db, qint64 &statements, const std::function<void()> &wo
     const qint64 before = db.statementCount();
     work();
     statements = db.statementCount() - before;
+}
+
+void keepFreedMemory()
+{
+    // Large blocks come from the heap too (not a mapping of their own,
+    // returned on free), and the heap is never trimmed.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 }
 
 double timeMs(const std::function<void()> &work)

@@ -69,6 +69,15 @@ qint64 readAllRows(QSqlDatabase h, const QString &sql, const QVariantList &param
 // technicians read and the due place bookings locked.
 qint64 bareQueueUpkeep(QSqlDatabase h, const QDateTime &now);
 
+// Keeps freed memory in the process for the rest of the run. glibc hands
+// the free memory at the top of its heap back to the system and takes it
+// again, page fault by page fault, at the next large allocation; which of
+// the two sides of a pair frees at the top depends on what the other left
+// there, so that cost lands on either side by chance. Benchmarks that move
+// large buffers (photos, files) call this first, so that both sides read
+// into memory the process already holds.
+void keepFreedMemory();
+
 // Milliseconds of one run of the function.
 double timeMs(const std::function<void()> &work);
 

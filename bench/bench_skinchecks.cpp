@@ -134,6 +134,7 @@ void run(DbDriver driver)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    keepFreedMemory();
     for (DbDriver d : benchDrivers())
         run(d);
     return exitCode();

@@ -294,7 +294,7 @@ int main(int argc, char **argv)
                     ++round;
                 },
                 [&] { bareSplit(h, pg, dates.at(2 * round)); });
-            report(QStringLiteral("SplitItemsToGoods, %1 lines").arg(size), driver, p, 1.5,
+            report(QStringLiteral("SplitItemsToGoods, %1 lines").arg(size), driver, p, 1.3,
                    QStringLiteral("%1 statements").arg(statements));
         }
     }

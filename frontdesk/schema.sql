@@ -556,3 +556,10 @@ CREATE TABLE CY_ProducePart (
   isTransfer {TEXT} DEFAULT 'n',
   isBackup {TEXT} DEFAULT 'n'
 );
+
+-- version: 14
+
+-- The recipe consumption claims the settled lines not consumed yet by their
+-- settlement date. An index holding only those lines keeps that search as
+-- short as the lines still waiting, however long the order history grows.
+CREATE INDEX CY_BuyDish_Unconsumed ON CY_BuyDish (CheckoutDate) WHERE isCpbAudit = 'n' AND isCanCleft = 'y' AND isCancel = 'n' AND isCheckOut = 'y';

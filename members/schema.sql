@@ -471,8 +471,8 @@ UPDATE HY_QianYueKF SET XingZuo = '双鱼座(PISCES)2.21-3.20' WHERE XingZuo = '
 -- in those few rows per card afterwards: the index orders all four.
 --postgres:DROP INDEX IF EXISTS HY_CardValueOpLog_CardSums;
 --postgres:CREATE INDEX IF NOT EXISTS HY_CardValueOpLog_CardSums ON HY_CardValueOpLog (lower(CAST(CardCode AS TEXT)), lower(CAST(CardTypeID AS TEXT)), CAST(OpTypeFlag AS TEXT), CAST(HotelID AS TEXT)) INCLUDE (CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue, GzCheckMoney);
--- PostgreSQL: card pages filled to half, so that a write of a card's
--- balances (a charge, or the rebuild rewriting every card) puts the new
--- row beside the old one, and no index of the card table has to change
--- when no indexed column does.
+-- PostgreSQL: card pages filled to half, so that the rebuild, rewriting
+-- the cached balances and totals of every card, can put each new row
+-- beside the old one: then none of the card table's indexes, none of which
+-- holds those columns, has to change.
 --postgres:ALTER TABLE HY_Member SET (fillfactor = 50);

@@ -17,6 +17,7 @@
 #include "stock/StockWriter.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace lumba::stock {
@@ -42,7 +43,9 @@ const QString kLineColumns = QStringLiteral(
 // front desk's when it is the only one.
 const QString kSettingsRow = QStringLiteral("FROM sys_system ORDER BY CASE WHEN MokuanID = 'SN' THEN 1 ELSE 0 END, MokuanID LIMIT 1");
 
-Money money(const QSqlRecord &r, int i)
+// A column of a read row (a record, or the current row of a query) as money.
+template <typename Row>
+Money money(const Row &r, int i)
 {
     return Money::fromVariant(r.value(i));
 }
@@ -71,7 +74,9 @@ BillHeaderRow headerFrom(const QSqlRecord &r)
     return h;
 }
 
-BillLineRow lineFrom(const QSqlRecord &r)
+// A line from the current row of a read of kLineColumns.
+template <typename Row>
+BillLineRow lineFrom(const Row &r)
 {
     BillLineRow l;
     QString *texts[] = {&l.OpLsh, &l.BillID, &l.GoodsID, &l.GoodsName, &l.GoodsTypeID, &l.BillMemo, &l.CreateDate,
@@ -259,10 +264,15 @@ void StockBillEditor::ReloadBillLines()
     m_lines.clear();
     if (m_state == HeaderState::Insert)
         return;
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT ") + kLineColumns
-                                             + QStringLiteral(" FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
-                                         {m_header.BillID}))
-        m_lines << lineFrom(r);
+    // Read straight from the query's rows: a bill may hold a thousand lines,
+    // and a record per row would build every column's field again.
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT ") + kLineColumns
+                                + QStringLiteral(" FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
+                            {m_header.BillID});
+    if (q.size() > 0)
+        m_lines.reserve(q.size());
+    while (q.next())
+        m_lines << lineFrom(q);
 }
 
 void StockBillEditor::newBill()
