@@ -41,7 +41,9 @@ Started runProgram(const QString &program, const QString &folder, const DbParams
     if (!bare.name.isEmpty()) {
         const bool pg = bare.driver == DbDriver::Postgres;
         env.insert(QStringLiteral("LUMBA_BARE_DRIVER"), pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
-        env.insert(QStringLiteral("LUMBA_BARE_NAME"), bare.name);
+        // The store's own file on SQLite, not one of that name where the
+        // benchmark runs.
+        env.insert(QStringLiteral("LUMBA_BARE_NAME"), pg ? bare.name : bare.sqliteFile());
         if (pg) {
             env.insert(QStringLiteral("LUMBA_BARE_HOST"), bare.pgHost());
             env.insert(QStringLiteral("LUMBA_BARE_PORT"), QString::number(bare.pgPort()));

@@ -16,6 +16,12 @@
 # absolute paths. The sources stay in the target (header-only), so that
 # moc and uic find what they include. -DLUMBA_UNITY_BATCH=1 compiles every
 # file alone (a check that each includes what it uses).
+#
+# A source with the property LUMBA_UNITY_ALONE stays a unit of its own: a
+# file that calls into a large library the rest of its library does not
+# need (a serial device's, say) then stays an object of its own, which a
+# program that links the library without calling the file leaves out, and
+# with it the large library and what that loads when the program starts.
 set(LUMBA_UNITY_BATCH 32 CACHE STRING "Source files compiled as one unit in the libraries (1: each alone)")
 
 function(lumba_unity target)
@@ -30,7 +36,10 @@ function(lumba_unity target)
       if(NOT IS_ABSOLUTE ${source})
         set(source ${dir}/${source})
       endif()
-      list(APPEND units ${source})
+      get_source_file_property(alone ${source} TARGET_DIRECTORY ${target} LUMBA_UNITY_ALONE)
+      if(NOT alone)
+        list(APPEND units ${source})
+      endif()
     endif()
   endforeach()
   list(LENGTH units count)

@@ -1,5 +1,6 @@
 #include "core/GridExport.h"
 #include "core/Environment.h"
+#include "core/LoadOnUse.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
-#include <xlsxwriter.h>
 
 namespace lumba {
 
@@ -186,47 +186,23 @@ QString buildText(const QAbstractItemModel &m, ExportFormat f)
 
 bool writeExcel(const QAbstractItemModel &m, const QString &path, const ExcelSheet &sheet, QString *error)
 {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *wb = workbook_new(file.constData());
-    if (!wb) {
+    auto *write = loadOnUse<WriteWorkbook>(kXlsxModule, kWriteWorkbook);
+    if (!write) {
         if (error)
-            *error = QStringLiteral("cannot create workbook");
+            *error = QStringLiteral("the Excel writer is missing beside the program");
         return false;
     }
-    const QByteArray name = sheet.name.toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.name.isEmpty() ? nullptr : name.constData());
-    if (!ws) {
-        workbook_close(wb);
-        QFile::remove(path);
-        if (error)
-            *error = QStringLiteral("invalid sheet name");
-        return false;
-    }
-    lxw_row_t first = 0;
-    if (sheet.withTitles) {
-        lxw_format *bold = workbook_add_format(wb);
-        format_set_bold(bold);
-        const QStringList h = headers(m);
-        for (int c = 0; c < h.size(); ++c)
-            worksheet_write_string(ws, 0, lxw_col_t(c), h[c].toUtf8().constData(), bold);
-        first = 1;
-    }
-    for (int r = 0; r < m.rowCount(); ++r) {
-        for (int c = 0; c < m.columnCount(); ++c) {
-            const QVariant v = m.data(m.index(r, c), Qt::DisplayRole);
-            if (isNumeric(v))
-                worksheet_write_number(ws, lxw_row_t(r) + first, lxw_col_t(c), v.toDouble(), nullptr);
-            else
-                worksheet_write_string(ws, lxw_row_t(r) + first, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
-        }
-    }
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    return true;
+    WorkbookCells cells;
+    cells.sheetName = sheet.name;
+    if (sheet.withTitles)
+        cells.titles = headers(m);
+    cells.rows = m.rowCount();
+    cells.columns = m.columnCount();
+    cells.value = [&m](int r, int c) {
+        const QVariant v = m.data(m.index(r, c), Qt::DisplayRole);
+        return isNumeric(v) ? QVariant(v.toDouble()) : QVariant(v.toString());
+    };
+    return write(path, cells, error);
 }
 
 } // namespace

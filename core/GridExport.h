@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 
 class QAbstractItemModel;
 
@@ -33,5 +36,23 @@ struct ExcelSheet
 // name is not one Excel takes.
 bool exportWorkbook(const QAbstractItemModel &model, const QString &path, const ExcelSheet &sheet,
                     QString *error = nullptr);
+
+// What the Excel writer is given. The writer lives in a module loaded on
+// its first use (plugins/xlsx), so that a program that never exports does
+// not load the spreadsheet library and what it pulls in when it starts;
+// the module exports the function that writes a workbook of one sheet.
+struct WorkbookCells
+{
+    // The sheet's name; empty: the writer's default "Sheet1".
+    QString sheetName;
+    // The first row, in bold; empty: the cells start in the first row.
+    QStringList titles;
+    int rows = 0;
+    int columns = 0;
+    // A cell: a double is written as a number, anything else as text.
+    std::function<QVariant(int row, int column)> value;
+};
+using WriteWorkbook = bool(const QString &path, const WorkbookCells &cells, QString *error);
+inline constexpr char kWriteWorkbook[] = "lumba_xlsx_write_workbook";
 
 } // namespace lumba

@@ -1,9 +1,10 @@
 #include "core/PasswordHash.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -13,10 +14,28 @@ namespace {
 const QLatin1String kScheme("pbkdf2-sha256");
 std::atomic<quint64> g_derivations{0};
 
+// PBKDF2 with HMAC-SHA-256 (RFC 8018), a key of one block (32 bytes):
+// U1 = HMAC(password, salt || 1), Un = HMAC(password, Un-1), the key is
+// U1 ^ U2 ^ ... ^ Uc. Written on QtCore's HMAC rather than taken from Qt
+// Network, which the kiosk would otherwise load at its start for this alone.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
     ++g_derivations;
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, 32);
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password.toUtf8());
+    char blockIndex[4];
+    qToBigEndian<quint32>(1, blockIndex);
+    hmac.addData(salt);
+    hmac.addData(blockIndex, sizeof blockIndex);
+    QByteArray u = hmac.result();
+    QByteArray key = u;
+    for (int i = 1; i < iterations; ++i) {
+        hmac.reset();
+        hmac.addData(u);
+        u = hmac.result();
+        for (qsizetype b = 0; b < key.size(); ++b)
+            key[b] = char(key[b] ^ u[b]);
+    }
+    return key;
 }
 
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)

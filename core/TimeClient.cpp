@@ -2,10 +2,10 @@
 #include "core/Clock.h"
 #include "core/ErrorLog.h"
 #include "core/IniFile.h"
+#include "core/LoadOnUse.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpSocket>
 #include <QtEndian>
 
 namespace lumba {
@@ -35,23 +35,17 @@ QDateTime requestTimeService(const TimeServiceRequest &request)
 {
     QElapsedTimer took;
     took.start();
-    QTcpSocket socket;
-    socket.connectToHost(request.host, request.port);
-    if (!socket.waitForConnected(request.connectTimeoutMs)) {
-        logError(QStringLiteral("time service"),
-                 QStringLiteral("no connection to %1:%2: %3").arg(request.host).arg(request.port).arg(socket.errorString()));
+    auto *read = loadOnUse<ReadTimeService>(kNetworkModule, kReadTimeService);
+    if (!read) {
+        logError(QStringLiteral("time service"), QStringLiteral("the network module is missing beside the program"));
         return {};
     }
     QByteArray answer;
-    QElapsedTimer reading;
-    reading.start();
-    while (answer.size() < 4) {
-        const int left = request.readTimeoutMs - int(reading.elapsed());
-        if (left <= 0 || (!socket.bytesAvailable() && !socket.waitForReadyRead(left)))
-            break;
-        answer += socket.read(4 - answer.size());
+    QString failure;
+    if (!read(request, &answer, &failure)) {
+        logError(QStringLiteral("time service"), failure);
+        return {};
     }
-    socket.abort();
     if (answer.size() < 4) {
         logError(QStringLiteral("time service"),
                  QStringLiteral("%1:%2 gave no time within %3 ms").arg(request.host).arg(request.port).arg(request.readTimeoutMs));

@@ -20,6 +20,15 @@ struct TimeServiceRequest
     int readTimeoutMs = 2000;
 };
 
+// The request itself, on Qt Network, lives in a module loaded on its first
+// use (plugins/network), so that the kiosk does not load the network
+// library and what it pulls in when it starts. The module's function
+// connects to the host and reads the answer's four bytes within the
+// time-outs (fewer when the host closes or is slow); false, with the
+// reason, when there is no connection.
+using ReadTimeService = bool(const TimeServiceRequest &request, QByteArray *answer, QString *error);
+inline constexpr char kReadTimeService[] = "lumba_network_read_time_service";
+
 // The converted time of a count of seconds (local time).
 QDateTime timeFromRfc868Seconds(quint32 seconds);
 

@@ -1,6 +1,7 @@
 #include "apps/Tarnoc/KioskModules.h"
 #include "core/DataModules.h"
 #include "core/ProcessMemory.h"
+#include "core/ui/FontWarmUp.h"
 #include "core/ui/MessageBoxPrompter.h"
 #include "core/ui/Pub_UntDBconfig.h"
 #include "core/ui/ReportingApplication.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("技师自助"));
     // On a computer without a printer a print offers Qt's dialog (to a PDF file).
     offerPrintDialogWhenNoPrinter();
+    // The fonts are read while the database connects.
+    FontWarmUp fonts;
 
     MessageBoxPrompter prompter;
     KioskClock clock;

@@ -19,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHostInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>

@@ -33,7 +33,12 @@ public:
     std::function<void()> failed;
 };
 
-// The player on Qt Multimedia.
+// The player on Qt Multimedia. It lives in the media module (plugins/media), which
+// the kiosk loads when the first profile is opened, not at its start; the
+// module exports the function that makes one (a new player the caller
+// owns). Without the module the player reports every file as failed.
+using MakeProfilePlayer = ProfilePlayer *();
+inline constexpr char kMakeProfilePlayer[] = "lumba_media_profile_player";
 std::unique_ptr<ProfilePlayer> makeMultimediaPlayer();
 
 } // namespace lumba::terminal

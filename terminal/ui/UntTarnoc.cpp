@@ -162,8 +162,14 @@ TFrmTarnoc::~TFrmTarnoc()
 
 void TFrmTarnoc::showOnWholeScreen()
 {
-    if (QScreen *s = screen())
+    if (QScreen *s = screen()) {
         setGeometry(s->geometry());
+        // The column and captions for this size before the layout first
+        // measures them: otherwise the buttons are laid out (and their
+        // fonts loaded) once for the window's first size and again for
+        // the screen's.
+        scaleToScreen();
+    }
     showFullScreen();
 }
 
@@ -184,6 +190,9 @@ void TFrmTarnoc::scaleToScreen()
     f.setBold(true);
     for (QAbstractButton *b : m_nav->buttons())
         b->setFont(f);
+    // The logo shows no text; with the buttons' font its layout loads no
+    // other font.
+    SoftLogoImg->setFont(f);
     if (m_logo.isNull())
         SoftLogoImg->clear();
     else

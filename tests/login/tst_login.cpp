@@ -97,6 +97,8 @@ private slots:
     void refusedAccounts_data();
     void refusedAccounts();
     void passwordsAreHashed();
+    void storedHashesKeepVerifying_data();
+    void storedHashesKeepVerifying();
     void refusalsTakeOneHash_data();
     void refusalsTakeOneHash();
     void operatorWithoutRights();
@@ -372,6 +374,36 @@ void TestLogin::passwordsAreHashed()
     QVERIFY(!CheckLogin(ws.db(), LoginMode::Card, QStringLiteral("002"), QString()).ok);
     const LoginMatch card = CheckLogin(ws.db(), LoginMode::Card, QStringLiteral("K002"), QString());
     QVERIFY(card.ok && card.byCard);
+}
+
+// Values stored by earlier versions must keep verifying: the hash is
+// PBKDF2 with HMAC-SHA-256, checked here against the published test vectors
+// and a Chinese password (hex of the UTF-8 salt after the iterations).
+void TestLogin::storedHashesKeepVerifying_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("matches");
+    const QString passwd = QStringLiteral(
+        "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+    const QString nacl = QStringLiteral(
+        "pbkdf2-sha256$80000$4e61436c$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56");
+    const QString chinese = QStringLiteral("pbkdf2-sha256$1000$00112233445566778899aabbccddeeff$"
+                                           "228050ad7bb140694a15af66e2758073bc3a3138093a2d7d8e20fbff99f98cce");
+    QTest::newRow("one iteration") << passwd << QStringLiteral("passwd") << true;
+    QTest::newRow("80000 iterations") << nacl << QStringLiteral("Password") << true;
+    QTest::newRow("chinese") << chinese << QStringLiteral("技师密码") << true;
+    QTest::newRow("wrong password") << nacl << QStringLiteral("password") << false;
+    QTest::newRow("other iterations") << QString(passwd).replace(QStringLiteral("$1$"), QStringLiteral("$2$"))
+                                      << QStringLiteral("passwd") << false;
+}
+
+void TestLogin::storedHashesKeepVerifying()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, password);
+    QFETCH(bool, matches);
+    QCOMPARE(PasswordHash::verify(password, stored), matches);
 }
 
 void TestLogin::refusalsTakeOneHash_data()

@@ -1,4 +1,5 @@
 #include "core/DataModules.h"
+#include "core/LoadOnUse.h"
 #include "core/ProgramRules.h"
 #include "terminal/PhotoWall.h"
 #include "terminal/TechnicianProfile.h"
@@ -131,6 +132,7 @@ private slots:
     void profileWindow();
     void playerButtons();
     void noVideoHidesThePlayer();
+    void videoPlayerComesFromTheMediaModule();
     void missingVideo();
     void lookAtThePages_data();
     void lookAtThePages();
@@ -530,6 +532,20 @@ void TestKioskWall::playerButtons()
     QTest::mouseClick(profile.BtnExit, Qt::LeftButton);
     QVERIFY(!profile.isVisible());
     QCOMPARE(calls.last(), QStringLiteral("close"));
+}
+
+// The real player is the media module's, loaded beside the program on
+// first use; a file it cannot play is reported, not a crash.
+void TestKioskWall::videoPlayerComesFromTheMediaModule()
+{
+    QVERIFY(loadOnUse(kMediaModule, kMakeProfilePlayer));
+    const std::unique_ptr<ProfilePlayer> player = makeMultimediaPlayer();
+    int failures = 0;
+    player->failed = [&failures] { ++failures; };
+    QWidget panel;
+    player->open(QDir::temp().filePath(QStringLiteral("no-such-clip.avi")), &panel);
+    QCOMPARE(failures, 1);
+    player->close();
 }
 
 void TestKioskWall::noVideoHidesThePlayer()

@@ -1,72 +1,30 @@
 #include "core/ui/devices/PhotoSource.h"
+#include "core/LoadOnUse.h"
 
-#include <QCamera>
 #include <QDir>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QVideoWidget>
 
 namespace lumba {
 
 namespace {
 
-class CameraSource : public PhotoSource
+// Stands in when the media module is missing: no device, an empty view.
+class NoCameraSource final : public PhotoSource
 {
 public:
-    QWidget *createView(QWidget *parent) override
-    {
-        m_view = new QVideoWidget(parent);
-        m_view->setAspectRatioMode(Qt::KeepAspectRatio);
-        QObject::connect(m_view->videoSink(), &QVideoSink::videoFrameChanged, m_view,
-                         [this](const QVideoFrame &frame) { m_lastFrame = frame; });
-        return m_view;
-    }
-
-    bool start() override
-    {
-        const auto inputs = QMediaDevices::videoInputs();
-        if (inputs.isEmpty() || !m_view)
-            return false;
-        m_camera = std::make_unique<QCamera>(inputs.first());
-        m_session.setCamera(m_camera.get());
-        m_session.setVideoOutput(m_view.data());
-        m_camera->start();
-        return m_camera->isAvailable();
-    }
-
-    void stop() override
-    {
-        if (m_camera)
-            m_camera->stop();
-        m_session.setCamera(nullptr);
-        m_camera.reset();
-    }
-
-    QImage grab() override
-    {
-        if (!m_camera || !m_lastFrame.isValid())
-            return {};
-        return m_lastFrame.toImage();
-    }
-
-    ~CameraSource() override { stop(); }
-
-private:
-    QMediaCaptureSession m_session;
-    std::unique_ptr<QCamera> m_camera;
-    QPointer<QVideoWidget> m_view;
-    QVideoFrame m_lastFrame;
+    QWidget *createView(QWidget *parent) override { return new QWidget(parent); }
+    bool start() override { return false; }
+    void stop() override {}
+    QImage grab() override { return {}; }
 };
 
 } // namespace
 
 std::unique_ptr<PhotoSource> createCameraSource()
 {
-    return std::make_unique<CameraSource>();
+    if (auto *make = loadOnUse<MakeCameraSource>(kMediaModule, kMakeCameraSource))
+        return std::unique_ptr<PhotoSource>(make());
+    return std::make_unique<NoCameraSource>();
 }
 
 StillPictureSource::StillPictureSource(const QString &file) : m_image(file) {}

@@ -25,7 +25,12 @@ public:
     virtual QImage grab() = 0;
 };
 
-// The PC's first video-capture device through Qt Multimedia.
+// The PC's first video-capture device through Qt Multimedia. The camera
+// lives in the media module (plugins/media), loaded on the first call; the module
+// exports the function that makes one (a new source the caller owns).
+// Without the module the source acts as no device.
+using MakeCameraSource = PhotoSource *();
+inline constexpr char kMakeCameraSource[] = "lumba_media_camera_source";
 std::unique_ptr<PhotoSource> createCameraSource();
 
 // A fixed picture standing in for the camera: for machines without one,
