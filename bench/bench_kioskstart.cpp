@@ -1,7 +1,7 @@
 // The technicians' kiosk from start to its main window on screen: the real
 // Tarnoc program, started on a store that the desk has set up, against a
-// bare Qt program that opens the same database connection and shows one
-// full-screen window. Both are separate processes, started alternately in
+// bare Qt program that opens the same database connection, reads one of its
+// tables and shows one full-screen window. Both are separate processes, started alternately in
 // one run; the best time of each is kept. Goals: at most 1.2 times the bare
 // start and at most 50 MiB resident at the peak. The statements of the
 // start-up are printed for a small store and for one with thousands of

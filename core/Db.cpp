@@ -119,10 +119,9 @@ bool Db::open(const DbParams &params, QString *error)
         return false;
     }
     if (pg) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
-        q.exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'"));
-        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        // Qt's driver has set the client encoding to UTF-8 and the date
+        // style to ISO; the date order and the notices, in one round trip.
+        QSqlQuery(db).exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET client_min_messages TO warning"));
     } else if (!setUpSqlite(error)) {
         db.close();
         return false;

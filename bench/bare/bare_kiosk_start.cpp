@@ -1,8 +1,9 @@
 // The baseline of the kiosk's start-up benchmark: a bare Qt program that
 // opens the store connection the benchmark names in its environment
-// (LUMBA_BARE_DRIVER, _HOST, _PORT, _USER, _PASSWORD, _NAME), shows one
-// full-screen window and ends as soon as it is shown, printing its peak
-// resident memory. It links Qt's widgets and SQL only.
+// (LUMBA_BARE_DRIVER, _HOST, _PORT, _USER, _PASSWORD, _NAME), reads one of
+// the store's tables, shows one full-screen window and ends as soon as it
+// is shown, printing its peak resident memory. It links Qt's widgets and
+// SQL only.
 #include "core/ProcessMemory.h"
 
 #include <QApplication>
@@ -26,7 +27,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the database does not open\n");
         return 1;
     }
-    QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+    // One read of a table of the store, as any program that uses the store
+    // makes: SQLite reads the file and its schema only then (a bare
+    // "SELECT 1" never opens the file at all), and a new PostgreSQL session
+    // loads the table's catalogue entries.
+    QSqlQuery(db).exec(QStringLiteral("SELECT COUNT(*) FROM Sys_Account"));
     QWidget window;
     window.showFullScreen();
     QTimer::singleShot(0, &app, [] {

@@ -13,8 +13,10 @@ FontWarmUp::FontWarmUp()
     m_thread = std::thread([appFont] {
         QFontDatabase::families();
         // Chinese text in the application's font: the families that stand
-        // in for it are looked up once and kept for every thread.
-        QFontMetrics(appFont).horizontalAdvance(QStringLiteral("技师自助"));
+        // in for it are looked up once and kept for every thread. Only
+        // whether a font has the character is asked, not its shape: glyphs
+        // loaded here would be this thread's, of no use to the window's.
+        QFontMetrics(appFont).inFont(QChar(0x6280));
     });
 }
 

@@ -188,6 +188,10 @@ void TFrmTarnoc::scaleToScreen()
     const int byHeight = (h - h / 6 - 100) / 9 / 2;
     f.setPixelSize(qBound(16, qMin(byWidth, byHeight), 44));
     f.setBold(true);
+    // Captions this large read well without hinting, which for Chinese
+    // glyphs means measuring every size's strokes before the first glyph
+    // is drawn.
+    f.setHintingPreference(QFont::PreferNoHinting);
     for (QAbstractButton *b : m_nav->buttons())
         b->setFont(f);
     // The logo shows no text; with the buttons' font its layout loads no
