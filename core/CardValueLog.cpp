@@ -617,28 +617,35 @@ std::vector<QByteArray> sortedKeys(const CardRows &rows)
 }
 
 // PostgreSQL: the statement that sums the whole log in parts (see
-// kPostgresParts), and its values. The ranges are cut at card codes and
-// between them cover every code: which of them the server puts first does
-// not matter, only how evenly the cards fall into them.
+// kPostgresParts), and its values. The ranges are cut at card codes taken
+// in the order of their bytes, which need not be the server's (its
+// collation decides): so each cut is the greatest, by the server's
+// comparison, of that code and the codes of the cuts before it. The ranges
+// then never overlap and leave no gap whatever the order; only how evenly
+// the cards fall into them depends on it.
 std::pair<QString, QVariantList> partedLogSums(const CardRows &cards, const QString &hotelId)
 {
     const std::vector<QByteArray> keys = sortedKeys(cards);
     const qsizetype n = qsizetype(keys.size());
     const int parts = n >= kPostgresParts ? kPostgresParts : 1;
-    const QString code = QStringLiteral("lower(CAST(CardCode AS TEXT))");
     QStringList selects;
     QVariantList params;
+    // The cut before part `part` (1 .. parts - 1), with its values.
+    auto cut = [&](int part) {
+        QStringList codes;
+        for (int i = 1; i <= part; ++i) {
+            codes << QStringLiteral("CAST(? AS TEXT)");
+            params << QString::fromUtf8(keys.at(n * i / parts));
+        }
+        return QStringLiteral("GREATEST(%1)").arg(codes.join(QStringLiteral(", ")));
+    };
     for (int part = 0; part < parts; ++part) {
         QStringList range;
         params << storeParams(true, hotelId);
-        if (part > 0) {
-            range << code + QStringLiteral(" >= CAST(? AS TEXT)");
-            params << QString::fromUtf8(keys.at(n * part / parts));
-        }
-        if (part < parts - 1) {
-            range << code + QStringLiteral(" < CAST(? AS TEXT)");
-            params << QString::fromUtf8(keys.at(n * (part + 1) / parts));
-        }
+        if (part > 0)
+            range << QStringLiteral("lower(CAST(CardCode AS TEXT)) >= ") + cut(part);
+        if (part < parts - 1)
+            range << QStringLiteral("lower(CAST(CardCode AS TEXT)) < ") + cut(part + 1);
         const QString filter = range.isEmpty() ? QString() : QStringLiteral("WHERE ") + range.join(QStringLiteral(" AND "));
         selects << QLatin1Char('(') + logSumsSql(true, hotelId, filter) + QLatin1Char(')');
     }
