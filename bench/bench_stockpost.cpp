@@ -261,6 +261,13 @@ int main(int argc, char **argv)
         }
 
         // Recipe consumption: each run finds the lines of its own day.
+        // Nearly all of either side's time is the one claim UPDATE, the same
+        // statement with the same plan on both, run in the server process of
+        // its connection. On a shared machine two server processes can run
+        // the same work at speeds some 50 % apart for seconds on end, so on
+        // PostgreSQL the baseline runs on the measured side's own connection:
+        // the pair then compares the two programs, not the two processes.
+        QSqlDatabase splitBare = pg ? db.handle() : h;
         int day = 0;
         for (int size : {100, 1000, 10000}) {
             QList<QString> dates;
@@ -293,7 +300,7 @@ int main(int argc, char **argv)
                     });
                     ++round;
                 },
-                [&] { bareSplit(h, pg, dates.at(2 * round)); });
+                [&] { bareSplit(splitBare, pg, dates.at(2 * round)); });
             report(QStringLiteral("SplitItemsToGoods, %1 lines").arg(size), driver, p, 1.3,
                    QStringLiteral("%1 statements").arg(statements));
         }
