@@ -231,15 +231,19 @@ int logKindOf(const QString &kind, bool postgres)
 {
     static const QStringList kinds = {CardKind::IdCard, CardKind::JiFenCard, CardKind::JiCiCard, CardKind::ShiDuanCard,
                                       CardKind::GuaZhang};
-    // Most rows spell the kind as it is written here: no folding for them.
+    // The kinds are plain ASCII: either database's folding lowers them.
+    static const QStringList folded = [] {
+        QStringList out;
+        for (const QString &k : kinds)
+            out << k.toLower();
+        return out;
+    }();
+    // Most rows spell the kind as it is written here, and PostgreSQL's sums
+    // come with it lowered: no folding for them.
     for (int i = 0; i < kinds.size(); ++i)
-        if (kinds.at(i) == kind)
+        if (kinds.at(i) == kind || folded.at(i) == kind)
             return i;
-    const QString folded = foldCode(kind, postgres);
-    for (int i = 0; i < kinds.size(); ++i)
-        if (foldCode(kinds.at(i), postgres) == folded)
-            return i;
-    return -1;
+    return folded.indexOf(foldCode(kind, postgres));
 }
 
 // A text as a JSON string: quotes, backslashes and control characters
@@ -303,27 +307,31 @@ QString logSumsSql(bool postgres, const QString &hotelId, const QString &filter)
 {
     if (postgres) {
         // Two levels: the log's rows summed per card, kind, operation and
-        // store as the index orders them (five plain sums a row), then those
-        // few rows per card told apart into the steps' sums. Telling each
-        // log row apart by its operation and store would cost several
-        // comparisons per row and sum, many times the plain sums.
-        // Operations are compared byte by byte in each spelling: a
-        // case-blind comparison would fold both texts every time.
-        const QString xf = QStringLiteral("o IN ('XF', 'Xf', 'xF', 'xf')");
-        const QString cz = QStringLiteral("o IN ('CZ', 'Cz', 'cZ', 'cz')");
-        // A store code without letters matches only itself.
-        const QString mine = hotelId.toLower() == hotelId.toUpper() ? QStringLiteral("h = CAST(? AS TEXT)")
-                                                                    : QStringLiteral("lower(h) = lower(CAST(? AS TEXT))");
+        // store as the index orders them (five plain sums a row), each of
+        // those groups told once which of the steps' classes it belongs to
+        // (1 consumption elsewhere, 2 consumption here, -1 recharge here,
+        // 0 anything else), then the few groups per card added up by class.
+        // Telling each log row apart, or each group once per sum, would cost
+        // several text comparisons many times over. Operations are compared
+        // byte by byte in each spelling: a case-blind comparison would fold
+        // both texts every time. A store code without letters matches only
+        // itself.
+        const QString mine = hotelId.toLower() == hotelId.toUpper()
+                                 ? QStringLiteral("CAST(HotelID AS TEXT) = CAST(? AS TEXT)")
+                                 : QStringLiteral("lower(CAST(HotelID AS TEXT)) = lower(CAST(? AS TEXT))");
         return QStringLiteral(
-                   "SELECT k, t, SUM(n), SUM(v), SUM(p), SUM(n) FILTER (WHERE %1), SUM(v) FILTER (WHERE %1),"
-                   " SUM(p) FILTER (WHERE %1), SUM(COALESCE(v, 0) + COALESCE(g, 0)) FILTER (WHERE %1),"
-                   " SUM(n) FILTER (WHERE %1 AND %3), SUM(v) FILTER (WHERE %1 AND %3),"
-                   " SUM(n) FILTER (WHERE %2 AND %3), SUM(v) FILTER (WHERE %2 AND %3), SUM(z) FILTER (WHERE %2 AND %3)"
+                   "SELECT k, t, SUM(n), SUM(v), SUM(p), SUM(n) FILTER (WHERE c > 0), SUM(v) FILTER (WHERE c > 0),"
+                   " SUM(p) FILTER (WHERE c > 0), SUM(COALESCE(v, 0) + COALESCE(g, 0)) FILTER (WHERE c > 0),"
+                   " SUM(n) FILTER (WHERE c = 2), SUM(v) FILTER (WHERE c = 2),"
+                   " SUM(n) FILTER (WHERE c < 0), SUM(v) FILTER (WHERE c < 0), SUM(z) FILTER (WHERE c < 0)"
                    " FROM (SELECT lower(CAST(CardCode AS TEXT)) AS k, lower(CAST(CardTypeID AS TEXT)) AS t,"
-                   " CAST(OpTypeFlag AS TEXT) AS o, CAST(HotelID AS TEXT) AS h, COUNT(*) AS n, SUM(CardValue) AS v,"
-                   " SUM(JiFenValue) AS p, SUM(ZsCardValue) AS z, SUM(GzCheckMoney) AS g"
-                   " FROM HY_CardValueOpLog %4 GROUP BY 1, 2, 3, 4) AS s GROUP BY k, t")
-            .arg(xf, cz, mine, filter);
+                   " CASE WHEN %1 THEN CASE WHEN CAST(OpTypeFlag AS TEXT) IN ('XF', 'Xf', 'xF', 'xf') THEN 2"
+                   " WHEN CAST(OpTypeFlag AS TEXT) IN ('CZ', 'Cz', 'cZ', 'cz') THEN -1 ELSE 0 END"
+                   " WHEN CAST(OpTypeFlag AS TEXT) IN ('XF', 'Xf', 'xF', 'xf') THEN 1 ELSE 0 END AS c,"
+                   " COUNT(*) AS n, SUM(CardValue) AS v, SUM(JiFenValue) AS p, SUM(ZsCardValue) AS z, SUM(GzCheckMoney) AS g"
+                   " FROM HY_CardValueOpLog %2 GROUP BY 1, 2, CAST(OpTypeFlag AS TEXT), CAST(HotelID AS TEXT)) AS s"
+                   " GROUP BY k, t")
+            .arg(mine, filter);
     }
     // SQLite compares NOCASE text cheaply, and its columns carry the collation.
     return QStringLiteral(
@@ -340,8 +348,11 @@ QString logSumsSql(bool postgres, const QString &hotelId, const QString &filter)
         .arg(filter);
 }
 
-// How often either form names this store (one value each time).
-constexpr int kStoreParams = 5;
+// How often each form names this store (one value each time).
+QVariantList storeParams(bool postgres, const QString &hotelId)
+{
+    return QVariantList(postgres ? 1 : 5, hotelId);
+}
 
 // Reads the grouped rows into the sums, adding to what is there.
 void addLogSums(QSqlQuery &q, bool postgres, LogSumsByCode *out)
@@ -388,7 +399,9 @@ struct CardRow
     bool client = false;
     QString code;  // as stored
     QString key;   // the case-blind code the log's sums are keyed by
-    int kind = -1; // the card's kind (CardGroupID); kGuaZhang for clients
+    // The card's kind (CardGroupID), kGuaZhang for clients; -1 for a card
+    // of a kind the rebuild leaves alone, whose row is kept for its version.
+    int kind = -1;
     std::array<Cached, 4> cached;
     QString lastChange; // PrvRealDate
     // PostgreSQL: the transaction that wrote this version of the row (xmin).
@@ -400,7 +413,7 @@ struct CardRow
     {
         if (!version.isEmpty())
             return version == o.version;
-        return cached == o.cached && lastChange == o.lastChange;
+        return kind == o.kind && cached == o.cached && lastChange == o.lastChange;
     }
 };
 
@@ -408,16 +421,12 @@ enum Column { kBalance, kPoints, kConsumed, kRecharged };
 
 using CardRows = QHash<QString, CardRow>; // by "M" or "C" and the folded code
 
-// PostgreSQL: the version of every card and client row, of whatever kind,
-// by the same keys as CardRows.
-using RowVersions = QHash<QString, QString>;
-
 QString rowKey(bool client, const QString &foldedCode)
 {
     return (client ? QStringLiteral("C") : QStringLiteral("M")) + foldedCode;
 }
 
-CardRows readCardRows(Db &db, RowVersions *versions = nullptr)
+CardRows readCardRows(Db &db)
 {
     const bool pg = db.isPostgres();
     // PostgreSQL folds the codes itself, as it does for the log's sums, and
@@ -427,19 +436,20 @@ CardRows readCardRows(Db &db, RowVersions *versions = nullptr)
     QSqlQuery m = db.exec(QStringLiteral("SELECT CardCode, CardGroupID, MoneyOrTimes, NowJiFen, XFMoneyOrTimes, CzSumMoney,"
                                          " PrvRealDate, %1 FROM HY_Member")
                               .arg(key.arg(QStringLiteral("CardCode"))));
+    out.reserve(m.size() > 0 ? m.size() : 0);
     while (m.next()) {
         CardRow r;
         r.code = m.value(0).toString();
         r.key = pg ? m.value(7).toString() : foldCode(r.code, false);
         r.version = m.value(8).toString();
-        if (versions)
-            versions->insert(rowKey(false, r.key), r.version);
         r.kind = logKindOf(m.value(1).toString(), pg);
-        if (r.kind < 0 || r.kind == kGuaZhang)
-            continue;
-        for (int i = 0; i < 4; ++i)
-            r.cached[i] = cachedValue(m.value(2 + i));
-        r.lastChange = m.value(6).toString();
+        if (r.kind == kGuaZhang)
+            r.kind = -1;
+        if (r.kind >= 0) {
+            for (int i = 0; i < 4; ++i)
+                r.cached[i] = cachedValue(m.value(2 + i));
+            r.lastChange = m.value(6).toString();
+        }
         out.insert(rowKey(false, r.key), r);
     }
     QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate, %1 FROM HY_QianYueKF")
@@ -454,23 +464,26 @@ CardRows readCardRows(Db &db, RowVersions *versions = nullptr)
         r.lastChange = c.value(4).toString();
         r.key = pg ? c.value(5).toString() : foldCode(r.code, false);
         r.version = c.value(6).toString();
-        if (versions)
-            versions->insert(rowKey(true, r.key), r.version);
         out.insert(rowKey(true, r.key), r);
     }
     return out;
 }
 
-// PostgreSQL: the versions of the card and client rows as they now stand,
-// without their values.
-RowVersions readRowVersions(Db &db)
+// PostgreSQL: whether any card or client row was written, added or removed
+// since the rows were read, by the rows' versions as they now stand.
+bool writtenSince(Db &db, const CardRows &rows)
 {
-    RowVersions out;
     QSqlQuery q = db.exec(QStringLiteral("SELECT 'M' || lower(CAST(CardCode AS TEXT)), CAST(xmin AS TEXT) FROM HY_Member"
                                          " UNION ALL SELECT 'C' || lower(CAST(WldwID AS TEXT)), CAST(xmin AS TEXT) FROM HY_QianYueKF"));
-    while (q.next())
-        out.insert(q.value(0).toString(), q.value(1).toString());
-    return out;
+    qsizetype seen = 0;
+    bool written = false;
+    while (!written && q.next()) {
+        const auto row = rows.constFind(q.value(0).toString());
+        written = row == rows.cend() || row->version != q.value(1).toString();
+        ++seen;
+    }
+    q.finish();
+    return written || seen != rows.size();
 }
 
 // What the steps make of one row: the new values of the columns whose
@@ -583,6 +596,55 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
 // parts and waits at most for one of them, not for the whole read.
 constexpr int kSqliteParts = 8;
 
+// PostgreSQL: the log is read in one statement of this many parts, each the
+// rows of a range of card codes summed whole. The server may run the parts
+// side by side in parallel workers, each part by one process, so no partial
+// sums pass between processes; more parts than processes let one that is
+// done early take another.
+constexpr int kPostgresParts = 12;
+
+// The folded codes of the card rows in the order of their UTF-8 bytes (the
+// order of SQLite's NOCASE index after the folding, and of the code points),
+// for cutting the cards into ranges of about the same size.
+std::vector<QByteArray> sortedKeys(const CardRows &rows)
+{
+    std::vector<QByteArray> keys;
+    keys.reserve(rows.size());
+    for (const CardRow &r : rows)
+        keys.push_back(r.key.toUtf8());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// PostgreSQL: the statement that sums the whole log in parts (see
+// kPostgresParts), and its values. The ranges are cut at card codes and
+// between them cover every code: which of them the server puts first does
+// not matter, only how evenly the cards fall into them.
+std::pair<QString, QVariantList> partedLogSums(const CardRows &cards, const QString &hotelId)
+{
+    const std::vector<QByteArray> keys = sortedKeys(cards);
+    const qsizetype n = qsizetype(keys.size());
+    const int parts = n >= kPostgresParts ? kPostgresParts : 1;
+    const QString code = QStringLiteral("lower(CAST(CardCode AS TEXT))");
+    QStringList selects;
+    QVariantList params;
+    for (int part = 0; part < parts; ++part) {
+        QStringList range;
+        params << storeParams(true, hotelId);
+        if (part > 0) {
+            range << code + QStringLiteral(" >= CAST(? AS TEXT)");
+            params << QString::fromUtf8(keys.at(n * part / parts));
+        }
+        if (part < parts - 1) {
+            range << code + QStringLiteral(" < CAST(? AS TEXT)");
+            params << QString::fromUtf8(keys.at(n * (part + 1) / parts));
+        }
+        const QString filter = range.isEmpty() ? QString() : QStringLiteral("WHERE ") + range.join(QStringLiteral(" AND "));
+        selects << QLatin1Char('(') + logSumsSql(true, hotelId, filter) + QLatin1Char(')');
+    }
+    return {selects.join(QStringLiteral(" UNION ALL ")), params};
+}
+
 // The card codes of the rows as one JSON array, for a statement that
 // names them all.
 QString codesJson(const QStringList &codes)
@@ -607,22 +669,24 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     // rows carry no version: the last log row as the read begins tells the
     // rows logged since, whose cards have changed even where a charge and
     // its return leave the card's values as they were.
-    RowVersions versions;
     const qint64 lastLogged =
         pg ? 0 : db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM HY_CardValueOpLog")).toLongLong();
-    const CardRows before = readCardRows(db, pg ? &versions : nullptr);
+    const CardRows before = readCardRows(db);
     if (probe)
         probe(CardRebuildPoint::CardsRead);
     LogSumsByCode sums;
+    sums.reserve(before.size());
     if (pg) {
         // One statement over the whole log; a snapshot keeps it from
-        // holding up any writer. Run by one process and not compiled: the
-        // index is read in order, and handing partial sums between worker
-        // processes, or compiling the expressions, costs more than it saves.
+        // holding up any writer. Within it no scan is split between
+        // processes (the parts are: see kPostgresParts), and nothing is
+        // compiled: handing partial sums between worker processes, or
+        // compiling the expressions, costs more than it saves.
         Db::Transaction read(db);
-        db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
-        db.exec(QStringLiteral("SET LOCAL jit = off"));
-        QSqlQuery q = db.exec(logSumsSql(true, hotelId, {}), QVariantList(kStoreParams, hotelId));
+        db.exec(QStringLiteral("SELECT set_config('jit', 'off', true), set_config('min_parallel_table_scan_size', '1TB', true),"
+                               " set_config('min_parallel_index_scan_size', '1TB', true)"));
+        const auto [sql, params] = partedLogSums(before, hotelId);
+        QSqlQuery q = db.exec(sql, params);
         addLogSums(q, true, &sums);
         read.commit();
     } else {
@@ -631,18 +695,14 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         // of codes between the ranges belong to no card and are not needed.
         // Rows added during the read are summed again below: their cards
         // have changed.
-        std::vector<QByteArray> keys;
-        keys.reserve(before.size());
-        for (const CardRow &r : before)
-            keys.push_back(r.key.toUtf8());
-        std::sort(keys.begin(), keys.end());
+        const std::vector<QByteArray> keys = sortedKeys(before);
         const qsizetype n = qsizetype(keys.size());
         for (int part = 0; part < kSqliteParts; ++part) {
             const qsizetype from = n * part / kSqliteParts;
             const qsizetype to = n * (part + 1) / kSqliteParts - 1;
             if (to < from)
                 continue;
-            QVariantList params(kStoreParams, hotelId);
+            QVariantList params = storeParams(false, hotelId);
             params << QString::fromUtf8(keys.at(from)) << QString::fromUtf8(keys.at(to));
             QSqlQuery q = db.exec(logSumsSql(false, hotelId, QStringLiteral("WHERE CardCode >= ? AND CardCode <= ?")), params);
             addLogSums(q, false, &sums);
@@ -661,7 +721,8 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     Db::Transaction tx(db);
     if (pg)
         db.exec(QStringLiteral("LOCK TABLE HY_Member, HY_QianYueKF IN SHARE ROW EXCLUSIVE MODE"));
-    const CardRows now = pg && readRowVersions(db) == versions ? before : readCardRows(db);
+    const bool reread = !pg || writtenSince(db, before);
+    const CardRows now = reread ? readCardRows(db) : before;
     QSet<QString> loggedSince; // SQLite: the cards of log rows added since the read began
     if (!pg) {
         QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT CardCode FROM HY_CardValueOpLog WHERE rowid > ?"), {lastLogged});
@@ -671,7 +732,7 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     // Cards changed since the read are summed again, all in one statement,
     // so that writers wait as little as may be.
     QStringList changed;
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+    for (auto it = now.cbegin(); reread && it != now.cend(); ++it) {
         const auto seen = before.constFind(it.key());
         if (seen == before.cend() || !seen->sameAs(it.value()) || loggedSince.contains(it->key)) {
             changed << it->code;
@@ -682,7 +743,7 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         const QString named = pg ? QStringLiteral("WHERE lower(CAST(CardCode AS TEXT)) IN (SELECT lower(value) FROM "
                                                   "json_array_elements_text(CAST(? AS JSON)))")
                                  : QStringLiteral("WHERE CardCode IN (SELECT value FROM json_each(?))");
-        QVariantList params(kStoreParams, hotelId);
+        QVariantList params = storeParams(pg, hotelId);
         params << codesJson(changed);
         QSqlQuery q = db.exec(logSumsSql(pg, hotelId, named), params);
         addLogSums(q, pg, &sums);
@@ -691,6 +752,8 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     QList<QPair<QString, RowChange>> clientChanges;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const CardRow &row = it.value();
+        if (row.kind < 0)
+            continue; // a kind the rebuild leaves alone
         const auto found = sums.constFind(row.key);
         if (found == sums.cend())
             continue; // no log rows: the card is not touched

@@ -77,7 +77,7 @@ Money Money::fromVariant(const QVariant &value)
     default:
         break;
     }
-    if (value.canConvert<Money>() && value.typeId() == qMetaTypeId<Money>())
+    if (value.typeId() == qMetaTypeId<Money>())
         return value.value<Money>();
     Money m;
     if (parse(value.toString(), &m))
