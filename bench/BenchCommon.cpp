@@ -158,9 +158,19 @@ double timeMs(const std::function<void()> &work)
 
 Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline)
 {
+    return measurePair(rounds, subject, baseline, {});
+}
+
+Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline,
+                 const std::function<void()> &prepare)
+{
     Pair p;
     for (int i = 0; i < rounds; ++i) {
+        if (prepare)
+            prepare();
         const double b = timeMs(baseline);
+        if (prepare)
+            prepare();
         const double s = timeMs(subject);
         p.baselineMs = i == 0 ? b : qMin(p.baselineMs, b);
         p.subjectMs = i == 0 ? s : qMin(p.subjectMs, s);

@@ -91,6 +91,10 @@ struct Pair
     double ratio() const { return baselineMs > 0 ? subjectMs / baselineMs : 0; }
 };
 Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline);
+// The same, with `prepare` run before each timed call and outside its time:
+// upkeep that the work of either side leaves for whichever comes next.
+Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline,
+                 const std::function<void()> &prepare);
 
 // One result line: what, where, both times, the ratio with its goal, and
 // the statements the measured work ran.

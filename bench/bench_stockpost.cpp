@@ -268,6 +268,17 @@ int main(int argc, char **argv)
         // PostgreSQL the baseline runs on the measured side's own connection:
         // the pair then compares the two programs, not the two processes.
         QSqlDatabase splitBare = pg ? db.handle() : h;
+        // On SQLite the commit that leaves 1,000 pages or more in the WAL
+        // file copies them into the database file (a checkpoint). A run of
+        // 10,000 lines writes some 600: with the sides taking turns, every
+        // checkpoint fell to the same side, which one depending on where the
+        // WAL stood when the pair began. The WAL is checkpointed before each
+        // run, outside its time, so that neither side pays for the other's
+        // writes.
+        const auto checkpoint = [&] {
+            if (!pg)
+                bare(h, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        };
         int day = 0;
         for (int size : {100, 1000, 10000}) {
             QList<QString> dates;
@@ -300,7 +311,7 @@ int main(int argc, char **argv)
                     });
                     ++round;
                 },
-                [&] { bareSplit(splitBare, pg, dates.at(2 * round)); });
+                [&] { bareSplit(splitBare, pg, dates.at(2 * round)); }, checkpoint);
             report(QStringLiteral("SplitItemsToGoods, %1 lines").arg(size), driver, p, 1.3,
                    QStringLiteral("%1 statements").arg(statements));
         }

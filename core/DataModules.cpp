@@ -8,6 +8,8 @@
 
 #include <QAtomicInt>
 #include <QLoggingCategory>
+#include <QSqlDriver>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcDb, "lumba.db")
 
@@ -18,6 +20,22 @@ QString uniqueConnectionName(const char *what)
 {
     static QAtomicInt counter;
     return QStringLiteral("%1-%2").arg(QLatin1String(what)).arg(counter.fetchAndAddRelaxed(1));
+}
+
+bool sameParams(const DbParams &a, const DbParams &b)
+{
+    return a.driver == b.driver && a.server == b.server && a.name == b.name && a.user == b.user
+           && a.password == b.password && a.linkMode == b.linkMode && a.baseDir == b.baseDir;
+}
+
+// A connection made on one thread is used by another from now on: Qt ties
+// it to the thread its driver object belongs to.
+void handConnectionTo(const Db &db, QThread *thread)
+{
+    if (!QSqlDatabase::contains(db.connectionName()))
+        return;
+    if (QSqlDriver *driver = QSqlDatabase::database(db.connectionName(), false).driver())
+        driver->moveToThread(thread);
 }
 } // namespace
 
@@ -42,11 +60,14 @@ TPubDM::TPubDM()
 
 TPubDM::~TPubDM()
 {
+    if (m_connecting.joinable())
+        m_connecting.join();
     stopRecoveringPreparedCommits(*this);
 }
 
 void TPubDM::setSchemas(QList<SchemaModule> store, QList<SchemaModule> headOffice)
 {
+    finishConnecting();
     m_storeSchemas = std::move(store);
     m_headOfficeSchemas = std::move(headOffice);
 }
@@ -96,13 +117,55 @@ bool TPubDM::tryOpen()
     return true;
 }
 
+void TPubDM::startConnecting(const IniFile &ini, const QString &baseDir)
+{
+    finishConnecting();
+    m_earlyTry.reset();
+    m_zdParams = paramsFromIni(ini, QStringLiteral("ZongDian"), baseDir);
+    m_storeParams = paramsFromIni(ini, QStringLiteral("Quilbet"), baseDir);
+    m_connectingOpened = false;
+    m_connectingError = nullptr;
+    m_connecting = std::thread([this, caller = QThread::currentThread()] {
+        try {
+            m_connectingOpened = tryOpen();
+        } catch (...) {
+            m_connectingError = std::current_exception();
+        }
+        handConnectionTo(*m_store, caller);
+        handConnectionTo(*m_zd, caller);
+    });
+}
+
+void TPubDM::finishConnecting()
+{
+    if (!m_connecting.joinable())
+        return;
+    m_connecting.join();
+    if (m_connectingError)
+        std::rethrow_exception(std::exchange(m_connectingError, nullptr));
+    m_earlyTry = m_connectingOpened;
+}
+
 bool TPubDM::connect(const IniFile &ini, const QString &baseDir, const ConnectionDialog &dialog)
 {
+    finishConnecting();
+    std::optional<bool> early = std::exchange(m_earlyTry, std::nullopt);
     ConnectOk = false;
     while (!ConnectOk) {
-        m_zdParams = paramsFromIni(ini, QStringLiteral("ZongDian"), baseDir);
-        m_storeParams = paramsFromIni(ini, QStringLiteral("Quilbet"), baseDir);
-        if (tryOpen()) {
+        const DbParams zd = paramsFromIni(ini, QStringLiteral("ZongDian"), baseDir);
+        const DbParams store = paramsFromIni(ini, QStringLiteral("Quilbet"), baseDir);
+        // The try made while the first window was built counts when it was
+        // made on the databases the ini names now.
+        bool opened = false;
+        if (early && sameParams(zd, m_zdParams) && sameParams(store, m_storeParams)) {
+            opened = *early;
+        } else {
+            m_zdParams = zd;
+            m_storeParams = store;
+            opened = tryOpen();
+        }
+        early.reset();
+        if (opened) {
             ConnectOk = true;
             break;
         }

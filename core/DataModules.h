@@ -11,8 +11,11 @@
 #include "core/admin/GlobalSettings.h"
 
 #include <QList>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace lumba {
 
@@ -48,6 +51,12 @@ public:
     // Reads both ini sections and opens the store connection, running the
     // dialog after each failure until it opens or the dialog is cancelled.
     bool connect(const IniFile &ini, const QString &baseDir, const ConnectionDialog &dialog);
+    // Makes connect()'s first try on a thread of its own, so that the
+    // program builds its first window meanwhile: connect() (or setSchemas())
+    // waits for it, and connect() keeps the connection when the ini still
+    // names the same databases. The dialog and every later try stay on the
+    // thread that calls connect(). The schemas are to be set before.
+    void startConnecting(const IniFile &ini, const QString &baseDir);
     // Opens the head-office connection when it is not open. With a prompter,
     // a failure says "网络问题,不能连接总店数据库!"; without one it is silent.
     bool openHeadOffice(Prompter *prompter);
@@ -55,6 +64,9 @@ public:
 
 private:
     bool tryOpen();
+    // Waits for a try started by startConnecting(); its outcome is kept for
+    // connect(). An exception it met is thrown here, on the caller's thread.
+    void finishConnecting();
 
     std::unique_ptr<Db> m_store;
     std::unique_ptr<Db> m_zd;
@@ -66,6 +78,10 @@ private:
     bool m_zdSchemasApplied = false;
     bool m_zdChecked = false;
     QString m_lastError;
+    std::thread m_connecting;
+    bool m_connectingOpened = false;
+    std::exception_ptr m_connectingError;
+    std::optional<bool> m_earlyTry;
 };
 
 // Catalogue data module: its copy of the global settings and CY_config.

@@ -1,6 +1,7 @@
 #include "terminal/KioskStart.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
+#include "core/Environment.h"
 #include "core/ErrorLog.h"
 #include "core/ProgramRules.h"
 #include "core/Prompter.h"
@@ -12,9 +13,23 @@ Q_LOGGING_CATEGORY(lcKioskStart, "lumba.kiosk", QtWarningMsg)
 
 namespace lumba {
 
-KioskStartResult startKiosk(AppContext &ctx, const std::function<bool()> &connectionDialog)
+namespace {
+void setKioskRules(AppContext &ctx)
 {
     setProgramRules(ctx, {LocalConfigProgram::RestRoom, BusinessDateVariant::Kiosk});
+}
+} // namespace
+
+void beginKioskStart(AppContext &ctx)
+{
+    setKioskRules(ctx);
+    ctx.PubDM.setSchemas(ctx.modules.storeSchemas(), ctx.modules.headOfficeSchemas());
+    ctx.PubDM.startConnecting(ctx.ini(), programDir());
+}
+
+KioskStartResult startKiosk(AppContext &ctx, const std::function<bool()> &connectionDialog)
+{
+    setKioskRules(ctx);
     StartupHooks hooks;
     hooks.connectionDialog = connectionDialog;
     // A new store is set up at the desk, never on the kiosk.

@@ -36,6 +36,10 @@ enum class KioskStartResult { Ready, Ended, Failed };
 // operator (nobody could authorise leaving). Failed: the settings could not
 // be read or written; the cause is logged and one fixed text shown.
 KioskStartResult startKiosk(AppContext &ctx, const std::function<bool()> &connectionDialog);
+// Makes the connection's first try on a thread of its own, so that the
+// main window is built while the database opens; startKiosk() then waits
+// for it and goes on from there.
+void beginKioskStart(AppContext &ctx);
 
 // True when the store has an active operator account, someone who can
 // authorise leaving the kiosk. Throws DbError.

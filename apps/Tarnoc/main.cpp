@@ -34,6 +34,11 @@ int main(int argc, char *argv[])
     AppContext ctx(prompter, clock);
     ctx.modules = ModuleRegistry(kioskModules());
 
+    // The database opens on a thread of its own while the main window is
+    // made and laid out; the window is shown once the start has succeeded.
+    beginKioskStart(ctx);
+    TFrmTarnoc mainWindow(ctx);
+    mainWindow.layOutForScreen();
     const KioskStartResult started = startKiosk(ctx, [&ctx] {
         const IniFile ini = ctx.ini();
         TFrmPub_UntDBconfig dlg(ini);
@@ -43,7 +48,6 @@ int main(int argc, char *argv[])
     if (started != KioskStartResult::Ready)
         return started == KioskStartResult::Failed ? 1 : 0;
 
-    TFrmTarnoc mainWindow(ctx);
     prompter.setParent(&mainWindow);
     mainWindow.showOnWholeScreen();
     qCInfo(lcKiosk) << "main window shown";

@@ -160,7 +160,7 @@ TFrmTarnoc::~TFrmTarnoc()
     mainPanel->closeDocked();
 }
 
-void TFrmTarnoc::showOnWholeScreen()
+void TFrmTarnoc::layOutForScreen()
 {
     if (QScreen *s = screen()) {
         setGeometry(s->geometry());
@@ -170,6 +170,14 @@ void TFrmTarnoc::showOnWholeScreen()
         // the screen's.
         scaleToScreen();
     }
+    ensurePolished();
+    if (QLayout *l = layout())
+        l->activate();
+}
+
+void TFrmTarnoc::showOnWholeScreen()
+{
+    layOutForScreen();
     showFullScreen();
 }
 

@@ -76,6 +76,10 @@ public:
     // (it may call exec itself or set the answer and return).
     std::function<void(TFrmSys_CardAuditLogin &)> beforeAuthorisation;
 
+    // Sizes the window to the screen it stands on and lays it out, without
+    // showing it: what showOnWholeScreen() does first, done early while the
+    // program still waits for its database.
+    void layOutForScreen();
     // Fills the screen the window stands on, without a frame.
     void showOnWholeScreen();
 

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QThread>
 #include <QtTest>
 
 using namespace lumba;
@@ -24,6 +26,8 @@ class TestKioskStart : public QObject
 private slots:
     void newComputerGetsTheRestRoomDefaults();
     void unreachableDatabaseAsksAndCancelEnds();
+    void connectionMadeWhileTheWindowIsBuilt();
+    void earlyTryFollowsTheIni();
     void databaseWithoutOperatorIsRefused();
     void newDatabaseIsLeftToTheDesk();
     void realProgramShowsTheMainWindow();
@@ -135,6 +139,100 @@ void TestKioskStart::unreachableDatabaseAsksAndCancelEnds()
                         }),
              KioskStartResult::Ready);
     QCOMPARE(dialogs, 1);
+}
+
+void TestKioskStart::connectionMadeWhileTheWindowIsBuilt()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    { Workstation desk(t, QStringLiteral("DESKPC")); }
+    setProgramDir(t.dir());
+
+    Kiosk kiosk(QStringLiteral("RESTROOM5"));
+    beginKioskStart(*kiosk.ctx);
+    // What the program does meanwhile on its own thread.
+    QWidget window;
+    window.resize(400, 300);
+    QCOMPARE(startKiosk(*kiosk.ctx, [] { return false; }), KioskStartResult::Ready);
+    QVERIFY(kiosk.prompter.shown.isEmpty());
+
+    // The connection made on the other thread is this thread's now: it
+    // reads and writes here, and answers under its name.
+    Db &db = kiosk.ctx->db();
+    QVERIFY(db.handle().isValid());
+    QCOMPARE(db.handle().driver()->thread(), QThread::currentThread());
+    QCOMPARE(localRow(db, QStringLiteral("RESTROOM5")).value("ReportFormat").toString(), QStringLiteral("114"));
+    {
+        Db::Transaction tx(db);
+        QCOMPARE(db.execAffected(QStringLiteral("UPDATE SN_LocalConfig SET WaiterStatusShuaXinRate = 50 "
+                                                "WHERE CurPosName = 'RESTROOM5'")),
+                 1);
+        tx.commit();
+    }
+    auto other = t.connect();
+    QCOMPARE(other->scalar(QStringLiteral("SELECT WaiterStatusShuaXinRate FROM SN_LocalConfig "
+                                          "WHERE CurPosName = 'RESTROOM5'"))
+                 .toInt(),
+             50);
+}
+
+void TestKioskStart::earlyTryFollowsTheIni()
+{
+    LUMBA_REQUIRE_DB();
+    TestDb t;
+    { Workstation desk(t, QStringLiteral("DESKPC")); }
+    setProgramDir(t.dir());
+    const IniFile ini(iniPath());
+    const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
+    const QString badName =
+        driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db") : QStringLiteral("no_such_database");
+
+    // The early try failed: it counts as the first, and the dialog follows.
+    {
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
+        Kiosk kiosk(QStringLiteral("RESTROOM6"));
+        beginKioskStart(*kiosk.ctx);
+        int dialogs = 0;
+        QCOMPARE(startKiosk(*kiosk.ctx,
+                            [&] {
+                                ++dialogs;
+                                ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+                                return true;
+                            }),
+                 KioskStartResult::Ready);
+        QCOMPARE(dialogs, 1);
+    }
+    // The ini was put right after the early try: the start reads it again
+    // and opens the database it names, without asking.
+    {
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
+        Kiosk kiosk(QStringLiteral("RESTROOM6"));
+        beginKioskStart(*kiosk.ctx);
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+        int dialogs = 0;
+        QCOMPARE(startKiosk(*kiosk.ctx, [&] {
+            ++dialogs;
+            return false;
+        }), KioskStartResult::Ready);
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(kiosk.ctx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = 'RESTROOM6'"))
+                     .toInt(),
+                 1);
+    }
+    // And the other way round: the early connection is to a database the
+    // ini no longer names, so it is not kept.
+    {
+        Kiosk kiosk(QStringLiteral("RESTROOM7"));
+        beginKioskStart(*kiosk.ctx);
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
+        int dialogs = 0;
+        QCOMPARE(startKiosk(*kiosk.ctx, [&] {
+            ++dialogs;
+            return false;
+        }), KioskStartResult::Ended);
+        QCOMPARE(dialogs, 1);
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+    }
 }
 
 void TestKioskStart::databaseWithoutOperatorIsRefused()
