@@ -82,6 +82,7 @@ private slots:
     void cardWriteDuringRebuild();
     void chargeAndReturnDuringRebuild();
     void rebuildOverMixedCaseCodes();
+    void rebuildManyCards();
 };
 
 void TestCardValueLog::onePerCardKind_data()
@@ -649,6 +650,35 @@ void TestCardValueLog::rebuildOverMixedCaseCodes()
     logRow(zd, QStringLiteral("k23"), QStringLiteral("02"), CardKind::IdCard, CardValueOpType::CZ, odd, 10);
     QCOMPARE(rebuildCardBalances(zd, QStringLiteral("Hq")).total(), 1);
     QCOMPARE(cached(zd, odd).balance, m(10));
+}
+
+// More cards than the rebuild sums in one range of codes: every card, the
+// first and last of each range among them, gets the sums of its own log
+// rows, each row counted once, whatever the case its code is logged in.
+void TestCardValueLog::rebuildManyCards()
+{
+    TestDb t;
+    CardDesk desk(t);
+    Db &zd = desk.zd();
+    constexpr int kCards = 40;
+    auto code = [](int i) { return QStringLiteral("M-%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < kCards; ++i) {
+        card(zd, code(i), CardKind::IdCard, 0, 0, 0, 0);
+        logRow(zd, QStringLiteral("c%1").arg(i), QStringLiteral("01"), CardKind::IdCard, CardValueOpType::CZ,
+               i % 2 ? code(i).toLower() : code(i), 100 + i);
+        logRow(zd, QStringLiteral("x%1").arg(i), QStringLiteral("01"), CardKind::IdCard, CardValueOpType::XF, code(i),
+               -(i % 7), i % 3);
+    }
+
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).steps[0], kCards);
+    for (int i = 0; i < kCards; ++i) {
+        const Cached c = cached(zd, code(i));
+        QCOMPARE(c.balance, m(100 + i - i % 7));
+        QCOMPARE(c.points, m(i % 3));
+        QCOMPARE(c.xf, m(i % 7));
+        QCOMPARE(c.cz, m(100 + i));
+    }
+    QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
 }
 
 QTEST_MAIN(TestCardValueLog)
