@@ -9,7 +9,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev qt6-serialport-dev qt6-tools-dev-tools qt6-translations-l10n
   libgl-dev
   libxlsxwriter-dev libmstch-dev libespeak-ng-dev espeak-ng-data
-  libicu-dev zlib1g-dev
+  libicu-dev zlib1g-dev libfontconfig-dev
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk fonts-wqy-microhei
   poppler-utils imagemagick sqlite3 socat unzip

@@ -20,14 +20,15 @@ using namespace lumba;
 
 int main(int argc, char *argv[])
 {
+    // The font configuration is read while the application object is made.
+    FontWarmUp fonts;
     // Qt's Chinese texts and the touch sizes come with the application.
     ReportingApplication app(argc, argv);
+    fonts.wait();
     QApplication::setApplicationName(QStringLiteral("Tarnoc"));
     QApplication::setApplicationDisplayName(QStringLiteral("技师自助"));
     // On a computer without a printer a print offers Qt's dialog (to a PDF file).
     offerPrintDialogWhenNoPrinter();
-    // The fonts are read while the database connects.
-    FontWarmUp fonts;
 
     MessageBoxPrompter prompter;
     KioskClock clock;

@@ -4,14 +4,12 @@
 
 namespace lumba {
 
-// Reads the system's fonts (the font configuration and the list of every
-// installed font) and looks up the fonts that stand in for Chinese text in
-// the application's font, on a thread of its own, while the program
-// connects to its database: the first window then finds them ready instead
-// of waiting for them. Qt's font database is shared by all threads and
-// locked, so the window's thread at worst waits for what it needs. Made
-// once the application object exists; waits for the thread when destroyed,
-// which must be before the application object is.
+// Reads the system's font configuration (the configuration files and the
+// font caches) on a thread of its own while the application object is
+// made, which needs none of it: the first window then finds it read.
+// Made before the application object; wait() is called once that exists,
+// before anything asks for a font, so that the configuration is read once.
+// Where Qt does not use fontconfig it does nothing.
 class FontWarmUp
 {
 public:
@@ -19,6 +17,8 @@ public:
     ~FontWarmUp();
     FontWarmUp(const FontWarmUp &) = delete;
     FontWarmUp &operator=(const FontWarmUp &) = delete;
+
+    void wait();
 
 private:
     std::thread m_thread;

@@ -27,6 +27,7 @@ private slots:
     void newComputerGetsTheRestRoomDefaults();
     void unreachableDatabaseAsksAndCancelEnds();
     void connectionMadeWhileTheWindowIsBuilt();
+    void earlyTryFollowsTheIni_data();
     void earlyTryFollowsTheIni();
     void databaseWithoutOperatorIsRefused();
     void newDatabaseIsLeftToTheDesk();
@@ -176,8 +177,29 @@ void TestKioskStart::connectionMadeWhileTheWindowIsBuilt()
              50);
 }
 
+void TestKioskStart::earlyTryFollowsTheIni_data()
+{
+    QTest::addColumn<bool>("goodWhenBegun");
+    QTest::addColumn<bool>("goodWhenStarted");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("dialogs");
+    // The early try failed: it counts as the first, and the dialog (which
+    // puts the ini right) follows.
+    QTest::newRow("failed early") << false << false << int(KioskStartResult::Ready) << 1;
+    // The ini was put right after the early try: it is read again and the
+    // database it names opens without asking.
+    QTest::newRow("ini put right") << false << true << int(KioskStartResult::Ready) << 0;
+    // The early connection is to a database the ini no longer names: it is
+    // not kept, and the database now named does not open.
+    QTest::newRow("ini put wrong") << true << false << int(KioskStartResult::Ended) << 1;
+}
+
 void TestKioskStart::earlyTryFollowsTheIni()
 {
+    QFETCH(bool, goodWhenBegun);
+    QFETCH(bool, goodWhenStarted);
+    QFETCH(int, result);
+    QFETCH(int, dialogs);
     LUMBA_REQUIRE_DB();
     TestDb t;
     { Workstation desk(t, QStringLiteral("DESKPC")); }
@@ -186,53 +208,31 @@ void TestKioskStart::earlyTryFollowsTheIni()
     const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
     const QString badName =
         driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db") : QStringLiteral("no_such_database");
+    const auto nameDatabase = [&](bool good) {
+        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), good ? goodName : badName);
+    };
 
-    // The early try failed: it counts as the first, and the dialog follows.
-    {
-        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
-        Kiosk kiosk(QStringLiteral("RESTROOM6"));
-        beginKioskStart(*kiosk.ctx);
-        int dialogs = 0;
-        QCOMPARE(startKiosk(*kiosk.ctx,
+    nameDatabase(goodWhenBegun);
+    Kiosk kiosk(QStringLiteral("RESTROOM6"));
+    beginKioskStart(*kiosk.ctx);
+    nameDatabase(goodWhenStarted);
+    int asked = 0;
+    // The dialog puts the ini right when the test ends with the good database.
+    const bool dialogFixes = result == int(KioskStartResult::Ready);
+    QCOMPARE(int(startKiosk(*kiosk.ctx,
                             [&] {
-                                ++dialogs;
-                                ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
-                                return true;
-                            }),
-                 KioskStartResult::Ready);
-        QCOMPARE(dialogs, 1);
-    }
-    // The ini was put right after the early try: the start reads it again
-    // and opens the database it names, without asking.
-    {
-        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
-        Kiosk kiosk(QStringLiteral("RESTROOM6"));
-        beginKioskStart(*kiosk.ctx);
-        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
-        int dialogs = 0;
-        QCOMPARE(startKiosk(*kiosk.ctx, [&] {
-            ++dialogs;
-            return false;
-        }), KioskStartResult::Ready);
-        QCOMPARE(dialogs, 0);
-        QCOMPARE(kiosk.ctx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = 'RESTROOM6'"))
+                                ++asked;
+                                if (dialogFixes)
+                                    nameDatabase(true);
+                                return dialogFixes;
+                            })),
+             result);
+    QCOMPARE(asked, dialogs);
+    if (result == int(KioskStartResult::Ready))
+        QCOMPARE(kiosk.ctx->db()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = 'RESTROOM6'"))
                      .toInt(),
                  1);
-    }
-    // And the other way round: the early connection is to a database the
-    // ini no longer names, so it is not kept.
-    {
-        Kiosk kiosk(QStringLiteral("RESTROOM7"));
-        beginKioskStart(*kiosk.ctx);
-        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), badName);
-        int dialogs = 0;
-        QCOMPARE(startKiosk(*kiosk.ctx, [&] {
-            ++dialogs;
-            return false;
-        }), KioskStartResult::Ended);
-        QCOMPARE(dialogs, 1);
-        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
-    }
 }
 
 void TestKioskStart::databaseWithoutOperatorIsRefused()
