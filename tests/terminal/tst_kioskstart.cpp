@@ -46,6 +46,12 @@ private:
         FixedClock clock;
         std::unique_ptr<AppContext> ctx;
     };
+    // A store database name that cannot be opened on the driver under test.
+    static QString unreachableDatabaseName()
+    {
+        return driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db")
+                                                     : QStringLiteral("no_such_database");
+    }
     static QSqlRecord localRow(Db &db, const QString &computer)
     {
         const auto row = db.row(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {computer});
@@ -113,8 +119,7 @@ void TestKioskStart::unreachableDatabaseAsksAndCancelEnds()
     setProgramDir(t.dir());
     const IniFile ini(iniPath());
     const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
-    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"),
-              driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db") : QStringLiteral("no_such_database"));
+    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), unreachableDatabaseName());
 
     Kiosk kiosk(QStringLiteral("RESTROOM2"));
     int dialogs = 0;
@@ -206,8 +211,7 @@ void TestKioskStart::earlyTryFollowsTheIni()
     setProgramDir(t.dir());
     const IniFile ini(iniPath());
     const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
-    const QString badName =
-        driverUnderTest() == DbDriver::Sqlite ? QStringLiteral("no/such/dir/x.db") : QStringLiteral("no_such_database");
+    const QString badName = unreachableDatabaseName();
     const auto nameDatabase = [&](bool good) {
         ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), good ? goodName : badName);
     };
