@@ -20,11 +20,11 @@ using namespace lumba;
 
 int main(int argc, char *argv[])
 {
-    // The font configuration is read while the application object is made.
-    FontWarmUp fonts;
+    // The font configuration is read, and the Chinese face of the bar's
+    // captions found, while the application object and the window are made.
+    FontWarmUp fonts(QStringLiteral("技师自助退出系统"));
     // Qt's Chinese texts and the touch sizes come with the application.
     ReportingApplication app(argc, argv);
-    fonts.wait();
     QApplication::setApplicationName(QStringLiteral("Tarnoc"));
     QApplication::setApplicationDisplayName(QStringLiteral("技师自助"));
     // On a computer without a printer a print offers Qt's dialog (to a PDF file).
@@ -39,6 +39,8 @@ int main(int argc, char *argv[])
     // made and laid out; the window is shown once the start has succeeded.
     beginKioskStart(ctx);
     TFrmTarnoc mainWindow(ctx);
+    fonts.wait();
+    mainWindow.setCaptionFamily(fonts.sampleFamily());
     mainWindow.layOutForScreen();
     const KioskStartResult started = startKiosk(ctx, [&ctx] {
         const IniFile ini = ctx.ini();

@@ -175,6 +175,12 @@ void TFrmTarnoc::layOutForScreen()
         l->activate();
 }
 
+void TFrmTarnoc::setCaptionFamily(const QString &family)
+{
+    m_captionFamily = family;
+    scaleToScreen();
+}
+
 void TFrmTarnoc::showOnWholeScreen()
 {
     layOutForScreen();
@@ -196,6 +202,10 @@ void TFrmTarnoc::scaleToScreen()
     const int byHeight = (h - h / 6 - 100) / 9 / 2;
     f.setPixelSize(qBound(16, qMin(byWidth, byHeight), 44));
     f.setBold(true);
+    // Named, the Chinese face is loaded at once; otherwise Qt looks through
+    // every font for one that has the characters the application's face lacks.
+    if (!m_captionFamily.isEmpty())
+        f.setFamilies({m_captionFamily});
     // Captions this large read well without hinting, which for Chinese
     // glyphs means measuring every size's strokes before the first glyph
     // is drawn.

@@ -82,6 +82,9 @@ public:
     void layOutForScreen();
     // Fills the screen the window stands on, without a frame.
     void showOnWholeScreen();
+    // The family the bar's captions are drawn in (the system's Chinese face,
+    // when the program found it); empty: the application's font.
+    void setCaptionFamily(const QString &family);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +111,7 @@ private:
     // The store's logo, read once when the window is first shown; every
     // resize scales this copy.
     QPixmap m_logo;
+    QString m_captionFamily;
 };
 
 } // namespace lumba

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/PasswordHash.h"
 #include "core/Prompter.h"
+#include "core/ui/FontWarmUp.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/dialogs/UntSys_CardAuditLogin.h"
 #include "terminal/ui/TerminalModule.h"
@@ -12,6 +13,8 @@
 #include "tests/fixtures/SampleHr.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -52,6 +55,8 @@ class TestKioskScreens : public QObject
 private slots:
     void mainWindowFitsTheScreen_data();
     void mainWindowFitsTheScreen();
+    void warmUpFindsAFaceWithEveryCharacter_data();
+    void warmUpFindsAFaceWithEveryCharacter();
     void dockedPageIsReplacedAndFreed();
     void modalButtonClosesTheDockedPage();
     void onlyAnAuthorisedExitEndsTheKiosk();
@@ -75,16 +80,33 @@ private slots:
 void TestKioskScreens::mainWindowFitsTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::newRow("1024x768") << QSize(1024, 768);
-    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::addColumn<bool>("namedFace");
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+    // As the program starts: the captions in the Chinese face it found.
+    QTest::newRow("1024x768, face found at the start") << QSize(1024, 768) << true;
+    QTest::newRow("1920x1080, face found at the start") << QSize(1920, 1080) << true;
 }
 
 void TestKioskScreens::mainWindowFitsTheScreen()
 {
     LUMBA_REQUIRE_DB();
     QFETCH(QSize, screen);
+    QFETCH(bool, namedFace);
+    const QStringList captions = {"上下钟刷卡", "刷卡挂落牌", "技师改密码", "技师业绩", "技师剪彩",
+                                  "技师状态", "营业项目", "公司广告", "退出系统"};
+    QString face;
+    if (namedFace) {
+        if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+            QSKIP("no Chinese font on this computer");
+        FontWarmUp fonts(captions.join(QString()));
+        fonts.wait();
+        face = fonts.sampleFamily();
+        QVERIFY(!face.isEmpty());
+    }
     KioskStore k;
     TFrmTarnoc w(k.ctx());
+    w.setCaptionFamily(face);
     w.resize(screen);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -92,8 +114,6 @@ void TestKioskScreens::mainWindowFitsTheScreen()
     QCOMPARE(w.windowTitle(), QStringLiteral("客服自助中心"));
     const QList<QPushButton *> buttons = {w.btnShiftTime, w.btnWaiterKQ, w.btnWaiterModPwd, w.btnWaiterAlert,
                                           w.btnWaiterImage, w.btnPaiZhong, w.btnItemNav, w.btnGuangGao, w.btnExit};
-    const QStringList captions = {"上下钟刷卡", "刷卡挂落牌", "技师改密码", "技师业绩", "技师剪彩",
-                                  "技师状态", "营业项目", "公司广告", "退出系统"};
     int total = 0;
     int previousY = -1;
     for (int i = 0; i < buttons.size(); ++i) {
@@ -105,11 +125,49 @@ void TestKioskScreens::mainWindowFitsTheScreen()
         QVERIFY2(b->height() >= 52, qPrintable(QString::number(b->height())));
         QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) < b->width() - 8, qPrintable(b->text()));
         QVERIFY(QFontMetrics(b->font()).height() < b->height());
+        QVERIFY(b->font().bold());
+        if (namedFace) {
+            // Drawn in that face itself, every character of it.
+            QCOMPARE(QFontInfo(b->font()).family(), face);
+            for (const uint c : b->text().toUcs4())
+                QVERIFY2(QFontMetrics(b->font()).inFontUcs4(c), qPrintable(b->text()));
+        }
         total += b->height();
     }
     // The buttons share the column's height.
     QVERIFY(total > w.frLeftNav->height() * 8 / 10);
     QCOMPARE(w.LeftPanel->height(), screen.height());
+}
+
+void TestKioskScreens::warmUpFindsAFaceWithEveryCharacter_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("Chinese captions") << QStringLiteral("技师自助退出系统") << true;
+    QTest::newRow("no sample") << QString() << false;
+    // A character no font has: no face rather than one that lacks it.
+    QTest::newRow("a character of no font") << (QStringLiteral("技师") + QString::fromUcs4(U"\U0010FFFD")) << false;
+}
+
+void TestKioskScreens::warmUpFindsAFaceWithEveryCharacter()
+{
+    QFETCH(QString, sample);
+    QFETCH(bool, found);
+    if (found && QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        QSKIP("no Chinese font on this computer");
+    FontWarmUp fonts(sample);
+    fonts.wait();
+    const QString face = fonts.sampleFamily();
+    QCOMPARE(!face.isEmpty(), found);
+    if (!found)
+        return;
+    // A family Qt knows, with every character of the sample.
+    QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face));
+    QFont f(face);
+    f.setBold(true);
+    QCOMPARE(QFontInfo(f).family(), face);
+    for (const uint c : sample.toUcs4())
+        QVERIFY(QFontMetrics(f).inFontUcs4(c));
 }
 
 void TestKioskScreens::dockedPageIsReplacedAndFreed()
