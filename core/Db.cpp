@@ -302,14 +302,23 @@ bool changesSchema(const QString &sql)
 
 } // namespace
 
+namespace {
+// Set while row() reads its one row: nothing else runs on the connection
+// before the read is finished.
+thread_local int t_singleRowReads = 0;
+} // namespace
+
 bool Db::forwardOnly() const
 {
     // SQLite steps through the rows as they are read, and a query that is
     // not forward-only would copy them all. PostgreSQL sends forward-only
     // rows one by one, and they are lost when the connection runs another
     // statement before the last was read; read whole, a query's rows stay
-    // the caller's while other statements run.
-    return !isPostgres();
+    // the caller's while other statements run. A single row read and let go
+    // at once is read as it arrives there too: a whole read's record also
+    // asks the server for the name of each table it comes from, a round
+    // trip per table, the first of them slow in a new session.
+    return !isPostgres() || t_singleRowReads > 0;
 }
 
 void Db::forgetStatements()
@@ -363,6 +372,8 @@ QSqlQuery &Db::run(const QString &sql, const QVariantList &params)
     }
     for (int attempt = 0;; ++attempt) {
         QSqlQuery &q = prepared(sql);
+        // A statement kept from an earlier read may have been read otherwise.
+        q.setForwardOnly(forwardOnly());
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, toDbValue(params.at(i)));
         ++m_statementCount;
@@ -408,6 +419,11 @@ QVariant Db::scalar(const QString &sql, const QVariantList &params, const QVaria
 
 std::optional<QSqlRecord> Db::row(const QString &sql, const QVariantList &params)
 {
+    struct SingleRowRead
+    {
+        SingleRowRead() { ++t_singleRowReads; }
+        ~SingleRowRead() { --t_singleRowReads; }
+    } reading;
     QSqlQuery &q = run(sql, params);
     std::optional<QSqlRecord> r;
     if (q.next())

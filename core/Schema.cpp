@@ -62,14 +62,25 @@ QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
 
 namespace {
 
-// The highest "-- version: N" header of a script.
+// The highest "-- version: N" header of a script. Read at every start for
+// every module, so the lines are looked at directly rather than through the
+// regular expression that splits a script into its versions.
 int newestVersion(const QString &scriptText)
 {
-    static const QRegularExpression header(QStringLiteral("^\\s*--\\s*version:\\s*(\\d+)\\s*$"),
-                                           QRegularExpression::MultilineOption);
     int newest = 0;
-    for (auto it = header.globalMatch(scriptText); it.hasNext();)
-        newest = std::max(newest, it.next().captured(1).toInt());
+    for (QStringView line : QStringView(scriptText).split(u'\n')) {
+        line = line.trimmed();
+        if (!line.startsWith(u"--"))
+            continue;
+        line = line.sliced(2).trimmed();
+        if (!line.startsWith(u"version:"))
+            continue;
+        line = line.sliced(8).trimmed();
+        bool ok = !line.isEmpty() && std::all_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); });
+        const int version = ok ? line.toInt(&ok) : 0;
+        if (ok)
+            newest = std::max(newest, version);
+    }
     return newest;
 }
 
@@ -93,17 +104,47 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &att
 {
     const QString prefix = attachedSchema.isEmpty() ? QString() : attachedSchema + QLatin1Char('.');
     const QString versionTable = prefix + QStringLiteral("Sys_SchemaVersion");
-    if (db.isPostgres())
-        db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ModuleName %2 PRIMARY KEY, Version INTEGER NOT NULL)")
-                .arg(versionTable, db.typeFor(QStringLiteral("TEXT"))));
+    const QString readVersions = QStringLiteral("SELECT ModuleName, Version FROM %1").arg(versionTable);
     // The versions as they stand, read in one statement: on a database
-    // that is up to date (every start but the first after an update) no
-    // module is locked or read again. A program starting on a server over
-    // the network would otherwise wait for four round trips per module.
+    // that is up to date (every start but the first after an update) that
+    // is the only statement, and no module is locked or read again. A
+    // program starting on a server over the network would otherwise wait
+    // for four round trips per module. The version table (and on
+    // PostgreSQL the extension the tables' codes need) is made when the
+    // read fails on a new database; inside a transaction, where a failed
+    // statement would end it, first.
+    bool tableMade = false;
+    const auto makeVersionTable = [&] {
+        if (tableMade)
+            return;
+        if (db.isPostgres())
+            db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ModuleName %2 PRIMARY KEY, Version INTEGER NOT NULL)")
+                    .arg(versionTable, db.typeFor(QStringLiteral("TEXT"))));
+        tableMade = true;
+    };
+    // Read by position: a record of the rows would cost PostgreSQL a look-up
+    // of the table's name.
     QHash<QString, int> stored;
-    for (const auto &row : db.rows(QStringLiteral("SELECT ModuleName, Version FROM %1").arg(versionTable)))
-        stored.insert(row.value(0).toString().toLower(), row.value(1).toInt());
+    const auto readStored = [&] {
+        QSqlQuery q = db.exec(readVersions);
+        while (q.next())
+            stored.insert(q.value(0).toString().toLower(), q.value(1).toInt());
+        q.finish();
+    };
+    bool read = false;
+    if (!db.inTransaction()) {
+        try {
+            readStored();
+            read = true;
+        } catch (const DbError &) {
+            // No version table yet: made below.
+        }
+    }
+    if (!read) {
+        makeVersionTable();
+        readStored();
+    }
     for (const SchemaModule &m : modules) {
         QFile f(m.resourcePath);
         if (!f.open(QIODevice::ReadOnly))
@@ -114,6 +155,7 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &att
         const int newest = newestVersion(text);
         if (newest <= stored.value(m.name.toLower(), 0))
             continue;
+        makeVersionTable();
         const auto versions = schemaVersions(db, text);
         // One transaction per module, under a lock, so that two programs
         // starting at once on a new database do not both create the tables;

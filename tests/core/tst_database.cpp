@@ -27,6 +27,7 @@ class TestDatabase : public QObject
 private slots:
     void init() { LUMBA_REQUIRE_DB(); }
     void schemaCreatesAndReopens();
+    void schemaInsideATransaction();
     void textComparesWithoutCase();
     void moneyIsExactInTheDatabase();
     void transactionGuard();
@@ -34,6 +35,7 @@ private slots:
     void timeStampedKeysStayUnique();
     void statementsPreparedOnceAndCounted();
     void rowsStayTheCallersWhileTheTextRunsAgain();
+    void singleRowReadsLetTheRestGo();
     void schemaChangeUnderAPreparedStatement();
     void serverTime();
     void lostConnectionReopensOnNextUse();
@@ -65,9 +67,27 @@ void TestDatabase::schemaCreatesAndReopens()
         db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES ('01', '本店')"));
     }
     auto again = t.connect();
+    again->resetCounts();
     applySchemas(*again, TestDb::storeSchemas()); // nothing to do the second time
+    // Only the versions are read.
+    QCOMPARE(again->statementCount(), 1);
     QCOMPARE(again->scalar(QStringLiteral("SELECT HotelName FROM HR_Corp")).toString(), QStringLiteral("本店"));
     QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_SchemaVersion")).toInt(), TestDb::storeSchemas().size());
+}
+
+void TestDatabase::schemaInsideATransaction()
+{
+    // Inside a transaction the version table is made before it is read,
+    // since a failed read would end the transaction on PostgreSQL.
+    TestDb t;
+    auto db = t.connect();
+    {
+        Db::Transaction tx(*db);
+        applySchemas(*db, TestDb::storeSchemas());
+        tx.commit();
+    }
+    QVERIFY(db->tableExists(QStringLiteral("SN_LocalConfig")));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_SchemaVersion")).toInt(), TestDb::storeSchemas().size());
 }
 
 void TestDatabase::textComparesWithoutCase()
@@ -251,6 +271,42 @@ void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
         QCOMPARE(inner.value(0).toString(), QStringLiteral("S2"));
     }
     QCOMPARE(seen, (QStringList{QStringLiteral("S0"), QStringLiteral("S1"), QStringLiteral("S2")}));
+}
+
+void TestDatabase::singleRowReadsLetTheRestGo()
+{
+    TestDb t;
+    auto db = t.connect();
+    applySchemas(*db, TestDb::storeSchemas());
+    for (int i = 0; i < 3; ++i)
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES (?, ?)"),
+                 {QStringLiteral("S%1").arg(i), QStringLiteral("店%1").arg(i)});
+    const QString withValue = QStringLiteral("SELECT HotelID, HotelName FROM HR_Corp WHERE HotelID >= ? ORDER BY HotelID");
+    const QString plain = QStringLiteral("SELECT HotelID, HotelName FROM HR_Corp ORDER BY HotelID DESC");
+    for (int round = 0; round < 2; ++round) {
+        // The first of several rows, by name; the others are let go and the
+        // connection goes on, the same statement read whole as well.
+        const auto first = db->row(withValue, {QStringLiteral("S0")});
+        QVERIFY(first);
+        QCOMPARE(first->value(QStringLiteral("HotelID")).toString(), QStringLiteral("S0"));
+        QCOMPARE(first->value(QStringLiteral("HotelName")).toString(), QStringLiteral("店0"));
+        QCOMPARE(db->rows(withValue, {QStringLiteral("S1")}).size(), 2);
+        QCOMPARE(db->row(plain)->value(QStringLiteral("HotelID")).toString(), QStringLiteral("S2"));
+        QCOMPARE(db->rows(plain).size(), 3 + round);
+        QVERIFY(!db->row(withValue, {QStringLiteral("T")}));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(), 3 + round);
+        // Inside a transaction, between writes (rows the reads above leave out).
+        Db::Transaction tx(*db);
+        QCOMPARE(db->row(withValue, {QStringLiteral("S2")})->value(0).toString(), QStringLiteral("S2"));
+        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES (?, ?)"),
+                 {QStringLiteral("A%1").arg(round), QStringLiteral("店")});
+        QCOMPARE(db->row(QStringLiteral("SELECT HotelID FROM HR_Corp WHERE HotelID < ? ORDER BY HotelID DESC"),
+                         {QStringLiteral("B")})
+                     ->value(0)
+                     .toString(),
+                 QStringLiteral("A%1").arg(round));
+        tx.commit();
+    }
 }
 
 void TestDatabase::schemaChangeUnderAPreparedStatement()
