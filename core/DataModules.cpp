@@ -287,8 +287,13 @@ void AppContext::openSettings()
 
 void AppContext::openLocalConfig()
 {
-    ensureLocalConfigRow(db(), curPosName, programRules(*this).localConfig);
+    // The computer's row is read; only a computer without one (its first
+    // start) asks again once the row is made.
     Mz_Dm->qrySys_LocalConfig.open(QStringLiteral("SELECT * FROM SN_LocalConfig WHERE CurPosName = ?"), {curPosName});
+    if (Mz_Dm->qrySys_LocalConfig.isEmpty()) {
+        ensureLocalConfigRow(db(), curPosName, programRules(*this).localConfig);
+        Mz_Dm->qrySys_LocalConfig.reload();
+    }
     CY_Dm->qrySys_LocalConfig = &Mz_Dm->qrySys_LocalConfig;
 }
 

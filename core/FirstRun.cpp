@@ -9,8 +9,12 @@ namespace lumba {
 
 bool storeNeedsSetup(Db &db)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_system WHERE MokuanID = 'SN'")).toInt() == 0
-           || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt() == 0;
+    // The front desk's settings row and at least one operator, asked in one
+    // statement: every program asks at its start.
+    return db.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM sys_system WHERE MokuanID = 'SN') "
+                                    "AND EXISTS (SELECT 1 FROM Sys_Account) THEN 0 ELSE 1 END"))
+               .toInt()
+           != 0;
 }
 
 QString validateStoreSetup(const StoreSetup &s, StoreSetupField *field)

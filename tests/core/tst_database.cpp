@@ -38,6 +38,7 @@ private slots:
     void singleRowReadsLetTheRestGo();
     void schemaChangeUnderAPreparedStatement();
     void serverTime();
+    void postgresSessionSettings();
     void lostConnectionReopensOnNextUse();
     void localConfigRowDefaults();
     void localConfigExistingRowUntouched();
@@ -327,6 +328,19 @@ void TestDatabase::schemaChangeUnderAPreparedStatement()
     QCOMPARE(db->row(all, {QStringLiteral("a")})->count(), 4);
 }
 
+void TestDatabase::postgresSessionSettings()
+{
+    TestDb t;
+    auto db = t.connect();
+    if (!db->isPostgres())
+        QSKIP("PostgreSQL's session settings");
+    // Dates read back year first, and the server's notices below warnings
+    // stay off the log, from the connection's first statement.
+    QCOMPARE(db->scalar(QStringLiteral("SHOW DateStyle")).toString(), QStringLiteral("ISO, YMD"));
+    QCOMPARE(db->scalar(QStringLiteral("SHOW client_min_messages")).toString(), QStringLiteral("warning"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT CAST('2026-03-04' AS DATE)")).toDate(), QDate(2026, 3, 4));
+}
+
 void TestDatabase::serverTime()
 {
     TestDb t;
@@ -593,6 +607,14 @@ void TestDatabase::firstRunCreatesTheStore()
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ModuleID) FROM Sys_popedom WHERE OpLsh = ?"),
                         {admin->value(QStringLiteral("OpLsh"))}).toInt(),
              int(kAllRightNumbers.size()));
+    // Half a store still needs setting up: without the front desk's
+    // settings row, or without an operator.
+    db->exec(QStringLiteral("UPDATE sys_system SET MokuanID = 'XX' WHERE MokuanID = 'SN'"));
+    QVERIFY(storeNeedsSetup(*db));
+    db->exec(QStringLiteral("UPDATE sys_system SET MokuanID = 'SN' WHERE MokuanID = 'XX'"));
+    QVERIFY(!storeNeedsSetup(*db));
+    db->exec(QStringLiteral("DELETE FROM Sys_Account"));
+    QVERIFY(storeNeedsSetup(*db));
 }
 
 void TestDatabase::settingsRowsOpenForTheRun()
