@@ -252,14 +252,23 @@ void TestDatabase::statementsPreparedOnceAndCounted()
     QCOMPARE(db->scalar(count, {QStringLiteral("分店")}).toInt(), 2);
 }
 
-void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
+namespace {
+// A store with three shops, S0 to S2 (店0 to 店2).
+std::unique_ptr<Db> storesS0ToS2(TestDb &t)
 {
-    TestDb t;
     auto db = t.connect();
     applySchemas(*db, TestDb::storeSchemas());
     for (int i = 0; i < 3; ++i)
         db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES (?, ?)"),
                  {QStringLiteral("S%1").arg(i), QStringLiteral("店%1").arg(i)});
+    return db;
+}
+} // namespace
+
+void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
+{
+    TestDb t;
+    auto db = storesS0ToS2(t);
     const QString select = QStringLiteral("SELECT HotelID FROM HR_Corp WHERE HotelID >= ? ORDER BY HotelID");
     QSqlQuery outer = db->exec(select, {QStringLiteral("S0")});
     QStringList seen;
@@ -277,11 +286,7 @@ void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
 void TestDatabase::singleRowReadsLetTheRestGo()
 {
     TestDb t;
-    auto db = t.connect();
-    applySchemas(*db, TestDb::storeSchemas());
-    for (int i = 0; i < 3; ++i)
-        db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES (?, ?)"),
-                 {QStringLiteral("S%1").arg(i), QStringLiteral("店%1").arg(i)});
+    auto db = storesS0ToS2(t);
     const QString withValue = QStringLiteral("SELECT HotelID, HotelName FROM HR_Corp WHERE HotelID >= ? ORDER BY HotelID");
     const QString plain = QStringLiteral("SELECT HotelID, HotelName FROM HR_Corp ORDER BY HotelID DESC");
     for (int round = 0; round < 2; ++round) {
