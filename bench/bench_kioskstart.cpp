@@ -26,7 +26,10 @@ namespace {
 
 constexpr double kTimeGoal = 1.2;
 constexpr qint64 kMemoryGoalKiB = 50 * 1024;
-constexpr int kRounds = 7;
+// A start lasts a tenth of a second and a busy machine slows whole stretches
+// of starts, either program's: the best of many alternating starts is the
+// figure that stays put from run to run.
+constexpr int kRounds = 21;
 
 struct Started
 {
