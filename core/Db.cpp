@@ -98,11 +98,7 @@ bool Db::open(const DbParams &params, QString *error)
             db.setUserName(params.user);
             db.setPassword(params.password);
         }
-        // The session's date order and its notice level travel with the
-        // connection request instead of costing a round trip after it (Qt's
-        // driver then sets the date style to ISO, which keeps the order).
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=30;options='-c DateStyle=ISO,YMD -c client_min_messages=warning'"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=30"));
     } else {
         const QString file = params.sqliteFile();
         if (file.isEmpty()) {
@@ -122,7 +118,13 @@ bool Db::open(const DbParams &params, QString *error)
             *error = db.lastError().text();
         return false;
     }
-    if (!pg && !setUpSqlite(error)) {
+    if (pg) {
+        // Qt's driver has set the client encoding to UTF-8 and the date
+        // style to ISO; the date order and the notices, in one round trip.
+        // (Not as options of the connection request: poolers in front of a
+        // server refuse those.)
+        QSqlQuery(db).exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET client_min_messages TO warning"));
+    } else if (!setUpSqlite(error)) {
         db.close();
         return false;
     }
