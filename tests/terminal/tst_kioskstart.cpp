@@ -46,6 +46,23 @@ private:
         FixedClock clock;
         std::unique_ptr<AppContext> ctx;
     };
+    // A store the desk has set up, with its ini beside the program; the ini
+    // can be made to name another database.
+    struct DeskStore
+    {
+        DeskStore()
+        {
+            { Workstation desk(t, QStringLiteral("DESKPC")); }
+            setProgramDir(t.dir());
+            goodName = IniFile(iniPath()).read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
+        }
+        void nameDatabase(const QString &name) const
+        {
+            IniFile(iniPath()).write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), name);
+        }
+        TestDb t;
+        QString goodName;
+    };
     // A store database name that cannot be opened on the driver under test.
     static QString unreachableDatabaseName()
     {
@@ -114,12 +131,8 @@ void TestKioskStart::newComputerGetsTheRestRoomDefaults()
 void TestKioskStart::unreachableDatabaseAsksAndCancelEnds()
 {
     LUMBA_REQUIRE_DB();
-    TestDb t;
-    { Workstation desk(t, QStringLiteral("DESKPC")); }
-    setProgramDir(t.dir());
-    const IniFile ini(iniPath());
-    const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
-    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), unreachableDatabaseName());
+    DeskStore store;
+    store.nameDatabase(unreachableDatabaseName());
 
     Kiosk kiosk(QStringLiteral("RESTROOM2"));
     int dialogs = 0;
@@ -129,18 +142,18 @@ void TestKioskStart::unreachableDatabaseAsksAndCancelEnds()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 
     // Nothing was created for this computer.
-    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
-    auto db = t.connect();
+    store.nameDatabase(store.goodName);
+    auto db = store.t.connect();
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM SN_LocalConfig WHERE CurPosName = 'RESTROOM2'")).toInt(), 0);
 
     // Answered with the right name, the same start goes on.
     Kiosk fixed(QStringLiteral("RESTROOM2"));
-    ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), QStringLiteral("no_such/x.db"));
+    store.nameDatabase(QStringLiteral("no_such/x.db"));
     dialogs = 0;
     QCOMPARE(startKiosk(*fixed.ctx,
                         [&] {
                             ++dialogs;
-                            ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), goodName);
+                            store.nameDatabase(store.goodName);
                             return true;
                         }),
              KioskStartResult::Ready);
@@ -150,9 +163,7 @@ void TestKioskStart::unreachableDatabaseAsksAndCancelEnds()
 void TestKioskStart::connectionMadeWhileTheWindowIsBuilt()
 {
     LUMBA_REQUIRE_DB();
-    TestDb t;
-    { Workstation desk(t, QStringLiteral("DESKPC")); }
-    setProgramDir(t.dir());
+    DeskStore store;
 
     Kiosk kiosk(QStringLiteral("RESTROOM5"));
     beginKioskStart(*kiosk.ctx);
@@ -175,7 +186,7 @@ void TestKioskStart::connectionMadeWhileTheWindowIsBuilt()
                  1);
         tx.commit();
     }
-    auto other = t.connect();
+    auto other = store.t.connect();
     QCOMPARE(other->scalar(QStringLiteral("SELECT WaiterStatusShuaXinRate FROM SN_LocalConfig "
                                           "WHERE CurPosName = 'RESTROOM5'"))
                  .toInt(),
@@ -206,14 +217,9 @@ void TestKioskStart::earlyTryFollowsTheIni()
     QFETCH(int, result);
     QFETCH(int, dialogs);
     LUMBA_REQUIRE_DB();
-    TestDb t;
-    { Workstation desk(t, QStringLiteral("DESKPC")); }
-    setProgramDir(t.dir());
-    const IniFile ini(iniPath());
-    const QString goodName = ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbname"));
-    const QString badName = unreachableDatabaseName();
+    DeskStore store;
     const auto nameDatabase = [&](bool good) {
-        ini.write(QStringLiteral("Quilbet"), QStringLiteral("dbname"), good ? goodName : badName);
+        store.nameDatabase(good ? store.goodName : unreachableDatabaseName());
     };
 
     nameDatabase(goodWhenBegun);
