@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 static void initCoreResources()
 {
@@ -19,10 +20,42 @@ SchemaModule coreSchema()
     return {QStringLiteral("core"), QStringLiteral(":/lumba/core/schema.sql")};
 }
 
+namespace {
+
+// The version a "-- version: N" header line stands for; none for any other
+// line. Scripts are read at every start, so the lines are looked at
+// directly rather than through a regular expression.
+std::optional<int> versionHeader(QStringView line)
+{
+    line = line.trimmed();
+    if (!line.startsWith(u"--"))
+        return std::nullopt;
+    line = line.sliced(2).trimmed();
+    if (!line.startsWith(u"version:"))
+        return std::nullopt;
+    line = line.sliced(8).trimmed();
+    if (line.isEmpty() || !std::all_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const int version = line.toInt(&ok);
+    return ok ? std::optional<int>(version) : std::nullopt;
+}
+
+// The highest version header of a script.
+int newestVersion(const QString &scriptText)
+{
+    int newest = 0;
+    for (QStringView line : QStringView(scriptText).split(u'\n'))
+        if (const auto version = versionHeader(line))
+            newest = std::max(newest, *version);
+    return newest;
+}
+
+} // namespace
+
 QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
 {
     static const QRegularExpression token(QStringLiteral("\\{([A-Z]+)\\}"));
-    static const QRegularExpression header(QStringLiteral("^\\s*--\\s*version:\\s*(\\d+)\\s*$"));
     QList<QPair<int, QString>> out;
     int version = 0;
     QString body;
@@ -32,10 +65,9 @@ QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
         body.clear();
     };
     for (const QString &line : scriptText.split(QLatin1Char('\n'))) {
-        const auto m = header.match(line.trimmed());
-        if (m.hasMatch()) {
+        if (const auto header = versionHeader(line)) {
             flush();
-            version = m.captured(1).toInt();
+            version = *header;
             continue;
         }
         QString l = line;
@@ -59,32 +91,6 @@ QList<QPair<int, QString>> schemaVersions(Db &db, const QString &scriptText)
     flush();
     return out;
 }
-
-namespace {
-
-// The highest "-- version: N" header of a script. Read at every start for
-// every module, so the lines are looked at directly rather than through the
-// regular expression that splits a script into its versions.
-int newestVersion(const QString &scriptText)
-{
-    int newest = 0;
-    for (QStringView line : QStringView(scriptText).split(u'\n')) {
-        line = line.trimmed();
-        if (!line.startsWith(u"--"))
-            continue;
-        line = line.sliced(2).trimmed();
-        if (!line.startsWith(u"version:"))
-            continue;
-        line = line.sliced(8).trimmed();
-        bool ok = !line.isEmpty() && std::all_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); });
-        const int version = ok ? line.toInt(&ok) : 0;
-        if (ok)
-            newest = std::max(newest, version);
-    }
-    return newest;
-}
-
-} // namespace
 
 QString qualifyDdl(const QString &statement, const QString &schemaName)
 {
