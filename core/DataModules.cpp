@@ -125,6 +125,12 @@ void TPubDM::startConnecting(const IniFile &ini, const QString &baseDir)
     m_storeParams = paramsFromIni(ini, QStringLiteral("Quilbet"), baseDir);
     m_connectingOpened = false;
     m_connectingError = nullptr;
+    // The thread may run beside the application object's construction: the
+    // drivers' plugins are loaded here first, and this thread is known to
+    // Qt (as the main thread, when it is the first) before the new one is.
+    Db::loadDriver(m_storeParams.driver);
+    if (m_zdParams.driver != m_storeParams.driver)
+        Db::loadDriver(m_zdParams.driver);
     m_connecting = std::thread([this, caller = QThread::currentThread()] {
         try {
             m_connectingOpened = tryOpen();

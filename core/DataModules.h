@@ -55,7 +55,9 @@ public:
     // program builds its first window meanwhile: connect() (or setSchemas())
     // waits for it, and connect() keeps the connection when the ini still
     // names the same databases. The dialog and every later try stay on the
-    // thread that calls connect(). The schemas are to be set before.
+    // thread that calls connect(). The schemas are to be set before. May be
+    // called before the application object exists, which is then made while
+    // the connection is.
     void startConnecting(const IniFile &ini, const QString &baseDir);
     // Opens the head-office connection when it is not open. With a prompter,
     // a failure says "网络问题,不能连接总店数据库!"; without one it is silent.

@@ -12,7 +12,7 @@
 #include <QThread>
 #include <QUuid>
 
-#include <sqlite3.h>
+#include <dlfcn.h>
 
 namespace lumba {
 
@@ -81,6 +81,13 @@ QSqlDatabase Db::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+namespace {
+QString qtDriverName(DbDriver driver)
+{
+    return driver == DbDriver::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+}
+} // namespace
+
 bool Db::open(const DbParams &params, QString *error)
 {
     close();
@@ -88,7 +95,7 @@ bool Db::open(const DbParams &params, QString *error)
         QSqlDatabase::removeDatabase(m_name);
     m_params = params;
     const bool pg = params.driver == DbDriver::Postgres;
-    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriverName(params.driver), m_name);
     if (pg) {
         // Parameters are set on the driver, never pasted into a connection string.
         db.setHostName(params.pgHost());
@@ -150,6 +157,36 @@ int waitForTurn(void *, int tries)
     return 1;
 }
 
+// SQLite's sqlite3_busy_handler().
+using SetBusyHandler = int (*)(void *db, int (*handler)(void *, int), void *arg);
+
+// The busy handler is set through the SQLite library the driver itself runs
+// on: the one its plugin brought in (or the plugin itself, when it carries
+// its own copy), found from the driver's code. The programs do not link
+// SQLite themselves, so that one working on PostgreSQL never loads it.
+SetBusyHandler findBusyHandlerSetter(const QSqlDriver *driver)
+{
+    Dl_info info;
+    if (!dladdr(driver->metaObject(), &info) || !info.dli_fname)
+        return nullptr;
+    void *plugin = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!plugin)
+        return nullptr;
+    // The plugin and what it loaded, searched in its own order.
+    const auto set = reinterpret_cast<SetBusyHandler>(dlsym(plugin, "sqlite3_busy_handler"));
+    dlclose(plugin);
+    return set;
+}
+
+// Looked up once, by the first SQLite connection or by loadDriver(): the
+// look-up waits for the dynamic loader, which may be busy for a while on
+// another thread while a program starts.
+SetBusyHandler busyHandlerSetter(const QSqlDriver *driver)
+{
+    static const SetBusyHandler set = findBusyHandlerSetter(driver);
+    return set;
+}
+
 // Asks for a journal mode and returns the one the file then runs in, in
 // lower case (empty when the question itself failed).
 QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mode)
@@ -163,13 +200,29 @@ QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mo
 
 } // namespace
 
+void Db::loadDriver(DbDriver driver)
+{
+    // A connection made and removed: the plugin's library stays loaded.
+    const QString name = QStringLiteral("lumba-load-driver");
+    {
+        const QSqlDatabase db = QSqlDatabase::addDatabase(qtDriverName(driver), name);
+        if (driver == DbDriver::Sqlite && db.driver())
+            busyHandlerSetter(db.driver());
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool Db::setUpSqlite(QString *error)
 {
     QSqlDatabase db = handle();
     const QVariant native = db.driver()->handle();
     if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0) {
-        if (sqlite3 *h = *static_cast<sqlite3 *const *>(native.constData()))
-            sqlite3_busy_handler(h, &waitForTurn, nullptr);
+        const SetBusyHandler setBusyHandler = busyHandlerSetter(db.driver());
+        void *h = *static_cast<void *const *>(native.constData());
+        if (h && setBusyHandler)
+            setBusyHandler(h, &waitForTurn, nullptr);
+        else if (h)
+            qWarning("SQLite's busy handler not found: writers wait with the driver's own timeout");
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));

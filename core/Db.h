@@ -72,6 +72,11 @@ public:
 
     // Opens with the given parameters; on failure returns false and the error text.
     bool open(const DbParams &params, QString *error = nullptr);
+    // Loads Qt's plugin for the driver on the calling thread, so that a
+    // connection opened later on another thread only makes its driver from
+    // it: Qt's plugin loading is not safe beside the application object's
+    // construction.
+    static void loadDriver(DbDriver driver);
     // SQLite only: further database files attached under a schema name every
     // time the connection opens, so that one transaction covers them all.
     // Attached files and the file they join keep the rollback journal.

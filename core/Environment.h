@@ -10,7 +10,8 @@ namespace lumba {
 QString GetCurPosName();
 QString GetMachineName();
 
-// The folder of the program file; tests and scripts may point it elsewhere.
+// The folder of the program file, also before the application object
+// exists; tests and scripts may point it elsewhere.
 QString programDir();
 void setProgramDir(const QString &dir);
 

@@ -23,6 +23,16 @@ int main(int argc, char *argv[])
     // The font configuration is read, and the Chinese face of the bar's
     // captions found, while the application object and the window are made.
     FontWarmUp fonts(QStringLiteral("技师自助退出系统"));
+
+    MessageBoxPrompter prompter;
+    KioskClock clock;
+    AppContext ctx(prompter, clock);
+    ctx.modules = ModuleRegistry(kioskModules());
+    // The database opens on a thread of its own while the application
+    // object, the main window and its layout are made; the window is shown
+    // once the start has succeeded.
+    beginKioskStart(ctx);
+
     // Qt's Chinese texts and the touch sizes come with the application.
     ReportingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnoc"));
@@ -30,14 +40,6 @@ int main(int argc, char *argv[])
     // On a computer without a printer a print offers Qt's dialog (to a PDF file).
     offerPrintDialogWhenNoPrinter();
 
-    MessageBoxPrompter prompter;
-    KioskClock clock;
-    AppContext ctx(prompter, clock);
-    ctx.modules = ModuleRegistry(kioskModules());
-
-    // The database opens on a thread of its own while the main window is
-    // made and laid out; the window is shown once the start has succeeded.
-    beginKioskStart(ctx);
     TFrmTarnoc mainWindow(ctx);
     fonts.wait();
     mainWindow.setCaptionFamily(fonts.sampleFamily());

@@ -15,8 +15,12 @@
 #include "tests/fixtures/TestDb.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QThread>
 #include <QSqlQuery>
 #include <QTest>
+#include <future>
+#include <thread>
 
 using namespace lumba;
 using namespace lumba::test;
@@ -40,6 +44,7 @@ private slots:
     void serverTime();
     void postgresSessionSettings();
     void lostConnectionReopensOnNextUse();
+    void sqliteWriterWaitsForAnotherConnection();
     void localConfigRowDefaults();
     void localConfigExistingRowUntouched();
     void connectionLoopRetriesThenOpens();
@@ -368,6 +373,33 @@ void TestDatabase::lostConnectionReopensOnNextUse()
     QVERIFY_THROWS_EXCEPTION(DbError, db->scalar(QStringLiteral("SELECT 1")));
     QCOMPARE(db->scalar(QStringLiteral("SELECT 2")).toInt(), 2);
     QVERIFY(db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt() != pid);
+}
+
+void TestDatabase::sqliteWriterWaitsForAnotherConnection()
+{
+    if (driverUnderTest() != DbDriver::Sqlite)
+        QSKIP("the busy handler is SQLite's");
+    // The handler is found in the SQLite library the driver runs on.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("busy handler not found")));
+    TestDb t;
+    auto db = t.connect();
+    db->exec(QStringLiteral("CREATE TABLE Turns (n INTEGER)"));
+    // Another program holds the write lock and ends its transaction while
+    // this connection waits to write.
+    std::promise<void> holding;
+    std::thread other([&t, &holding] {
+        auto conn = t.connect();
+        conn->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        conn->exec(QStringLiteral("INSERT INTO Turns (n) VALUES (1)"));
+        holding.set_value();
+        QThread::msleep(50);
+        conn->exec(QStringLiteral("COMMIT"));
+    });
+    holding.get_future().wait();
+    db->exec(QStringLiteral("INSERT INTO Turns (n) VALUES (2)"));
+    other.join();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM Turns ORDER BY n)")).toString(),
+             QStringLiteral("1,2"));
 }
 
 void TestDatabase::localConfigRowDefaults()

@@ -31,6 +31,7 @@ private slots:
     void earlyTryFollowsTheIni();
     void databaseWithoutOperatorIsRefused();
     void newDatabaseIsLeftToTheDesk();
+    void realProgramShowsTheMainWindow_data();
     void realProgramShowsTheMainWindow();
 
 private:
@@ -274,30 +275,56 @@ void TestKioskStart::newDatabaseIsLeftToTheDesk()
     QVERIFY(!kiosk.ctx->db().tableExists(QStringLiteral("CK_Goods")));
 }
 
+void TestKioskStart::realProgramShowsTheMainWindow_data()
+{
+    QTest::addColumn<bool>("besideTheStore");
+    // The folder of the store's ini named by the environment, as the
+    // benchmarks and scripts do.
+    QTest::newRow("folder named") << false;
+    // The program file itself in the store's folder, started from another
+    // one: the connection is started before the application object exists
+    // and must find the ini beside the program all the same.
+    QTest::newRow("program's own folder") << true;
+}
+
 void TestKioskStart::realProgramShowsTheMainWindow()
 {
+    QFETCH(bool, besideTheStore);
     LUMBA_REQUIRE_DB();
     TestDb t;
     { Workstation desk(t, QStringLiteral("DESKPC")); }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMBA_PROGRAM_DIR"), t.dir());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumba.kiosk.info=true"));
     env.insert(QStringLiteral("LUMBA_COMPUTERNAME"), QStringLiteral("KIOSKBIN"));
+    QString program = qEnvironmentVariable("LUMBA_BIN_DIR") + QStringLiteral("/Tarnoc");
+    QTemporaryDir elsewhere;
     QProcess p;
+    if (besideTheStore) {
+        env.remove(QStringLiteral("LUMBA_PROGRAM_DIR"));
+        const QString copy = QDir(t.dir()).filePath(QStringLiteral("Tarnoc"));
+        QVERIFY(QFile::copy(program, copy));
+        program = copy;
+        p.setWorkingDirectory(elsewhere.path());
+    } else {
+        env.insert(QStringLiteral("LUMBA_PROGRAM_DIR"), t.dir());
+    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    const QString program = qEnvironmentVariable("LUMBA_BIN_DIR") + QStringLiteral("/Tarnoc");
     p.start(program, {});
     QVERIFY2(p.waitForStarted(), qPrintable(program));
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAll()).contains("main window shown"), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT((out += p.readAll()).contains("main window shown"), out.constData(), 30000);
     QCOMPARE(p.state(), QProcess::Running);
+    // The first try, made before the application object, found the store.
+    QVERIFY2(!out.contains("did not open"), out.constData());
     p.kill();
     p.waitForFinished();
     auto db = t.connect();
     QCOMPARE(db->scalar(QStringLiteral("SELECT ReportFormat FROM SN_LocalConfig WHERE CurPosName = 'KIOSKBIN'")).toString(),
              QStringLiteral("114"));
+    // Nothing was made where the program was started from.
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
 }
 
 QTEST_MAIN(TestKioskStart)
