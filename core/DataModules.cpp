@@ -41,13 +41,14 @@ void handConnectionTo(const Db &db, QThread *thread)
 
 DbParams paramsFromIni(const IniFile &ini, const QString &section, const QString &baseDir)
 {
+    const IniFile::Section keys = ini.section(section);
     DbParams p;
-    p.driver = driverFromKey(ini.read(section, QStringLiteral("dbdriver")));
-    p.server = ini.read(section, QStringLiteral("dbserver"));
-    p.name = ini.read(section, QStringLiteral("dbname"));
-    p.user = ini.read(section, QStringLiteral("dbUserID"));
-    p.password = ini.read(section, QStringLiteral("dbPassword"));
-    p.linkMode = ini.read(section, QStringLiteral("LinkMode"));
+    p.driver = driverFromKey(keys.read(QStringLiteral("dbdriver")));
+    p.server = keys.read(QStringLiteral("dbserver"));
+    p.name = keys.read(QStringLiteral("dbname"));
+    p.user = keys.read(QStringLiteral("dbUserID"));
+    p.password = keys.read(QStringLiteral("dbPassword"));
+    p.linkMode = keys.read(QStringLiteral("LinkMode"));
     p.baseDir = baseDir;
     return p;
 }

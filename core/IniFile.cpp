@@ -40,7 +40,8 @@ bool isSectionHeader(const QString &line, QString *name)
     return true;
 }
 
-bool isKeyLine(const QString &line, const QString &key, QString *value)
+// A Key=Value line (not a comment): its key and value, trimmed.
+bool splitKeyLine(const QString &line, QString *key, QString *value)
 {
     const QString t = line.trimmed();
     if (t.startsWith(QLatin1Char(';')))
@@ -48,10 +49,18 @@ bool isKeyLine(const QString &line, const QString &key, QString *value)
     const int eq = t.indexOf(QLatin1Char('='));
     if (eq <= 0)
         return false;
-    if (t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+    *key = t.left(eq).trimmed();
+    *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+bool isKeyLine(const QString &line, const QString &key, QString *value)
+{
+    QString k, v;
+    if (!splitKeyLine(line, &k, &v) || k.compare(key, Qt::CaseInsensitive) != 0)
         return false;
     if (value)
-        *value = t.mid(eq + 1).trimmed();
+        *value = v;
     return true;
 }
 
@@ -98,6 +107,26 @@ bool IniFile::contains(const QString &section, const QString &key) const
     int sectionLine = -1;
     QString value;
     return findKey(readLines(m_path), section, key, &sectionLine, &value) >= 0;
+}
+
+IniFile::Section IniFile::section(const QString &section) const
+{
+    // As read() finds them: a key given twice counts where it first stands.
+    Section out;
+    bool inSection = false;
+    for (const QString &line : readLines(m_path)) {
+        QString name, key, value;
+        if (isSectionHeader(line, &name))
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+        else if (inSection && splitKeyLine(line, &key, &value) && !out.m_values.contains(key.toCaseFolded()))
+            out.m_values.insert(key.toCaseFolded(), value);
+    }
+    return out;
+}
+
+QString IniFile::Section::read(const QString &key, const QString &defaultValue) const
+{
+    return m_values.value(key.toCaseFolded(), defaultValue);
 }
 
 bool IniFile::isStorable(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace lumba {
@@ -21,6 +22,19 @@ public:
     // The value, or defaultValue when the file, section or key is absent.
     QString read(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     bool contains(const QString &section, const QString &key) const;
+
+    // Every key of one section, from one reading of the file: for a caller
+    // that needs several of them at once.
+    class Section
+    {
+    public:
+        QString read(const QString &key, const QString &defaultValue = {}) const;
+
+    private:
+        friend class IniFile;
+        QHash<QString, QString> m_values; // by case-folded key
+    };
+    Section section(const QString &section) const;
     // Replaces the key's value in place, or appends it (and the section).
     // A value, key or section with a line break (or a NUL) is refused and
     // the file left as it was: one line holds one key, and a line break

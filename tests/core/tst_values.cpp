@@ -23,6 +23,7 @@ private slots:
     void moneyParseAndFormat();
     void moneyArithmeticIsExact();
     void iniIsCaseInsensitiveAndFresh();
+    void iniSectionReadsAsKeysDo();
     void iniWriteKeepsOtherLinesAndIsPrivate();
     void iniMissingFileGivesDefault();
     void iniRefusesLineBreaks_data();
@@ -102,11 +103,37 @@ void TestValues::iniIsCaseInsensitiveAndFresh()
     QCOMPARE(ini.read(QStringLiteral("QUILBET"), QStringLiteral("DBNAME")), QStringLiteral("store"));
     QCOMPARE(ini.read(QStringLiteral("report"), QStringLiteral("banciname")), QStringLiteral("早班"));
     QCOMPARE(ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbPassword"), QStringLiteral("n")), QStringLiteral("n"));
+    // A whole section read at once finds the same values.
+    const IniFile::Section quilbet = ini.section(QStringLiteral("QUILBET"));
+    QCOMPARE(quilbet.read(QStringLiteral("DbServer")), QStringLiteral("srv1"));
+    QCOMPARE(quilbet.read(QStringLiteral("dbname")), QStringLiteral("store"));
+    QCOMPARE(quilbet.read(QStringLiteral("banciname"), QStringLiteral("n")), QStringLiteral("n"));
     // Another program changes the file: the next read sees it.
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("[Quilbet]\ndbserver=srv2\n");
     f.close();
     QCOMPARE(ini.read(QStringLiteral("Quilbet"), QStringLiteral("dbserver")), QStringLiteral("srv2"));
+}
+
+void TestValues::iniSectionReadsAsKeysDo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quilbet.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // A key given twice, a section given twice, a comment that looks like a
+    // key, a key of another section.
+    f.write("[Quilbet]\ndbname=first\n;dbserver=commented\n[Report]\ndbserver=report\n"
+            "[quilbet]\nDBNAME=second\ndbserver = srv\n");
+    f.close();
+    const IniFile ini(path);
+    const IniFile::Section keys = ini.section(QStringLiteral("Quilbet"));
+    for (const QString key : {QStringLiteral("dbname"), QStringLiteral("dbserver"), QStringLiteral("dbpassword")})
+        QCOMPARE(keys.read(key, QStringLiteral("-")), ini.read(QStringLiteral("Quilbet"), key, QStringLiteral("-")));
+    QCOMPARE(keys.read(QStringLiteral("dbname")), QStringLiteral("first"));
+    QCOMPARE(keys.read(QStringLiteral("dbserver")), QStringLiteral("srv"));
+    QCOMPARE(IniFile(dir.filePath(QStringLiteral("none.ini"))).section(QStringLiteral("Quilbet")).read(QStringLiteral("dbname"), QStringLiteral("n")),
+             QStringLiteral("n"));
 }
 
 void TestValues::iniWriteKeepsOtherLinesAndIsPrivate()
