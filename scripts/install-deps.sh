@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential clang cmake ninja-build ccache lld pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libqt6sql6-psql
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev qt6-serialport-dev qt6-tools-dev-tools qt6-translations-l10n
   libgl-dev
   libxlsxwriter-dev libmstch-dev libespeak-ng-dev espeak-ng-data
