@@ -178,7 +178,10 @@ void TFrmTarnoc::layOutForScreen()
 void TFrmTarnoc::setCaptionFamily(const QString &family)
 {
     m_captionFamily = family;
-    scaleToScreen();
+    // At the start the layout scales the captions, once, for the screen; a
+    // window already on screen is scaled now.
+    if (isVisible())
+        scaleToScreen();
 }
 
 void TFrmTarnoc::showOnWholeScreen()

@@ -134,6 +134,13 @@ void TestKioskScreens::mainWindowFitsTheScreen()
         }
         total += b->height();
     }
+    if (namedFace) {
+        // Named again on a window on screen: the captions follow at once.
+        w.setCaptionFamily(QString());
+        QVERIFY(!w.btnExit->font().families().contains(face));
+        w.setCaptionFamily(face);
+        QCOMPARE(QFontInfo(w.btnExit->font()).family(), face);
+    }
     // The buttons share the column's height.
     QVERIFY(total > w.frLeftNav->height() * 8 / 10);
     QCOMPARE(w.LeftPanel->height(), screen.height());
