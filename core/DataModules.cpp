@@ -3,6 +3,7 @@
 #include "core/CrossDbTransaction.h"
 #include "core/Environment.h"
 #include "core/LocalConfig.h"
+#include "core/ProcessMemory.h"
 #include "core/ProgramRules.h"
 #include "core/Prompter.h"
 
@@ -73,7 +74,7 @@ void TPubDM::setSchemas(QList<SchemaModule> store, QList<SchemaModule> headOffic
     m_headOfficeSchemas = std::move(headOffice);
 }
 
-bool TPubDM::tryOpen()
+bool TPubDM::tryOpen(QSqlDriver *driver)
 {
     m_store->close();
     m_zd->close();
@@ -89,7 +90,7 @@ bool TPubDM::tryOpen()
     // The head-office file opened alone (when it could not be attached)
     // keeps the rollback journal too, or it could not be attached later.
     m_zd->setSqliteJournal(attach ? Db::SqliteJournal::Rollback : Db::SqliteJournal::Wal);
-    if (!m_store->open(m_storeParams, &m_lastError)) {
+    if (!m_store->open(m_storeParams, &m_lastError, driver)) {
         qCWarning(lcDb) << "store database did not open:" << m_lastError;
         return false;
     }
@@ -124,17 +125,24 @@ void TPubDM::startConnecting(const IniFile &ini, const QString &baseDir)
     m_earlyTry.reset();
     m_zdParams = paramsFromIni(ini, QStringLiteral("ZongDian"), baseDir);
     m_storeParams = paramsFromIni(ini, QStringLiteral("Quilbet"), baseDir);
-    m_connectingOpened = false;
+    m_connectingOpened.reset();
     m_connectingError = nullptr;
-    // The thread may run beside the application object's construction: the
-    // drivers' plugins are loaded here first, and this thread is known to
-    // Qt (as the main thread, when it is the first) before the new one is.
-    Db::loadDriver(m_storeParams.driver);
-    if (m_zdParams.driver != m_storeParams.driver)
-        Db::loadDriver(m_zdParams.driver);
-    m_connecting = std::thread([this, caller = QThread::currentThread()] {
+    // The thread may run beside the application object's construction: it
+    // makes its driver straight from the plugin's library, without Qt's
+    // plugin loader. The folders are known here, and this thread is known
+    // to Qt (as the main thread, when it is the first) before the new one is.
+    const QStringList folders = Db::pluginFolders();
+    m_connecting = std::thread([this, folders, caller = QThread::currentThread()] {
+        reserveThreadHeap(1 << 20);
+        QString why;
+        QSqlDriver *driver = Db::driverFromPlugin(m_storeParams.driver, folders, caller, &why);
+        if (!driver) {
+            // connect() then makes the first try on its own thread.
+            qCWarning(lcDb) << "no early connection: the driver could not be made:" << why;
+            return;
+        }
         try {
-            m_connectingOpened = tryOpen();
+            m_connectingOpened = tryOpen(driver);
         } catch (...) {
             m_connectingError = std::current_exception();
         }
@@ -150,7 +158,7 @@ void TPubDM::finishConnecting()
     m_connecting.join();
     if (m_connectingError)
         std::rethrow_exception(std::exchange(m_connectingError, nullptr));
-    m_earlyTry = m_connectingOpened;
+    m_earlyTry = std::exchange(m_connectingOpened, std::nullopt);
 }
 
 bool TPubDM::connect(const IniFile &ini, const QString &baseDir, const ConnectionDialog &dialog)

@@ -65,7 +65,8 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    bool tryOpen();
+    // Opens the store; on the given driver when there is one (see Db::open).
+    bool tryOpen(QSqlDriver *driver = nullptr);
     // Waits for a try started by startConnecting(); its outcome is kept for
     // connect(). An exception it met is thrown here, on the caller's thread.
     void finishConnecting();
@@ -81,7 +82,8 @@ private:
     bool m_zdChecked = false;
     QString m_lastError;
     std::thread m_connecting;
-    bool m_connectingOpened = false;
+    // The early try's outcome; none when it could not be made.
+    std::optional<bool> m_connectingOpened;
     std::exception_ptr m_connectingError;
     std::optional<bool> m_earlyTry;
 };

@@ -1,12 +1,16 @@
 #include "core/Db.h"
+#include "core/Environment.h"
 #include "core/Money.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlDriverPlugin>
 #include <QSqlError>
 #include <QSqlField>
 #include <QThread>
@@ -88,14 +92,15 @@ QString qtDriverName(DbDriver driver)
 }
 } // namespace
 
-bool Db::open(const DbParams &params, QString *error)
+bool Db::open(const DbParams &params, QString *error, QSqlDriver *driver)
 {
     close();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     m_params = params;
     const bool pg = params.driver == DbDriver::Postgres;
-    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriverName(params.driver), m_name);
+    QSqlDatabase db = driver ? QSqlDatabase::addDatabase(driver, m_name)
+                             : QSqlDatabase::addDatabase(qtDriverName(params.driver), m_name);
     if (pg) {
         // Parameters are set on the driver, never pasted into a connection string.
         db.setHostName(params.pgHost());
@@ -178,9 +183,9 @@ SetBusyHandler findBusyHandlerSetter(const QSqlDriver *driver)
     return set;
 }
 
-// Looked up once, by the first SQLite connection or by loadDriver(): the
-// look-up waits for the dynamic loader, which may be busy for a while on
-// another thread while a program starts.
+// Looked up once, by the first SQLite connection: the look-up waits for
+// the dynamic loader, which may be busy for a while on another thread while
+// a program starts.
 SetBusyHandler busyHandlerSetter(const QSqlDriver *driver)
 {
     static const SetBusyHandler set = findBusyHandlerSetter(driver);
@@ -200,16 +205,50 @@ QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mo
 
 } // namespace
 
-void Db::loadDriver(DbDriver driver)
+QStringList Db::pluginFolders()
 {
-    // A connection made and removed: the plugin's library stays loaded.
-    const QString name = QStringLiteral("lumba-load-driver");
-    {
-        const QSqlDatabase db = QSqlDatabase::addDatabase(qtDriverName(driver), name);
-        if (driver == DbDriver::Sqlite && db.driver())
-            busyHandlerSetter(db.driver());
+    QStringList folders = QCoreApplication::libraryPaths();
+    const QString own = programDir();
+    if (!own.isEmpty() && !folders.contains(own))
+        folders << own;
+    return folders;
+}
+
+QSqlDriver *Db::driverFromPlugin(DbDriver driver, const QStringList &folders, QThread *home, QString *why)
+{
+    // The file names of Qt's own SQLite and PostgreSQL driver plugins.
+    const QString file = QStringLiteral("sqldrivers/") + (driver == DbDriver::Postgres ? QStringLiteral("libqsqlpsql.so")
+                                                                                      : QStringLiteral("libqsqlite.so"));
+    QString reason = QStringLiteral("no %1 in %2").arg(file, folders.join(QStringLiteral(", ")));
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(file);
+        if (!QFileInfo::exists(path))
+            continue;
+        // Never closed: the plugin's instance lives in it, and Qt's loader
+        // takes the same library when it is asked for the driver.
+        void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            reason = QString::fromLocal8Bit(dlerror());
+            continue;
+        }
+        using Instance = QObject *(*)();
+        const auto instance = reinterpret_cast<Instance>(dlsym(library, "qt_plugin_instance"));
+        auto *plugin = instance ? qobject_cast<QSqlDriverPlugin *>(instance()) : nullptr;
+        if (!plugin) {
+            reason = QStringLiteral("%1 is no SQL driver plugin").arg(path);
+            continue;
+        }
+        // Made here, the plugin's instance goes to the thread the connection
+        // is for, as the driver does.
+        if (home && home != QThread::currentThread() && plugin->thread() == QThread::currentThread())
+            plugin->moveToThread(home);
+        if (QSqlDriver *made = plugin->create(qtDriverName(driver)))
+            return made;
+        reason = QStringLiteral("%1 makes no %2 driver").arg(path, qtDriverName(driver));
     }
-    QSqlDatabase::removeDatabase(name);
+    if (why)
+        *why = reason;
+    return nullptr;
 }
 
 bool Db::setUpSqlite(QString *error)

@@ -11,6 +11,9 @@
 #include <optional>
 #include <stdexcept>
 
+class QSqlDriver;
+class QThread;
+
 namespace lumba {
 
 enum class DbDriver { Sqlite, Postgres };
@@ -70,13 +73,23 @@ public:
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 
-    // Opens with the given parameters; on failure returns false and the error text.
-    bool open(const DbParams &params, QString *error = nullptr);
-    // Loads Qt's plugin for the driver on the calling thread, so that a
-    // connection opened later on another thread only makes its driver from
-    // it: Qt's plugin loading is not safe beside the application object's
-    // construction.
-    static void loadDriver(DbDriver driver);
+    // Opens with the given parameters; on failure returns false and the
+    // error text. Given a driver (see driverFromPlugin()), the connection
+    // runs on it, which it then owns; otherwise Qt makes the driver.
+    bool open(const DbParams &params, QString *error = nullptr, QSqlDriver *driver = nullptr);
+    // The folders Qt looks for its plugins in, and the program's own.
+    // Called before the application object exists, where Qt knows them
+    // without the program's folder.
+    static QStringList pluginFolders();
+    // Makes the driver straight from its plugin's library, the first found
+    // in the folders, without Qt's plugin loader, which is not safe beside
+    // the application object's construction: so a connection can be made
+    // on a thread of its own while that object is. The library stays
+    // loaded; Qt's loader finds it so later. The plugin's instance, when
+    // made here, goes to the home thread, where the connection is to be
+    // used. Null when there is no such plugin or it makes no driver; the
+    // reason in *why.
+    static QSqlDriver *driverFromPlugin(DbDriver driver, const QStringList &folders, QThread *home, QString *why);
     // SQLite only: further database files attached under a schema name every
     // time the connection opens, so that one transaction covers them all.
     // Attached files and the file they join keep the rollback journal.

@@ -1,4 +1,5 @@
 #include "core/ui/FontWarmUp.h"
+#include "core/ProcessMemory.h"
 
 #ifdef LUMBA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -53,6 +54,7 @@ FontWarmUp::FontWarmUp(const QString &sample)
 {
 #ifdef LUMBA_HAVE_FONTCONFIG
     m_thread = std::thread([this, characters = sample.toUcs4()] {
+        reserveThreadHeap(1 << 20);
         FcInit();
         if (!characters.isEmpty())
             m_sampleFamily = familyShowing(characters);

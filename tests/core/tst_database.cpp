@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QThread>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <future>
 #include <thread>
@@ -45,6 +47,7 @@ private slots:
     void postgresSessionSettings();
     void lostConnectionReopensOnNextUse();
     void sqliteWriterWaitsForAnotherConnection();
+    void driverMadeStraightFromItsPlugin();
     void localConfigRowDefaults();
     void localConfigExistingRowUntouched();
     void connectionLoopRetriesThenOpens();
@@ -400,6 +403,47 @@ void TestDatabase::sqliteWriterWaitsForAnotherConnection()
     other.join();
     QCOMPARE(db->scalar(QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM Turns ORDER BY n)")).toString(),
              QStringLiteral("1,2"));
+}
+
+void TestDatabase::driverMadeStraightFromItsPlugin()
+{
+    TestDb t;
+    // Made on a thread of its own for this one, as a program's first
+    // connection is while its application object is made.
+    QThread *home = QThread::currentThread();
+    const QStringList folders = Db::pluginFolders();
+    QSqlDriver *driver = nullptr;
+    QString why;
+    std::thread([&] {
+        driver = Db::driverFromPlugin(driverUnderTest(), folders, home, &why);
+        if (driver)
+            driver->moveToThread(home);
+    }).join();
+    QVERIFY2(driver, qPrintable(why));
+    QCOMPARE(driver->thread(), home);
+    {
+        Db direct(QStringLiteral("made-from-plugin"));
+        QString error;
+        QVERIFY2(direct.open(t.params(), &error, driver), qPrintable(error));
+        direct.exec(QStringLiteral("CREATE TABLE Made (n INTEGER)"));
+        direct.exec(QStringLiteral("INSERT INTO Made (n) VALUES (7)"));
+        // The same database as a connection whose driver Qt made.
+        auto other = t.connect();
+        QCOMPARE(other->scalar(QStringLiteral("SELECT n FROM Made")).toInt(), 7);
+    }
+    // Qt's own loader still gives the driver afterwards.
+    {
+        const QSqlDatabase qt = QSqlDatabase::addDatabase(
+            driverUnderTest() == DbDriver::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+            QStringLiteral("made-by-qt"));
+        QVERIFY(qt.isValid());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made-by-qt"));
+
+    // A folder without the plugin makes none, and says what was looked for.
+    QTemporaryDir empty;
+    QCOMPARE(Db::driverFromPlugin(driverUnderTest(), {empty.path()}, nullptr, &why), nullptr);
+    QVERIFY2(why.contains(QStringLiteral("sqldrivers/libqs")) && why.contains(empty.path()), qPrintable(why));
 }
 
 void TestDatabase::localConfigRowDefaults()

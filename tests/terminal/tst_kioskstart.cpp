@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QSqlDriver>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QThread>
 #include <QtTest>
@@ -166,6 +167,8 @@ void TestKioskStart::connectionMadeWhileTheWindowIsBuilt()
     LUMBA_REQUIRE_DB();
     DeskStore store;
 
+    // The driver is made on the other thread, not later by connect().
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("no early connection")));
     Kiosk kiosk(QStringLiteral("RESTROOM5"));
     beginKioskStart(*kiosk.ctx);
     // What the program does meanwhile on its own thread.
@@ -318,6 +321,7 @@ void TestKioskStart::realProgramShowsTheMainWindow()
     QCOMPARE(p.state(), QProcess::Running);
     // The first try, made before the application object, found the store.
     QVERIFY2(!out.contains("did not open"), out.constData());
+    QVERIFY2(!out.contains("no early connection"), out.constData());
     p.kill();
     p.waitForFinished();
     auto db = t.connect();
