@@ -19,6 +19,8 @@ inline constexpr char kMediaModule[] = "lumba_media";
 inline constexpr char kXlsxModule[] = "lumba_xlsx";
 // The time service's client on Qt Network (plugins/network).
 inline constexpr char kNetworkModule[] = "lumba_network";
+// Printing, print dialogs and the print preview on Qt PrintSupport (plugins/print).
+inline constexpr char kPrintModule[] = "lumba_print";
 
 // The same, as a pointer of the function's own type.
 template <typename F>

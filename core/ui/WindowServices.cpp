@@ -1,8 +1,8 @@
 #include "core/ui/WindowServices.h"
 #include "core/Environment.h"
+#include "core/ui/reports/Printing.h"
 
 #include <QFile>
-#include <QPrinterInfo>
 #include <QWidget>
 
 namespace lumba {
@@ -52,7 +52,7 @@ void ApplyOperatorIme(QWidget *window, const QString &imeName)
 
 QString GetDefaultPrinter()
 {
-    return QPrinterInfo::defaultPrinterName();
+    return printing().defaultPrinterName();
 }
 
 } // namespace lumba

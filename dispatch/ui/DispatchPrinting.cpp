@@ -1,12 +1,10 @@
 #include "dispatch/ui/DispatchPrinting.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace lumba::dispatch {
 
@@ -15,15 +13,13 @@ bool printReportJob(AppContext &ctx, const ReportData &data, const QString &prin
 {
     const QDateTime now = ctx.clock.now();
     ReportDocument report(renderReport(reportFolder(), data, {now, ctx.session.employeName()}));
-    QPrinter printer(QPrinter::HighResolution);
-    const bool toFile = choosePrintTarget(printer, ctx.ini(), printerName, jobTitle, now);
-    report.setupPrinter(printer);
-    if (!toFile && dialogParent) {
-        QPrintDialog dialog(&printer, dialogParent);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
-    return report.paint(&printer) > 0;
+    Printing &print = printing();
+    const std::unique_ptr<QPrinter> printer = print.printer(QPrinter::HighResolution);
+    const bool toFile = choosePrintTarget(*printer, ctx.ini(), printerName, jobTitle, now);
+    report.setupPrinter(*printer);
+    if (!toFile && dialogParent && !print.printDialog(*printer, dialogParent))
+        return false;
+    return report.paint(printer.get()) > 0;
 }
 
 bool PrintDispatchSlip(AppContext &ctx, const QString &machineName, const SlipLine &line)
@@ -35,7 +31,7 @@ bool PrintDispatchSlip(AppContext &ctx, const QString &machineName, const SlipLi
         settings.guidePrinter = local.text(QStringLiteral("WaiterPFDPrintName"));
     }
     const QList<SlipJob> jobs = dispatchSlipJobs(ctx.db(), machineName, line, ctx.session.employeName(),
-                                                 ctx.clock.now(), settings, QPrinterInfo::availablePrinterNames());
+                                                 ctx.clock.now(), settings, printing().printerNames());
     bool printed = true;
     for (const SlipJob &job : jobs)
         printed = printReportJob(ctx, job.data, job.printerName, job.jobTitle) && printed;

@@ -1,11 +1,10 @@
 #include "dispatch/ui/GridPrint.h"
 #include "core/Clock.h"
 #include "core/DataModules.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 
 #include <QAbstractItemModel>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace lumba::dispatch {
 
@@ -31,15 +30,13 @@ bool printGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model
     RenderedReport rendered;
     rendered.html = gridHtml(model, header);
     ReportDocument doc(rendered);
-    QPrinter printer(QPrinter::HighResolution);
-    const bool toFile = choosePrintTarget(printer, ctx.ini(), QString(), header, ctx.clock.now());
-    doc.setupPrinter(printer);
-    if (!toFile) {
-        QPrintDialog dialog(&printer, parent);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
-    return doc.paint(&printer) > 0;
+    Printing &print = printing();
+    const std::unique_ptr<QPrinter> printer = print.printer(QPrinter::HighResolution);
+    const bool toFile = choosePrintTarget(*printer, ctx.ini(), QString(), header, ctx.clock.now());
+    doc.setupPrinter(*printer);
+    if (!toFile && !print.printDialog(*printer, parent))
+        return false;
+    return doc.paint(printer.get()) > 0;
 }
 
 } // namespace lumba::dispatch

@@ -5,6 +5,7 @@
 #include "core/ui/BarInserter.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
 #include "dispatch/ui/DispatchPrinting.h"
@@ -13,7 +14,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,7 +22,7 @@ namespace lumba {
 using namespace dispatch;
 
 TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntRightMain(ctx, parent), m_printer(QPrinter::HighResolution)
+    : TFrmPub_UntRightMain(ctx, parent), m_printer(printing().printer(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("FrmJs_ShiftOrderFx"));
     setWindowTitle(QStringLiteral("技师上钟排行"));
@@ -66,21 +66,27 @@ TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
             text = m_groups->current().name;
     };
 
-    frxPreview = new QPrintPreviewWidget(&m_printer, TabSheet1);
+    frxPreview = printing().previewWidget(*m_printer, TabSheet1, [this](QPrinter *printer) {
+        if (m_report)
+            m_report->paint(printer);
+    });
     frxPreview->setObjectName(QStringLiteral("frxPreview"));
     lay->addWidget(frxPreview);
     resize(1000, 640);
 
-    connect(frxPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        if (m_report)
-            m_report->paint(printer);
-    });
     connect(btnSearch, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnSearchClick);
     connect(btnExport, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnExportClick);
     connect(btnPrint, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnPrintClick);
 }
 
-TFrmJs_ShiftOrderFx::~TFrmJs_ShiftOrderFx() = default;
+TFrmJs_ShiftOrderFx::~TFrmJs_ShiftOrderFx()
+{
+    // Hidden while all of it is still there (hiding moves the focus); then
+    // the preview, which shows the printer's pages, goes before the printer.
+    hide();
+    delete frxPreview;
+    frxPreview = nullptr;
+}
 
 void TFrmJs_ShiftOrderFx::showEvent(QShowEvent *e)
 {
@@ -116,12 +122,13 @@ bool TFrmJs_ShiftOrderFx::RunReport(bool show)
     AppContext &ctx = context();
     m_report = std::make_unique<ReportDocument>(
         renderReport(reportFolder(), m_data, ReportContext{ctx.clock.now(), ctx.session.employeName()}));
-    m_report->setupPrinter(m_printer);
+    m_report->setupPrinter(*m_printer);
     if (show) {
-        frxPreview->setViewMode(QPrintPreviewWidget::SinglePageView);
-        frxPreview->fitToWidth();
-        frxPreview->updatePreview();
-        frxPreview->setCurrentPage(1);
+        Printing &print = printing();
+        print.setViewMode(*frxPreview, QPrintPreviewWidget::SinglePageView);
+        print.fitToWidth(*frxPreview);
+        print.updatePreview(*frxPreview);
+        print.setCurrentPage(*frxPreview, 1);
     }
     return true;
 }

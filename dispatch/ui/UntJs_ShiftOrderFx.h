@@ -4,12 +4,12 @@
 #include "core/ui/Pub_BaseWindows.h"
 #include "dispatch/ShiftRanking.h"
 
-#include <QPrinter>
 #include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QPrintPreviewWidget;
+class QPrinter;
 class QPushButton;
 
 namespace lumba {
@@ -57,7 +57,7 @@ private:
     dispatch::ShiftRankSearch search() const;
 
     TypedLookupList<dispatch::NamedKey> *m_groups = nullptr;
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer;
     QList<dispatch::ShiftRankRow> m_rows;
     ReportData m_data;
     std::unique_ptr<ReportDocument> m_report;

@@ -2,6 +2,7 @@
 #include "core/ui/FileDialogs.h"
 #include "core/Dataset.h"
 #include "core/Money.h"
+#include "core/ui/reports/Printing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -58,7 +58,7 @@ Binder::Binder(RowResolver rows, QObject *parent) : QObject(parent), m_rows(std:
 
 QStringList Binder::installedPrinters()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return printing().printerNames();
 }
 
 QWidget *Binder::buildPage(const Page &page, QWidget *parent)

@@ -2,14 +2,13 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/ShownColumns.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractTextDocumentLayout>
 #include <QLocale>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTextDocument>
 
 namespace lumba {
@@ -57,7 +56,7 @@ QString GridPrinter::tableHtml() const
 int GridPrinter::paint(QPrinter &printer, const QString &printedAt) const
 {
     QPainter p(&printer);
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRectF page = printer.pageLayout().paintRectPixels(printing().resolution(printer));
     const QRectF area(0, 0, page.width(), page.height());
     const QFont titleFont = printFont(14, true);
     const QFont smallFont = printFont(9);
@@ -102,18 +101,15 @@ QString previewGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &
     const ShownColumnsModel shown(model, parent);
     const GridPrinter grid(shown, title);
     const QString printedAt = printedAtText(ctx.clock.now());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    if (choosePrintTarget(printer, ctx.ini(), QString(), title.value(0), ctx.clock.now())) {
-        grid.paint(printer, printedAt);
-        return printer.outputFileName();
+    Printing &print = printing();
+    const std::unique_ptr<QPrinter> printer = print.printer(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    if (choosePrintTarget(*printer, ctx.ini(), QString(), title.value(0), ctx.clock.now())) {
+        grid.paint(*printer, printedAt);
+        return print.outputFileName(*printer);
     }
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(title.value(0));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *target) { grid.paint(*target, printedAt); });
-    preview.exec();
+    print.previewDialog(*printer, parent, title.value(0), [&](QPrinter *target) { grid.paint(*target, printedAt); });
     return {};
 }
 

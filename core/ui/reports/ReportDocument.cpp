@@ -1,21 +1,20 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "core/GridExport.h"
 #include "core/ui/RowTableModel.h"
+#include "core/ui/reports/Printing.h"
 
 #include <algorithm>
 #include <functional>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -190,9 +189,10 @@ void ReportDocument::setupPrinter(QPrinter &printer) const
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(pg.rollWidthMm, qMax(pg.rollWidthMm, 100.0)), QPageSize::Millimeter,
                                                 QStringLiteral("Roll"), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, pg.marginsMm, QPageLayout::Millimeter));
-    const QRectF body = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int resolution = printing().resolution(printer);
+    const QRectF body = printer.pageLayout().paintRectPixels(resolution);
     const PagedLayout &layout = layoutFor(&printer, body.size());
-    const double heightMm = layout.contentHeight / printer.resolution() * kMmPerInch;
+    const double heightMm = layout.contentHeight / resolution * kMmPerInch;
     const QSizeF size(pg.rollWidthMm, heightMm + pg.marginsMm.top() + pg.marginsMm.bottom() + 2);
     printer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter, QStringLiteral("Roll"), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, pg.marginsMm, QPageLayout::Millimeter));
@@ -200,7 +200,7 @@ void ReportDocument::setupPrinter(QPrinter &printer) const
 
 int ReportDocument::paint(QPrinter *printer)
 {
-    const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRectF body = printer->pageLayout().paintRectPixels(printing().resolution(*printer));
     const PagedLayout &layout = layoutFor(printer, body.size());
     QPainter p;
     if (!p.begin(printer))
@@ -216,7 +216,7 @@ int ReportDocument::paint(QPrinter *printer)
 
 int ReportDocument::pageCount(QPrinter *printer)
 {
-    const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRectF body = printer->pageLayout().paintRectPixels(printing().resolution(*printer));
     return layoutFor(printer, body.size()).pages;
 }
 
@@ -238,7 +238,7 @@ int ReportDocument::find(const QString &text, QPrinter *printer)
     }
     m_findStart = c.selectionStart();
     m_findEnd = c.selectionEnd();
-    const QRectF body = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRectF body = printer->pageLayout().paintRectPixels(printing().resolution(*printer));
     return layoutFor(printer, body.size()).pageOf(m_findStart);
 }
 
@@ -250,12 +250,13 @@ void ReportDocument::clearFind()
 
 bool ReportDocument::exportPdf(const QString &path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setCreator(QStringLiteral("LumbaNet"));
-    setupPrinter(printer);
-    return paint(&printer) > 0 && QFileInfo(path).size() > 0;
+    Printing &print = printing();
+    const std::unique_ptr<QPrinter> printer = print.printer(QPrinter::HighResolution);
+    print.setOutputFormat(*printer, QPrinter::PdfFormat);
+    print.setOutputFileName(*printer, path);
+    print.setCreator(*printer, QStringLiteral("LumbaNet"));
+    setupPrinter(*printer);
+    return paint(printer.get()) > 0 && QFileInfo(path).size() > 0;
 }
 
 bool ReportDocument::exportHtml(const QString &path) const
@@ -273,9 +274,9 @@ bool ReportDocument::exportHtml(const QString &path) const
 
 bool ReportDocument::exportImages(const QString &path, const char *format, int dpi, QStringList *written)
 {
-    QPrinter sizing(QPrinter::HighResolution);
-    setupPrinter(sizing);
-    const QPageLayout pl = sizing.pageLayout();
+    const std::unique_ptr<QPrinter> sizing = printing().printer(QPrinter::HighResolution);
+    setupPrinter(*sizing);
+    const QPageLayout pl = sizing->pageLayout();
     const QRect full = pl.fullRectPixels(dpi);
     const QRect paintRect = pl.paintRectPixels(dpi);
 
@@ -382,8 +383,8 @@ void printIntoFolder(QPrinter &printer, const QString &folder, const QString &jo
                                      + QStringLiteral(".pdf"));
         t = t.addMSecs(1);
     } while (QFile::exists(file));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    printing().setOutputFormat(printer, QPrinter::PdfFormat);
+    printing().setOutputFileName(printer, file);
 }
 
 } // namespace
@@ -402,20 +403,22 @@ void offerPrintDialogWhenNoPrinter()
             return true;
         }
         printIntoFolder(printer, QDir::homePath(), jobTitle, QDateTime::currentDateTime());
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        dialog.setWindowTitle(QStringLiteral("本机没有打印机：打印到PDF文件"));
-        // Wide enough for its title beside the window manager's buttons, and
-        // for the file name the bill gives the PDF.
-        dialog.setMinimumWidth(qMax(520, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 220));
-        if (dialog.exec() != QDialog::Accepted) {
+        Printing &print = printing();
+        const bool accepted = print.printDialog(printer, QApplication::activeWindow(), [](QDialog &dialog) {
+            dialog.setWindowTitle(QStringLiteral("本机没有打印机：打印到PDF文件"));
+            // Wide enough for its title beside the window manager's buttons,
+            // and for the file name the bill gives the PDF.
+            dialog.setMinimumWidth(qMax(520, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 220));
+        });
+        if (!accepted) {
             // Abandoned: no file is written, the job fails as without a printer.
-            printer.setOutputFileName(QString());
-            printer.setOutputFormat(QPrinter::NativeFormat);
-            printer.setPrinterName(QString());
+            print.setOutputFileName(printer, QString());
+            print.setOutputFormat(printer, QPrinter::NativeFormat);
+            print.setPrinterName(printer, QString());
             return false;
         }
-        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-            runFolder = QFileInfo(printer.outputFileName()).absolutePath();
+        if (print.outputFormat(printer) == QPrinter::PdfFormat && !print.outputFileName(printer).isEmpty())
+            runFolder = QFileInfo(print.outputFileName(printer)).absolutePath();
         return true;
     });
 }
@@ -423,27 +426,28 @@ void offerPrintDialogWhenNoPrinter()
 bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &printerName, const QString &jobTitle,
                        const QDateTime &now)
 {
-    printer.setDocName(jobTitle);
+    Printing &print = printing();
+    print.setDocName(printer, jobTitle);
     const QString folder = printToPdfFolder(ini);
     if (!folder.isEmpty()) {
         printIntoFolder(printer, folder, jobTitle, now);
         return true;
     }
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    print.setOutputFormat(printer, QPrinter::NativeFormat);
+    const QStringList printers = print.printerNames();
     if (printers.isEmpty() && noPrinterHandler()) {
         // No printer at all: the program offers its dialog (print to PDF)
         // rather than let the job fail.
         noPrinterHandler()(printer, jobTitle);
-        return printer.outputFormat() == QPrinter::PdfFormat;
+        return print.outputFormat(printer) == QPrinter::PdfFormat;
     }
     const QString name = printerName.trimmed();
     if (!name.isEmpty() && printers.contains(name))
-        printer.setPrinterName(name);
-    else if (const QString standard = QPrinterInfo::defaultPrinterName(); !standard.isEmpty())
-        printer.setPrinterName(standard);
+        print.setPrinterName(printer, name);
+    else if (const QString standard = print.defaultPrinterName(); !standard.isEmpty())
+        print.setPrinterName(printer, standard);
     else if (!printers.isEmpty())
-        printer.setPrinterName(printers.first()); // printers, but none chosen as the default
+        print.setPrinterName(printer, printers.first()); // printers, but none chosen as the default
     return false;
 }
 

@@ -4,59 +4,68 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
 
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
 
 namespace lumba {
 
 ReportPreview::ReportPreview(AppContext &ctx, QWidget *page)
-    : QObject(page), m_ctx(ctx), m_printer(QPrinter::HighResolution), m_widget(new QPrintPreviewWidget(&m_printer, page))
+    : QObject(page), m_ctx(ctx), m_printer(printing().printer(QPrinter::HighResolution)),
+      m_widget(printing().previewWidget(*m_printer, page, [this](QPrinter *printer) {
+          if (m_report)
+              m_report->paint(printer);
+      }))
 {
     m_widget->setObjectName(QStringLiteral("frxPreview"));
-    connect(m_widget, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        if (m_report)
-            m_report->paint(printer);
-    });
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview()
+{
+    // The preview shows the printer's pages: it goes before the printer.
+    delete m_widget.data();
+}
+
+QPrintPreviewWidget *ReportPreview::widget() const
+{
+    return m_widget;
+}
 
 void ReportPreview::show(const ReportData &data)
 {
     m_data = data;
     m_report = std::make_unique<ReportDocument>(
         renderReport(reportFolder(), m_data, ReportContext{m_ctx.clock.now(), m_ctx.session.employeName()}));
-    m_report->setupPrinter(m_printer);
-    m_widget->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_widget->fitToWidth();
-    m_widget->updatePreview();
-    m_widget->setCurrentPage(1);
+    m_report->setupPrinter(*m_printer);
+    Printing &print = printing();
+    print.setViewMode(*m_widget, QPrintPreviewWidget::SinglePageView);
+    print.fitToWidth(*m_widget);
+    print.updatePreview(*m_widget);
+    print.setCurrentPage(*m_widget, 1);
 }
 
 void ReportPreview::clear()
 {
     m_data = {};
     m_report.reset();
-    m_widget->updatePreview();
+    printing().updatePreview(*m_widget);
 }
 
 bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWithDialog)
 {
     if (!m_report)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    const bool toFile = choosePrintTarget(printer, m_ctx.ini(), QString(), jobTitle, m_ctx.clock.now());
-    m_report->setupPrinter(printer);
+    Printing &print = printing();
+    const std::unique_ptr<QPrinter> printer = print.printer(QPrinter::HighResolution);
+    const bool toFile = choosePrintTarget(*printer, m_ctx.ini(), QString(), jobTitle, m_ctx.clock.now());
+    m_report->setupPrinter(*printer);
     if (!toFile && askWithDialog) {
-        QPrintDialog dialog(&printer, parent);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!print.printDialog(*printer, parent))
             return false;
-        m_report->setupPrinter(printer); // the report's paper on the printer chosen there
+        m_report->setupPrinter(*printer); // the report's paper on the printer chosen there
     }
-    return m_report->paint(&printer) > 0;
+    return m_report->paint(printer.get()) > 0;
 }
 
 bool ReportPreview::exportWord(const QString &path)

@@ -3,11 +3,12 @@
 #include "core/reports/ReportData.h"
 
 #include <QObject>
-#include <QPrinter>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 class QPrintPreviewWidget;
+class QPrinter;
 class QWidget;
 
 namespace lumba {
@@ -28,7 +29,7 @@ public:
     ReportPreview(AppContext &ctx, QWidget *page);
     ~ReportPreview() override;
 
-    QPrintPreviewWidget *widget() const { return m_widget; }
+    QPrintPreviewWidget *widget() const;
     ReportDocument *report() const { return m_report.get(); }
     const ReportData &data() const { return m_data; }
 
@@ -51,8 +52,9 @@ public:
 
 private:
     AppContext &m_ctx;
-    QPrinter m_printer;
-    QPrintPreviewWidget *m_widget;
+    std::unique_ptr<QPrinter> m_printer;
+    // The page (or whatever the caller lays it out in) owns it.
+    QPointer<QPrintPreviewWidget> m_widget;
     ReportData m_data;
     std::unique_ptr<ReportDocument> m_report;
 };

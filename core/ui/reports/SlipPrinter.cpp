@@ -2,17 +2,18 @@
 
 #include "core/Clock.h"
 #include "core/DataModules.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrinter>
 
 namespace lumba {
 
 QString printSlipLines(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QList<SlipLine> &lines)
 {
-    QPrinter printer;
+    const std::unique_ptr<QPrinter> device = printing().printer();
+    QPrinter &printer = *device;
     const bool toFile = choosePrintTarget(printer, ctx.ini(), printerName, jobTitle, ctx.clock.now());
     QPainter painter;
     if (!painter.begin(&printer))
@@ -31,7 +32,7 @@ QString printSlipLines(AppContext &ctx, const QString &printerName, const QStrin
         painter.drawText(10, line.line * lineHeight + QFontMetrics(f, &printer).ascent(), line.text);
     }
     painter.end();
-    return toFile ? printer.outputFileName() : QString();
+    return toFile ? printing().outputFileName(printer) : QString();
 }
 
 QString printTextSlip(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QStringList &lines)

@@ -5,6 +5,7 @@
 #include "core/DataModules.h"
 #include "core/Db.h"
 #include "core/Prompter.h"
+#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
 
@@ -14,9 +15,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,7 +35,7 @@ QPushButton *toolButton(QWidget *parent, const char *name, const QString &captio
 } // namespace
 
 TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntLogoForm(ctx, parent), m_printer(QPrinter::HighResolution)
+    : TFrmPub_UntLogoForm(ctx, parent), m_printer(printing().printer(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("FrmRpt_PubReport"));
     setWindowTitle(QStringLiteral("打印预览"));
@@ -72,15 +70,14 @@ TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
         bar->addWidget(w);
     bar->addStretch(1);
 
-    m_preview = new QPrintPreviewWidget(&m_printer, this);
+    m_preview = printing().previewWidget(
+        *m_printer, this, [this](QPrinter *printer) { paintRequested(printer); }, [this] { updatePageLabel(); });
     m_preview->setObjectName(QStringLiteral("frxPreview"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_preview, 1);
     layout->addWidget(m_pageLabel);
 
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &TFrmRpt_PubReport::paintRequested);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &TFrmRpt_PubReport::updatePageLabel);
     connect(btnFirst, &QPushButton::clicked, this, &TFrmRpt_PubReport::btnFirstClick);
     connect(btnPrior, &QPushButton::clicked, this, &TFrmRpt_PubReport::btnPriorClick);
     connect(btnNext, &QPushButton::clicked, this, &TFrmRpt_PubReport::btnNextClick);
@@ -94,7 +91,15 @@ TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
     connect(cbxZoom, &QComboBox::textActivated, this, &TFrmRpt_PubReport::ZoomChange);
 }
 
-TFrmRpt_PubReport::~TFrmRpt_PubReport() = default;
+TFrmRpt_PubReport::~TFrmRpt_PubReport()
+{
+    // Hidden while all of it is still there: hiding moves the focus, and
+    // the zoom box, losing it, applies its text to the preview. Then the
+    // preview, which shows the printer's pages, goes before the printer.
+    hide();
+    delete m_preview;
+    m_preview = nullptr;
+}
 
 void TFrmRpt_PubReport::showEvent(QShowEvent *event)
 {
@@ -125,12 +130,13 @@ void TFrmRpt_PubReport::LoadReport()
     }
     const ReportContext rc{ctx.clock.now(), ctx.session.employeName()};
     m_report = std::make_unique<ReportDocument>(renderReport(reportFolder(), m_data, rc));
-    m_report->setupPrinter(m_printer);
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_preview->setZoomFactor(1.0);
-    m_preview->updatePreview();
-    m_preview->setCurrentPage(1);
+    m_report->setupPrinter(*m_printer);
+    Printing &print = printing();
+    print.setViewMode(*m_preview, QPrintPreviewWidget::SinglePageView);
+    print.setZoomMode(*m_preview, QPrintPreviewWidget::CustomZoom);
+    print.setZoomFactor(*m_preview, 1.0);
+    print.updatePreview(*m_preview);
+    print.setCurrentPage(*m_preview, 1);
     cbxZoom->setCurrentText(QStringLiteral("100%"));
     updatePageLabel();
 }
@@ -143,12 +149,12 @@ void TFrmRpt_PubReport::paintRequested(QPrinter *printer)
 
 int TFrmRpt_PubReport::pageCount() const
 {
-    return m_preview->pageCount();
+    return printing().pageCount(*m_preview);
 }
 
 int TFrmRpt_PubReport::currentPage() const
 {
-    return m_preview->currentPage();
+    return printing().currentPage(*m_preview);
 }
 
 void TFrmRpt_PubReport::updatePageLabel()
@@ -158,25 +164,25 @@ void TFrmRpt_PubReport::updatePageLabel()
 
 void TFrmRpt_PubReport::btnFirstClick()
 {
-    m_preview->setCurrentPage(1);
+    printing().setCurrentPage(*m_preview, 1);
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::btnPriorClick()
 {
-    m_preview->setCurrentPage(qMax(1, currentPage() - 1));
+    printing().setCurrentPage(*m_preview, qMax(1, currentPage() - 1));
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::btnNextClick()
 {
-    m_preview->setCurrentPage(qMin(pageCount(), currentPage() + 1));
+    printing().setCurrentPage(*m_preview, qMin(pageCount(), currentPage() + 1));
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::btnLastClick()
 {
-    m_preview->setCurrentPage(pageCount());
+    printing().setCurrentPage(*m_preview, pageCount());
     updatePageLabel();
 }
 
@@ -184,17 +190,17 @@ void TFrmRpt_PubReport::ZoomChange(const QString &text)
 {
     const QString t = text.trimmed();
     if (t == QStringLiteral("页宽")) {
-        m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-        m_preview->fitToWidth();
+        printing().setViewMode(*m_preview, QPrintPreviewWidget::SinglePageView);
+        printing().fitToWidth(*m_preview);
         return;
     }
     if (t == QStringLiteral("全页")) {
-        m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-        m_preview->fitInView();
+        printing().setViewMode(*m_preview, QPrintPreviewWidget::SinglePageView);
+        printing().fitInView(*m_preview);
         return;
     }
     if (t == QStringLiteral("多页")) {
-        m_preview->setViewMode(QPrintPreviewWidget::AllPagesView);
+        printing().setViewMode(*m_preview, QPrintPreviewWidget::AllPagesView);
         return;
     }
     QString number = t;
@@ -204,9 +210,10 @@ void TFrmRpt_PubReport::ZoomChange(const QString &text)
     const double percent = number.trimmed().toDouble(&ok);
     if (!ok || percent <= 0)
         return;
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_preview->setZoomFactor(percent / 100.0);
+    Printing &print = printing();
+    print.setViewMode(*m_preview, QPrintPreviewWidget::SinglePageView);
+    print.setZoomMode(*m_preview, QPrintPreviewWidget::CustomZoom);
+    print.setZoomFactor(*m_preview, percent / 100.0);
 }
 
 QString TFrmRpt_PubReport::printerName() const
@@ -227,18 +234,19 @@ bool TFrmRpt_PubReport::printReport(bool askWithDialog)
 {
     if (!m_report)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
+    Printing &print = printing();
+    const std::unique_ptr<QPrinter> job = print.printer(QPrinter::HighResolution);
+    QPrinter &printer = *job;
     const bool toFile = choosePrintTarget(printer, context().ini(), printerName(), jobTitle(), context().clock.now());
     // The page of the preview (the template's paper, or what 打印设置 chose);
     // a printer that refuses it gets the template's own.
     auto previewPage = [&] {
-        if (!printer.setPageLayout(m_printer.pageLayout()))
+        if (!printer.setPageLayout(m_printer->pageLayout()))
             m_report->setupPrinter(printer);
     };
     previewPage();
     if (!toFile && askWithDialog) {
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!print.printDialog(printer, this))
             return false;
         // The dialog puts the paper of the printer chosen there: the bill
         // keeps its own, on that printer or in a PDF file alike.
@@ -254,19 +262,18 @@ void TFrmRpt_PubReport::btnPrintClick()
 
 void TFrmRpt_PubReport::btnPageSetupClick()
 {
-    QPageSetupDialog dialog(&m_printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_preview->updatePreview();
+    if (printing().pageSetupDialog(*m_printer, this))
+        printing().updatePreview(*m_preview);
 }
 
 int TFrmRpt_PubReport::findText(const QString &text)
 {
     if (!m_report)
         return -1;
-    const int page = m_report->find(text, &m_printer);
-    m_preview->updatePreview();
+    const int page = m_report->find(text, m_printer.get());
+    printing().updatePreview(*m_preview);
     if (page >= 0)
-        m_preview->setCurrentPage(page + 1);
+        printing().setCurrentPage(*m_preview, page + 1);
     updatePageLabel();
     return page;
 }

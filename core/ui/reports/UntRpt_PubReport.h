@@ -3,13 +3,13 @@
 #include "core/ui/Pub_UntLogoForm.h"
 #include "core/reports/ReportData.h"
 
-#include <QPrinter>
 #include <QString>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QPrintPreviewWidget;
+class QPrinter;
 class QPushButton;
 
 namespace lumba {
@@ -41,7 +41,7 @@ public:
     ReportDocument *report() const { return m_report.get(); }
     const ReportData &data() const { return m_data; }
     QPrintPreviewWidget *preview() const { return m_preview; }
-    QPrinter &printer() { return m_printer; }
+    QPrinter &printer() { return *m_printer; }
     int pageCount() const;
     int currentPage() const;
 
@@ -88,7 +88,7 @@ private:
 
     ReportData m_data;
     std::unique_ptr<ReportDocument> m_report;
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_preview = nullptr;
     QLabel *m_pageLabel = nullptr;
     bool m_loaded = false;
