@@ -20,18 +20,19 @@ using namespace lumba;
 
 int main(int argc, char *argv[])
 {
-    // The font configuration is read, and the Chinese face of the bar's
-    // captions found, while the application object and the window are made.
-    FontWarmUp fonts(QStringLiteral("技师自助退出系统"));
-
     MessageBoxPrompter prompter;
     KioskClock clock;
     AppContext ctx(prompter, clock);
     ctx.modules = ModuleRegistry(kioskModules());
     // The database opens on a thread of its own while the application
     // object, the main window and its layout are made; the window is shown
-    // once the start has succeeded.
+    // once the start has succeeded. Begun first: on a server the connection
+    // takes longer than all of those.
     beginKioskStart(ctx);
+    // The font configuration is read, and the Chinese face of the bar's
+    // captions found, meanwhile too; the window's layout is the first to
+    // need them.
+    FontWarmUp fonts(QStringLiteral("技师自助退出系统"));
 
     // Qt's Chinese texts and the touch sizes come with the application.
     ReportingApplication app(argc, argv);
