@@ -123,13 +123,8 @@ bool TFrmJs_ShiftOrderFx::RunReport(bool show)
     m_report = std::make_unique<ReportDocument>(
         renderReport(reportFolder(), m_data, ReportContext{ctx.clock.now(), ctx.session.employeName()}));
     m_report->setupPrinter(*m_printer);
-    if (show) {
-        Printing &print = printing();
-        print.setViewMode(*frxPreview, QPrintPreviewWidget::SinglePageView);
-        print.fitToWidth(*frxPreview);
-        print.updatePreview(*frxPreview);
-        print.setCurrentPage(*frxPreview, 1);
-    }
+    if (show)
+        showFromFirstPage(*frxPreview);
     return true;
 }
 

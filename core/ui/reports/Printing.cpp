@@ -19,4 +19,13 @@ Printing &printing()
     return *loaded;
 }
 
+void showFromFirstPage(QPrintPreviewWidget &preview)
+{
+    Printing &print = printing();
+    print.setViewMode(preview, QPrintPreviewWidget::SinglePageView);
+    print.fitToWidth(preview);
+    print.updatePreview(preview);
+    print.setCurrentPage(preview, 1);
+}
+
 } // namespace lumba

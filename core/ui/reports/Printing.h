@@ -76,4 +76,8 @@ inline constexpr char kMakePrinting[] = "lumba_print_printing";
 // (which the program reports) when the module is missing.
 Printing &printing();
 
+// A report just laid out on the preview's printer, shown from its first
+// page, one page at a time fitted to the preview's width.
+void showFromFirstPage(QPrintPreviewWidget &preview);
+
 } // namespace lumba

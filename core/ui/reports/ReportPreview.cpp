@@ -8,7 +8,6 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
 
-
 namespace lumba {
 
 ReportPreview::ReportPreview(AppContext &ctx, QWidget *page)
@@ -38,11 +37,7 @@ void ReportPreview::show(const ReportData &data)
     m_report = std::make_unique<ReportDocument>(
         renderReport(reportFolder(), m_data, ReportContext{m_ctx.clock.now(), m_ctx.session.employeName()}));
     m_report->setupPrinter(*m_printer);
-    Printing &print = printing();
-    print.setViewMode(*m_widget, QPrintPreviewWidget::SinglePageView);
-    print.fitToWidth(*m_widget);
-    print.updatePreview(*m_widget);
-    print.setCurrentPage(*m_widget, 1);
+    showFromFirstPage(*m_widget);
 }
 
 void ReportPreview::clear()
