@@ -88,8 +88,11 @@ std::optional<AttendanceRulesRow> AttendanceRules::read()
 
 AttendanceTolerances AttendanceRules::tolerances()
 {
+    // A store whose rules window was never opened has no row yet: its punches
+    // are matched with the tolerances that row is made with, not with
+    // windows of no width that no hand or machine punch ever falls in.
     const auto r = m_db.row(kRulesSelect);
-    return r ? tolerancesOf(*r) : AttendanceTolerances{};
+    return r ? tolerancesOf(*r) : AttendanceRulesRow().tolerances;
 }
 
 void AttendanceRules::insertDefaults(const QString &programFolder)

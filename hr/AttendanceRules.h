@@ -54,7 +54,8 @@ public:
 
     // The row as stored; empty when there is none.
     std::optional<AttendanceRulesRow> read();
-    // The tolerances, each 0 when the row or the value is missing.
+    // The tolerances, each 0 when its value is missing; the defaults of a
+    // new row when the store has no row yet.
     AttendanceTolerances tolerances();
     // The row, made with the defaults first when there is none; the
     // collection folder of a new row is programFolder (with its trailing

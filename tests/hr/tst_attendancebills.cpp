@@ -291,9 +291,10 @@ private slots:
         Db &db = store.db();
         AttendanceRules rules(db);
         QVERIFY(!rules.read());
-        // No row: every tolerance counts as 0.
+        // No row yet: the tolerances the row will be made with, 15 5 5 5 15 5.
         const AttendanceTolerances none = rules.tolerances();
-        QCOMPARE(none.I_F_MAX + none.I_B_MIN + none.I_B_MAX + none.O_F_MIN + none.O_B_MAX + none.O_F_MAX, 0);
+        QCOMPARE((QList<int>{none.I_F_MAX, none.I_B_MIN, none.I_B_MAX, none.O_F_MIN, none.O_B_MAX, none.O_F_MAX}),
+                 (QList<int>{15, 5, 5, 5, 15, 5}));
 
         const AttendanceRulesRow row = rules.openOrCreate(QStringLiteral("/opt/lumba"));
         QCOMPARE(row.BackFilePath, QStringLiteral("/opt/lumba/"));

@@ -7,6 +7,7 @@
 #include "core/ui/GridFooter.h"
 #include "core/ui/reports/ReportPreview.h"
 #include "hr/ui/UntKQ_BanCiQuery.h"
+#include "hr/ui/UntKQ_HandWrite.h"
 #include "hr/ui/UntKQ_HistoryLog.h"
 #include "hr/ui/UntKQ_HuiZongReport.h"
 #include "hr/ui/UntKQ_QryReportLog.h"
@@ -65,6 +66,35 @@ struct ReportDesk : AttendanceStore
                                  "'192.168.1.201')"));
     }
 };
+
+// Types into the box as the operator does (the editor sees the edit).
+void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    emit box->textEdited(text);
+}
+
+// One hand punch as the operator enters it: 新增 in the list, the employee
+// picked, date and time typed, 保存, then 审核 answered 是.
+void enterAndAuditHandPunch(AttendanceStore &s, TFrmKQ_HandWrite &list, const QString &sn, const QString &date,
+                            const QString &time)
+{
+    TFrmKQ_HandWriteDetail editor(*s.ws.ctx, *list.model(), list.currentRow());
+    editor.EditMode = QStringLiteral("add");
+    editor.show();
+    pickEmployeeWhenAsked(sn);
+    editor.btnEmploye->click();
+    typeInto(editor.EdtQkDate, date);
+    typeInto(editor.EdtQkTime, time);
+    typeInto(editor.EdtMemo, QStringLiteral("忘记打卡"));
+    s.ws.prompter.clear();
+    editor.BtnSave->click();
+    s.ws.prompter.answers = {true};
+    editor.btnAudit->click();
+    QCOMPARE(s.ws.prompter.texts(),
+             (QStringList{QStringLiteral("保存成功!"), QStringLiteral("确认签卡生效吗?"), QStringLiteral("审核成功!")}));
+    editor.close();
+}
 
 } // namespace
 
@@ -166,6 +196,83 @@ private slots:
         QVERIFY(!w->pnlProgress->isVisible());
         QCOMPARE(w->model()->rowCount(), 1);
         delete w;
+    }
+
+    // A new store, whose rules window was never opened: hand punches entered
+    // and audited on the hand-punch screens are matched like machine punches
+    // by the daily run and summed by the monthly summary. 李丽 works 09:00 to
+    // 18:00, 王强 a night from 20:00 to 04:00; no machine punch at all.
+    void auditedHandPunchesReachTheDaysAndTheMonth()
+    {
+        AttendanceStore s;
+        Db &d = s.db();
+        d.exec(QStringLiteral("DELETE FROM KQ_ioConfig"));
+        d.exec(QStringLiteral("INSERT INTO KQ_BanCi (Bc_no, Bc_nm, Bc_times, itime1, otime1, lit1, lot1, HotelID) "
+                              "VALUES ('D9', '正班', 540, '09:00', '18:00', 'y', 'y', '01')"));
+        d.exec(QStringLiteral("INSERT INTO KQ_BanCi (Bc_no, Bc_nm, Bc_times, itime3, otime3, lit3, lot3, ispass, HotelID) "
+                              "VALUES ('N8', '晚班', 480, '20:00', '04:00', 'y', 'y', 'y', '01')"));
+        const QString li = QStringLiteral("0301");
+        const QString wang = QStringLiteral("0302");
+        s.employee(li, QStringLiteral("李丽"), s.hr.cashiers);
+        s.employee(wang, QStringLiteral("王强"), s.hr.cashiers);
+        s.roster(li, QStringLiteral("2026-12"), QStringLiteral("D9"), {1, 2, 3, 4});
+        s.roster(wang, QStringLiteral("2026-12"), QStringLiteral("N8"), {1});
+        s.leave(QStringLiteral("QJ1"), li, s.leaveTypes.personal, QStringLiteral("2026-12-04"), QStringLiteral("2026-12-04"),
+                {}, {}, true);
+        s.ws.clock.set(QDateTime(QDate(2026, 12, 5), QTime(9, 30)));
+
+        {
+            TFrmKQ_HandWrite list(*s.ws.ctx);
+            list.show();
+            const QList<QStringList> punches = {
+                {li, "2026-12-01", "08:55"},   {li, "2026-12-01", "18:05"}, {li, "2026-12-02", "09:20"},
+                {li, "2026-12-02", "18:02"},   {li, "2026-12-03", "08:58"}, {wang, "2026-12-01", "19:55"},
+                {wang, "2026-12-02", "04:05"}};
+            for (const QStringList &p : punches) {
+                enterAndAuditHandPunch(s, list, p.at(0), p.at(1), p.at(2));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HandWrite WHERE isAudit = 'y'")).toInt(), 7);
+        s.ws.prompter.clear();
+
+        auto *w = new TFrmKQ_QryReportLog(*s.ws.ctx);
+        w->show();
+        tick(w->Tv, s.hr.cashiers);
+        w->SpeedButton1->click();
+        w->EdtStartDate->setDate(QDate(2026, 12, 1));
+        w->EdtEndDate->setDate(QDate(2026, 12, 5));
+        w->btnFind->click();
+        QVERIFY(s.ws.prompter.shown.isEmpty());
+        // 日期|工号|工作天数|工作时间|旷工天数|请假天数|上班时间一|下班时间一|上班时间三|下班时间三
+        QStringList days;
+        for (const QString &row : gridRows(*w->model(), {0, 2, 5, 6, 10, 11, 19, 20, 23, 24}))
+            if (row.contains(QLatin1Char('|') + li + QLatin1Char('|')) || row.contains(QLatin1Char('|') + wang + QLatin1Char('|')))
+                days << row;
+        QCOMPARE(days, (QStringList{"2026-12-01|0301|1.0000|540|0.0000|0.0000|08:55|18:05||",
+                                    "2026-12-02|0301|0.0000|0|1.0000|0.0000||18:02||",
+                                    "2026-12-03|0301|0.0000|0|1.0000|0.0000|08:58|||",
+                                    "2026-12-04|0301|0.0000|0|0.0000|1.0000||||",
+                                    "2026-12-05|0301|0.0000|0|1.0000|0.0000||||",
+                                    "2026-12-01|0302|1.0000|480|0.0000|0.0000|||19:55|04:05",
+                                    "2026-12-02|0302|0.0000|0|1.0000|0.0000||||",
+                                    "2026-12-03|0302|0.0000|0|1.0000|0.0000||||",
+                                    "2026-12-04|0302|0.0000|0|1.0000|0.0000||||",
+                                    "2026-12-05|0302|0.0000|0|1.0000|0.0000||||"}));
+        delete w;
+
+        auto *m = new TFrmKQ_HuiZongReport(*s.ws.ctx);
+        m->show();
+        tick(m->Tv, s.hr.cashiers);
+        // 月份|工号|工作天数|工作时间|旷工天数|请假天数
+        QStringList months;
+        for (const QString &row : gridRows(*m->model(), {0, 2, 4, 5, 9, 10}))
+            if (row.contains(QLatin1Char('|') + li + QLatin1Char('|')) || row.contains(QLatin1Char('|') + wang + QLatin1Char('|')))
+                months << row;
+        months.sort();
+        QCOMPARE(months, (QStringList{"2026-12|0301|1.0000|540|3.0000|1.0000", "2026-12|0302|1.0000|480|4.0000|0.0000"}));
+        delete m;
     }
 
     void monthlySummaryAndItsDetail()
