@@ -254,6 +254,18 @@ EmployeeRecords::SaveResult EmployeeRecords::save(const EmployeeSave &s)
     addChangedExtras(s, names, values);
 
     int updated = 0;
+    // Taken on again: a dismissal left the day his service ended, and the
+    // daily attendance leaves him out of every day from then on.
+    const bool rehired = !original.isEmpty() && e.isOnline
+                         && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE EmployeSN = ? "
+                                                       "AND COALESCE(isOnline, 'n') <> 'y'"),
+                                        {original})
+                                    .toInt()
+                                > 0;
+    if (rehired) {
+        names << QStringLiteral("ServerEndDate");
+        values << QVariant(QMetaType(QMetaType::QString));
+    }
     if (!original.isEmpty()) {
         QStringList sets;
         for (const QString &n : names)

@@ -582,3 +582,16 @@ CREATE TABLE KQ_DayReportLog (
   PRIMARY KEY (EmployeSN, KqDate)
 );
 CREATE INDEX KQ_DayReportLog_Date ON KQ_DayReportLog (KqDate, DepartmentSN);
+
+-- version: 11
+
+-- The service end of employees dismissed before it was kept: the leaving
+-- date of their latest dismissal bill, so that the daily attendance stops
+-- counting them from that day. An employee on the job again has none.
+UPDATE HR_Employe SET ServerEndDate = (
+  SELECT MAX(TRIM(d.LeaveDate)) FROM HR_Dimission d
+  WHERE UPPER(TRIM(d.EmployeSN)) = UPPER(TRIM(HR_Employe.EmployeSN)) AND TRIM(COALESCE(d.LeaveDate, '')) <> '')
+WHERE COALESCE(isOnline, 'n') <> 'y' AND TRIM(COALESCE(ServerEndDate, '')) = ''
+  AND EXISTS (SELECT 1 FROM HR_Dimission d
+              WHERE UPPER(TRIM(d.EmployeSN)) = UPPER(TRIM(HR_Employe.EmployeSN)) AND TRIM(COALESCE(d.LeaveDate, '')) <> '');
+UPDATE HR_Employe SET ServerEndDate = NULL WHERE COALESCE(isOnline, 'n') = 'y' AND ServerEndDate IS NOT NULL;

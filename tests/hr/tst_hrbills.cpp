@@ -4,7 +4,9 @@
 // technicians' return; and two workstations on one bill.
 #include "core/BillNo.h"
 #include "dispatch/TechnicianLeave.h"
+#include "hr/AttendanceRun.h"
 #include "hr/AwardBills.h"
+#include "hr/EmployeeRecords.h"
 #include "hr/LeaveBills.h"
 #include "hr/LeaveReturns.h"
 #include "hr/StaffChanges.h"
@@ -557,6 +559,32 @@ private slots:
             changes.removeDimission(d.dimissionSN);
             QCOMPARE(employee("isOnline"), QStringLiteral("n"));
             QCOMPARE(employee("ServerEndDate"), QStringLiteral("2026-05-20"));
+
+            // Edited while he is away, the date stays; with 是否在职 ticked
+            // again he is taken on again: no service end, and the daily
+            // attendance counts him after the old date.
+            EmployeeRecords records(db);
+            EmployeeSave save;
+            save.employee = *records.find(s.cashier);
+            save.originalSN = s.cashier;
+            save.employee.Phone = QStringLiteral("13900000000");
+            QCOMPARE(records.save(save), EmployeeRecords::SaveResult::Saved);
+            QCOMPARE(employee("ServerEndDate"), QStringLiteral("2026-05-20"));
+            save.employee.isOnline = true;
+            QCOMPARE(records.save(save), EmployeeRecords::SaveResult::Saved);
+            QCOMPARE(employee("isOnline"), QStringLiteral("y"));
+            QVERIFY(employee("ServerEndDate").isEmpty());
+            AttendanceRun(db, QStringLiteral("01")).run({QDate(2026, 6, 1), QDate(2026, 6, 1), {}, {}, {s.cashiers}});
+            QCOMPARE(text(db, QStringLiteral("SELECT KuanGongday FROM KQ_DayReportLog WHERE EmployeSN = ? AND KqDate = ?"),
+                          {s.cashier, QStringLiteral("2026-06-01")})
+                         .toDouble(),
+                     1.0);
+            // Dismissed again, the new leaving date counts.
+            Dimission again = changes.newDimission(QStringLiteral("01"), s.cashiers, QStringLiteral("收银组"));
+            StaffChanges::takeEmployee(again, billEmployeeOf(db, s.cashier));
+            again.LeaveDate = QStringLiteral("2026-06-30");
+            QCOMPARE(changes.saveDimission(again, true), BillWrite::Done);
+            QCOMPARE(employee("ServerEndDate"), QStringLiteral("2026-06-30"));
             return;
         }
         DepartmentMove m = changes.newMove(QStringLiteral("01"), s.frontDesk);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -174,7 +175,7 @@ private slots:
                                 "'0101'), ('P2', '2024', '03', '0101'), ('P3', '2024', '03', '0102'), ('P4', '2024', '04', '0101')"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 10);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 11);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth WHERE EmployeSN = '0101'")).toInt(), 2);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_PutoutByMonth")).toInt(), 3);
         bool refused = false;
@@ -215,11 +216,44 @@ private slots:
         db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 8 WHERE ModuleName = 'hr'"));
 
         applySchemas(*db, TestDb::storeSchemas());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 10);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 11);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog")).toInt(), 3);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog WHERE MachineNo = '1'")).toInt(), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, db->exec(punch, {QStringLiteral("2"), QStringLiteral("0007"),
                                                            QStringLiteral("2024-03-05 08:29:31")}));
+    }
+
+    // Employees dismissed before the service end was kept get the leaving
+    // date of their latest dismissal bill; one taken on again since, or on
+    // the job without a bill, has none; a date already there stays.
+    void upgradeGivesDismissedEmployeesTheirServiceEnd()
+    {
+        TestDb t;
+        auto db = t.connect();
+        applySchemas(*db, TestDb::storeSchemas());
+        const QString employee = QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID, isOnline, "
+                                                "ServerEndDate) VALUES (?, ?, '01', ?, ?)");
+        db->exec(employee, {QStringLiteral("0101"), QStringLiteral("李明"), QStringLiteral("n"), QVariant()});
+        db->exec(employee, {QStringLiteral("0102"), QStringLiteral("赵云"), QStringLiteral("y"), QStringLiteral("2024-02-01")});
+        db->exec(employee, {QStringLiteral("0103"), QStringLiteral("钱多"), QStringLiteral("n"), QStringLiteral("2024-01-15")});
+        db->exec(employee, {QStringLiteral("0104"), QStringLiteral("孙悟"), QStringLiteral("n"), QVariant()});
+        db->exec(employee, {QStringLiteral("0105"), QStringLiteral("周到"), QStringLiteral("y"), QVariant()});
+        const QString bill = QStringLiteral("INSERT INTO HR_Dimission (dimissionSN, EmployeSN, LeaveDate, CreateDate) "
+                                            "VALUES (?, ?, ?, ?)");
+        db->exec(bill, {QStringLiteral("LZ1"), QStringLiteral("0101"), QStringLiteral("2023-06-30"), QStringLiteral("2023-06-20")});
+        db->exec(bill, {QStringLiteral("LZ2"), QStringLiteral("0101 "), QStringLiteral("2024-03-05"), QStringLiteral("2024-03-01")});
+        db->exec(bill, {QStringLiteral("LZ3"), QStringLiteral("0102"), QStringLiteral("2024-01-31"), QStringLiteral("2024-01-20")});
+        db->exec(bill, {QStringLiteral("LZ4"), QStringLiteral("0103"), QStringLiteral("2024-03-31"), QStringLiteral("2024-03-01")});
+        db->exec(bill, {QStringLiteral("LZ5"), QStringLiteral("0104"), QStringLiteral(""), QStringLiteral("2024-03-01")});
+        db->exec(QStringLiteral("UPDATE Sys_SchemaVersion SET Version = 10 WHERE ModuleName = 'hr'"));
+
+        applySchemas(*db, TestDb::storeSchemas());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'hr'")).toInt(), 11);
+        QStringList ends;
+        for (const QSqlRecord &r : db->rows(QStringLiteral("SELECT EmployeSN, ServerEndDate FROM HR_Employe "
+                                                           "WHERE EmployeSN LIKE '010%' ORDER BY EmployeSN")))
+            ends << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString();
+        QCOMPARE(ends, (QStringList{"0101=2024-03-05", "0102=", "0103=2024-01-15", "0104=", "0105="}));
     }
 
     void administratorSetsUpStaffAndAnOperatorLogsIn()
