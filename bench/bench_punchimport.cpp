@@ -100,6 +100,14 @@ int main(int argc, char **argv)
         auto t = freshDb(driver);
         auto db = t->connect();
         applySchemas(*db, test::TestDb::storeSchemas());
+        // The employees the punches are of: a punch of no employee is not stored.
+        {
+            Db::Transaction tx(*db);
+            for (int i = 1; i <= 300; ++i)
+                db->exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID) VALUES (?, ?, '01')"),
+                         {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("员工%1").arg(i)});
+            tx.commit();
+        }
         BareConnection bareDb(t->params());
         QSqlDatabase h = bareDb.db();
         QList<qint64> fixedStatements;

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
 
 namespace lumba::hr {
 
@@ -53,7 +56,7 @@ QString FormatEnrollNumber(qint64 number, int length)
 {
     const QString digits = QString::number(number);
     if (digits.size() >= length)
-        return digits.right(length);
+        return digits;
     return digits.rightJustified(length, QLatin1Char('0'));
 }
 
@@ -125,6 +128,10 @@ QString punchEventText(const PunchEvent &e)
         return QStringLiteral("第[") + n + kRecordGap + e.line + QStringLiteral(" 数据重复,不作插入!");
     case K::Imported:
         return QStringLiteral("导入第[") + n + kRecordGap + e.line + QStringLiteral(" 成功!");
+    case K::UnknownEmployee:
+        return QStringLiteral("第[") + n + kRecordGap + e.line + QStringLiteral(" 工号不存在,不作插入!");
+    case K::ImportFailed:
+        return e.machineId + QStringLiteral("号机数据导入失败,文件[") + e.path + QStringLiteral("]已保留,考勤机记录未清除!");
     case K::BackedUp:
         return e.machineId + QStringLiteral("号机数据已成功备份到指定目录[") + e.path + QStringLiteral("]!");
     case K::FileDeleted:
@@ -135,6 +142,8 @@ QString punchEventText(const PunchEvent &e)
         return e.machineId + QStringLiteral("号机清机成功!");
     case K::ClearFailed:
         return e.machineId + QStringLiteral("号机清机失败!");
+    case K::ClearSkipped:
+        return e.machineId + QStringLiteral("号机采集期间不断有新的打卡记录,未清机,请稍后再采集!");
     }
     return {};
 }
@@ -145,8 +154,10 @@ PunchImport importPunchFile(Db &db, const QString &path, int skipLines, const QS
     using K = PunchEvent::Kind;
     PunchImport out;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.read = false;
         return out;
+    }
     const QStringList lines = fileLines(f.readAll());
     f.close();
     const int total = int(lines.size()) - skipLines;
@@ -155,6 +166,9 @@ PunchImport importPunchFile(Db &db, const QString &path, int skipLines, const QS
     // One import at a time: two workstations' inserts of the same punches
     // in different orders would otherwise wait on each other.
     db.lockUntilCommit(QStringLiteral("KQ_HistoryLog"));
+    QSet<QString> employees;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT EmployeSN FROM HR_Employe")))
+        employees.insert(r.value(0).toString().trimmed().toUpper());
     for (int i = std::max(skipLines, 0); i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int n = i + 1;
@@ -166,6 +180,9 @@ PunchImport importPunchFile(Db &db, const QString &path, int skipLines, const QS
         if (second < 0 || machine.isEmpty() || enroll.isEmpty() || !readPunchTime(time)) {
             ++out.bad;
             out.events.append({K::BadLine, n, 0, line});
+        } else if (!employees.contains(enroll.trimmed().toUpper())) {
+            ++out.unknown;
+            out.events.append({K::UnknownEmployee, n, 0, line});
         } else if (db.execAffected(QStringLiteral("INSERT INTO KQ_HistoryLog (MachineNo, EmployeSN, SKDateTime, HotelID, "
                                                   "isTransfer, isBackup) VALUES (?, ?, ?, ?, 'n', 'n') ON CONFLICT DO NOTHING"),
                                    {machine, enroll, time, hotelId})
@@ -208,6 +225,135 @@ void PunchCollection::clearTerminal(int machine, const QString &machineId)
     tell({m_device.TermClearPunches(machine) ? K::Cleared : K::ClearFailed, 0, 0, {}, {}, machineId});
 }
 
+PunchCollection::Written PunchCollection::writeRecords(const QList<Record> &records, int machine,
+                                                      const AttendanceRulesRow &rules, int firstNumber)
+{
+    using K = PunchEvent::Kind;
+    Written w;
+    QFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        w.ok = false;
+        return w;
+    }
+    const QString folder = withSeparator(QFileInfo(m_file).absolutePath());
+    for (const Record &r : records) {
+        const int number = firstNumber + w.records;
+        ++w.records;
+        const QString line = QString::number(machine) + QLatin1Char(',') + FormatEnrollNumber(r.enroll, m_enrollLength)
+                             + QLatin1Char(',') + r.time;
+        if (!readPunchTime(r.time)) {
+            ++w.errors;
+            tell({K::BadRecord, number, 0, line});
+            if (rules.errChul.trimmed() == QLatin1String("1")) {
+                w.ok = appendLines(folder + kErrorLogName, {line.toUtf8(), kErrorSeparator});
+                if (w.ok)
+                    tell({K::ErrorLogged, 0, 0, {}, folder});
+            }
+        } else {
+            const QByteArray bytes = line.toUtf8() + kLineEnd;
+            w.ok = file.write(bytes) == bytes.size();
+            if (w.ok)
+                tell({K::Collected, number, 0, line});
+        }
+        if (!w.ok)
+            return w;
+        if (onProgress)
+            onProgress(number, 0);
+    }
+    w.ok = file.flush();
+    return w;
+}
+
+bool PunchCollection::importFrom(int skipLines, const AttendanceRulesRow &rules, const QString &hotelId,
+                                 const QString &machineId)
+{
+    using K = PunchEvent::Kind;
+    tell({K::Importing});
+    const PunchImport imported = importPunchFile(m_db, m_file, skipLines, hotelId, onProgress);
+    if (!imported.read) {
+        tell({K::ImportFailed, 0, 0, {}, m_file, machineId});
+        return false;
+    }
+    const QString folder = withSeparator(QFileInfo(m_file).absolutePath());
+    for (const PunchEvent &e : imported.events) {
+        tell(e);
+        // A punch of no employee stays in the error log with the bad ones.
+        if (e.kind == K::UnknownEmployee && rules.errChul.trimmed() == QLatin1String("1")
+            && appendLines(folder + kErrorLogName, {e.line.toUtf8(), kErrorSeparator}))
+            tell({K::ErrorLogged, 0, 0, {}, folder});
+    }
+    return true;
+}
+
+namespace {
+
+// The terminal's punch records, read afresh; false when they cannot be read.
+template <typename Record>
+bool readTerminal(TimeClockDevice &device, int machine, QList<Record> &out)
+{
+    if (!device.TermLoadPunches(machine))
+        return false;
+    qint64 enroll = 0;
+    int verify = 0;
+    int inOut = 0;
+    QString time;
+    while (device.TermNextPunch(machine, &enroll, &verify, &inOut, &time))
+        out.append({enroll, time});
+    return true;
+}
+
+int linesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+}
+
+} // namespace
+
+PunchCollection::Settle PunchCollection::settleBeforeClear(int machine, QList<Record> &seen, const AttendanceRulesRow &rules,
+                                                           const QString &hotelId, const QString &machineId)
+{
+    using K = PunchEvent::Kind;
+    // A few rounds at most: a terminal in constant use is cleared another time.
+    constexpr int kRounds = 3;
+    const auto keyOf = [](const Record &r) { return QString::number(r.enroll) + QLatin1Char(',') + r.time; };
+    QHash<QString, int> collected;
+    for (const Record &r : seen)
+        ++collected[keyOf(r)];
+    for (int round = 0; round < kRounds; ++round) {
+        QList<Record> now;
+        if (!readTerminal(m_device, machine, now))
+            return Settle::Keep;
+        // Each record read before accounts for one of the same now; the
+        // rest came during the run.
+        QHash<QString, int> left = collected;
+        QList<Record> fresh;
+        for (const Record &r : now) {
+            int &count = left[keyOf(r)];
+            if (count > 0)
+                --count;
+            else
+                fresh << r;
+        }
+        if (fresh.isEmpty())
+            return Settle::Clear;
+        const int before = linesOf(m_file);
+        const Written w = writeRecords(fresh, machine, rules, int(seen.size()) + 1);
+        if (!w.ok) {
+            tell({K::CollectFailed, 0, 0, {}, {}, machineId});
+            return Settle::Failed;
+        }
+        tell({K::CollectSummary, w.records, w.errors});
+        for (const Record &r : fresh) {
+            seen << r;
+            ++collected[keyOf(r)];
+        }
+        if (w.records > w.errors && !importFrom(before, rules, hotelId, machineId))
+            return Settle::Failed;
+    }
+    return Settle::Keep;
+}
+
 bool PunchCollection::collect(const TerminalRow *terminal, int machine, const AttendanceRulesRow &rules,
                               const QString &hotelId, const QString &currentDir, Refusal *refusalOut)
 {
@@ -216,12 +362,11 @@ bool PunchCollection::collect(const TerminalRow *terminal, int machine, const At
         return false;
     const QString machineId = terminal->MachineID;
     m_file = GetCollectFileName(rules, machine, m_clock.today(), currentDir);
-    const QString folder = withSeparator(QFileInfo(m_file).absolutePath());
 
     // The lines there are already; a last line left without its line end
     // (the file edited by hand) gets one, so that the run's lines start anew.
     int already = 0;
-    bool written = true;
+    bool writable = true;
     {
         QFile existing(m_file);
         if (existing.exists() && existing.open(QIODevice::ReadOnly)) {
@@ -230,79 +375,56 @@ bool PunchCollection::collect(const TerminalRow *terminal, int machine, const At
             if (!content.isEmpty() && !content.endsWith('\n')) {
                 ++already;
                 existing.close();
-                written = appendLines(m_file, {QByteArray()});
+                writable = appendLines(m_file, {QByteArray()});
             }
         }
     }
-    QFile file(m_file);
-    written = written && file.open(QIODevice::WriteOnly | QIODevice::Append);
+    writable = writable && appendLines(m_file, {}); // made when missing
     tell({K::Fetching});
-
-    int records = 0;
-    int errors = 0;
-    if (!written) {
+    if (!writable) {
         tell({K::CollectFailed, 0, 0, {}, {}, machineId});
         return true;
     }
-    if (!m_device.TermLoadPunches(machine)) {
+
+    QList<Record> seen;
+    if (!readTerminal(m_device, machine, seen)) {
         tell({K::NoneCollected});
-    } else {
-        qint64 enroll = 0;
-        int verify = 0;
-        int inOut = 0;
-        QString time;
-        while (written && m_device.TermNextPunch(machine, &enroll, &verify, &inOut, &time)) {
-            ++records;
-            const QString line = QString::number(machine) + QLatin1Char(',') + FormatEnrollNumber(enroll, m_enrollLength)
-                                 + QLatin1Char(',') + time;
-            if (!readPunchTime(time)) {
-                ++errors;
-                tell({K::BadRecord, records, 0, line});
-                if (rules.errChul.trimmed() == QLatin1String("1")) {
-                    written = appendLines(folder + kErrorLogName, {line.toUtf8(), kErrorSeparator});
-                    if (written)
-                        tell({K::ErrorLogged, 0, 0, {}, folder});
-                }
-            } else {
-                const QByteArray bytes = line.toUtf8() + kLineEnd;
-                written = file.write(bytes) == bytes.size();
-                if (written)
-                    tell({K::Collected, records, 0, line});
-            }
-            if (onProgress)
-                onProgress(records, 0);
-        }
-        written = written && file.flush();
-        if (written) {
-            tell({K::CollectedTo, 0, 0, {}, m_file, machineId});
-            tell({K::CollectSummary, records, errors});
-        }
+        return true;
     }
-    file.close();
+    const Written w = writeRecords(seen, machine, rules, 1);
     // Whatever was read is in the file or the error log only when every
     // write went through; otherwise the terminal keeps its records.
-    if (!written) {
+    if (!w.ok) {
         tell({K::CollectFailed, 0, 0, {}, {}, machineId});
         return true;
     }
-    if (records == 0)
+    tell({K::CollectedTo, 0, 0, {}, m_file, machineId});
+    tell({K::CollectSummary, w.records, w.errors});
+    if (w.records == 0)
         return true;
-    if (records == errors) {
-        if (rules.IsClear)
-            clearTerminal(machine, machineId);
+    if (w.records > w.errors && !importFrom(already, rules, hotelId, machineId))
         return true;
-    }
 
-    tell({K::Importing});
-    const PunchImport imported = importPunchFile(m_db, m_file, already, hotelId, onProgress);
-    for (const PunchEvent &e : imported.events)
-        tell(e);
-    if (rules.IsDataBack)
-        tell({K::BackedUp, 0, 0, {}, m_file, machineId});
-    else
-        tell({QFile::remove(m_file) ? K::FileDeleted : K::FileKept, 0, 0, {}, m_file});
-    if (rules.IsClear)
+    // Cleared all at once, the terminal would lose what was punched while
+    // the run read and stored: those punches are collected first.
+    Settle settle = Settle::Keep;
+    if (rules.IsClear) {
+        settle = settleBeforeClear(machine, seen, rules, hotelId, machineId);
+        if (settle == Settle::Failed)
+            return true;
+    }
+    if (w.records > w.errors || seen.size() > w.records) {
+        if (rules.IsDataBack)
+            tell({K::BackedUp, 0, 0, {}, m_file, machineId});
+        else
+            tell({QFile::remove(m_file) ? K::FileDeleted : K::FileKept, 0, 0, {}, m_file});
+    }
+    if (!rules.IsClear)
+        return true;
+    if (settle == Settle::Clear)
         clearTerminal(machine, machineId);
+    else
+        tell({K::ClearSkipped, 0, 0, {}, {}, machineId});
     return true;
 }
 

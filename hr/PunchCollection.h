@@ -18,8 +18,8 @@ class TimeClockDevice;
 namespace lumba::hr {
 
 // The enrol number as the collection file and the punch table write it:
-// left-padded with "0" to `length` characters, cut to its right-hand
-// `length` characters when longer.
+// left-padded with "0" to `length` characters; a longer number whole, never
+// cut (cut, it could be another employee's number).
 QString FormatEnrollNumber(qint64 number, int length);
 // The first of name, B+"1"+E, B+"2"+E, ... that names no file (E the
 // name's extension, B the text before its first occurrence).
@@ -48,11 +48,14 @@ struct PunchEvent
         BadLine,        // file line `number` (`line`) is not a punch: skipped
         Repeated,       // file line `number` (`line`) is stored already
         Imported,       // file line `number` (`line`) stored
+        UnknownEmployee, // file line `number` (`line`): no employee has the number, not stored
+        ImportFailed,   // the file `path` could not be read back: kept, the terminal not cleared
         BackedUp,       // the file `path` stays
         FileDeleted,    // the file `path` was deleted
         FileKept,       // the file `path` could not be deleted
         Cleared,        // the terminal's punch records were cleared
         ClearFailed,
+        ClearSkipped,   // punches kept coming during the run: the terminal keeps its records
     };
     PunchEvent(Kind k, int n = 0, int e = 0, QString l = {}, QString p = {}, QString m = {})
         : kind(k), number(n), errors(e), line(std::move(l)), path(std::move(p)), machineId(std::move(m))
@@ -73,9 +76,11 @@ QString punchEventText(const PunchEvent &e);
 // What an import of a collection file did: its memo lines, in order.
 struct PunchImport
 {
+    bool read = true; // false: the file could not be read, nothing was stored
     int imported = 0;
     int repeated = 0;
     int bad = 0;
+    int unknown = 0;
     QList<PunchEvent> events;
 };
 
@@ -83,9 +88,11 @@ struct PunchImport
 // transaction: each line that splits at its first two commas into a machine,
 // an enrol number and a date-time that reads (readPunchTime) is inserted
 // unless the same machine, number and time is stored already (a repeat);
-// any other line is skipped as bad. A punch is stored once even when two
-// workstations import overlapping files at the same moment. DbError
-// reaches the caller, and then nothing of the file is stored.
+// a number that is no employee's (compared whole, without regard to case)
+// is not stored under anyone and is reported; any other line is skipped as
+// bad. A punch is stored once even when two workstations import overlapping
+// files at the same moment. DbError reaches the caller, and then nothing of
+// the file is stored.
 PunchImport importPunchFile(Db &db, const QString &path, int skipLines, const QString &hotelId,
                             const std::function<void(int done, int total)> &progress = {});
 
@@ -93,7 +100,10 @@ PunchImport importPunchFile(Db &db, const QString &path, int skipLines, const QS
 // the collection file (bad date-times to error.Log when the rules say
 // so), the run's new lines into the database, then the file is kept or
 // deleted and the terminal cleared as the rules say. Nothing is deleted or
-// cleared unless the import went through.
+// cleared unless the import went through. The terminal clears all its
+// records at once, so before it is cleared it is read again: punches made
+// during the run are collected and imported too, and when they keep coming
+// the terminal is left as it is for the next run.
 class PunchCollection
 {
 public:
@@ -115,8 +125,38 @@ public:
     const QString &fileName() const { return m_file; }
 
 private:
+    // A punch record as the terminal hands it over.
+    struct Record
+    {
+        qint64 enroll = 0;
+        QString time;
+        bool operator==(const Record &) const = default;
+    };
+    struct Written
+    {
+        bool ok = true;
+        int records = 0;
+        int errors = 0;
+    };
+
     void tell(const PunchEvent &e) const;
     void clearTerminal(int machine, const QString &machineId);
+    // Writes the records to the end of the collection file (bad date-times
+    // to error.Log), each said in the memo.
+    Written writeRecords(const QList<Record> &records, int machine, const AttendanceRulesRow &rules, int firstNumber);
+    // Stores the file's lines after `skipLines`; false (said) when the file
+    // could not be read back.
+    bool importFrom(int skipLines, const AttendanceRulesRow &rules, const QString &hotelId, const QString &machineId);
+    enum class Settle {
+        Clear,  // the terminal holds nothing the run has not stored
+        Keep,   // punches kept coming, or the terminal could not be read again
+        Failed, // what came meanwhile could not be written or read back (said)
+    };
+    // Reads the terminal again until it holds nothing the run has not
+    // collected, collecting and importing what came meanwhile (added to
+    // `seen`).
+    Settle settleBeforeClear(int machine, QList<Record> &seen, const AttendanceRulesRow &rules, const QString &hotelId,
+                             const QString &machineId);
 
     Db &m_db;
     TimeClockDevice &m_device;

@@ -131,10 +131,28 @@ protected:
         }
         if (EditMode == QLatin1String("add") || !m_rows.isRow(m_rows.row())) {
             newBill();
-            return;
+        } else {
+            const Bill &b = m_rows.at(m_rows.row());
+            showBill(b, EditMode == QLatin1String("mod") && startsInEdit(b) ? State::Edit : State::Browse);
         }
-        const Bill &b = m_rows.at(m_rows.row());
-        showBill(b, EditMode == QLatin1String("mod") && startsInEdit(b) ? State::Edit : State::Browse);
+        focusFirstField();
+    }
+
+    // The bill's first field takes the focus, not the first button of the
+    // bar: that is 删除, and an Enter would press it.
+    void focusFirstField()
+    {
+        QWidget *w = this->TabSheet1;
+        for (int steps = 0; steps < 500; ++steps) {
+            w = w->nextInFocusChain();
+            if (!w || w == this->TabSheet1)
+                return;
+            if (this->TabSheet1->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this)
+                && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
     }
 
     void showBill(const Bill &b, State state)

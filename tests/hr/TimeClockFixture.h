@@ -4,6 +4,7 @@
 // terminal simulator's file (one TCP/IP terminal at 192.168.1.201:4370 and
 // one serial terminal on COM1 at 115200 as machine 3) and the ini keys that
 // choose the simulator; terminals registered as the register window does.
+#include "core/Db.h"
 #include "core/IniFile.h"
 #include "hr/TimeClockTerminals.h"
 
@@ -14,6 +15,15 @@
 #include <QTemporaryDir>
 
 namespace lumba::test {
+
+// Employees the collection stores punches for: a punch is stored only under
+// an employee's number.
+inline void addClockEmployees(Db &db, const QStringList &numbers)
+{
+    for (const QString &sn : numbers)
+        db.exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID, isOnline) VALUES (?, ?, '01', 'y')"),
+                {sn, QStringLiteral("员工") + sn});
+}
 
 inline QJsonObject punchOf(qint64 enroll, const QString &time)
 {

@@ -96,6 +96,9 @@ private slots:
         editor.show();
         QCOMPARE(editor.windowTitle(), QStringLiteral("手工签卡登记"));
         QVERIFY(editor.isInserting());
+        // The first field has the focus, never 删除: an Enter must not delete.
+        QVERIFY(editor.focusWidget() != editor.btnDel);
+        QCOMPARE(editor.focusWidget(), static_cast<QWidget *>(editor.EdtEmployeSN));
         QCOMPARE(editor.cbxQkType->currentText(), QStringLiteral("模拟打卡"));
         QCOMPARE(editor.EdtQkDate->text(), QStringLiteral("2024-03-05"));
         QCOMPARE(editor.EdtQkTime->text(), QStringLiteral("08:41"));
@@ -495,6 +498,7 @@ private slots:
         ClockRoom room;
         room.chooseSimulator(ws.ctx->ini());
         room.setPunches(1, {punchOf(7, QStringLiteral("2024-03-05 08:29:31")), punchOf(101, QStringLiteral("bad"))});
+        addClockEmployees(db, {QStringLiteral("0007"), QStringLiteral("0008")});
         AttendanceRules(db).openOrCreate(room.dir());
         db.exec(QStringLiteral("UPDATE KQ_ioConfig SET IsAutoCaiJ = 'y', IsClear = 'n'"));
         TerminalRow t = ClockRoom::serialTerminal();

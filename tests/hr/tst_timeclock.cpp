@@ -11,6 +11,8 @@
 #include "tests/hr/TimeClockFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QTest>
 
 using namespace lumba;
@@ -69,6 +71,7 @@ struct CollectionDesk
         : terminal(which == 0 ? ClockRoom::tcpTerminal() : ClockRoom::serialTerminal()), rules(rulesIn(room.dir()))
     {
         room.setPunches(which, punches);
+        addClockEmployees(store.db(), {QStringLiteral("0007")});
         if (!connection.connect(device, terminal))
             qFatal("the simulated terminal did not connect");
     }
@@ -293,7 +296,7 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("text");
         QTest::newRow("7 padded") << qint64(7) << 5 << "00007";
-        QTest::newRow("1234567 cut") << qint64(1234567) << 5 << "34567";
+        QTest::newRow("1234567 whole, never cut") << qint64(1234567) << 5 << "1234567";
         QTest::newRow("12345 unchanged") << qint64(12345) << 5 << "12345";
         QTest::newRow("101 of 4") << qint64(101) << 4 << "0101";
     }
@@ -488,10 +491,130 @@ private slots:
         QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM KQ_HistoryLog")), 1);
     }
 
+    void importThatCannotReadTheFileStopsTheRun_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("file kept") << true;
+        QTest::newRow("file deleted after an import") << false;
+    }
+
+    // The collection file cannot be read back for the import (a folder has
+    // taken its place): the run stops there and says so; the file and the
+    // terminal's punches stay, and the next run stores them.
+    void importThatCannotReadTheFileStopsTheRun()
+    {
+        QFETCH(bool, backup);
+        CollectionDesk desk(0, {punchOf(7, QStringLiteral("2024-03-05 08:29:31")), punchOf(101, QStringLiteral("2024-03-05 08:31"))});
+        desk.rules.IsDataBack = backup;
+        QStringList &memo = desk.run.memo;
+        const QString file = desk.room.path(QStringLiteral("20240305.txt"));
+        const QString aside = file + QStringLiteral(".aside");
+        desk.run.run.onEvent = [&](const PunchEvent &e) {
+            memo << punchEventText(e);
+            if (e.kind == PunchEvent::Kind::Importing && QFileInfo(file).isFile()) {
+                QFile::rename(file, aside);
+                QDir().mkdir(file);
+            }
+        };
+        QVERIFY(desk.collect());
+        QCOMPARE(memo.mid(memo.size() - 2),
+                 (QStringList{QStringLiteral("正在导入数据库..."),
+                              QStringLiteral("5号机数据导入失败,文件[") + file + QStringLiteral("]已保留,考勤机记录未清除!")}));
+        QCOMPARE(storedPunches(desk.db()), QStringList());
+        QCOMPARE(desk.room.punchCount(0), 2);
+
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(QFile::rename(aside, file));
+        desk.run.run.onEvent = [&](const PunchEvent &e) { memo << punchEventText(e); };
+        QVERIFY(desk.collect());
+        QCOMPARE(storedPunches(desk.db()), (QStringList{QStringLiteral("1,0007,2024-03-05 08:29:31,01"),
+                                                        QStringLiteral("1,0101,2024-03-05 08:31,01")}));
+        QVERIFY(memo.contains(QStringLiteral("导入第[3]条...      1,0007,2024-03-05 08:29:31 成功!")));
+        QCOMPARE(memo.last(), QStringLiteral("5号机清机成功!"));
+        QCOMPARE(desk.room.punchCount(0), 0);
+        if (backup)
+            QCOMPARE(fileText(file).count(QStringLiteral("\r\n")), 4);
+        else
+            QVERIFY(!QFile::exists(file));
+    }
+
+    // The terminal clears all its records at once: a punch made while the
+    // run stores what it read is collected and stored before the clear.
+    // Punches that keep coming leave the terminal uncleared for the next run.
+    void punchesMadeDuringTheRunAreNotLost()
+    {
+        CollectionDesk desk(0, {punchOf(7, QStringLiteral("2024-03-05 08:29:31"))});
+        QStringList &memo = desk.run.memo;
+        int punchesToCome = 1;
+        int minute = 30;
+        desk.run.run.onEvent = [&](const PunchEvent &e) {
+            memo << punchEventText(e);
+            if (e.kind != PunchEvent::Kind::Imported || punchesToCome == 0)
+                return;
+            --punchesToCome;
+            QJsonArray punches = desk.room.terminal(0).value(QStringLiteral("punches")).toArray();
+            punches.append(punchOf(101, QStringLiteral("2024-03-05 08:%1:02").arg(minute++)));
+            desk.room.setPunches(0, punches);
+        };
+        QVERIFY(desk.collect());
+        const QString file = desk.room.path(QStringLiteral("20240305.txt"));
+        QCOMPARE(memo.mid(6), (QStringList{QStringLiteral("采集第[2]条...      1,0101,2024-03-05 08:30:02成功!"),
+                                           QStringLiteral("共采集数据[1]条,错误数据[0]条,成功[1]条"),
+                                           QStringLiteral("正在导入数据库..."),
+                                           QStringLiteral("导入第[2]条...      1,0101,2024-03-05 08:30:02 成功!"),
+                                           QStringLiteral("5号机数据已成功备份到指定目录[") + file + QStringLiteral("]!"),
+                                           QStringLiteral("5号机清机成功!")}));
+        QCOMPARE(storedPunches(desk.db()), (QStringList{QStringLiteral("1,0007,2024-03-05 08:29:31,01"),
+                                                        QStringLiteral("1,0101,2024-03-05 08:30:02,01")}));
+        QCOMPARE(fileText(file), QStringLiteral("1,0007,2024-03-05 08:29:31\r\n1,0101,2024-03-05 08:30:02\r\n"));
+        QCOMPARE(desk.room.punchCount(0), 0);
+
+        // A punch after every store: after three readings the run gives up
+        // clearing; what it read is stored, the rest stays on the terminal.
+        desk.room.setPunches(0, {punchOf(7, QStringLiteral("2024-03-05 12:00:00"))});
+        punchesToCome = 10;
+        QVERIFY(desk.collect());
+        QCOMPARE(memo.last(), QStringLiteral("5号机采集期间不断有新的打卡记录,未清机,请稍后再采集!"));
+        QVERIFY(!memo.contains(QStringLiteral("5号机清机成功!")));
+        QCOMPARE(desk.room.punchCount(0), 5);
+        QCOMPARE(storedPunches(desk.db()).size(), 6);
+        // The next run stores the last one and clears.
+        punchesToCome = 0;
+        QVERIFY(desk.collect());
+        QCOMPARE(storedPunches(desk.db()).size(), 7);
+        QCOMPARE(memo.last(), QStringLiteral("5号机清机成功!"));
+        QCOMPARE(desk.room.punchCount(0), 0);
+    }
+
+    // An enrol number one digit longer than any employee number is written
+    // whole and stored under nobody (never cut to another employee's
+    // number), nor is a number no employee has; the memo lists both and
+    // error.Log keeps them.
+    void enrolNumbersOfNoEmployeeAreNotStored()
+    {
+        CollectionDesk desk(0, {punchOf(101, QStringLiteral("2024-03-05 08:31")), punchOf(10101, QStringLiteral("2024-03-05 08:32")),
+                                punchOf(8, QStringLiteral("2024-03-05 08:33"))});
+        QVERIFY(desk.collect());
+        const QStringList &memo = desk.run.memo;
+        const QString folder = desk.room.dir() + QLatin1Char('/');
+        QVERIFY(memo.contains(QStringLiteral("采集第[2]条...      1,10101,2024-03-05 08:32成功!")));
+        QCOMPARE(memo.mid(7, 5),
+                 (QStringList{QStringLiteral("导入第[1]条...      1,0101,2024-03-05 08:31 成功!"),
+                              QStringLiteral("第[2]条...      1,10101,2024-03-05 08:32 工号不存在,不作插入!"),
+                              QStringLiteral("错误数据已存入文件[") + folder + QStringLiteral("error.Log]!"),
+                              QStringLiteral("第[3]条...      1,0008,2024-03-05 08:33 工号不存在,不作插入!"),
+                              QStringLiteral("错误数据已存入文件[") + folder + QStringLiteral("error.Log]!")}));
+        QCOMPARE(storedPunches(desk.db()), QStringList{QStringLiteral("1,0101,2024-03-05 08:31,01")});
+        QCOMPARE(fileText(folder + QStringLiteral("error.Log")),
+                 QStringLiteral("1,10101,2024-03-05 08:32\r\n-----error---------------------------------------------\r\n"
+                                "1,0008,2024-03-05 08:33\r\n-----error---------------------------------------------\r\n"));
+    }
+
     void importSkipsLinesThatAreNoPunch()
     {
         HrTestStore store;
         Db &db = store.db();
+        addClockEmployees(db, {QStringLiteral("0007")});
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("hand.txt"));
         writeLines(file, {QStringLiteral("1,0007,2024-03-05 08:00:00"), QStringLiteral("1,0007"), QString(),
@@ -512,6 +635,7 @@ private slots:
     {
         HrTestStore store;
         Db &db = store.db();
+        addClockEmployees(db, {"0001", "0002", "0003", "0004", "0005", "0006", "0007"});
         QTemporaryDir dir;
         for (int round = 0; round < 5; ++round) {
             QStringList first;
