@@ -54,7 +54,26 @@ QStringList BankPayrollFile::availableNames()
     return out;
 }
 
-std::optional<QStringList> BankPayrollFile::lines(const Options &o)
+namespace {
+
+// The text that refuses the file when the value would break its columns
+// or lines: it holds the separator, the quote or a line break. Empty when
+// the value is safe.
+QString unsafeValueText(const QSqlRecord &r, int column, const QString &field, const BankPayrollFile::Options &o)
+{
+    const QString value = r.value(column).toString();
+    const bool breaks = (!o.separator.isEmpty() && value.contains(o.separator))
+                        || (!o.quote.isEmpty() && value.contains(o.quote)) || value.contains(QLatin1Char('\n'))
+                        || value.contains(QLatin1Char('\r'));
+    if (!breaks)
+        return {};
+    return QStringLiteral("员工[") + r.value(0).toString() + QLatin1Char(' ') + r.value(2).toString() + QStringLiteral("]的")
+           + field + QStringLiteral("含有数据间隔符号、引号或换行,银行代发工资文档未生成!");
+}
+
+} // namespace
+
+std::optional<QStringList> BankPayrollFile::lines(const Options &o, QString *refusal)
 {
     WageItems items(m_db, m_clock);
     QSet<QString> payrollColumns;
@@ -72,7 +91,7 @@ std::optional<QStringList> BankPayrollFile::lines(const Options &o)
                 return f.FieldCode;
         return std::nullopt;
     };
-    QStringList select = {QStringLiteral("EmployeSN"), QStringLiteral("BankAccount")};
+    QStringList select = {QStringLiteral("EmployeSN"), QStringLiteral("BankAccount"), QStringLiteral("EmployeName")};
     QString header = QStringLiteral("工号") + o.separator + QStringLiteral("当前日期") + o.separator + QStringLiteral("工资帐号");
     for (const QString &name : o.chosen) {
         const std::optional<QString> code = codeOf(name);
@@ -96,9 +115,17 @@ std::optional<QStringList> BankPayrollFile::lines(const Options &o)
     const QString &q = o.quote;
     QStringList out{header};
     for (const QSqlRecord &r : rows) {
+        for (const auto &[column, field] : {std::pair{0, QStringLiteral("工号")}, std::pair{1, QStringLiteral("工资帐号")}}) {
+            const QString unsafe = unsafeValueText(r, column, field, o);
+            if (unsafe.isEmpty())
+                continue;
+            if (refusal)
+                *refusal = unsafe;
+            return std::nullopt;
+        }
         QString line = q + r.value(0).toString() + q + o.separator + q + today + q + o.separator + q
                        + r.value(1).toString() + q;
-        for (int i = 2; i < r.count(); ++i) {
+        for (int i = 3; i < r.count(); ++i) {
             const QVariant v = r.value(i);
             line += o.separator + q + (v.isNull() ? QString() : bankAmountText(Money::fromVariant(v))) + q;
         }
@@ -115,9 +142,9 @@ QByteArray BankPayrollFile::bytes(const QStringList &lines)
     return out;
 }
 
-bool BankPayrollFile::write(const Options &options, const QString &path)
+bool BankPayrollFile::write(const Options &options, const QString &path, QString *refusal)
 {
-    const std::optional<QStringList> text = lines(options);
+    const std::optional<QStringList> text = lines(options, refusal);
     if (!text)
         return false;
     QSaveFile file(path);

@@ -38,7 +38,7 @@ QString bankAmountText(Money m);
 // header, then one line per payroll row (technicians included) with the
 // employee number, the day the file is written, the salary account and
 // the chosen items, separated and quoted as chosen. Values are written as
-// they stand, never escaped.
+// they stand, never escaped: a value that would break the file refuses it.
 class BankPayrollFile
 {
 public:
@@ -57,8 +57,11 @@ public:
         QString quote;
     };
     // The file's lines; empty when a chosen name is neither an item nor a
-    // formula item with a column in the payroll. Throws DbError.
-    std::optional<QStringList> lines(const Options &options);
+    // formula item with a column in the payroll, or when an employee's
+    // number or salary account holds the separator, the quote or a line
+    // break (it would shift the bank's columns): then `refusal` names the
+    // employee and the field. Throws DbError.
+    std::optional<QStringList> lines(const Options &options, QString *refusal = nullptr);
     // The lines as the file's bytes: the bank's code page (toAnsiText),
     // every line ended by CR LF.
     static QByteArray bytes(const QStringList &lines);
@@ -67,7 +70,7 @@ public:
     // database, the disk) no partial file is left and an earlier file of
     // that name stays as it was. False on failure; a database failure
     // throws DbError.
-    bool write(const Options &options, const QString &path);
+    bool write(const Options &options, const QString &path, QString *refusal = nullptr);
 
 private:
     Db &m_db;

@@ -204,11 +204,12 @@ void TFrmGZ_BankPutoutByMonth::btnCreateClick()
     if (!path || path->isEmpty())
         return;
     const QString failed = QStringLiteral("银行代发工资文档输出失败!");
-    const auto written =
-        screenResult(prompter(), failed, [&] { return BankPayrollFile(db(), context().clock).write(o, *path); });
+    QString refusal;
+    const auto written = screenResult(prompter(), failed,
+                                      [&] { return BankPayrollFile(db(), context().clock).write(o, *path, &refusal); });
     if (!written)
         return;
-    prompter().information(*written ? QStringLiteral("银行代发工资文档输出成功!") : failed);
+    prompter().information(*written ? QStringLiteral("银行代发工资文档输出成功!") : refusal.isEmpty() ? failed : refusal);
 }
 
 } // namespace lumba::hr

@@ -182,6 +182,71 @@ private slots:
                  QStringList{QStringLiteral("银行代发工资.txt")});
     }
 
+    // A number or salary account holding the separator, the quote or a line
+    // break would shift the bank's columns: the file is refused, naming the
+    // employee and the field, and nothing is written (an earlier file stays).
+    void aValueThatBreaksTheColumnsRefusesTheFile_data()
+    {
+        QTest::addColumn<int>("separator");
+        QTest::addColumn<int>("quote");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString account = QStringLiteral("员工[A1 甲二]的工资帐号含有数据间隔符号、引号或换行,银行代发工资文档未生成!");
+        QTest::newRow("comma in an account") << 2 << 0 << "BankAccount" << "6222,001" << account;
+        QTest::newRow("comma in a quoted account") << 2 << 2 << "BankAccount" << "6222,001" << account;
+        QTest::newRow("line break in an account") << 3 << 0 << "BankAccount" << "6222\n001" << account;
+        QTest::newRow("carriage return in an account") << 0 << 0 << "BankAccount" << "6222001\r" << account;
+        QTest::newRow("blank with blank separator") << 0 << 0 << "BankAccount" << "6222 001" << account;
+        QTest::newRow("quote in an account") << 5 << 1 << "BankAccount" << "6222'001" << account;
+        QTest::newRow("bar in a number")
+            << 3 << 0 << "EmployeSN" << "A|1"
+            << QStringLiteral("员工[A|1 甲二]的工号含有数据间隔符号、引号或换行,银行代发工资文档未生成!");
+    }
+    void aValueThatBreaksTheColumnsRefusesTheFile()
+    {
+        QFETCH(int, separator);
+        QFETCH(int, quote);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        PayrollStore s;
+        addMarch(s);
+        s.db().exec(QStringLiteral("UPDATE GZ_PutoutByMonth SET %1 = ? WHERE PutoutID = 'P3'").arg(column), {value});
+        BankPayrollFile::Options o;
+        o.year = QStringLiteral("2024");
+        o.month = QStringLiteral("03");
+        o.chosen = QStringList{QStringLiteral("实发工资")};
+        o.separator = bankSeparators().at(separator).text;
+        o.quote = bankQuotes().at(quote).text;
+        const QString path = QDir(s.store.testDb.dir()).filePath(QStringLiteral("银行代发工资.txt"));
+        QString said;
+        QVERIFY(!BankPayrollFile(s.db(), s.store.ws.clock).write(o, path, &said));
+        QCOMPARE(said, refusal);
+        QVERIFY(!QFile::exists(path));
+
+        // The window says the same in place of its failure, and the earlier
+        // file stays as it was.
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        Workstation &ws = s.store.ws;
+        auto *frm = new TFrmGZ_BankPutoutByMonth(*ws.ctx);
+        frm->show();
+        frm->lstItems->setCurrentRow(10); // 实发工资
+        frm->btnOneClick();
+        frm->rgSeparator->button(separator)->setChecked(true);
+        frm->rgQuote->button(quote)->setChecked(true);
+        frm->chooseFile = [path] { return std::optional<QString>(path); };
+        ws.prompter.clear();
+        frm->btnCreateClick();
+        QCOMPARE(ws.prompter.texts(), QStringList{refusal});
+        QCOMPARE(fileBytes(path), QByteArray("earlier"));
+        delete frm;
+    }
+
     void window()
     {
         PayrollStore s;
