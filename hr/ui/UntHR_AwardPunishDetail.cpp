@@ -252,8 +252,11 @@ void TFrmHR_AwardPunishDetail::BtnSaveClick()
         prompter().information(refused.text, refused.title);
         return;
     }
-    const bool mayApprove = screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return HasRight(407); }).value_or(false);
-    if (!mayApprove
+    // A check that fails on the database has said so: nothing is saved.
+    const std::optional<bool> mayApprove = screenResult(prompter(), QStringLiteral("操作失败!"), [&] { return HasRight(407); });
+    if (!mayApprove)
+        return;
+    if (!*mayApprove
         || !prompter().question(QStringLiteral("确认员工奖惩罚批准生效吗?"), Prompter::Icon::Question, QStringLiteral("警告"))) {
         saveDraft(*b, true);
         return;

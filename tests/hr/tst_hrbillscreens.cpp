@@ -263,6 +263,41 @@ private slots:
         QCOMPARE(ws.prompter.last(), QStringLiteral("已经执行,不能删除！"));
     }
 
+    // The check of right 407 failing on the database is one answer: its
+    // message, and nothing saved (no draft, no "保存成功!").
+    void awardSaveStopsWhenTheRightCheckFails()
+    {
+        HrTestStore store;
+        Workstation &ws = store.ws;
+        addAccount(store.db(), QStringLiteral("A001"), QStringLiteral("前台现金"), QStringLiteral("100"));
+        TFrmHR_AwardPunish list(*ws.ctx);
+        list.show();
+        TFrmHR_AwardPunishDetail editor(*ws.ctx, *list.model(), -1);
+        editor.EditMode = QStringLiteral("add");
+        editor.show();
+        pickEmployeeWhenAsked(store.hr.cashier);
+        editor.btnEmploye->click();
+        editor.EdtJcTitle->setText(QStringLiteral("全勤"));
+        editor.cbxAccount->setCurrentIndex(0);
+        editor.EdtJcMoney->setText(QStringLiteral("50"));
+        store.db().exec(QStringLiteral("ALTER TABLE Sys_popedom RENAME TO Sys_popedom_away"));
+        ws.prompter.clear();
+        ws.prompter.answers = {true};
+        editor.BtnSave->click();
+        QCOMPARE(ws.prompter.texts(), QStringList{QStringLiteral("操作失败!")});
+        QCOMPARE(countOf(store.db(), QStringLiteral("SELECT COUNT(*) FROM HR_AwardPunish")), 0);
+        QVERIFY(editor.isInserting());
+
+        // With the rights readable again the same save goes through.
+        store.db().exec(QStringLiteral("ALTER TABLE Sys_popedom_away RENAME TO Sys_popedom"));
+        ws.prompter.clear();
+        ws.prompter.answers = {false};
+        editor.BtnSave->click();
+        QCOMPARE(ws.prompter.texts(),
+                 (QStringList{QStringLiteral("确认员工奖惩罚批准生效吗?"), QStringLiteral("保存成功!")}));
+        QCOMPARE(countOf(store.db(), QStringLiteral("SELECT COUNT(*) FROM HR_AwardPunish WHERE isAudit = 'n'")), 1);
+    }
+
     void movesAndDismissalsFromTheirLists()
     {
         HrTestStore store;
