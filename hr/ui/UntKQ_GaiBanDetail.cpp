@@ -128,9 +128,16 @@ void TFrmKQ_GaiBanDetail::BtnSaveClick()
     const QString yymm = m_row->yymm;
     const QString sn = m_row->EmployeSN;
     const QMap<int, QString> changes = m_changed;
+    int changed = 0;
     if (!runScreenAction(prompter(), QStringLiteral("保存失败!"),
-                         [&] { RosterPlanning(db()).changeDays(yymm, sn, changes); }))
+                         [&] { changed = RosterPlanning(db()).changeDays(yymm, sn, changes); }))
         return;
+    // The roster row was deleted on another workstation meanwhile: the
+    // changes had nowhere to go. The dialog stays as it is.
+    if (!changes.isEmpty() && changed == 0) {
+        prompter().information(QStringLiteral("该员工本月的排班已被删除,改班未保存!"));
+        return;
+    }
     m_saved = true;
 }
 

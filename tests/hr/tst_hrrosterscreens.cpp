@@ -645,6 +645,44 @@ private slots:
         QCOMPARE(store.days(QStringLiteral("2024-03"), s.technician), daysWith(store.dayShift, {1}));
     }
 
+    // The roster row deleted on another workstation while the dialog is
+    // open: 保存 says the changes were not saved and the dialog stays as it
+    // is, its day buttons still working; nothing is written.
+    void changeDialogSaysTheRowWasDeleted()
+    {
+        RosterStore store;
+        Workstation &ws = store.ws;
+        const SampleHr &s = store.hr;
+        store.roster(QStringLiteral("2024-03"), s.technician, QStringLiteral("王芳"), s.footMassage,
+                     QStringLiteral("足疗组"), {{1, store.dayShift}});
+        TFrmKQ_GaiBanDetail dialog(*ws.ctx);
+        dialog.Yymm = QStringLiteral("2024-03");
+        dialog.EmployeSN = s.technician;
+        dialog.show();
+        onModal<TFrmKQ_BanCiSelect>([&](TFrmKQ_BanCiSelect *p) {
+            p->grid->selectRow(p->model()->rowOfId(store.nightShift));
+            p->BtnSave->click();
+        });
+        dialog.days[1].button->click();
+        QCOMPARE(dialog.days[1].shift->text(), QStringLiteral("夜班"));
+
+        store.db().exec(QStringLiteral("DELETE FROM KQ_EmployeBC WHERE yymm = '2024-03'"));
+        ws.prompter.clear();
+        dialog.BtnSave->click();
+        QCOMPARE(ws.prompter.texts(), QStringList{QStringLiteral("该员工本月的排班已被删除,改班未保存!")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.days[1].shift->text(), QStringLiteral("夜班"));
+        QCOMPARE(store.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KQ_EmployeBC WHERE yymm = '2024-03'")).toInt(), 0);
+        // Not taken as saved: the day buttons still open the picker.
+        bool asked = false;
+        onModal<TFrmKQ_BanCiSelect>([&](TFrmKQ_BanCiSelect *p) {
+            asked = true;
+            p->btnQuit->click();
+        });
+        dialog.days[2].button->click();
+        QVERIFY(asked);
+    }
+
     void swapDialog()
     {
         RosterStore store;
