@@ -2,6 +2,7 @@
 #include "core/Prompter.h"
 #include "core/ui/BarInserter.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -127,10 +128,15 @@ int WageGridEdits::confirmDeletion()
     return at;
 }
 
-void WageGridEdits::discard()
+void WageGridEdits::commitOpenEditor()
 {
-    m_pendingAt = -1;
-    m_pending.clear();
+    QWidget *editor = m_grid->indexWidget(m_grid->currentIndex());
+    if (!editor)
+        return;
+    // The view's own hand-over of an editor's text to the model.
+    QMetaObject::invokeMethod(m_grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(m_grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 void WageGridEdits::addQuickSearch(BarInserter &bar)

@@ -60,8 +60,9 @@ public:
     // Yes to "要删除该记录吗?" (title "警告", 否 the default); -1 when the
     // grid is empty or the answer was No.
     int confirmDeletion();
-    // Forgets what was typed and not stored (the window closes).
-    void discard();
+    // Hands the text of a cell still being edited to the grid, as leaving
+    // the cell does (checked like any typed amount).
+    void commitOpenEditor();
     const WageQuickFilter &filter() const { return m_filter; }
 
     QLineEdit *EdtNumber = nullptr;

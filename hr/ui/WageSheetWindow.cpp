@@ -49,9 +49,23 @@ void WageSheetWindow::openSheet()
 
 void WageSheetWindow::closeEvent(QCloseEvent *e)
 {
-    // A row typed in and not left is not stored.
-    m_edits->discard();
+    storeTyped();
     TFrmPub_UntHRrightMain::closeEvent(e);
+}
+
+void WageSheetWindow::hideEvent(QHideEvent *e)
+{
+    // Hidden with the page it is docked in, the window is being left too.
+    storeTyped();
+    TFrmPub_UntHRrightMain::hideEvent(e);
+}
+
+void WageSheetWindow::storeTyped()
+{
+    // Leaving the window stores the row typed in as leaving the row does,
+    // the cell still being edited included.
+    m_edits->commitOpenEditor();
+    m_edits->flush();
 }
 
 void WageSheetWindow::storeRow(const WageSheetRow &row, const WageAmounts &amounts)

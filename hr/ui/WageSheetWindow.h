@@ -12,8 +12,9 @@ namespace lumba::hr {
 // quick search; a row is stored when the operator leaves it (a row gone
 // meanwhile is said with the window's text); 删除 after its question
 // removes the current row and reads the sheet again; 导出 and 打印 take
-// the rows as shown, 显示合计 shows the footer. Closing drops a row typed
-// in and not left.
+// the rows as shown, 显示合计 shows the footer. Leaving the window (closed,
+// or hidden with the page it is docked in) stores the row typed in, as
+// leaving the row does.
 class WageSheetWindow : public TFrmPub_UntHRrightMain
 {
     Q_OBJECT
@@ -52,11 +53,13 @@ protected:
     virtual QString printTitle() const = 0;
 
     void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
     WageSheetModel *m_model = nullptr;
     WageGridEdits *m_edits = nullptr;
 
 private:
+    void storeTyped();
     void storeRow(const WageSheetRow &row, const WageAmounts &amounts);
 
     int m_columnWidth;

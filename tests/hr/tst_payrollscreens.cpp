@@ -98,9 +98,13 @@ private slots:
         leaveFor(frm->DBGrid1, "0102");
         QCOMPARE(Money::fromVariant(s.db().scalar(stored)), PayrollStore::money("3000"));
         QVERIFY(typeInto(frm->DBGrid1, "0102", "基本工资", "2500"));
-        // Closing discards the row typed in and not left.
+        // Leaving the window stores the row typed in, as leaving the row does.
+        ws.prompter.clear();
         frm->close();
-        QVERIFY(s.db().scalar(QStringLiteral("SELECT %1 FROM GZ_BaseStandard WHERE EmployeSN = '0102'").arg(s.basic)).isNull());
+        QCOMPARE(Money::fromVariant(
+                     s.db().scalar(QStringLiteral("SELECT %1 FROM GZ_BaseStandard WHERE EmployeSN = '0102'").arg(s.basic))),
+                 PayrollStore::money("2500"));
+        QCOMPARE(ws.prompter.texts(), QStringList());
 
         frm = new TFrmGZ_BaseStandard(*ws.ctx);
         frm->show();
@@ -122,7 +126,7 @@ private slots:
         frm->btnSumClick();
         QCOMPARE(m->rowCount(), 5);
         QCOMPARE(m->index(4, 1).data().toString(), QStringLiteral("合 计"));
-        QCOMPARE(m->index(4, 2).data().toString(), QStringLiteral("3000.00"));
+        QCOMPARE(m->index(4, 2).data().toString(), QStringLiteral("5500.00"));
         QCOMPARE(m->index(4, 3).data().toString(), QStringLiteral("200.50"));
 
         // A company node lists the employees of its departments and branches.
@@ -148,6 +152,32 @@ private slots:
         QCOMPARE(s.db().scalar(QStringLiteral("SELECT COUNT(*) FROM GZ_BaseStandard WHERE EmployeSN = '0103'")).toInt(), 0);
         lookAtScreen(frm, QStringLiteral("TFrmGZ_BaseStandard"));
         delete frm;
+
+        // The last row's amount still in the cell's editor is stored too when
+        // the window is left; so is one typed into the window when the page
+        // it is docked in goes.
+        frm = new TFrmGZ_BaseStandard(*ws.ctx);
+        frm->show();
+        m = frm->DBGrid1->model();
+        const QModelIndex cell = m->index(rowOf(m, "0201"), columnOf(m, "扣款"));
+        frm->DBGrid1->setCurrentIndex(cell);
+        frm->DBGrid1->edit(cell);
+        auto *box = qobject_cast<QLineEdit *>(frm->DBGrid1->indexWidget(cell));
+        QVERIFY(box);
+        box->setText(QStringLiteral("88.8"));
+        frm->close();
+        const QString cut = QStringLiteral("SELECT %1 FROM GZ_BaseStandard WHERE EmployeSN = '0201'").arg(s.cut);
+        QCOMPARE(Money::fromVariant(s.db().scalar(cut)), PayrollStore::money("88.8"));
+        {
+            QWidget page;
+            auto *docked = new TFrmGZ_BaseStandard(*ws.ctx, &page);
+            docked->setParent(&page, Qt::Widget); // docked as the index page docks it
+            page.show();
+            docked->show();
+            QVERIFY(typeInto(docked->DBGrid1, "0201", "扣款", "99"));
+            page.close();
+        }
+        QCOMPARE(Money::fromVariant(s.db().scalar(cut)), PayrollStore::money("99"));
     }
 
     void monthChecks_data()
