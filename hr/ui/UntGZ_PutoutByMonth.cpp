@@ -7,6 +7,7 @@
 #include "hr/Payroll.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -41,6 +42,25 @@ TFrmGZ_PutoutByMonth::TFrmGZ_PutoutByMonth(AppContext &ctx, QWidget *parent)
     connect(btnQuery, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnQueryClick);
     connect(btnCreate, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnCreateClick);
     connect(btnReCalc, &QPushButton::clicked, this, &TFrmGZ_PutoutByMonth::btnReCalcClick);
+    // After the grid's header has taken the new rows and columns.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFrmGZ_PutoutByMonth::showTotalsFirst);
+}
+
+void TFrmGZ_PutoutByMonth::showTotalsFirst()
+{
+    // On the screen the pay's three totals follow 工号 and 姓名, so that a
+    // 1024-wide screen shows them without scrolling; the items follow.
+    // Print and export keep the sheet's own order.
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    int to = WageSheetModel::FixedColumns;
+    for (const QString &name : {QStringLiteral("应发工资"), QStringLiteral("应扣工资"), QStringLiteral("实发工资")}) {
+        for (int c = WageSheetModel::FixedColumns; c < m_model->columnCount(); ++c) {
+            if (m_model->headerData(c, Qt::Horizontal).toString() == name) {
+                header->moveSection(header->visualIndex(c), to++);
+                break;
+            }
+        }
+    }
 }
 
 void TFrmGZ_PutoutByMonth::firstShow()

@@ -41,6 +41,7 @@ protected:
     QString printTitle() const override;
 
 private:
+    void showTotalsFirst();
     bool monthTyped();
     bool recalculate();
 

@@ -11,6 +11,7 @@
 #include "tests/hr/ScreenDriver.h"
 #include "core/ui/TouchStyle.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
@@ -247,6 +248,20 @@ private slots:
         QCOMPARE(frm->DBGrid1->columnWidth(columnOf(m, "扣款")), 68);
         QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
 
+        // Docked on a 1024 x 768 screen the pay's three totals show at first,
+        // right after 工号 and 姓名, the items after them.
+        frm->resize(kDockedWidth, kDockedHeight);
+        QCoreApplication::processEvents();
+        const QHeaderView *header = frm->DBGrid1->horizontalHeader();
+        int place = 2;
+        for (const char *total : {"应发工资", "应扣工资", "实发工资"}) {
+            const int c = columnOf(m, QString::fromUtf8(total));
+            QCOMPARE(header->visualIndex(c), place++);
+            QVERIFY(frm->DBGrid1->columnViewportPosition(c) + frm->DBGrid1->columnWidth(c)
+                    <= frm->DBGrid1->viewport()->width());
+        }
+        QCOMPARE(header->visualIndex(columnOf(m, "推销提成")), 5);
+
         // A correction, recalculated: the footer follows.
         QVERIFY(typeInto(frm->DBGrid1, "0101", "基本工资", "3100"));
         QVERIFY(!typeInto(frm->DBGrid1, "0101", "扣款", "1,000"));
@@ -296,6 +311,7 @@ private slots:
         // The tree narrows the month's list to a department.
         frm->Tv->setCurrentItem(itemWithKey(frm->Tv, s.store.hr.frontDesk));
         QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(header->visualIndex(columnOf(m, "实发工资")), 4);
         frm->btnQueryClick();
         QCOMPARE(m->rowCount(), 3);
 
