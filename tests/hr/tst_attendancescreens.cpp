@@ -99,6 +99,7 @@ private slots:
         // The first field has the focus, never 删除: an Enter must not delete.
         QVERIFY(editor.focusWidget() != editor.btnDel);
         QCOMPARE(editor.focusWidget(), static_cast<QWidget *>(editor.EdtEmployeSN));
+        QCOMPARE(screenFitProblem(&editor, QStringLiteral("kq_handwrite_editor_new")), QString());
         QCOMPARE(editor.cbxQkType->currentText(), QStringLiteral("模拟打卡"));
         QCOMPARE(editor.EdtQkDate->text(), QStringLiteral("2024-03-05"));
         QCOMPARE(editor.EdtQkTime->text(), QStringLiteral("08:41"));
