@@ -9,6 +9,8 @@
 #include "orders/OrderLineDefaults.h"
 
 #include <QSqlQuery>
+#include <QTime>
+#include <QSqlRecord>
 
 namespace lumba::terminal {
 
@@ -44,7 +46,41 @@ dispatch::ClockRoomLine clockLineOf(const QString &waiterCode, const QString &pz
     return l;
 }
 
+// The open lines a swipe that ends a service ends with it: every open
+// timed rotation line of the technician.
+const QString kLinesEndedTogether = QStringLiteral("isNeedWaiter = 'y' AND isShiftRule = 'y' AND isTime = 'y' "
+                                                   "AND isCancel = 'n' AND (Status = '1' OR Status = '3') "
+                                                   "AND WaiterCode = ?");
+
+bool validClockText(const QString &t)
+{
+    return t.size() == 5 && QTime::fromString(t, kTime).isValid();
+}
+
 } // namespace
+
+bool beginsLater(const QString &qiZhongFlag, const QString &buyDishDate, const QString &buyDishTime,
+                 const QString &svrStartTime, const QDateTime &now)
+{
+    if (qiZhongFlag.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0 || !validClockText(svrStartTime))
+        return false;
+    const QDate date = QDate::fromString(buyDishDate, kDate);
+    if (!date.isValid())
+        return false;
+    const QDate today = now.date();
+    const QString nowText = now.toString(kTime);
+    // Written late in the evening with a start early in the morning (more
+    // than half a day before the time it was written, so not a start put
+    // back a little by hand): the start is on the day after the line's date.
+    const bool startsNextDay = validClockText(buyDishTime)
+                               && QTime::fromString(svrStartTime, kTime).secsTo(QTime::fromString(buyDishTime, kTime))
+                                      > 12 * 3600;
+    if (date > today)
+        return true;
+    if (date == today)
+        return startsNextDay ? nowText >= buyDishTime : svrStartTime > nowText;
+    return date.addDays(1) == today && startsNextDay && svrStartTime > nowText;
+}
 
 QStringList serviceSwipeMemo(const QStringList &caseLines)
 {
@@ -122,6 +158,17 @@ ServiceSwipeResult ServiceCardSwipe::swipe(const QString &cardText)
                                      {code});
         if (lines.isEmpty()) {
             tx.rollback();
+            // Sent to an item that is not timed: its service has no clock to
+            // start or end here; the cashier ends it.
+            const auto untimed = m_db.row(QStringLiteral("SELECT DishName, RoomDetailSN FROM CY_BuyDish WHERE isNeedWaiter = 'y' "
+                                                         "AND Status = '1' AND isCancel = 'n' AND isTime = 'n' "
+                                                         "AND WaiterCode = ? ORDER BY ShowOrder DESC LIMIT 1"),
+                                          {code});
+            if (untimed)
+                return finish(ServiceSwipeOutcome::Untimed,
+                              {QStringLiteral("  工号:") + code, QStringLiteral("  位置:") + untimed->value(1).toString(),
+                               QStringLiteral("  项目:") + untimed->value(0).toString(),
+                               QStringLiteral("  该项目不计时,不用刷卡上下钟"), QStringLiteral("  由收银台结束该项目")});
             return finish(ServiceSwipeOutcome::NoService, {QStringLiteral("  没有被派工")});
         }
         const orders::OrderLine line = orders::orderLineFromRecord(lines.first());
@@ -158,7 +205,8 @@ ServiceSwipeResult ServiceCardSwipe::swipe(const QString &cardText)
             tx.commit();
             return finish(ServiceSwipeOutcome::Started,
                           {QStringLiteral("  工号:") + line.WaiterCode, QStringLiteral("  位置:") + line.RoomDetailSN,
-                           QStringLiteral("  项目:") + line.DishName, QStringLiteral("  时间:") + line.WaiterPzTime});
+                           QStringLiteral("  项目:") + line.DishName, QStringLiteral("  时间:") + line.WaiterPzTime,
+                           QStringLiteral("  上钟成功,") + nowText + QStringLiteral(" 起钟,") + end + QStringLiteral(" 落钟")});
         }
 
         const auto left = dispatch::remainingMinutes(
@@ -172,15 +220,35 @@ ServiceSwipeResult ServiceCardSwipe::swipe(const QString &cardText)
                           {QStringLiteral("  工号:") + code, QStringLiteral("  现在距落钟多于规定分钟数"),
                            QStringLiteral("  不能落钟")});
         }
+        // One swipe ends every open line of his. A line whose clock is set to
+        // begin later (an add clock that follows the service still running)
+        // has not begun: it ends at its own start, with no minutes served,
+        // never before it starts. It is ended first, so that the end of the
+        // line it extends finds no running extension and releases him.
+        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT BuyItemLsh, WaiterQiZhongFlag, BuyDishDate, BuyDishTime, "
+                                                            "SvrStartTime FROM CY_BuyDish WHERE %1 ORDER BY ShowOrder")
+                                                 .arg(kLinesEndedTogether),
+                                             {code})) {
+            const QString key = r.value(0).toString();
+            if (key == line.BuyItemLsh
+                || !beginsLater(r.value(1).toString(), r.value(2).toString(), r.value(3).toString(), r.value(4).toString(), now))
+                continue;
+            m_db.exec(QStringLiteral("UPDATE CY_BuyDish SET Memo = '落钟', Status = '2', WaiterBanCiID = ?, "
+                                     "SvrEndTime = SvrStartTime WHERE BuyItemLsh = ? AND %1")
+                          .arg(kLinesEndedTogether),
+                      {today, key, code});
+        }
+        const QString lineEnd =
+            beginsLater(line.WaiterQiZhongFlag, line.BuyDishDate, line.BuyDishTime, line.SvrStartTime, now) ? line.SvrStartTime
+                                                                                                           : nowText;
         // The engine ends the line only while it runs and releases him once.
-        if (!queue.EndServiceItem(businessDate, line.BuyItemLsh, {nowText, today, QStringLiteral("落钟")})) {
+        if (!queue.EndServiceItem(businessDate, line.BuyItemLsh, {lineEnd, today, QStringLiteral("落钟")})) {
             tx.rollback();
             return finish(ServiceSwipeOutcome::Lost, {QStringLiteral("  工号:") + code, kLost});
         }
-        // One swipe ends every open line of his.
         m_db.exec(QStringLiteral("UPDATE CY_BuyDish SET Memo = '落钟', Status = '2', WaiterBanCiID = ?, SvrEndTime = ? "
-                                 "WHERE isNeedWaiter = 'y' AND isShiftRule = 'y' AND isTime = 'y' AND isCancel = 'n' "
-                                 "AND (Status = '1' OR Status = '3') AND WaiterCode = ?"),
+                                 "WHERE %1")
+                      .arg(kLinesEndedTogether),
                   {today, nowText, code});
         tx.commit();
         return finish(ServiceSwipeOutcome::Ended, {QStringLiteral("  工号:") + code, QStringLiteral("  操作成功")});

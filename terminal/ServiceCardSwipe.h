@@ -40,6 +40,7 @@ enum class ServiceSwipeOutcome {
     Nothing,   // nothing typed
     NoCard,    // the card is bound to nobody
     NoService, // the technician has no open line
+    Untimed,   // his open line is of an item that is not timed: the cashier ends it
     Started,
     TooEarly,  // more minutes left than a swipe may end
     Ended,
@@ -75,6 +76,14 @@ private:
     Db &m_db;
     const Clock &m_clock;
 };
+
+// Whether a started line's clock is set to begin after now: an add clock
+// starts where the service it extends is planned to end. The start is on
+// the line's date, or on the day after when it is more than half a day
+// earlier than the time the line was written (an add clock written before
+// midnight that follows a service ending after it).
+bool beginsLater(const QString &qiZhongFlag, const QString &buyDishDate, const QString &buyDishTime,
+                 const QString &svrStartTime, const QDateTime &now);
 
 // The memo of the card window: two blank lines, the heading, then each
 // line of the case after a blank line.

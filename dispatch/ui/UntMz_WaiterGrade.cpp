@@ -38,6 +38,12 @@ TFrmMz_WaiterGrade::TFrmMz_WaiterGrade(AppContext &ctx, QWidget *parent) : TFrmP
     btnExit = newBarButton(QStringLiteral("退出"), "btnExit", this, 80);
     for (QPushButton *b : {btnPrint, btnDel, BtnSave, btnExit})
         top->addWidget(b);
+    // The results are read only: these two stand in the bar but have
+    // nothing to do here, and show so.
+    btnDel->setEnabled(false);
+    BtnSave->setEnabled(false);
+    btnDel->setToolTip(QStringLiteral("技师业绩只能查看,不能删除"));
+    BtnSave->setToolTip(QStringLiteral("技师业绩只能查看,没有要保存的内容"));
     lay->addLayout(top);
 
     auto *group = new QGroupBox(QStringLiteral("技师业绩"), this);

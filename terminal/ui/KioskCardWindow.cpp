@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace lumba::terminal {
 
@@ -66,6 +67,16 @@ CardMemo::CardMemo(QWidget *grid, QWidget *parent) : QPlainTextEdit(parent), m_g
     setStyleSheet(QStringLiteral("QPlainTextEdit { color: blue; background: #fffff0; border: 2px solid #3050a0; }"));
     hide();
     grid->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    m_hideTimer = new QTimer(this);
+    m_hideTimer->setSingleShot(true);
+    m_hideTimer->setInterval(kShownMs);
+    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void CardMemo::setShownMs(int ms)
+{
+    m_hideTimer->setInterval(ms);
 }
 
 void CardMemo::showLines(const QStringList &lines)
@@ -74,12 +85,19 @@ void CardMemo::showLines(const QStringList &lines)
     place();
     show();
     raise();
+    m_hideTimer->start();
 }
 
 bool CardMemo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
+    // A touch on the memo puts it away at once.
+    if (watched == viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_hideTimer->stop();
+        hide();
+        return true;
+    }
     return QPlainTextEdit::eventFilter(watched, event);
 }
 

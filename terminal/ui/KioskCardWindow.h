@@ -6,6 +6,7 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QTimer;
 class QWidget;
 
 namespace lumba::terminal {
@@ -26,7 +27,9 @@ bool takeKeyIntoCardEdit(QWidget *window, QObject *watched, QEvent *event, QLine
 
 // The feedback memo of a kiosk card window: blue bold text in a box that
 // stands over the middle of the grid it is given, hidden until a swipe
-// writes to it.
+// writes to it. It hides again by itself after a few seconds, or when it
+// is touched, so that it does not keep the list covered until the next
+// refresh; the window's refresh hides it too.
 class CardMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -34,12 +37,17 @@ public:
     CardMemo(QWidget *grid, QWidget *parent);
     void showLines(const QStringList &lines);
 
+    // How long the memo stays up, in milliseconds.
+    static constexpr int kShownMs = 8000;
+    void setShownMs(int ms);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void place();
     QWidget *m_grid;
+    QTimer *m_hideTimer;
 };
 
 } // namespace lumba::terminal

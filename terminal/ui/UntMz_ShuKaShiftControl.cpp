@@ -196,9 +196,10 @@ void TFrmMz_ShuKaShiftControl::EdtShiftCardCodeKeyDown()
     ServiceCardSwipe swipes(db(), context().clock);
     swipes.businessDate = BuziDate;
     const ServiceSwipeResult r = swipes.swipe(EdtShiftCardCode->text());
-    // An end, and a swipe that did not go through, show the list as it now stands.
-    if (r.outcome == ServiceSwipeOutcome::Ended || r.outcome == ServiceSwipeOutcome::Failed
-        || r.outcome == ServiceSwipeOutcome::Lost)
+    // A start, an end, and a swipe that did not go through, show the list
+    // as it now stands behind the memo.
+    if (r.outcome == ServiceSwipeOutcome::Started || r.outcome == ServiceSwipeOutcome::Ended
+        || r.outcome == ServiceSwipeOutcome::Failed || r.outcome == ServiceSwipeOutcome::Lost)
         RefreshOpenServices();
     EdtWaiterShiftMemo->showLines(r.memo);
     isRefreshOn = true;

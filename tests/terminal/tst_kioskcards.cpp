@@ -133,11 +133,24 @@ void TestKioskCards::shiftWindowSwipesAndShowsTheMemo()
     QCOMPARE(lineValue(k.db(), key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
     QVERIFY(w->EdtWaiterShiftMemo->isVisible());
     QCOMPARE(w->EdtWaiterShiftMemo->toPlainText(),
-             QStringLiteral("\n\n      刷 卡 提 示\n\n  工号:101\n\n  位置:A01\n\n  项目:足疗\n\n  时间:09:55"));
+             QStringLiteral("\n\n      刷 卡 提 示\n\n  工号:101\n\n  位置:A01\n\n  项目:足疗\n\n  时间:09:55\n\n"
+                            "  上钟成功,10:00 起钟,11:00 落钟"));
     QCOMPARE(w->EdtShiftCardCode->text(), QString());
     lookAtScreen(w.get(), QStringLiteral("kiosk_shiftcontrol"));
-    // The start does not reload: the row still shows as the list had it.
-    QCOMPARE(w->model()->row(0).WaiterQiZhongFlag, QStringLiteral("n"));
+    // The start reloads the list behind the memo: the row shows it started.
+    QCOMPARE(w->model()->row(0).WaiterQiZhongFlag, QStringLiteral("y"));
+    QCOMPARE(w->model()->row(0).SvrStartTime, QStringLiteral("10:00"));
+    // The memo goes away by itself after a few seconds, and at a touch.
+    QCOMPARE(terminal::CardMemo::kShownMs, 8000);
+    w->EdtWaiterShiftMemo->setShownMs(50);
+    typeCard(w->EdtShiftCardCode, QStringLiteral("NOBODY"));
+    QVERIFY(w->EdtWaiterShiftMemo->isVisible());
+    QTRY_VERIFY(!w->EdtWaiterShiftMemo->isVisible());
+    w->EdtWaiterShiftMemo->setShownMs(terminal::CardMemo::kShownMs);
+    typeCard(w->EdtShiftCardCode, QStringLiteral("NOBODY"));
+    QVERIFY(w->EdtWaiterShiftMemo->isVisible());
+    QTest::mouseClick(w->EdtWaiterShiftMemo->viewport(), Qt::LeftButton);
+    QVERIFY(!w->EdtWaiterShiftMemo->isVisible());
     // An unbound card.
     typeCard(w->EdtShiftCardCode, QStringLiteral("NOBODY"));
     QCOMPARE(w->EdtWaiterShiftMemo->toPlainText(), QStringLiteral("\n\n      刷 卡 提 示\n\n   NOBODY\n\n     卡没有绑定技师"));
@@ -467,6 +480,10 @@ void TestKioskCards::resultsOpenOnTheBusinessDateByCard()
     QCOMPARE(w->searchBar->dtpTo->date(), day);
     QVERIFY(w->searchBar->lblCode->text().contains(QStringLiteral("卡号")));
     QVERIFY(w->searchBar->takesShiftCards());
+    // 删除 and 保存 have nothing to do in a read-only view: shown, greyed.
+    QVERIFY(w->btnDel->isVisible() && !w->btnDel->isEnabled());
+    QVERIFY(w->BtnSave->isVisible() && !w->BtnSave->isEnabled());
+    QVERIFY(w->btnPrint->isEnabled());
     lookAtScreen(w.get(), QStringLiteral("kiosk_results"));
 }
 

@@ -98,6 +98,11 @@ private slots:
     void latestLineDecidesAndEndClosesAll();
     void endLimit_data();
     void endLimit();
+    void addClockNotBegunEndsAtItsStart_data();
+    void addClockNotBegunEndsAtItsStart();
+    void addClockNotBegunKeepsTooEarlyRule();
+    void beginsLaterReadsTheStartDay_data();
+    void beginsLaterReadsTheStartDay();
     void swipesWithoutService_data();
     void swipesWithoutService();
     void lineEndedAtTheDeskIsNotRestarted();
@@ -171,7 +176,7 @@ void TestKioskSwipe::startWritesItsColumnsAndPlacesThePlate()
     const ServiceSwipeResult r = swipe();
     QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::Started));
     QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  位置:A01"), QStringLiteral("  项目:足疗"),
-                             QStringLiteral("  时间:09:55")}));
+                             QStringLiteral("  时间:09:55"), QStringLiteral("  上钟成功,10:00 起钟,11:00 落钟")}));
     QCOMPARE(line(key, QStringLiteral("WaiterQiZhongFlag")), QStringLiteral("y"));
     QCOMPARE(line(key, QStringLiteral("SvrStartTime")), QStringLiteral("10:00"));
     QCOMPARE(line(key, QStringLiteral("SvrEndTime")), QStringLiteral("11:00"));
@@ -277,6 +282,114 @@ void TestKioskSwipe::endLimit()
     }
 }
 
+// A service running until 10:35 with an add clock that follows it
+// (10:35-11:35, written as the desk writes it: started, its start the end
+// of the service it extends). A swipe at 09:42 ends both; the add clock,
+// not begun, ends at its own start with no minutes served, never before
+// it starts. The technician goes back to the queue once. Whichever of the
+// two lines the swipe finds first, the result is the same.
+void TestKioskSwipe::addClockNotBegunEndsAtItsStart_data()
+{
+    QTest::addColumn<bool>("addClockFoundFirst");
+    QTest::newRow("add clock dispatched last") << true;
+    QTest::newRow("extended line found first") << false;
+}
+
+void TestKioskSwipe::addClockNotBegunEndsAtItsStart()
+{
+    QFETCH(bool, addClockFoundFirst);
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(9, 35)));
+    const QString parent = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+    QCOMPARE(line(parent, QStringLiteral("SvrEndTime")), QStringLiteral("10:35"));
+    const QString added = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"),
+                                            QStringLiteral("轮钟加钟"));
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET OldShift = '轮钟', WaiterQiZhongFlag = 'y', WaiterPzTime = '10:35', "
+                               "SvrStartTime = '10:35', SvrEndTime = '11:35', BuyDishTime = '09:40', ParentBuyItemSN = ?, "
+                               "Price = 128, WaiterPayMoney = 40 WHERE BuyItemLsh = ?"),
+                {parent, added});
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET isInphase = 'y', isZFInform = 'JZ', ParentBuyItemSN = ? WHERE BuyItemLsh = ?"),
+                {added, parent});
+    if (!addClockFoundFirst)
+        d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET ShowOrder = ? WHERE BuyItemLsh = ?"),
+                    {d->db->scalar(QStringLiteral("SELECT MAX(ShowOrder) FROM CY_BuyDish")).toLongLong() + 1, parent});
+    const QList<OpenServiceRow> listed = loadOpenServices(*d->db, d->clock.now());
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.first().BuyItemLsh, addClockFoundFirst ? added : parent);
+
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(9, 42)));
+    const ServiceSwipeResult r = swipe();
+    QCOMPARE(int(r.outcome), int(ServiceSwipeOutcome::Ended));
+    QCOMPARE(r.memo, memoOf({QStringLiteral("  工号:101"), QStringLiteral("  操作成功")}));
+    QCOMPARE(line(parent, QStringLiteral("Status")), QStringLiteral("2"));
+    QCOMPARE(line(parent, QStringLiteral("SvrStartTime")), QStringLiteral("09:35"));
+    QCOMPARE(line(parent, QStringLiteral("SvrEndTime")), QStringLiteral("09:42"));
+    QCOMPARE(line(added, QStringLiteral("Status")), QStringLiteral("2"));
+    QCOMPARE(line(added, QStringLiteral("Memo")), QStringLiteral("落钟"));
+    QCOMPARE(line(added, QStringLiteral("WaiterBanCiID")), QStringLiteral("2026-05-01"));
+    QCOMPARE(line(added, QStringLiteral("SvrStartTime")), QStringLiteral("10:35"));
+    QCOMPARE(line(added, QStringLiteral("SvrEndTime")), QStringLiteral("10:35"));
+    // Price and commission stay as ordered, as for any service ended early:
+    // the cashier decides at checkout whether the guest owes the add clock.
+    QCOMPARE(line(added, QStringLiteral("Price")).toDouble(), 128.0);
+    QCOMPARE(line(added, QStringLiteral("WaiterPayMoney")).toDouble(), 40.0);
+    // Free, and back in the queue (at the tail, the rotation rule).
+    QCOMPARE(d->queueText(d->sample.footQueue, true), QStringLiteral("102:1:0 103:2:0 104:3:0 105:4:0 101:5:0"));
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::NoService));
+}
+
+// The add clock found first decides whether the swipe may end: not begun,
+// all of its minutes are left, and a store that lets a swipe end only the
+// last ten minutes refuses; nothing changes.
+void TestKioskSwipe::addClockNotBegunKeepsTooEarlyRule()
+{
+    d->setRules({{"WaiterShuKaSzXzMinute", "10"}});
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(9, 35)));
+    const QString parent = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::Started));
+    const QString added = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"),
+                                            QStringLiteral("轮钟加钟"));
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterQiZhongFlag = 'y', SvrStartTime = '10:35', SvrEndTime = '11:35', "
+                               "BuyDishTime = '09:40', ParentBuyItemSN = ? WHERE BuyItemLsh = ?"),
+                {parent, added});
+    d->clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 30)));
+    QCOMPARE(int(swipe().outcome), int(ServiceSwipeOutcome::TooEarly));
+    QCOMPARE(line(parent, QStringLiteral("Status")), QStringLiteral("1"));
+    QCOMPARE(line(added, QStringLiteral("Status")), QStringLiteral("1"));
+    QCOMPARE(line(added, QStringLiteral("SvrEndTime")), QStringLiteral("11:35"));
+}
+
+void TestKioskSwipe::beginsLaterReadsTheStartDay_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("later");
+    QTest::newRow("later today") << "y" << "2026-05-01" << "09:40" << "10:35" << QTime(9, 42) << true;
+    QTest::newRow("begun today") << "y" << "2026-05-01" << "09:40" << "09:35" << QTime(9, 42) << false;
+    QTest::newRow("start put back by hand") << "y" << "2026-05-01" << "14:10" << "14:00" << QTime(14, 30) << false;
+    QTest::newRow("written before midnight, starts after it") << "y" << "2026-05-01" << "23:50" << "00:20"
+                                                            << QTime(23, 55) << true;
+    QTest::newRow("same, after midnight") << "y" << "2026-04-30" << "23:50" << "00:20" << QTime(0, 5) << true;
+    QTest::newRow("same, begun") << "y" << "2026-04-30" << "23:50" << "00:20" << QTime(0, 25) << false;
+    QTest::newRow("started yesterday") << "y" << "2026-04-30" << "20:00" << "21:00" << QTime(9, 0) << false;
+    QTest::newRow("not started") << "n" << "2026-05-01" << "09:40" << "10:35" << QTime(9, 42) << false;
+    QTest::newRow("no start time") << "y" << "2026-05-01" << "09:40" << "" << QTime(9, 42) << false;
+}
+
+void TestKioskSwipe::beginsLaterReadsTheStartDay()
+{
+    QFETCH(QString, flag);
+    QFETCH(QString, date);
+    QFETCH(QString, written);
+    QFETCH(QString, start);
+    QFETCH(QTime, now);
+    QFETCH(bool, later);
+    QCOMPARE(beginsLater(flag, date, written, start, QDateTime(QDate(2026, 5, 1), now)), later);
+}
+
 // A card bound to nobody, or a technician without an open line: the memo
 // says so, nothing changes, the notices stay open.
 void TestKioskSwipe::swipesWithoutService_data()
@@ -287,6 +400,11 @@ void TestKioskSwipe::swipesWithoutService_data()
     QTest::newRow("unbound card") << QStringLiteral("X'%_9") << int(ServiceSwipeOutcome::NoCard)
                                   << memoOf({QStringLiteral("   X'%_9"), QStringLiteral("     卡没有绑定技师")});
     QTest::newRow("no open line") << kCard << int(ServiceSwipeOutcome::NoService) << memoOf({QStringLiteral("  没有被派工")});
+    // Sent to an untimed item: the refusal says why, and who ends it.
+    QTest::newRow("untimed line") << kCard << int(ServiceSwipeOutcome::Untimed)
+                                  << memoOf({QStringLiteral("  工号:101"), QStringLiteral("  位置:A01"),
+                                             QStringLiteral("  项目:修脚"), QStringLiteral("  该项目不计时,不用刷卡上下钟"),
+                                             QStringLiteral("  由收银台结束该项目")});
 }
 
 void TestKioskSwipe::swipesWithoutService()
@@ -294,9 +412,11 @@ void TestKioskSwipe::swipesWithoutService()
     QFETCH(QString, card);
     QFETCH(int, outcome);
     QFETCH(QStringList, memo);
-    // 101's only line is untimed, ended or cancelled: none of them counts.
+    // 101's lines are untimed (only in the row that says so), ended or
+    // cancelled: none of them is started or ended by card.
     const QString untimed = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
-    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET isTime = 'n' WHERE BuyItemLsh = ?"), {untimed});
+    d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET isTime = 'n', DishName = '修脚', Status = ? WHERE BuyItemLsh = ?"),
+                {outcome == int(ServiceSwipeOutcome::Untimed) ? QStringLiteral("1") : QStringLiteral("2"), untimed});
     const QString cancelled = addDispatchedLine(*d->db, d->sample, QStringLiteral("101"), QStringLiteral("2026-05-01"));
     d->db->exec(QStringLiteral("UPDATE CY_BuyDish SET isCancel = 'y' WHERE BuyItemLsh = ?"), {cancelled});
     notice(QStringLiteral("101"), QStringLiteral("1"));
