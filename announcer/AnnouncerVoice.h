@@ -31,6 +31,9 @@ public:
     virtual void play(const QString &file) = 0;
     // Waits, handling events meanwhile (timer ticks, the tray menu).
     virtual void delay(int ms) = 0;
+    // Why nothing can be heard on this PC, in the words the rest room reads
+    // on the announcer's window; empty while the voice can be heard.
+    virtual QString soundProblem() const { return {}; }
 };
 
 } // namespace lumba::announcer

@@ -100,10 +100,22 @@ void SystemVoice::requireOutput()
         throw VoiceError(QStringLiteral("no sound output on this computer (no sound server running?)"));
 }
 
+QString SystemVoice::soundProblem() const
+{
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return kNoSoundOutput;
+    return !m_speechProblem.isEmpty() ? m_speechProblem : m_outputProblem;
+}
+
 void SystemVoice::speak(const QString &text)
 {
     requireOutput();
-    MandarinSpeech::start();
+    try {
+        MandarinSpeech::start();
+    } catch (const VoiceError &) {
+        m_speechProblem = kNoSpeechEngine;
+        throw;
+    }
     Sound s;
     s.pcm.format.setChannelCount(1);
     s.pcm.format.setSampleRate(MandarinSpeech::sampleRate());
@@ -111,12 +123,17 @@ void SystemVoice::speak(const QString &text)
     const quint64 id = enqueue(std::move(s));
     QMetaObject::invokeMethod(m_worker, [this, id, text] {
         QByteArray samples;
+        bool failed = false;
         try {
             samples = MandarinSpeech::render(text);
         } catch (const VoiceError &e) {
             logError(QStringLiteral("announcer voice"), e.message());
+            failed = true;
         }
-        QMetaObject::invokeMethod(this, [this, id, samples] { rendered(id, samples); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, id, samples, failed] {
+            m_speechProblem = failed ? kNoSpeechEngine : QString();
+            rendered(id, samples);
+        }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
 
@@ -154,8 +171,10 @@ void SystemVoice::play(const QString &file)
         m_buffer.reset();
         m_queue.clear();
         m_finished = m_nextId - 1;
+        m_outputProblem = kOutputNotResponding;
         throw VoiceError(QStringLiteral("the sound output does not respond"));
     }
+    m_outputProblem.clear();
 }
 
 void SystemVoice::delay(int ms)
@@ -215,7 +234,10 @@ void SystemVoice::pump()
         m_sink->start(m_buffer.get());
         if (m_sink->error() != QAudio::NoError) {
             logError(QStringLiteral("announcer voice"), QStringLiteral("the sound output did not start"));
+            m_outputProblem = kOutputNotResponding;
             finishCurrent();
+        } else {
+            m_outputProblem.clear();
         }
     }
 }

@@ -50,6 +50,7 @@ public:
     void speak(const QString &text) override;
     void play(const QString &file) override;
     void delay(int ms) override;
+    QString soundProblem() const override;
 
 private:
     struct Sound
@@ -71,6 +72,15 @@ private:
     quint64 m_finished = 0;
     std::unique_ptr<QAudioSink> m_sink;
     std::unique_ptr<QBuffer> m_buffer;
+    // The last failure of the speech engine or of the output, as the
+    // window says it; cleared when a sound goes out again.
+    QString m_speechProblem, m_outputProblem;
 };
+
+// The line the window shows when nothing can be heard: that no sound can
+// be played, and why, in one short line.
+inline const QString kNoSoundOutput = QStringLiteral("无法播放语音:本机没有声卡或声音服务");
+inline const QString kNoSpeechEngine = QStringLiteral("无法朗读语音:语音合成没能启动");
+inline const QString kOutputNotResponding = QStringLiteral("无法播放语音:声音设备没有响应");
 
 } // namespace lumba::announcer

@@ -47,6 +47,25 @@ void setNoChoiceOr(QButtonGroup *group, int id)
 
 } // namespace
 
+QString savedNoteForNextStart(const QString &runningRestRoom, const QString &savedRestRoom,
+                              const QString &runningRefresh, const QString &savedRefresh)
+{
+    QStringList changed;
+    if (runningRestRoom.trimmed() != savedRestRoom.trimmed())
+        changed << QStringLiteral("本机对应的技师休息室");
+    if (runningRefresh.trimmed() != savedRefresh.trimmed())
+        changed << QStringLiteral("刷新间隔时间");
+    if (changed.isEmpty())
+        return {};
+    return changed.join(QStringLiteral("和")) + QStringLiteral("在下次启动本程序后生效,现在仍按原来的设置通知。");
+}
+
+void TFrmSN_ZFConfig::setRunningValues(const QString &restRoom, const QString &refreshSeconds)
+{
+    m_runningRestRoom = restRoom;
+    m_runningRefresh = refreshSeconds;
+}
+
 TFrmSN_ZFConfig::TFrmSN_ZFConfig(Db &db, RowDataset &localConfig, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_db(db), m_row(localConfig), m_prompter(prompter)
 {
@@ -274,9 +293,17 @@ void TFrmSN_ZFConfig::BtnSaveClick()
         m_row.cancel();
         return;
     }
+    if (!m_runningRestRoom)
+        m_runningRestRoom = m_loaded.value(QStringLiteral("WaiterRoomID")).toString();
+    if (!m_runningRefresh)
+        m_runningRefresh = m_loaded.value(QStringLiteral("RefurbishInfoOnLedTime")).toString();
     for (auto it = changed.constBegin(); it != changed.constEnd(); ++it)
         m_loaded.insert(it.key(), it.value());
-    m_prompter.information(QStringLiteral("保存成功!"));
+    // The rest room and the interval are taken once, at the start.
+    const QString note = savedNoteForNextStart(*m_runningRestRoom, m_row.value(QStringLiteral("WaiterRoomID")).toString(),
+                                               *m_runningRefresh,
+                                               m_row.value(QStringLiteral("RefurbishInfoOnLedTime")).toString());
+    m_prompter.information(note.isEmpty() ? QStringLiteral("保存成功!") : QStringLiteral("保存成功!\n\n") + note);
 }
 
 void TFrmSN_ZFConfig::BtnExitClick()

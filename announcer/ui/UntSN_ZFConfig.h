@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,6 +30,12 @@ class TFrmSN_ZFConfig : public QDialog
     Q_OBJECT
 public:
     TFrmSN_ZFConfig(Db &db, RowDataset &localConfig, Prompter &prompter, QWidget *parent = nullptr);
+
+    // The rest room and the poll interval (seconds) the running announcer
+    // took at its start: a save that differs from them says that they
+    // apply from the next start. Without this, the values the dialog
+    // opened with stand for them.
+    void setRunningValues(const QString &restRoom, const QString &refreshSeconds);
 
     void FormShow();
     void BtnSaveClick();
@@ -65,6 +72,12 @@ private:
     RowDataset &m_row;
     Prompter &m_prompter;
     QHash<QString, QVariant> m_loaded;
+    std::optional<QString> m_runningRestRoom, m_runningRefresh;
 };
+
+// What "保存成功!" adds when the saved rest room or poll interval differs
+// from the ones the running announcer took at its start.
+QString savedNoteForNextStart(const QString &runningRestRoom, const QString &savedRestRoom,
+                              const QString &runningRefresh, const QString &savedRefresh);
 
 } // namespace lumba::announcer

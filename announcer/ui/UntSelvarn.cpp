@@ -63,6 +63,11 @@ TFrmSelvarn::TFrmSelvarn(Db &db, RowDataset &localConfig, AnnouncerVoice &voice,
     lblCaption->setFont(f);
     lblCaption->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblCaption);
+    lblSoundProblem = new QLabel(this);
+    lblSoundProblem->setObjectName(QStringLiteral("lblSoundProblem"));
+    lblSoundProblem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblSoundProblem->hide();
+    layout->addWidget(lblSoundProblem);
     auto *buttons = new QHBoxLayout;
     btnConfig = new QPushButton(QStringLiteral("语音参数配置"), this);
     btnExit = new QPushButton(QStringLiteral("窗体最小化"), this);
@@ -105,20 +110,52 @@ void TFrmSelvarn::FormCreate(bool trayAvailable)
     WaiterOnDutyTimer->setInterval(waiterOnDutyIntervalMs(m_localConfig.value(QStringLiteral("RefurbishInfoOnLedTime"))));
     WaiterOnDutyTimer->start();
     m_restRoom = m_localConfig.value(QStringLiteral("WaiterRoomID")).toString();
+    m_startedRefresh = m_localConfig.value(QStringLiteral("RefurbishInfoOnLedTime")).toString();
     RowDataset *row = &m_localConfig;
     m_cycle = std::make_unique<AnnouncementCycle>(m_db, [row] { return settingsFromRow(*row); }, m_voice, m_restRoom,
                                                   m_voiceFolder, m_clock);
     if (!trayAvailable) {
         // Without a tray the announcer is a small ordinary window with its
-        // taskbar entry, in the corner of the free area where it covers no
-        // other program's buttons; minimised it comes back from the taskbar.
+        // taskbar entry; minimised it comes back from the taskbar. It is
+        // kept low, its caption in the title bar and its buttons in one
+        // row, and stands in the top right corner of the free area: over a
+        // maximised main program that is its title and operator line,
+        // where there is no button to cover.
         m_withoutTray = true;
         setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
         setStyleSheet(QString());
+        setWindowTitle(lblCaption->text());
+        lblCaption->hide();
+        if (auto *l = qobject_cast<QVBoxLayout *>(layout())) {
+            l->setContentsMargins(4, 4, 4, 4);
+            l->setSpacing(4);
+        }
+        for (QPushButton *b : {btnConfig, btnExit, btnStop})
+            b->setMinimumSize(0, 32);
+        showSoundProblem();
         adjustSize();
-        placeInScreenCorner(this);
+        placeInScreenTopRight(this);
         show();
+        // Placed again once the window manager has framed it, by the frame
+        // it really drew.
+        QTimer::singleShot(200, this, [this] { placeInScreenTopRight(this); });
+        return;
     }
+    showSoundProblem();
+}
+
+void TFrmSelvarn::showSoundProblem()
+{
+    const QString problem = m_voice.soundProblem();
+    if (problem == lblSoundProblem->text() && lblSoundProblem->isVisible() == !problem.isEmpty())
+        return;
+    lblSoundProblem->setText(problem);
+    lblSoundProblem->setVisible(!problem.isEmpty());
+    if (trayIcon)
+        trayIcon->setToolTip(problem.isEmpty() ? QStringLiteral("上钟提醒") : QStringLiteral("上钟提醒: ") + problem);
+    adjustSize();
+    if (m_withoutTray && isVisible())
+        placeInScreenTopRight(this);
 }
 
 void TFrmSelvarn::trayActivated(QSystemTrayIcon::ActivationReason reason)
@@ -145,6 +182,7 @@ void TFrmSelvarn::btnConfigClick()
         return;
     }
     TFrmSN_ZFConfig dlg(m_db, m_localConfig, m_prompter, this);
+    dlg.setRunningValues(m_restRoom, m_startedRefresh);
     dlg.exec();
 }
 
@@ -170,6 +208,7 @@ void TFrmSelvarn::WaiterOnDutyTimerTimer()
 {
     if (m_cycle)
         m_cycle->WaiterOnDutyTimerTimer();
+    showSoundProblem();
 }
 
 } // namespace lumba::announcer

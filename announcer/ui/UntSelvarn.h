@@ -52,6 +52,9 @@ public:
     void WaiterOnDutyTimerTimer();
 
     QLabel *lblCaption = nullptr;
+    // Why no sound can be heard on this PC; hidden while it can.
+    QLabel *lblSoundProblem = nullptr;
+    void showSoundProblem();
     QPushButton *btnConfig = nullptr;
     QPushButton *btnExit = nullptr;
     QPushButton *btnStop = nullptr;
@@ -78,6 +81,7 @@ private:
     const Clock &m_clock;
     Prompter &m_prompter;
     QString m_restRoom;
+    QString m_startedRefresh; // the poll interval the timer took at the start
     std::unique_ptr<AnnouncementCycle> m_cycle;
     QPoint m_lastMenuPos;
     std::function<void()> m_configOpener;

@@ -78,7 +78,10 @@ void fitIntoScreen(QWidget *w)
         w->setGeometry(QRect(QPoint(x, y), size));
 }
 
-void placeInScreenCorner(QWidget *w)
+namespace {
+
+// A small window at the right edge of the free area, at its top or bottom.
+void placeAtRightEdge(QWidget *w, bool top)
 {
     if (!w)
         return;
@@ -87,8 +90,21 @@ void placeInScreenCorner(QWidget *w)
         return;
     const QMargins frame = frameOf(w);
     const QSize size = w->size();
-    placeClientArea(w, QPoint(free.right() - frame.right() - size.width() + 1, free.bottom() - frame.bottom() - size.height() + 1));
+    const int y = top ? free.top() + frame.top() : free.bottom() - frame.bottom() - size.height() + 1;
+    placeClientArea(w, QPoint(free.right() - frame.right() - size.width() + 1, y));
     fitIntoScreen(w);
+}
+
+} // namespace
+
+void placeInScreenCorner(QWidget *w)
+{
+    placeAtRightEdge(w, false);
+}
+
+void placeInScreenTopRight(QWidget *w)
+{
+    placeAtRightEdge(w, true);
 }
 
 } // namespace lumba

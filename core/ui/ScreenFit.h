@@ -16,4 +16,9 @@ void fitIntoScreen(QWidget *window);
 // frame included, where it covers no other program's controls.
 void placeInScreenCorner(QWidget *window);
 
+// Puts a small window in the top right corner of its screen's free area,
+// frame included: over the title and operator line of a maximised main
+// window, where it has no buttons.
+void placeInScreenTopRight(QWidget *window);
+
 } // namespace lumba

@@ -18,6 +18,10 @@ public:
     void speak(const QString &text) override { note(QStringLiteral("speak:") + text); }
     void play(const QString &file) override { note(QStringLiteral("play:") + QFileInfo(file).fileName()); }
     void delay(int ms) override { note(QStringLiteral("delay:") + QString::number(ms)); }
+    QString soundProblem() const override { return problem; }
+
+    // What the voice says keeps it from being heard; empty: it is heard.
+    QString problem;
 
     QStringList heard;
     std::function<void(const QString &entry)> onEntry;

@@ -1,5 +1,6 @@
 #include "announcer/AnnouncementCycle.h"
 #include "announcer/AnnouncerStart.h"
+#include "announcer/ui/SystemVoice.h"
 #include "announcer/ui/UntSN_ZFConfig.h"
 #include "announcer/ui/UntSelvarn.h"
 #include "announcer/ui/UntSelvarnDBconfig.h"
@@ -86,6 +87,7 @@ private slots:
     void interval();
     void roomAndIntervalStayUntilRestart();
     void withoutTrayTheWindowShowsAndItsButtonsWork();
+    void windowSaysWhyNothingCanBeHeard();
 
     // Settings.
     void settingsOnADefaultRow();
@@ -271,12 +273,20 @@ void TestSelvarn::withoutTrayTheWindowShowsAndItsButtonsWork()
     w.FormCreate(false);
     QVERIFY(w.isVisible());
     QVERIFY(!w.trayIcon);
-    // An ordinary window with a title and a taskbar entry, in the bottom
-    // right corner of the screen's free area, not over other programs.
+    // An ordinary window with a title and a taskbar entry, in the top right
+    // corner of the screen's free area, low enough to stay over a maximised
+    // main program's title and operator line (88 pixels high), where it has
+    // no button; its caption is in the title bar.
     QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
     const QRect free = w.screen()->availableGeometry();
     QVERIFY2(free.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
-    QVERIFY(w.geometry().right() > free.center().x() && w.geometry().bottom() > free.center().y());
+    QVERIFY(w.geometry().right() > free.center().x() && w.geometry().bottom() < free.center().y());
+    QCOMPARE(w.geometry().right(), free.right() - 4); // the usual frame before a window manager drew one
+    // A title bar of openbox's size (about 25 pixels with its border) leaves
+    // 60 for the window.
+    QVERIFY2(w.height() <= 60, qPrintable(QString::number(w.height())));
+    QVERIFY2(w.width() <= 300, qPrintable(QString::number(w.width())));
+    QCOMPARE(w.windowTitle(), QStringLiteral("语音提醒技师上钟"));
     QCOMPARE(w.lblCaption->text(), QStringLiteral("语音提醒技师上钟"));
     QCOMPARE(w.btnStop->text(), QStringLiteral("停止服务  "));
 
@@ -306,6 +316,33 @@ void TestSelvarn::withoutTrayTheWindowShowsAndItsButtonsWork()
     w.btnStop->click();
     QCOMPARE(stop.count(), 1);
     QVERIFY(!w.WaiterOnDutyTimer->isActive());
+}
+
+// With no sound output the window says so, in the rest room's words, and
+// why; when the sound comes back the line goes.
+void TestSelvarn::windowSaysWhyNothingCanBeHeard()
+{
+    TestDb t;
+    connectSampleStore(t);
+    Station s(t, QStringLiteral("RESTPC1"), m_folder);
+    TFrmSelvarn &w = *s.window;
+    s.voice.problem = kNoSoundOutput;
+    w.FormCreate(false);
+    QVERIFY(w.lblSoundProblem->isVisible());
+    QCOMPARE(w.lblSoundProblem->text(), kNoSoundOutput);
+    QCOMPARE(kNoSoundOutput, QStringLiteral("无法播放语音:本机没有声卡或声音服务"));
+    // One line: the window stays low enough for its corner.
+    const QRect free = w.screen()->availableGeometry();
+    QVERIFY(free.contains(w.frameGeometry()));
+    QVERIFY2(w.height() <= 60, qPrintable(QString::number(w.height())));
+    QVERIFY(w.lblSoundProblem->geometry().width() >= w.lblSoundProblem->sizeHint().width());
+    s.voice.problem.clear();
+    w.WaiterOnDutyTimerTimer();
+    QVERIFY(!w.lblSoundProblem->isVisible());
+    s.voice.problem = kNoSpeechEngine;
+    w.WaiterOnDutyTimerTimer();
+    QVERIFY(w.lblSoundProblem->isVisible());
+    QCOMPARE(w.lblSoundProblem->text(), kNoSpeechEngine);
 }
 
 void TestSelvarn::settingsOnADefaultRow()
@@ -421,10 +458,36 @@ void TestSelvarn::changedRoomAppliesOnlyAfterRestart()
     s.window->FormCreate(false);
     TFrmSN_ZFConfig dlg(s.db(), s.SN_Dm->qrySys_LocalConfig, s.prompter);
     QCOMPARE(dlg.cmbWaiterRoom->currentText(), QStringLiteral("一号休息室"));
+    dlg.setRunningValues(s.window->restRoom(), QStringLiteral("2"));
     dlg.cmbWaiterRoom->setCurrentIndex(dlg.cmbWaiterRoom->findData("R2"));
     dlg.edtRefurbishInfoOnLedTime->setText("7");
     dlg.BtnSave->click();
+    // The save says that the two apply from the next start.
+    QCOMPARE(s.prompter.last(), QStringLiteral("保存成功!\n\n本机对应的技师休息室和刷新间隔时间在下次启动本程序后生效,"
+                                               "现在仍按原来的设置通知。"));
     QCOMPARE(localValue(*desk, "RESTPC1", "WaiterRoomID"), QStringLiteral("R2"));
+    // Opened again from the running window, a save without a change still
+    // says so: the announcer still runs with the rest room it started with.
+    int opened = 0;
+    s.window->setConfigOpener([&] {
+        ++opened;
+        TFrmSN_ZFConfig again(s.db(), s.SN_Dm->qrySys_LocalConfig, s.prompter);
+        again.setRunningValues(s.window->restRoom(), QStringLiteral("2"));
+        again.BtnSave->click();
+    });
+    s.window->btnConfig->click();
+    QCOMPARE(opened, 1);
+    QVERIFY(s.prompter.last().contains(QStringLiteral("本机对应的技师休息室和刷新间隔时间在下次启动本程序后生效")));
+    // Back to what it runs with: nothing more to say.
+    TFrmSN_ZFConfig back(s.db(), s.SN_Dm->qrySys_LocalConfig, s.prompter);
+    back.setRunningValues(s.window->restRoom(), QStringLiteral("2"));
+    back.cmbWaiterRoom->setCurrentIndex(back.cmbWaiterRoom->findData("R1"));
+    back.edtRefurbishInfoOnLedTime->setText("2");
+    back.BtnSave->click();
+    QCOMPARE(s.prompter.last(), QStringLiteral("保存成功!"));
+    back.cmbWaiterRoom->setCurrentIndex(back.cmbWaiterRoom->findData("R2"));
+    back.edtRefurbishInfoOnLedTime->setText("7");
+    back.BtnSave->click();
     s.window->WaiterOnDutyTimerTimer();
     QVERIFY(s.voice.heard.isEmpty());
     QCOMPARE(s.window->WaiterOnDutyTimer->interval(), 2000);
@@ -477,7 +540,7 @@ void TestSelvarn::numberEditsTakeWholeNumbers()
     dlg.edtVoiveTimes->setText("-1");
     dlg.edtRefurbishInfoOnLedTime->setText("0");
     dlg.BtnSave->click();
-    QCOMPARE(s.prompter.last(), QStringLiteral("保存成功!"));
+    QCOMPARE(s.prompter.last(), QStringLiteral("保存成功!\n\n刷新间隔时间在下次启动本程序后生效,现在仍按原来的设置通知。"));
     QCOMPARE(localValue(s.db(), "RESTPC1", "iVoiveTimes"), QStringLiteral("-1"));
     QCOMPARE(localValue(s.db(), "RESTPC1", "RefurbishInfoOnLedTime"), QStringLiteral("0"));
 }
