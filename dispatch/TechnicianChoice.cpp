@@ -216,6 +216,18 @@ int TechnicianChoice::pickCandidate(const QString &typedNumber)
                 m_current = i;
                 return i;
             }
+        // The live list shows only the plates that can take a service. A
+        // technician who stands in this queue but is busy, on leave or
+        // locked is told so, as his plate's state would refuse him.
+        if (liveQueue()) {
+            const QVariant status = m_desk.db.scalar(QStringLiteral("SELECT SvrStatus FROM SN_WaiterGroupOrder "
+                                                                    "WHERE WaiterGroupID = ? AND WaiterCode = ?"),
+                                                     {m_waiterGroupId, code});
+            if (status.isValid() && !status.isNull() && !WaiterSvrStatus::isDispatchable(status.toInt())) {
+                m_prompter.information(plateStateRefusal(status.toInt(), true, m_shiftKind));
+                return -1;
+            }
+        }
         m_prompter.information(QStringLiteral("该技师未在当前队列中,请重输!"));
         return -1;
     }

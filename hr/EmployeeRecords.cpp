@@ -226,7 +226,9 @@ void EmployeeRecords::addOperatorEmployee(const QString &employeSN, const QStrin
     const QString sn = employeSN.trimmed();
     if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE UPPER(EmployeSN) = UPPER(?)"), {sn}).toInt() > 0)
         return;
-    m_db.exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID) VALUES (?, ?, ?)"),
+    // Nobody was asked the administrator's sex: it stays empty rather than
+    // the new-employee default.
+    m_db.exec(QStringLiteral("INSERT INTO HR_Employe (EmployeSN, EmployeName, HotelID, Sex) VALUES (?, ?, ?, '')"),
               {sn, name.trimmed(), hotelId.trimmed()});
 }
 

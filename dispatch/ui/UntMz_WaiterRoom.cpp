@@ -309,21 +309,22 @@ void TFrmMz_WaiterRoom::roomChanged()
     EdtWaiterRoomName->setText(m_roomRow >= 0 ? rooms->row(m_roomRow).WaiterRoomName : QString());
 }
 
-void TFrmMz_WaiterRoom::postRoom()
+bool TFrmMz_WaiterRoom::postRoom()
 {
     if (!rooms->isRow(m_roomRow))
-        return;
+        return true;
     WaiterRoom r = rooms->row(m_roomRow);
     const QString name = EdtWaiterRoomName->text().trimmed();
     if (name == r.WaiterRoomName)
-        return;
-    if (runScreenAction(prompter(), kFailure, [&] { renameWaiterRoom(db(), r.WaiterRoomID, name); })) {
-        r.WaiterRoomName = name;
-        rooms->setRow(m_roomRow, r);
-        const int i = cboWaiterRoom->findData(r.WaiterRoomID);
-        if (i >= 0)
-            cboWaiterRoom->setItemText(i, name);
-    }
+        return true;
+    if (!runScreenAction(prompter(), kFailure, [&] { renameWaiterRoom(db(), r.WaiterRoomID, name); }))
+        return false;
+    r.WaiterRoomName = name;
+    rooms->setRow(m_roomRow, r);
+    const int i = cboWaiterRoom->findData(r.WaiterRoomID);
+    if (i >= 0)
+        cboWaiterRoom->setItemText(i, name);
+    return true;
 }
 
 void TFrmMz_WaiterRoom::btnRoomAddClick()
@@ -347,7 +348,9 @@ void TFrmMz_WaiterRoom::btnRoomDelClick()
 
 void TFrmMz_WaiterRoom::btnRoomSaveClick()
 {
-    postRoom();
+    // A failure has said so already.
+    if (postRoom())
+        prompter().information(QStringLiteral("保存成功!"));
 }
 
 void TFrmMz_WaiterRoom::btnAllInOneRoomClick()
@@ -360,10 +363,12 @@ void TFrmMz_WaiterRoom::btnAllInOneRoomClick()
     const QString id = rooms->row(m_roomRow).WaiterRoomID;
     const QString current = waiters->isRow(m_waiterRow) ? waiters->row(m_waiterRow).EmployeSN : QString();
     postWaiter();
-    runScreenAction(prompter(), kFailure, [&] {
-        putEveryoneInRestRoom(db(), id);
-        loadWaiters(current);
-    });
+    if (runScreenAction(prompter(), kFailure, [&] {
+            putEveryoneInRestRoom(db(), id);
+            loadWaiters(current);
+        }))
+        prompter().information(QStringLiteral("所有技师都已设在") + rooms->row(m_roomRow).WaiterRoomName
+                               + QStringLiteral("!"));
 }
 
 void TFrmMz_WaiterRoom::closeEvent(QCloseEvent *e)

@@ -79,7 +79,8 @@ private:
     dispatch::RestRoomWaiter edited() const;
     // Writes edited fields of the current technician (no photo); quiet.
     void postWaiter();
-    void postRoom();
+    // Writes an edited room name; false when that failed (and said so).
+    bool postRoom();
     void showPicture(const QByteArray &jpeg);
 
     int m_waiterRow = -1;

@@ -153,8 +153,15 @@ void TFrmHR_EmployeDetail::showRecord(const Employee &e)
     m_shownSN = m_row < 0 ? QString() : e.EmployeSN;
     u.EdtEmployeSN->setText(e.EmployeSN);
     u.EdtEmployeName->setText(e.EmployeName);
+    // A record made without asking (the first administrator) has no sex:
+    // neither choice shows until one is made.
+    const bool noSex = e.Sex.trimmed().isEmpty();
+    for (QRadioButton *rb : {u.rbMale, u.rbFemale})
+        rb->setAutoExclusive(!noSex);
     u.rbMale->setChecked(e.Sex == QStringLiteral("男"));
-    u.rbFemale->setChecked(e.Sex != QStringLiteral("男"));
+    u.rbFemale->setChecked(!noSex && e.Sex != QStringLiteral("男"));
+    for (QRadioButton *rb : {u.rbMale, u.rbFemale})
+        rb->setAutoExclusive(true);
     setChoice(u.cbxNation, e.Nation);
     u.EdtCardCode->setText(e.CardCode);
     u.EdtPhone->setText(e.Phone);
@@ -211,7 +218,9 @@ Employee TFrmHR_EmployeDetail::editedEmployee() const
     Employee e = m_rows.isRow(m_row) ? m_rows.row(m_row) : EmployeeRecords::newEmployee(context().session.hotelId(), {});
     e.EmployeSN = u.EdtEmployeSN->text().trimmed();
     e.EmployeName = u.EdtEmployeName->text().trimmed();
-    e.Sex = u.rbMale->isChecked() ? QStringLiteral("男") : QStringLiteral("女");
+    e.Sex = u.rbMale->isChecked()     ? QStringLiteral("男")
+            : u.rbFemale->isChecked() ? QStringLiteral("女")
+                                      : QString(); // never chosen
     e.Nation = u.cbxNation->currentText();
     e.CardCode = u.EdtCardCode->text().trimmed();
     e.Phone = u.EdtPhone->text().trimmed();

@@ -535,6 +535,11 @@ void CardRecordWindow::FormShow()
     // The ini settings, read at every opening.
     const bool show = iniYes(QStringLiteral("isCardCodeShow"));
     EdtCardCode->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+    // Hidden, the provisional number of a new card (date and time, twelve
+    // digits) shows as a row of dots: say what they are and how to show them.
+    EdtCardCode->setToolTip(show ? QString()
+                                 : QStringLiteral("卡号以*号隐藏显示(新卡预填当前日期时间作卡号,刷卡或输入即替换);"
+                                                  "在Quilbet.ini的[Member]节设 isCardCodeShow=y 可显示卡号"));
     if (EdtSupCardCode)
         EdtSupCardCode->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
     EdtCardFaceID->setEnabled(!iniYes(QStringLiteral("isCardFaceCodeHide")));

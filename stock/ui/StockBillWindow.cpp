@@ -741,10 +741,15 @@ void StockBillWindow::btnNewClick()
         prompter().information(m_kind.saveFirstText);
         return;
     }
-    step(kFailed, [this] {
-        m_editor->postPendingLine();
-        m_editor->newBill();
-    });
+    if (!step(kFailed, [this] {
+            m_editor->postPendingLine();
+            m_editor->newBill();
+        }))
+        return;
+    // A new bill starts with empty entry boxes, not the last bill's figures.
+    for (QLineEdit *box : {EdtGoodsCode, EdtRealNumber, EdtPrice})
+        if (box)
+            box->clear();
 }
 
 void StockBillWindow::btnDelClick()

@@ -572,9 +572,13 @@ void TestBoardScreens::restRoomWindow()
     QCOMPARE(m_ws->prompter.last(), QStringLiteral("请先增加技师休息室!"));
     w.btnRoomAdd->click();
     w.EdtWaiterRoomName->setText(QStringLiteral("一号休息室"));
+    m_ws->prompter.clear();
     w.btnRoomSave->click();
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SN_WaiterRoom WHERE WaiterRoomName = '一号休息室'")), 1);
+    // Both say what they did.
+    QCOMPARE(m_ws->prompter.texts(), QStringList{QStringLiteral("保存成功!")});
     w.btnAllInOneRoom->click();
+    QCOMPARE(m_ws->prompter.last(), QStringLiteral("所有技师都已设在一号休息室!"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HR_Employe WHERE WaiterRoomID = (SELECT WaiterRoomID FROM SN_WaiterRoom)")),
              count(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")));
     // Editing 101's native place renews his roster and plate memos.

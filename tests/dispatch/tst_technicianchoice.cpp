@@ -26,6 +26,8 @@ private slots:
     void sameTechnicianRefused();
     void typedNumberOnlyInCurrentQueue();
     void emptyListAndNoSelection();
+    void typedBusyTechnicianHearsWhy_data();
+    void typedBusyTechnicianHearsWhy();
     void supervisorNeeded();
     void acrossMidnight();
     void pastEntry();
@@ -300,8 +302,41 @@ void TestTechnicianChoice::emptyListAndNoSelection()
     QVERIFY(c.candidates().isEmpty());
     QVERIFY(!c.accept(QString()));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("请选择一个技师!"));
+    // 101 stands in the queue, stopped: that is what he is told.
     QVERIFY(!c.accept(QStringLiteral("101")));
-    QCOMPARE(d.ws.prompter.last(), QStringLiteral("该技师未在当前队列中,请重输!"));
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("该技师不处于空闲状态,不能上钟!"));
+}
+
+// A technician typed who stands in the queue but cannot take the service
+// is told why, by his plate's state; one who is not in it hears so.
+void TestTechnicianChoice::typedBusyTechnicianHearsWhy_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("serving") << 1 << "101" << "该技师正在给客人服务,不能上钟!";
+    QTest::newRow("requested") << 3 << "101" << "该技师正在给客人服务,不能上钟!";
+    QTest::newRow("busy") << 88 << "101" << "该技师正在给客人服务,不能上钟!";
+    QTest::newRow("on leave") << 2 << "101" << "该技师已请/休假,不能上钟!";
+    QTest::newRow("locked") << 55 << "101" << "该技师被锁定,不能上钟!";
+    QTest::newRow("kept plate") << 99 << "101" << "该技师不处于空闲状态,不能上钟!";
+    QTest::newRow("not in the queue") << 1 << "999" << "该技师未在当前队列中,请重输!";
+}
+
+void TestTechnicianChoice::typedBusyTechnicianHearsWhy()
+{
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    ChoiceDesk d;
+    d.db().exec(QStringLiteral("UPDATE SN_WaiterGroupOrder SET SvrStatus = ? WHERE WaiterCode = '101'"), {status});
+    orders::OrderLine line = d.footLine();
+    line.WaiterGroupID = d.sample.footQueue;
+    TechnicianChoice c(d.ws.ctx->operatorDesk(), d.ws.ctx->prompter, d.host);
+    c.open(line, false);
+    QVERIFY(!c.accept(code));
+    QCOMPARE(d.ws.prompter.last(), message);
+    QVERIFY(c.line().WaiterCode.isEmpty());
 }
 
 void TestTechnicianChoice::supervisorNeeded()

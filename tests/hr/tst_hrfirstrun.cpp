@@ -115,6 +115,9 @@ private slots:
         QCOMPARE(e->value(QStringLiteral("HotelID")).toString(), QStringLiteral("07"));
         QCOMPARE(e->value(QStringLiteral("isOnline")).toString(), QStringLiteral("y"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Employe")).toInt(), 1);
+        // Nobody asked his sex: none is stored.
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COALESCE(Sex, '') FROM HR_Employe WHERE EmployeSN = '9001'")).toString(),
+                 QString());
 
         Employee other = EmployeeRecords::newEmployee(QStringLiteral("07"), QDate(2026, 1, 5));
         other.EmployeSN = QStringLiteral("9001");

@@ -157,6 +157,7 @@ private slots:
     void activationIsWrittenOnlyBySave();
     void subCardMainCard();
     void pointsCardNoPassword();
+    void hiddenCardNumberSaysWhatItIs();
     void starSigns();
     void browsingKeepsPendingChange();
     void icWriteNeedsItsBoxes_data();
@@ -434,6 +435,25 @@ void tst_CardRecordWindows::pointsCardNoPassword()
     const MemberCard c = *CardStore(d.db()).card(d.keys.points);
     QCOMPARE(c.NowJiFen, Money::fromYuan(650));
     QCOMPARE(c.Password, QStringLiteral("kept"));
+}
+
+// Without isCardCodeShow the card number shows as asterisks, as the
+// setting says; a new card's provisional number (date and time, twelve
+// digits) is then a row of dots, and the box says what they are and how to
+// show them. Shown, the box needs no such word.
+void tst_CardRecordWindows::hiddenCardNumberSaysWhatItIs()
+{
+    Desk d;
+    d.ws.ctx->ini().write(QStringLiteral("Member"), QStringLiteral("isCardCodeShow"), QStringLiteral("n"));
+    auto w = d.open<TFrmHy_MemberDetail>();
+    QCOMPARE(w->EdtCardCode->echoMode(), QLineEdit::Password);
+    QCOMPARE(w->EdtCardCode->text().size(), 12);
+    QVERIFY(w->EdtCardCode->toolTip().contains(QStringLiteral("isCardCodeShow=y")));
+    QVERIFY(w->EdtCardCode->toolTip().contains(QStringLiteral("新卡预填当前日期时间作卡号")));
+    d.ws.ctx->ini().write(QStringLiteral("Member"), QStringLiteral("isCardCodeShow"), QStringLiteral("y"));
+    auto shown = d.open<TFrmHy_MemberDetail>();
+    QCOMPARE(shown->EdtCardCode->echoMode(), QLineEdit::Normal);
+    QVERIFY(shown->EdtCardCode->toolTip().isEmpty());
 }
 
 // The star signs offered, and the one chosen stored as its text; a card

@@ -272,6 +272,12 @@ void TestBillWindows::countFindsTheListedLine()
                                                              "WHERE GoodsID = ? AND WarehouseID = ?"),
                                               {d.s.beer, d.s.mainWarehouse})),
              num(QStringLiteral("48")));
+    // A new bill starts with empty entry boxes, not the 48 just counted.
+    w->btnNew->click();
+    QVERIFY(w->editor().lines().isEmpty());
+    QCOMPARE(w->EdtRealNumber->text(), QString());
+    QCOMPARE(w->EdtPrice->text(), QString());
+    QCOMPARE(w->EdtGoodsCode->text(), QString());
 }
 
 // Without the audit right: no F12 and "保存成功!" on F6.
