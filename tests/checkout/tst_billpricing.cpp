@@ -94,6 +94,7 @@ private slots:
 
     void lineSums_data();
     void lineSums();
+    void wholeBillRateBaseOfANewStore();
     void timedLineSums_data();
     void timedLineSums();
     void runningLineEndTakenOnce();
@@ -433,6 +434,33 @@ void TestBillPricing::lineSums()
     QTEST(s.JiFenMoney.toString(), "points");
     QTEST(s.dbWaiterFeeMoney.toString(), "fees");
     QCOMPARE(s.dbItemMoney, s.ItemMoney + s.WaterMoney);
+}
+
+// "允许参与总金额折扣率折扣的项目金额" of a new store's first bills. Items
+// are entered not discountable unless ticked; an add clock is discountable
+// by the store's rule for add clocks (on in a new store), whatever its
+// item says; and a new store leaves the technician's commission out of the
+// discountable amount. So 128 + 15 + 128 (the second 128 the add clock,
+// commission 40) gives 128 - 40 = 88, and 38 + 128 without an add clock 0.
+void TestBillPricing::wholeBillRateBaseOfANewStore()
+{
+    LinePricingSettings newStore;
+    newStore.isJsTcZJEAgio = QStringLiteral("0");
+    BillLine service = line("NOR", "1", "128");
+    service.WaiterPayMoney = m("40");
+    BillLine drink = line("WAT", "1", "15");
+    BillLine addClock = line("NOR", "1", "128");
+    addClock.BuyItemLsh = QStringLiteral("ADD");
+    addClock.WaiterPayMoney = m("40");
+    addClock.IsAgio = true;
+    QCOMPARE(CalItemMoney({service, drink, addClock}, {}, newStore).EdtJionAgioMoney.toString(), QStringLiteral("88.0000"));
+    BillLine pedicure = line("NOR", "1", "38");
+    pedicure.BuyItemLsh = QStringLiteral("PED");
+    QCOMPARE(CalItemMoney({pedicure, service}, {}, newStore).EdtJionAgioMoney.toString(), QStringLiteral("0.0000"));
+    // With the commission taking part, the whole add clock joins.
+    LinePricingSettings whole;
+    whole.isJsTcZJEAgio = QStringLiteral("1");
+    QCOMPARE(CalItemMoney({service, drink, addClock}, {}, whole).EdtJionAgioMoney.toString(), QStringLiteral("128.0000"));
 }
 
 void TestBillPricing::timedLineSums_data()
