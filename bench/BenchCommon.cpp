@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -174,8 +175,39 @@ Pair measurePair(int rounds, const std::function<void()> &subject, const std::fu
         const double s = timeMs(subject);
         p.baselineMs = i == 0 ? b : qMin(p.baselineMs, b);
         p.subjectMs = i == 0 ? s : qMin(p.subjectMs, s);
+        p.baselineRuns << b;
+        p.subjectRuns << s;
     }
     return p;
+}
+
+namespace {
+
+double median(QList<double> runs, double none)
+{
+    if (runs.isEmpty())
+        return none;
+    std::sort(runs.begin(), runs.end());
+    const qsizetype n = runs.size();
+    return n % 2 ? runs.at(n / 2) : (runs.at(n / 2 - 1) + runs.at(n / 2)) / 2;
+}
+
+} // namespace
+
+double Pair::subjectMedianMs() const
+{
+    return median(subjectRuns, subjectMs);
+}
+
+double Pair::baselineMedianMs() const
+{
+    return median(baselineRuns, baselineMs);
+}
+
+double Pair::medianRatio() const
+{
+    const double b = baselineMedianMs();
+    return b > 0 ? subjectMedianMs() / b : 0;
 }
 
 void report(const QString &what, DbDriver driver, const Pair &p, double goal, const QString &statements)
@@ -183,11 +215,17 @@ void report(const QString &what, DbDriver driver, const Pair &p, double goal, co
     const bool met = goal <= 0 || p.ratio() <= goal;
     if (!met)
         g_missedGoal = true;
-    std::printf("%-34s %-10s %9.2f ms  bare %9.2f ms  ratio %5.2f%s  %s\n", qPrintable(what),
-                qPrintable(driverName(driver)), p.subjectMs, p.baselineMs, p.ratio(),
-                goal > 0 ? qPrintable(QStringLiteral(" (goal <= %1%2)").arg(goal).arg(met ? QString() : QStringLiteral(", MISSED")))
-                         : "",
-                qPrintable(statements));
+    const QString goalText =
+        goal > 0 ? QStringLiteral(" (goal <= %1%2)").arg(goal).arg(met ? QString() : QStringLiteral(", MISSED")) : QString();
+    if (p.subjectRuns.size() > 1 || p.baselineRuns.size() > 1)
+        std::printf("%-34s %-10s %9.2f ms (median %9.2f)  bare %9.2f ms (median %9.2f)  ratio %5.2f (median %5.2f)%s"
+                    "  %s\n",
+                    qPrintable(what), qPrintable(driverName(driver)), p.subjectMs, p.subjectMedianMs(), p.baselineMs,
+                    p.baselineMedianMs(), p.ratio(), p.medianRatio(), qPrintable(goalText), qPrintable(statements));
+    else
+        std::printf("%-34s %-10s %9.2f ms  bare %9.2f ms  ratio %5.2f%s  %s\n", qPrintable(what),
+                    qPrintable(driverName(driver)), p.subjectMs, p.baselineMs, p.ratio(), qPrintable(goalText),
+                    qPrintable(statements));
     std::fflush(stdout);
 }
 

@@ -83,12 +83,19 @@ double timeMs(const std::function<void()> &work);
 
 // Runs the measured work and its bare baseline alternately, `rounds`
 // times each, and keeps the best time of each: the two see the same
-// machine at the same moments.
+// machine at the same moments. Every repetition's time is kept too, so
+// that a result line can show the median beside the best.
 struct Pair
 {
     double subjectMs = 0;
     double baselineMs = 0;
+    QList<double> subjectRuns;
+    QList<double> baselineRuns;
     double ratio() const { return baselineMs > 0 ? subjectMs / baselineMs : 0; }
+    // Medians of the repetitions (the best when none were kept).
+    double subjectMedianMs() const;
+    double baselineMedianMs() const;
+    double medianRatio() const;
 };
 Pair measurePair(int rounds, const std::function<void()> &subject, const std::function<void()> &baseline);
 // The same, with `prepare` run before each timed call and outside its time:
@@ -97,7 +104,9 @@ Pair measurePair(int rounds, const std::function<void()> &subject, const std::fu
                  const std::function<void()> &prepare);
 
 // One result line: what, where, both times, the ratio with its goal, and
-// the statements the measured work ran.
+// the statements the measured work ran. Where the pair kept more than one
+// repetition, each time and the ratio are the best, with the median beside
+// them; the goal is judged on the best.
 void report(const QString &what, DbDriver driver, const Pair &p, double goal, const QString &statements);
 void note(const QString &line);
 // A goal that is not a ratio: the line, marked when the goal was missed.

@@ -1,7 +1,9 @@
 // The card balance rebuild over a large card-value log, against the least
-// any rebuild must do (one bare case-blind aggregate over the log); and how
-// long card writes at another workstation wait while it runs, which must be
-// no longer than the rebuild's own final write.
+// any rebuild must do (one bare case-blind aggregate over the log) and
+// against one grouped read of the log by hand (its sums per card code, as
+// the column compares codes, over the card index); and how long card writes
+// at another workstation wait while it runs, which must be no longer than
+// the rebuild's own final write.
 #include "bench/BenchCommon.h"
 #include "bench/CardLogData.h"
 #include "core/CardValueLog.h"
@@ -152,7 +154,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int cards = envInt("LUMBA_BENCH_CARDS", 20000);
     const int logRows = envInt("LUMBA_BENCH_LOG_ROWS", 1000000);
-    std::printf("Card balance rebuild (RecalcCardBalances), %d cards, %d log rows, against one bare case-blind aggregate over the log\n",
+    std::printf("Card balance rebuild (RecalcCardBalances), %d cards, %d log rows, against one bare case-blind aggregate over\n"
+                "the log, and against one grouped read of the log by hand\n",
                 cards, logRows);
     for (DbDriver driver : benchDrivers()) {
         auto t = freshDb(driver);
@@ -166,8 +169,9 @@ int main(int argc, char **argv)
             driver == DbDriver::Postgres
                 ? QStringLiteral("SELECT CAST(CardCode AS TEXT), SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY 1")
                 : QStringLiteral("SELECT CardCode COLLATE BINARY, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog NOT INDEXED GROUP BY 1");
-        // The same grouped by the column's own comparison (NOCASE, citext).
-        const QString folding = QStringLiteral("SELECT CardCode, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY CardCode");
+        // One grouped read of the log by hand: the same sums grouped by the
+        // column's own comparison (NOCASE, citext), as the database plans it.
+        const QString grouped = QStringLiteral("SELECT CardCode, SUM(CardValue), SUM(JiFenValue) FROM HY_CardValueOpLog GROUP BY CardCode");
 
         // Caches all wrong (as after loading data), then all right (every later start).
         qint64 statements = 0;
@@ -180,23 +184,23 @@ int main(int argc, char **argv)
             const double b = timeMs([&] { bareAggregate(bare.db(), caseBlind); });
             stale.subjectMs = round == 0 ? s : qMin(stale.subjectMs, s);
             stale.baselineMs = round == 0 ? b : qMin(stale.baselineMs, b);
+            stale.subjectRuns << s;
+            stale.baselineRuns << b;
             statements = db->statementCount();
         }
         report(QStringLiteral("rebuild, every card written"), driver, stale, 2.5,
                QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()));
-        const Pair settled = measurePair(
-            4,
-            [&] {
-                db->resetCounts();
-                written = rebuildCardBalances(*db, QStringLiteral("01"));
-                statements = db->statementCount();
-            },
-            [&] { bareAggregate(bare.db(), caseBlind); });
-        report(QStringLiteral("rebuild, caches right"), driver, settled, 2.0,
-               QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()));
-        const Pair foldingPair = measurePair(3, [&] { rebuildCardBalances(*db, QStringLiteral("01")); },
-                                             [&] { bareAggregate(bare.db(), folding); });
-        report(QStringLiteral("rebuild vs case-folding aggregate"), driver, foldingPair, 0, QString());
+        // The steady rebuild, counted.
+        const auto steady = [&] {
+            db->resetCounts();
+            written = rebuildCardBalances(*db, QStringLiteral("01"));
+            statements = db->statementCount();
+        };
+        const auto counted = [&] { return QStringLiteral("%1 statements, %2 rows written").arg(statements).arg(written.total()); };
+        const Pair settled = measurePair(4, steady, [&] { bareAggregate(bare.db(), caseBlind); });
+        report(QStringLiteral("rebuild, caches right"), driver, settled, 2.0, counted());
+        const Pair groupedPair = measurePair(5, steady, [&] { bareAggregate(bare.db(), grouped); });
+        report(QStringLiteral("caches right, vs one grouped read"), driver, groupedPair, 2.0, counted());
 
         measureWaits(*db, t->params(), cards, false);
         measureWaits(*db, t->params(), cards, true);

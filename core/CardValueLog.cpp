@@ -4,14 +4,25 @@
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 #include "core/Prompter.h"
+#include "core/SqliteLibrary.h"
 #include "core/TimeStampedKey.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 #include <exception>
 #include <optional>
 
@@ -381,6 +392,339 @@ void addLogSums(QSqlQuery &q, bool postgres, LogSumsByCode *out)
     q.finish();
 }
 
+// ---- SQLite: the log's sums by an aggregate function of the rebuild ----
+//
+// Summed in SQL, every log row goes through a dozen conditional sums, each
+// telling its operation and store apart again in SQLite's interpreter, and
+// through a comparison of two case-blind group columns: several times one
+// plain grouped read of the log. The function below, registered on the
+// connection, takes each row of the card index once, in the index's order,
+// tells its kind, operation and store apart once and adds it to the sums of
+// its card and kind; one call returns the sums of every card it saw, as
+// one value. The plain SQL form stays for a driver whose SQLite library
+// does not offer what the function needs.
+
+std::atomic<bool> g_logSumsFunctionEnabled{true};
+
+// The calls of SQLite's C interface that the function needs, found in the
+// library the driver runs on (sqlite3.h gives their meaning).
+struct SqliteCalls
+{
+    using Callback = void (*)(void *context, int argc, void **argv);
+    int (*createFunction)(void *db, const char *name, int argc, int textRep, void *app, Callback function,
+                          Callback step, void (*final)(void *context), void (*destroy)(void *)) = nullptr;
+    int (*prepare)(void *db, const char *sql, int bytes, void **statement, const char **tail) = nullptr;
+    int (*finalize)(void *statement) = nullptr;
+    void *(*aggregateContext)(void *context, int bytes) = nullptr;
+    int (*valueNumericType)(void *value) = nullptr;
+    const unsigned char *(*valueText)(void *value) = nullptr;
+    int (*valueBytes)(void *value) = nullptr;
+    long long (*valueInt64)(void *value) = nullptr;
+    double (*valueDouble)(void *value) = nullptr;
+    void (*resultBlob)(void *context, const void *data, int bytes, void (*destructor)(void *)) = nullptr;
+    void (*resultErrorNoMem)(void *context) = nullptr;
+    bool complete = false;
+};
+
+constexpr int kSqliteOk = 0;
+constexpr int kSqliteUtf8 = 1;
+constexpr int kSqliteInteger = 1;
+constexpr int kSqliteNull = 5;
+const auto kSqliteTransient = reinterpret_cast<void (*)(void *)>(-1);
+constexpr const char *kLogSumsFunction = "lumba_card_log_sums";
+// The index's columns: CardCode, CardTypeID, OpTypeFlag, HotelID,
+// CardValue, JiFenValue, ZsCardValue, GzCheckMoney.
+constexpr int kLogSumsArguments = 8;
+
+// Looked up once, by the first rebuild on SQLite.
+const SqliteCalls &sqliteCalls(const QSqlDatabase &db)
+{
+    static const SqliteCalls calls = [&db] {
+        SqliteCalls c;
+        auto find = [&db](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(sqliteLibraryFunction(db, name));
+            return function != nullptr;
+        };
+        c.complete = find(c.createFunction, "sqlite3_create_function_v2") && find(c.prepare, "sqlite3_prepare_v2")
+                     && find(c.finalize, "sqlite3_finalize") && find(c.aggregateContext, "sqlite3_aggregate_context")
+                     && find(c.valueNumericType, "sqlite3_value_numeric_type") && find(c.valueText, "sqlite3_value_text")
+                     && find(c.valueBytes, "sqlite3_value_bytes") && find(c.valueInt64, "sqlite3_value_int64")
+                     && find(c.valueDouble, "sqlite3_value_double") && find(c.resultBlob, "sqlite3_result_blob")
+                     && find(c.resultErrorNoMem, "sqlite3_result_error_nomem");
+        return c;
+    }();
+    return calls;
+}
+
+// The calls the function itself uses, set before it is first registered.
+std::atomic<const SqliteCalls *> g_sqlite{nullptr};
+
+// The sums of one card and kind, in the order the function hands them over.
+enum SumField {
+    kSumRows, kSumValue, kSumPoints, kSumXfRows, kSumXfValue, kSumXfPoints, kSumXfOnAccount, kSumXfMineRows, kSumXfMineValue, kSumCzMineRows,
+    kSumCzMineValue, kSumCzMineGift, kSumFields
+};
+
+struct CardKindSums
+{
+    int kind = 0;
+    std::string code; // as the first of its rows spells it
+    std::array<int64_t, kSumFields> sums{};
+};
+
+struct LogSumsAccumulator
+{
+    std::string store;    // this store's code, as the rows are compared with it
+    std::string kindText; // the kind as the last row spelt it, and its LogKind
+    int kind = -1;
+    std::vector<CardKindSums> cards;
+};
+
+// This store's code for the statement this thread is running: the function
+// is called back while the statement steps, on the thread that runs it.
+thread_local std::string t_logSumsStore;
+
+inline unsigned char foldAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Equal as SQLite's NOCASE compares: ASCII letters folded, the rest byte by byte.
+bool sameFolded(const unsigned char *a, size_t n, const unsigned char *b, size_t m)
+{
+    if (n != m)
+        return false;
+    if (n == 0 || std::memcmp(a, b, n) == 0)
+        return true;
+    for (size_t i = 0; i < n; ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+bool sameFolded(const unsigned char *a, size_t n, const std::string &b)
+{
+    return sameFolded(a, n, reinterpret_cast<const unsigned char *>(b.data()), b.size());
+}
+
+// The LogKind of a kind as logged, -1 for one the rebuild leaves alone.
+int functionLogKind(const unsigned char *kind, size_t n)
+{
+    static constexpr std::string_view kinds[kLogKinds] = {"idcard", "jifencard", "jicicard", "shiduancard", "guazhang"};
+    for (int i = 0; i < kLogKinds; ++i)
+        if (sameFolded(kind, n, reinterpret_cast<const unsigned char *>(kinds[i].data()), kinds[i].size()))
+            return i;
+    return -1;
+}
+
+// Whether a text of two letters is the operation code given in lower case.
+inline bool isOperation(const unsigned char *op, size_t n, char first, char second)
+{
+    return n == 2 && foldAscii(op[0]) == first && foldAscii(op[1]) == second;
+}
+
+// An amount in ten-thousandths, as Money reads the number SQLite holds.
+inline int64_t rawAmount(const SqliteCalls &c, void *value)
+{
+    switch (c.valueNumericType(value)) {
+    case kSqliteNull:
+        return 0;
+    case kSqliteInteger:
+        return Money::fromYuan(c.valueInt64(value)).raw();
+    default:
+        return Money::fromDouble(c.valueDouble(value)).raw();
+    }
+}
+
+// The row's text column: its UTF-8 bytes and their number (none for NULL).
+inline const unsigned char *textOf(const SqliteCalls &c, void *value, size_t *bytes)
+{
+    const unsigned char *text = c.valueText(value);
+    *bytes = text ? size_t(c.valueBytes(value)) : 0;
+    return text;
+}
+
+// Arguments: CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue,
+// JiFenValue, ZsCardValue, GzCheckMoney of one row of the card index.
+void logSumsStep(void *context, int, void **argv)
+{
+    const SqliteCalls &c = *g_sqlite.load(std::memory_order_acquire);
+    auto **slot = static_cast<LogSumsAccumulator **>(c.aggregateContext(context, sizeof(LogSumsAccumulator *)));
+    if (!slot)
+        return; // SQLite has reported that it ran out of memory
+    try {
+        if (!*slot) {
+            *slot = new LogSumsAccumulator;
+            (*slot)->store = t_logSumsStore;
+        }
+        LogSumsAccumulator &acc = **slot;
+        size_t codeBytes = 0;
+        size_t kindBytes = 0;
+        const unsigned char *code = textOf(c, argv[0], &codeBytes);
+        const unsigned char *kindText = textOf(c, argv[1], &kindBytes);
+        if (!code || !kindText)
+            return;
+        // A card's rows mostly spell their kind alike: it is told apart
+        // again only when its spelling changes.
+        if (kindBytes != acc.kindText.size() || std::memcmp(kindText, acc.kindText.data(), kindBytes) != 0) {
+            acc.kindText.assign(reinterpret_cast<const char *>(kindText), kindBytes);
+            acc.kind = functionLogKind(kindText, kindBytes);
+        }
+        if (acc.kind < 0)
+            return;
+        // The index keeps each card's rows of one kind together.
+        if (acc.cards.empty() || acc.cards.back().kind != acc.kind || !sameFolded(code, codeBytes, acc.cards.back().code)) {
+            acc.cards.emplace_back();
+            acc.cards.back().kind = acc.kind;
+            acc.cards.back().code.assign(reinterpret_cast<const char *>(code), codeBytes);
+        }
+        auto &s = acc.cards.back().sums;
+        const int64_t value = rawAmount(c, argv[4]);
+        const int64_t points = rawAmount(c, argv[5]);
+        ++s[kSumRows];
+        s[kSumValue] += value;
+        s[kSumPoints] += points;
+        size_t opBytes = 0;
+        const unsigned char *op = textOf(c, argv[2], &opBytes);
+        const bool xf = isOperation(op, opBytes, 'x', 'f');
+        if (!xf && !isOperation(op, opBytes, 'c', 'z'))
+            return;
+        size_t storeBytes = 0;
+        const unsigned char *store = textOf(c, argv[3], &storeBytes);
+        const bool mine = store && sameFolded(store, storeBytes, acc.store);
+        if (xf) {
+            ++s[kSumXfRows];
+            s[kSumXfValue] += value;
+            s[kSumXfPoints] += points;
+            s[kSumXfOnAccount] += value + rawAmount(c, argv[7]);
+            if (mine) {
+                ++s[kSumXfMineRows];
+                s[kSumXfMineValue] += value;
+            }
+        } else if (mine) {
+            ++s[kSumCzMineRows];
+            s[kSumCzMineValue] += value;
+            s[kSumCzMineGift] += rawAmount(c, argv[6]);
+        }
+    } catch (...) {
+        c.resultErrorNoMem(context);
+    }
+}
+
+// The sums as one value: per card and kind, the kind and the code's length
+// (two 32-bit numbers), the code's bytes and the sums (64-bit numbers).
+void logSumsFinal(void *context)
+{
+    const SqliteCalls &c = *g_sqlite.load(std::memory_order_acquire);
+    auto **slot = static_cast<LogSumsAccumulator **>(c.aggregateContext(context, 0));
+    if (!slot || !*slot)
+        return; // no rows: NULL
+    std::unique_ptr<LogSumsAccumulator> acc(*slot);
+    *slot = nullptr;
+    try {
+        std::string out;
+        for (const CardKindSums &card : acc->cards) {
+            const int32_t head[2] = {card.kind, int32_t(card.code.size())};
+            out.append(reinterpret_cast<const char *>(head), sizeof head);
+            out.append(card.code);
+            out.append(reinterpret_cast<const char *>(card.sums.data()), sizeof card.sums);
+        }
+        if (out.size() > size_t(std::numeric_limits<int>::max()))
+            throw std::bad_alloc();
+        c.resultBlob(context, out.data(), int(out.size()), kSqliteTransient);
+    } catch (...) {
+        c.resultErrorNoMem(context);
+    }
+}
+
+// Registers the function on the connection unless it is there already
+// (registering it again would make SQLite drop the connection's prepared
+// statements); false when it cannot be had.
+bool logSumsFunction(Db &db)
+{
+    if (!g_logSumsFunctionEnabled.load())
+        return false;
+    const QSqlDatabase handle = db.handle();
+    void *connection = sqliteConnection(handle);
+    const SqliteCalls &c = sqliteCalls(handle);
+    if (!connection || !c.complete)
+        return false;
+    g_sqlite.store(&c, std::memory_order_release);
+    const QByteArray probe = QByteArray("SELECT ") + kLogSumsFunction + "(?, ?, ?, ?, ?, ?, ?, ?)";
+    void *statement = nullptr;
+    const bool there = c.prepare(connection, probe.constData(), -1, &statement, nullptr) == kSqliteOk;
+    if (statement)
+        c.finalize(statement);
+    return there
+           || c.createFunction(connection, kLogSumsFunction, kLogSumsArguments, kSqliteUtf8, nullptr, nullptr,
+                               &logSumsStep, &logSumsFinal, nullptr)
+                  == kSqliteOk;
+}
+
+// The function over the card index, which holds every column it takes
+// and keeps each card's rows together.
+QString functionLogSumsSql(const QString &filter)
+{
+    return QStringLiteral("SELECT %1(CardCode, CardTypeID, OpTypeFlag, HotelID, CardValue, JiFenValue, ZsCardValue,"
+                          " GzCheckMoney) FROM HY_CardValueOpLog INDEXED BY HY_CardValueOpLog_Card %2")
+        .arg(QLatin1String(kLogSumsFunction), filter);
+}
+
+// Reads the function's value into the sums, adding to what is there.
+void addFunctionLogSums(QSqlQuery &q, LogSumsByCode *out)
+{
+    while (q.next()) {
+        const QByteArray all = q.value(0).toByteArray();
+        const char *p = all.constData();
+        const char *end = p + all.size();
+        while (p < end) {
+            int32_t head[2];
+            std::array<int64_t, kSumFields> sums;
+            if (end - p < qsizetype(sizeof head))
+                throw DbError(QStringLiteral("card log sums cut short"));
+            std::memcpy(head, p, sizeof head);
+            p += sizeof head;
+            if (head[0] < 0 || head[0] >= kLogKinds || head[1] < 0 || end - p < qsizetype(head[1]) + qsizetype(sizeof sums))
+                throw DbError(QStringLiteral("card log sums cut short"));
+            const QString code = QString::fromUtf8(p, head[1]);
+            p += head[1];
+            std::memcpy(sums.data(), p, sizeof sums);
+            p += sizeof sums;
+            LogSums s;
+            s.rows = int(sums[kSumRows]);
+            s.value = Money::fromRaw(sums[kSumValue]);
+            s.points = Money::fromRaw(sums[kSumPoints]);
+            s.xfRows = int(sums[kSumXfRows]);
+            s.xfValue = Money::fromRaw(sums[kSumXfValue]);
+            s.xfPoints = Money::fromRaw(sums[kSumXfPoints]);
+            s.xfOnAccount = Money::fromRaw(sums[kSumXfOnAccount]);
+            s.xfMineRows = int(sums[kSumXfMineRows]);
+            s.xfMineValue = Money::fromRaw(sums[kSumXfMineValue]);
+            s.czMineRows = int(sums[kSumCzMineRows]);
+            s.czMineValue = Money::fromRaw(sums[kSumCzMineValue]);
+            s.czMineGift = Money::fromRaw(sums[kSumCzMineGift]);
+            (*out)[foldCode(code, false)][head[0]] += s;
+        }
+    }
+    q.finish();
+}
+
+// SQLite: sums the log rows the filter names (its values after the
+// store's), by the function where it can be had, else in plain SQL.
+void sumSqliteLog(Db &db, bool withFunction, const QString &hotelId, const QString &filter, const QVariantList &values,
+                  LogSumsByCode *out)
+{
+    if (withFunction) {
+        t_logSumsStore = hotelId.toStdString();
+        auto forget = qScopeGuard([] { t_logSumsStore.clear(); });
+        QSqlQuery q = db.exec(functionLogSumsSql(filter), values);
+        addFunctionLogSums(q, out);
+        return;
+    }
+    QSqlQuery q = db.exec(logSumsSql(false, hotelId, filter), storeParams(false, hotelId) + values);
+    addLogSums(q, false, out);
+}
+
 // A cached balance column: empty when NULL, which always counts as wrong.
 using Cached = std::optional<Money>;
 
@@ -430,18 +774,20 @@ CardRows readCardRows(Db &db)
 {
     const bool pg = db.isPostgres();
     // PostgreSQL folds the codes itself, as it does for the log's sums, and
-    // gives each row's version.
-    const QString key = pg ? QStringLiteral("lower(CAST(%1 AS TEXT)), CAST(xmin AS TEXT)") : QStringLiteral("%1, ''");
+    // gives each row's version; SQLite's are folded here.
+    auto key = [pg](const char *column) {
+        return pg ? QStringLiteral(", lower(CAST(%1 AS TEXT)), CAST(xmin AS TEXT)").arg(QLatin1String(column)) : QString();
+    };
     CardRows out;
     QSqlQuery m = db.exec(QStringLiteral("SELECT CardCode, CardGroupID, MoneyOrTimes, NowJiFen, XFMoneyOrTimes, CzSumMoney,"
-                                         " PrvRealDate, %1 FROM HY_Member")
-                              .arg(key.arg(QStringLiteral("CardCode"))));
+                                         " PrvRealDate%1 FROM HY_Member")
+                              .arg(key("CardCode")));
     out.reserve(m.size() > 0 ? m.size() : 0);
     while (m.next()) {
         CardRow r;
         r.code = m.value(0).toString();
         r.key = pg ? m.value(7).toString() : foldCode(r.code, false);
-        r.version = m.value(8).toString();
+        r.version = pg ? m.value(8).toString() : QString();
         r.kind = logKindOf(m.value(1).toString(), pg);
         if (r.kind == kGuaZhang)
             r.kind = -1;
@@ -452,8 +798,8 @@ CardRows readCardRows(Db &db)
         }
         out.insert(rowKey(false, r.key), r);
     }
-    QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate, %1 FROM HY_QianYueKF")
-                              .arg(key.arg(QStringLiteral("WldwID"))));
+    QSqlQuery c = db.exec(QStringLiteral("SELECT WldwID, GuaZhangMoney, NowJiFen, XFMoneyOrTimes, PrvRealDate%1 FROM HY_QianYueKF")
+                              .arg(key("WldwID")));
     while (c.next()) {
         CardRow r;
         r.client = true;
@@ -463,7 +809,7 @@ CardRows readCardRows(Db &db)
             r.cached[i] = cachedValue(c.value(1 + i));
         r.lastChange = c.value(4).toString();
         r.key = pg ? c.value(5).toString() : foldCode(r.code, false);
-        r.version = c.value(6).toString();
+        r.version = pg ? c.value(6).toString() : QString();
         out.insert(rowKey(true, r.key), r);
     }
     return out;
@@ -593,7 +939,9 @@ void writeChanges(Db &db, bool client, const QList<QPair<QString, RowChange>> &c
 // SQLite: the log is read in this many parts, each the rows of a range of
 // card codes, each a statement of its own: with the rollback journal (two
 // attached files) a writer at another workstation can commit between two
-// parts and waits at most for one of them, not for the whole read.
+// parts and waits at most for one of them, not for the whole read. (In WAL
+// mode the rebuild's function reads it in one statement: each part's end
+// costs a comparison of codes at every row.)
 constexpr int kSqliteParts = 8;
 
 // PostgreSQL: the log is read in one statement of this many parts, each the
@@ -652,6 +1000,43 @@ std::pair<QString, QVariantList> partedLogSums(const CardRows &cards, const QStr
     return {selects.join(QStringLiteral(" UNION ALL ")), params};
 }
 
+// SQLite: the schemas of the connection's files (its own and those
+// attached).
+QStringList sqliteSchemas(Db &db)
+{
+    QStringList schemas;
+    for (const QSqlRecord &file : db.rows(QStringLiteral("PRAGMA database_list"))) {
+        QString schema = file.value(1).toString();
+        if (schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            continue;
+        schema.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        schemas << QLatin1Char('"') + schema + QLatin1Char('"');
+    }
+    return schemas;
+}
+
+// SQLite: the data versions of the files, which change whenever another
+// connection commits to them.
+QString sqliteDataVersions(Db &db, const QStringList &schemas)
+{
+    QStringList versions;
+    for (const QString &schema : schemas)
+        versions << db.scalar(QStringLiteral("PRAGMA %1.data_version").arg(schema)).toString();
+    return versions.join(QLatin1Char(' '));
+}
+
+// SQLite: whether every file runs in WAL mode, where readers hold up no
+// writer.
+bool sqliteAllWal(Db &db, const QStringList &schemas)
+{
+    for (const QString &schema : schemas)
+        if (db.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)).toString().compare(QLatin1String("wal"),
+                                                                                                Qt::CaseInsensitive)
+            != 0)
+            return false;
+    return true;
+}
+
 // The card codes of the rows as one JSON array, for a statement that
 // names them all.
 QString codesJson(const QStringList &codes)
@@ -675,7 +1060,10 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     // so that a card charged in between shows as changed below. SQLite's
     // rows carry no version: the last log row as the read begins tells the
     // rows logged since, whose cards have changed even where a charge and
-    // its return leave the card's values as they were.
+    // its return leave the card's values as they were; and the files' data
+    // versions tell whether any other connection wrote at all meanwhile.
+    const QStringList files = pg ? QStringList() : sqliteSchemas(db);
+    const QString versionsBefore = pg ? QString() : sqliteDataVersions(db, files);
     const qint64 lastLogged =
         pg ? 0 : db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM HY_CardValueOpLog")).toLongLong();
     const CardRows before = readCardRows(db);
@@ -683,6 +1071,7 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         probe(CardRebuildPoint::CardsRead);
     LogSumsByCode sums;
     sums.reserve(before.size());
+    const bool withFunction = !pg && logSumsFunction(db);
     if (pg) {
         // One statement over the whole log; a snapshot keeps it from
         // holding up any writer. Within it no scan is split between
@@ -696,6 +1085,10 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         QSqlQuery q = db.exec(sql, params);
         addLogSums(q, true, &sums);
         read.commit();
+    } else if (withFunction && sqliteAllWal(db, files)) {
+        // The function over the whole log in one statement: in WAL mode a
+        // reader holds up no writer.
+        sumSqliteLog(db, true, hotelId, QString(), {}, &sums);
     } else {
         // The card codes in the order of the log's card index (NOCASE:
         // ASCII letters folded, then the bytes), cut into ranges; log rows
@@ -709,10 +1102,8 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
             const qsizetype to = n * (part + 1) / kSqliteParts - 1;
             if (to < from)
                 continue;
-            QVariantList params = storeParams(false, hotelId);
-            params << QString::fromUtf8(keys.at(from)) << QString::fromUtf8(keys.at(to));
-            QSqlQuery q = db.exec(logSumsSql(false, hotelId, QStringLiteral("WHERE CardCode >= ? AND CardCode <= ?")), params);
-            addLogSums(q, false, &sums);
+            sumSqliteLog(db, withFunction, hotelId, QStringLiteral("WHERE CardCode >= ? AND CardCode <= ?"),
+                         {QString::fromUtf8(keys.at(from)), QString::fromUtf8(keys.at(to))}, &sums);
         }
     }
     if (probe)
@@ -723,15 +1114,16 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     // changed since it was read is summed again from the log as it now
     // stands (the log's card index serves that), so no charge made during
     // the read is lost. On PostgreSQL the rows' versions tell whether any
-    // was written since; only then are the rows read again.
+    // was written since; on SQLite the files' data versions, and only when
+    // another connection wrote are the rows read again.
     CardRebuildCounts counts;
     Db::Transaction tx(db);
     if (pg)
         db.exec(QStringLiteral("LOCK TABLE HY_Member, HY_QianYueKF IN SHARE ROW EXCLUSIVE MODE"));
-    const bool reread = !pg || writtenSince(db, before);
+    const bool reread = pg ? writtenSince(db, before) : sqliteDataVersions(db, files) != versionsBefore;
     const CardRows now = reread ? readCardRows(db) : before;
     QSet<QString> loggedSince; // SQLite: the cards of log rows added since the read began
-    if (!pg) {
+    if (!pg && reread) {
         QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT CardCode FROM HY_CardValueOpLog WHERE rowid > ?"), {lastLogged});
         while (q.next())
             loggedSince.insert(foldCode(q.value(0).toString(), false));
@@ -747,13 +1139,16 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
         }
     }
     if (!changed.isEmpty()) {
-        const QString named = pg ? QStringLiteral("WHERE lower(CAST(CardCode AS TEXT)) IN (SELECT lower(value) FROM "
-                                                  "json_array_elements_text(CAST(? AS JSON)))")
-                                 : QStringLiteral("WHERE CardCode IN (SELECT value FROM json_each(?))");
-        QVariantList params = storeParams(pg, hotelId);
-        params << codesJson(changed);
-        QSqlQuery q = db.exec(logSumsSql(pg, hotelId, named), params);
-        addLogSums(q, pg, &sums);
+        if (pg) {
+            QSqlQuery q = db.exec(logSumsSql(true, hotelId,
+                                             QStringLiteral("WHERE lower(CAST(CardCode AS TEXT)) IN (SELECT lower(value) FROM "
+                                                            "json_array_elements_text(CAST(? AS JSON)))")),
+                                  storeParams(true, hotelId) + QVariantList{codesJson(changed)});
+            addLogSums(q, true, &sums);
+        } else {
+            sumSqliteLog(db, withFunction, hotelId, QStringLiteral("WHERE CardCode IN (SELECT value FROM json_each(?))"),
+                         {codesJson(changed)}, &sums);
+        }
     }
     QList<QPair<QString, RowChange>> memberChanges;
     QList<QPair<QString, RowChange>> clientChanges;
@@ -772,6 +1167,11 @@ CardRebuildCounts rebuildCardBalances(Db &db, const QString &hotelId, const Card
     writeChanges(db, true, clientChanges);
     tx.commit();
     return counts;
+}
+
+void setCardLogSumsFunctionEnabled(bool enabled)
+{
+    g_logSumsFunctionEnabled = enabled;
 }
 
 bool RecalcCardBalances(TPubDM &dm, const QString &hotelId)

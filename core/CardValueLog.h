@@ -178,6 +178,12 @@ using CardRebuildProbe = std::function<void(CardRebuildPoint)>;
 // rows, are written. Throws DbError.
 CardRebuildCounts rebuildCardBalances(Db &headOffice, const QString &hotelId, const CardRebuildProbe &probe = {});
 
+// SQLite: the rebuild sums the log with an aggregate function of its own,
+// registered on the connection, when the driver's SQLite library offers
+// what that needs; otherwise in plain SQL. Tests switch the function off
+// to cover the plain form as well.
+void setCardLogSumsFunctionEnabled(bool enabled);
+
 // The service: opens the database module's head-office connection
 // silently and rebuilds with the store given (the logged-in operator's).
 // False when the head office is unreachable. Throws DbError. The main

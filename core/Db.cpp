@@ -1,6 +1,7 @@
 #include "core/Db.h"
 #include "core/Environment.h"
 #include "core/Money.h"
+#include "core/SqliteLibrary.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -165,30 +166,12 @@ int waitForTurn(void *, int tries)
 // SQLite's sqlite3_busy_handler().
 using SetBusyHandler = int (*)(void *db, int (*handler)(void *, int), void *arg);
 
-// The busy handler is set through the SQLite library the driver itself runs
-// on: the one its plugin brought in (or the plugin itself, when it carries
-// its own copy), found from the driver's code. The programs do not link
-// SQLite themselves, so that one working on PostgreSQL never loads it.
-SetBusyHandler findBusyHandlerSetter(const QSqlDriver *driver)
-{
-    Dl_info info;
-    if (!dladdr(driver->metaObject(), &info) || !info.dli_fname)
-        return nullptr;
-    void *plugin = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (!plugin)
-        return nullptr;
-    // The plugin and what it loaded, searched in its own order.
-    const auto set = reinterpret_cast<SetBusyHandler>(dlsym(plugin, "sqlite3_busy_handler"));
-    dlclose(plugin);
-    return set;
-}
-
 // Looked up once, by the first SQLite connection: the look-up waits for
 // the dynamic loader, which may be busy for a while on another thread while
 // a program starts.
-SetBusyHandler busyHandlerSetter(const QSqlDriver *driver)
+SetBusyHandler busyHandlerSetter(const QSqlDatabase &db)
 {
-    static const SetBusyHandler set = findBusyHandlerSetter(driver);
+    static const auto set = reinterpret_cast<SetBusyHandler>(sqliteLibraryFunction(db, "sqlite3_busy_handler"));
     return set;
 }
 
@@ -204,6 +187,31 @@ QString setJournalMode(QSqlDatabase db, const QString &schema, const QString &mo
 }
 
 } // namespace
+
+void *sqliteConnection(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    const QVariant native = driver ? driver->handle() : QVariant();
+    if (!native.isValid() || qstrcmp(native.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<void *const *>(native.constData());
+}
+
+void *sqliteLibraryFunction(const QSqlDatabase &db, const char *name)
+{
+    // The library is found from the driver's own code.
+    const QSqlDriver *driver = db.driver();
+    Dl_info info;
+    if (!driver || !dladdr(driver->metaObject(), &info) || !info.dli_fname)
+        return nullptr;
+    void *plugin = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!plugin)
+        return nullptr;
+    // The plugin and what it loaded, searched in its own order.
+    void *function = dlsym(plugin, name);
+    dlclose(plugin);
+    return function;
+}
 
 QStringList Db::pluginFolders()
 {
@@ -254,13 +262,10 @@ QSqlDriver *Db::driverFromPlugin(DbDriver driver, const QStringList &folders, QT
 bool Db::setUpSqlite(QString *error)
 {
     QSqlDatabase db = handle();
-    const QVariant native = db.driver()->handle();
-    if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0) {
-        const SetBusyHandler setBusyHandler = busyHandlerSetter(db.driver());
-        void *h = *static_cast<void *const *>(native.constData());
-        if (h && setBusyHandler)
+    if (void *h = sqliteConnection(db)) {
+        if (const SetBusyHandler setBusyHandler = busyHandlerSetter(db))
             setBusyHandler(h, &waitForTurn, nullptr);
-        else if (h)
+        else
             qWarning("SQLite's busy handler not found: writers wait with the driver's own timeout");
     }
     QSqlQuery q(db);

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 using namespace lumba;
@@ -83,6 +84,7 @@ private slots:
     void chargeAndReturnDuringRebuild();
     void rebuildOverMixedCaseCodes();
     void rebuildManyCards();
+    void rebuildInPlainSql();
 };
 
 void TestCardValueLog::onePerCardKind_data()
@@ -679,6 +681,18 @@ void TestCardValueLog::rebuildManyCards()
         QCOMPARE(c.cz, m(100 + i));
     }
     QCOMPARE(rebuildCardBalances(zd, QStringLiteral("01")).total(), 0);
+}
+
+// The same rebuilds where SQLite's rebuild sums the log in plain SQL, as it
+// does when the driver's SQLite library lacks what its own function needs.
+void TestCardValueLog::rebuildInPlainSql()
+{
+    setCardLogSumsFunctionEnabled(false);
+    auto restore = qScopeGuard([] { setCardLogSumsFunctionEnabled(true); });
+    rebuildTwoStores();
+    rebuildOverMixedCaseCodes();
+    chargeAndReturnDuringRebuild();
+    rebuildManyCards();
 }
 
 QTEST_MAIN(TestCardValueLog)
