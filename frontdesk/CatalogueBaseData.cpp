@@ -121,7 +121,7 @@ const RowTable<ShiftRow> &shiftTable()
 const QList<PlaceCategory> &placeCategories()
 {
     static const QList<PlaceCategory> list = {
-        {QStringLiteral("MR"), QStringLiteral("Lumba")}, {QStringLiteral("MF"), QStringLiteral("美发")},
+        {QStringLiteral("MR"), QStringLiteral("美容")}, {QStringLiteral("MF"), QStringLiteral("美发")},
         {QStringLiteral("CD"), QStringLiteral("场地")},  {QStringLiteral("SP"), QStringLiteral("手牌")},
         {QStringLiteral("MZ"), QStringLiteral("沐足")},
     };

@@ -80,7 +80,7 @@ struct ShiftRow
 };
 
 // The place-type categories in the order the editor offers them, with the
-// caption of the choice list ("MR Lumba") and of the grid ("Lumba").
+// caption of the choice list ("MR 美容") and of the grid ("美容").
 struct PlaceCategory
 {
     QString code;

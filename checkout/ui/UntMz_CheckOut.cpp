@@ -324,6 +324,8 @@ QWidget *TFrmMz_CheckOut::buildGroupBar()
         couponColumns, rowId, [this](int row, const QString &typed) { couponDiscountTyped(row, typed); });
     m_tickets = std::make_unique<RowTableModel<TicketCouponRow>>(ticketColumns, rowId);
 
+    // A group: its grid, and beside it the total and the group's own
+    // fields and buttons, so that an open group stays low.
     auto makeGroup = [&](QGroupBox *&box, QPushButton *&header, const QString &caption, const QString &name,
                          QTableView *&grid, const QString &gridName, QAbstractItemModel *model, const QString &valueName,
                          const QString &valueCaption) {
@@ -331,29 +333,43 @@ QWidget *TFrmMz_CheckOut::buildGroupBar()
         header->setCheckable(true);
         box = new QGroupBox(groupBar);
         box->setObjectName(name);
-        auto *bl = new QVBoxLayout(box);
+        auto *bl = new QHBoxLayout(box);
         bl->setContentsMargins(2, 2, 2, 2);
         grid = makeRowGrid(box, gridName, 30);
         grid->setModel(model);
-        grid->setMinimumHeight(96);
+        grid->setMinimumHeight(72);
         grid->setMaximumHeight(130);
-        bl->addWidget(grid);
+        bl->addWidget(grid, 1);
+        auto *side = new QVBoxLayout;
         auto *line = new QGridLayout;
         addEdit(line, 0, 0, valueName, valueCaption, true);
         line->setColumnStretch(2, 1);
-        bl->addLayout(line);
+        side->addLayout(line);
+        side->addStretch(1);
+        bl->addLayout(side);
         v->addWidget(header);
         v->addWidget(box);
         connect(header, &QPushButton::toggled, box, &QWidget::setVisible);
+        return side;
     };
-    makeGroup(gbTaoQuan, btnTaoQuanBar, QStringLiteral("套券消费"), QStringLiteral("gbTaoQuan"), TaoQuanGrid,
+    QVBoxLayout *couponSide = makeGroup(gbTaoQuan, btnTaoQuanBar, QStringLiteral("套券消费"), QStringLiteral("gbTaoQuan"), TaoQuanGrid,
               QStringLiteral("TaoQuanGrid"), m_coupons.get(), QStringLiteral("EdtTaoQuanValue"), QStringLiteral("套券金额"));
-    makeGroup(gbTaoPiao, btnTaoPiaoBar, QStringLiteral("套票消费"), QStringLiteral("gbTaoPiao"), DBGridEh2,
+    QVBoxLayout *ticketSide = makeGroup(gbTaoPiao, btnTaoPiaoBar, QStringLiteral("套票消费"), QStringLiteral("gbTaoPiao"), DBGridEh2,
               QStringLiteral("DBGridEh2"), m_tickets.get(), QStringLiteral("EdtTaoPiaoValue"), QStringLiteral("套票金额"));
+    // One group open at a time: with both, the window outgrew a 768-line
+    // screen and pushed the settle and exit buttons below it.
+    connect(btnTaoQuanBar, &QPushButton::toggled, this, [this](bool open) {
+        if (open)
+            btnTaoPiaoBar->setChecked(false);
+    });
+    connect(btnTaoPiaoBar, &QPushButton::toggled, this, [this](bool open) {
+        if (open)
+            btnTaoQuanBar->setChecked(false);
+    });
     auto *codeLine = new QGridLayout;
     addEdit(codeLine, 0, 0, QStringLiteral("EdtTaoPiaoCode"), QStringLiteral("套票号"), false)->setAlignment(Qt::AlignLeft);
     codeLine->setColumnStretch(2, 1);
-    static_cast<QVBoxLayout *>(gbTaoPiao->layout())->insertLayout(0, codeLine);
+    ticketSide->insertLayout(0, codeLine);
     // The coupon group's offsets act on the coupon row chosen in its grid
     // (by hand: on the line chosen in the line grid); the ticket group's
     // "删除" on the ticket row chosen.
@@ -363,7 +379,7 @@ QWidget *TFrmMz_CheckOut::buildGroupBar()
     btnClearTq = touchButton(QStringLiteral("清零"), QStringLiteral("btnClearTq"), gbTaoQuan);
     couponButtons->addWidget(btnClearTq);
     couponButtons->addStretch(1);
-    static_cast<QVBoxLayout *>(gbTaoQuan->layout())->addLayout(couponButtons);
+    couponSide->insertLayout(1, couponButtons);
     btnClearTp = touchButton(QStringLiteral("删除"), QStringLiteral("btnClearTp"), gbTaoPiao);
     codeLine->addWidget(btnClearTp, 0, 3);
     connect(btnClearTq, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnClearTqClick);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcWin, "lumba.window")
@@ -38,6 +39,31 @@ void TFrmPub_UntRightMain::showEvent(QShowEvent *e)
     ApplyOperatorIme(this);
     pgc->setCurrentIndex(0);
 }
+
+namespace {
+
+// Puts the focus on the first field of the page shown when it stands on one
+// of the bar's buttons (or nowhere).
+void focusFirstField(QWidget *window, QTabWidget *pages, const QList<QWidget *> &bar)
+{
+    QWidget *focused = window->focusWidget();
+    if (focused && !bar.contains(focused))
+        return;
+    QWidget *page = pages->currentWidget();
+    if (!page)
+        return;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if (qobject_cast<QAbstractButton *>(w) || !w->isEnabled() || !w->isVisibleTo(window)
+            || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+} // namespace
 
 TFrmPub_UntPopWin::TFrmPub_UntPopWin(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
@@ -65,6 +91,13 @@ void TFrmPub_UntPopWin::showEvent(QShowEvent *e)
             move(s->availableGeometry().center() - rect().center());
         fitIntoScreen(this); // the title bar too
     }
+    // The editor opens on its first field, never on a button of its bar,
+    // where Enter would delete or leave; an editor that put the focus on a
+    // field of its own keeps it.
+    QTimer::singleShot(0, this, [self = QPointer<TFrmPub_UntPopWin>(this)] {
+        if (self)
+            focusFirstField(self, self->pgc, {self->btnDel, self->BtnSave, self->BtnExit});
+    });
 }
 
 bool TFrmPub_UntPopWin::mayLeave()

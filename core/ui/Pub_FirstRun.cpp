@@ -59,7 +59,10 @@ TFrmPub_FirstRun::TFrmPub_FirstRun(Db &db, Prompter &prompter, QList<const Modul
     }
     connect(btnOK, &QPushButton::clicked, this, &TFrmPub_FirstRun::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(420, sizeHint().height());
+    // A dialog of fixed size: the window manager gives it no resize handle.
+    setFixedWidth(420);
+    const int height = heightForWidth(420);
+    setFixedHeight(height > 0 ? height : sizeHint().height());
 }
 
 void TFrmPub_FirstRun::keyPressEvent(QKeyEvent *e)

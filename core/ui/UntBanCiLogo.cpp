@@ -48,6 +48,8 @@ TFrmBanCiLogo::TFrmBanCiLogo(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogo
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(16, 16, 16, 12);
     root->setSpacing(12);
+    // A dialog of fixed size: the window manager gives it no resize handle.
+    root->setSizeConstraint(QLayout::SetFixedSize);
 
     SoftLogoImg = new QLabel(this);
     SoftLogoImg->setObjectName(QStringLiteral("SoftLogoImg"));

@@ -1,6 +1,7 @@
 #include "frontdesk/ui/MenuIndex.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/FoldingBar.h"
 #include "core/ui/NotYetAvailable.h"
 #include "core/ui/WindowOpening.h"
 
@@ -16,6 +17,7 @@ TFrmMenuIndex::TFrmMenuIndex(AppContext &ctx, QWidget *parent, const QList<MenuG
     : TFrmPub_MdiMain(ctx, parent), m_noRightText(std::move(noRightText))
 {
     LeftPanel->setMinimumWidth(160);
+    m_folding = new FoldingBar(LeftPanel, LeftPanel, this);
     int from = 0;
     for (const MenuGroup &g : groups) {
         addGroup(g.title, entries.mid(from, g.entries));
@@ -36,17 +38,12 @@ TFrmMenuIndex::TFrmMenuIndex(AppContext &ctx, QWidget *parent, const QList<MenuG
 void TFrmMenuIndex::addGroup(const QString &title, const QList<MenuEntry> &list)
 {
     auto *menu = static_cast<QVBoxLayout *>(LeftPanel->layout());
-    auto *header = new QToolButton(LeftPanel);
-    header->setObjectName(QStringLiteral("group_") + title);
-    header->setText(title);
-    header->setArrowType(Qt::DownArrow);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QToolButton *header = FoldingBar::makeHeader(title, LeftPanel);
     header->setMinimumHeight(34);
     header->setStyleSheet(QStringLiteral("font-weight: bold; background: #3a6ea5; color: white; padding: 4px;"));
     menu->insertWidget(menu->count() - 1, header);
     m_groups.insert(title, header);
-    QList<QPushButton *> buttons;
+    QList<QWidget *> buttons;
     for (const MenuEntry &e : list) {
         auto *b = new QPushButton(QStringLiteral("* ") + windowCaption(context().windows(), e.windowClass), LeftPanel);
         b->setObjectName(e.name);
@@ -57,13 +54,7 @@ void TFrmMenuIndex::addGroup(const QString &title, const QList<MenuEntry> &list)
         m_buttons.insert(e.name, b);
         buttons << b;
     }
-    // A click folds the group shut or open again.
-    connect(header, &QToolButton::clicked, this, [header, buttons] {
-        const bool open = header->arrowType() != Qt::DownArrow;
-        header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        for (QPushButton *b : buttons)
-            b->setVisible(open);
-    });
+    m_folding->addGroup(header, buttons);
 }
 
 bool TFrmMenuIndex::mayOpen(const MenuEntry &entry)

@@ -9,6 +9,10 @@
 
 class QToolButton;
 
+namespace lumba {
+class FoldingBar;
+}
+
 namespace lumba::frontdesk {
 
 // One entry of a menu page: the control's name, the window class it opens
@@ -47,6 +51,9 @@ public:
     // The entries' buttons by control name, and the closing entry btnExit.
     QPushButton *entry(const QString &name) const { return m_buttons.value(name); }
     QToolButton *group(const QString &title) const { return m_groups.value(title); }
+    // The groups' folding; a page that puts the bar into a scroll area
+    // gives it the area's viewport as the bar's room.
+    FoldingBar *folding() const { return m_folding; }
 
     void open(const MenuEntry &entry);
 
@@ -62,6 +69,7 @@ private:
     QString m_noRightText;
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, QToolButton *> m_groups;
+    FoldingBar *m_folding = nullptr;
 };
 
 } // namespace lumba::frontdesk

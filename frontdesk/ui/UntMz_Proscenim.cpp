@@ -254,12 +254,15 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     v->addWidget(RzHotSpot);
 
     RzContent = new QWidget(RzSizePanel);
-    auto *content = new QVBoxLayout(RzContent);
+    // The place's bills and their commands stand left of the lines, so that
+    // the lines have the panel's whole height: several of them in sight on
+    // a 768-line screen.
+    auto *content = new QHBoxLayout(RzContent);
     content->setContentsMargins(0, 0, 0, 0);
 
     GOpenRoomBox = new QGroupBox(QStringLiteral("位置号:"), RzContent);
     GOpenRoomBox->setObjectName(QStringLiteral("GOpenRoomBox"));
-    auto *billBox = new QHBoxLayout(GOpenRoomBox);
+    auto *billBox = new QVBoxLayout(GOpenRoomBox);
     auto *gridColumn = new QVBoxLayout;
     ChoiceBillGrid = makeGrid("ChoiceBillGrid", GOpenRoomBox);
     ChoiceBillGrid->setModel(m_bills);
@@ -287,11 +290,9 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     btnOther->setMenu(otherMenu);
     const QList<QPushButton *> buttons = {btnNullRoom, btnChangeRoom, btnPersonNumber,
                                           btnChangeCardNo, btnAddRoom, btnOther};
-    // Two rows of three, so that the bill group stays low and its buttons
-    // keep their full height.
+    // Two rows of three under the bills, the bill count below them.
     for (int i = 0; i < buttons.size(); ++i)
         commands->addWidget(buttons[i], i / 3, i % 3);
-    // The bill count beside the commands leaves the grid its height.
     commands->addWidget(lblBillCount, 2, 0, 1, 3);
     billBox->addLayout(commands);
     connect(btnNullRoom, &QPushButton::clicked, this, &TFrmMz_Proscenim::btnNullRoomClick);
@@ -314,7 +315,7 @@ QWidget *TFrmMz_Proscenim::buildBottomPanel()
     Pgc->addTab(TabCurrent, QStringLiteral("当前消费"));
     MemberTabs = new TConsoleMemberTabs(context(), Pgc);
 
-    content->addWidget(GOpenRoomBox, 1);
+    content->addWidget(GOpenRoomBox, 0);
     content->addWidget(Pgc, 1);
     v->addWidget(RzContent);
     RzContent->setFixedHeight(300);

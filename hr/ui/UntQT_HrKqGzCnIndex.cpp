@@ -2,6 +2,7 @@
 #include "core/ui/WindowOpening.h"
 #include "core/DataModules.h"
 #include "core/Prompter.h"
+#include "core/ui/FoldingBar.h"
 #include "core/ui/ScreenAction.h"
 
 #include <QCursor>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lumba::hr {
@@ -20,14 +22,17 @@ namespace {
 const QString kHub = QStringLiteral("TFrmHC_BzNotAuitBill");
 
 
-// A group header drawn with a gradient; the closing group reacts to a press.
-QLabel *groupHeader(const QString &title, QWidget *parent)
+const QString kHeaderStyle =
+    QStringLiteral("font-weight: bold; color: white; padding: 6px; border: none; text-align: left;"
+                   "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5b8fc7, stop:1 #2f5d8f);");
+
+// The closing group, drawn like the others, reacts to a press.
+QLabel *closingHeader(const QString &title, QWidget *parent)
 {
     auto *header = new QLabel(title, parent);
     header->setObjectName(QStringLiteral("group_") + title);
     header->setMinimumHeight(32);
-    header->setStyleSheet(QStringLiteral("font-weight: bold; color: white; padding: 6px;"
-                                         "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5b8fc7, stop:1 #2f5d8f);"));
+    header->setStyleSheet(kHeaderStyle);
     return header;
 }
 
@@ -66,7 +71,8 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
     setObjectName(QStringLiteral("TFrmQT_HrKqGzCnIndex"));
     setWindowTitle(QStringLiteral("行政"));
     LeftPanel->setMinimumWidth(190);
-    // Four groups of entries are taller than a 768-line screen: they scroll.
+    // Four groups of entries are taller than a 768-line screen: they fold
+    // to fit it, and scroll only where even one open group does not.
     auto *scroll = new QScrollArea(LeftPanel);
     scroll->setObjectName(QStringLiteral("menuScroll"));
     scroll->setWidgetResizable(true);
@@ -78,6 +84,7 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
     entries->setSpacing(2);
     entries->addStretch(1);
     scroll->setWidget(m_menu);
+    m_folding = new FoldingBar(m_menu, scroll->viewport(), this);
     auto *left = static_cast<QVBoxLayout *>(LeftPanel->layout());
     while (left->count() > 0)
         delete left->takeAt(0); // the base's filler: the scroll area takes the height
@@ -124,7 +131,7 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
 
     // The last group closes the page when pressed; it has no entries and
     // stays in sight below the scrolling ones.
-    QLabel *close = groupHeader(QStringLiteral("Esc 关闭"), LeftPanel);
+    QLabel *close = closingHeader(QStringLiteral("Esc 关闭"), LeftPanel);
     close->setObjectName(QStringLiteral("groupClose"));
     close->installEventFilter(new PressToClose(this));
     left->addWidget(close);
@@ -133,7 +140,11 @@ TFrmQT_HrKqGzCnIndex::TFrmQT_HrKqGzCnIndex(AppContext &ctx, QWidget *parent) : T
 void TFrmQT_HrKqGzCnIndex::addGroup(const QString &title, const QList<Entry> &entries)
 {
     auto *menu = static_cast<QVBoxLayout *>(m_menu->layout());
-    menu->insertWidget(menu->count() - 1, groupHeader(title, m_menu));
+    QToolButton *header = FoldingBar::makeHeader(title, m_menu);
+    header->setMinimumHeight(32);
+    header->setStyleSheet(kHeaderStyle);
+    menu->insertWidget(menu->count() - 1, header);
+    QList<QWidget *> buttons;
     for (const Entry &e : entries) {
         const QString caption =
             e.windowClass.isEmpty() ? e.caption : QStringLiteral("* ") + windowCaption(context().windows(), e.windowClass);
@@ -144,7 +155,9 @@ void TFrmQT_HrKqGzCnIndex::addGroup(const QString &title, const QList<Entry> &en
         m_buttons.insert(title + QLatin1Char('/') + caption, b);
         if (!e.windowClass.isEmpty())
             connect(b, &QPushButton::clicked, this, [this, e] { openEntry(e); });
+        buttons << b;
     }
+    m_folding->addGroup(header, buttons);
 }
 
 void TFrmQT_HrKqGzCnIndex::openEntry(const Entry &e)

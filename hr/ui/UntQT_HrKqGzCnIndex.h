@@ -8,6 +8,10 @@
 
 class QMenu;
 
+namespace lumba {
+class FoldingBar;
+}
+
 namespace lumba::hr {
 
 // The administration menu ("行政"): the HR, cashier, wage and attendance
@@ -49,6 +53,7 @@ private:
 
     QWidget *m_menu = nullptr; // the scrolling groups
     QHash<QString, QPushButton *> m_buttons;
+    FoldingBar *m_folding = nullptr;
     bool m_shown = false;
 };
 

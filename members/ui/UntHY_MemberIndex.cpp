@@ -1,4 +1,5 @@
 #include "members/ui/UntHY_MemberIndex.h"
+#include "core/ui/FoldingBar.h"
 
 #include "core/DataModules.h"
 #include "core/Module.h"
@@ -7,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace lumba::members {
 
@@ -90,7 +90,9 @@ TFrmHY_MemberIndex::TFrmHY_MemberIndex(AppContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFrmHY_MemberIndex"));
     setWindowTitle(QStringLiteral("会员"));
-    // Twenty entries are taller than a docked page: the bar scrolls.
+    // Twenty entries are taller than a docked page on a 768-line screen:
+    // the groups fold to fit, and the bar scrolls only where even one open
+    // group does not.
     auto *row = static_cast<QHBoxLayout *>(WindowsPanel->layout());
     row->removeWidget(LeftPanel);
     auto *scroll = new QScrollArea(WindowsPanel);
@@ -99,7 +101,8 @@ TFrmHY_MemberIndex::TFrmHY_MemberIndex(AppContext &ctx, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(LeftPanel);
-    scroll->setMinimumWidth(LeftPanel->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumWidth(qMax(LeftPanel->minimumWidth(), LeftPanel->minimumSizeHint().width()));
+    folding()->setRoom(scroll->viewport());
     row->insertWidget(0, scroll);
 }
 

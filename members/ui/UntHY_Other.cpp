@@ -240,7 +240,12 @@ void TFrmHY_Other::buildPointsPage()
                            {QStringLiteral("积分基准一：按消费金额一元一个积分"),
                             QStringLiteral("积分基准二：按消费金额上限和下限来计算积分"),
                             QStringLiteral("积分基准三：按消费金额的百分比来计算积分，百分比为          *例:0.5表示50％ ;  1表示100%")});
+    // The percentage stands beside the third rule, whose caption asks for
+    // it: the page then fits a docked window on a 768-line screen.
+    QAbstractButton *third = dbIsJiFenNorm->button(2);
+    ruleLay->removeWidget(third);
     auto *percentRow = new QHBoxLayout;
+    percentRow->addWidget(third);
     percentRow->addWidget(new QLabel(QStringLiteral("百分比"), rule));
     EdtJiFenPercent = spin(rule, QStringLiteral("EdtJiFenPercent"), 4);
     percentRow->addWidget(EdtJiFenPercent);
@@ -341,7 +346,11 @@ void TFrmHY_Other::buildGiftsPage()
                            {QStringLiteral("方式一：(参与现金赠券折扣的项目金额 ×百分比)的小数四舍五入到个位"),
                             QStringLiteral("方式二：(参与现金赠券折扣的项目金额 ×百分比)的个位数四舍五入到十位"),
                             QStringLiteral("方式三：按参与现金赠券折扣的项目金额的上限和下限来计算赠送现金赠券 ")});
-    lay->addWidget(rule);
+    // The rules and the percentage of the first two stand side by side, so
+    // that the page fits a docked window on a 768-line screen.
+    auto *top = new QHBoxLayout;
+    top->addWidget(rule, 1);
+    lay->addLayout(top);
     connect(dbIsGiftsNorm, &QButtonGroup::idClicked, this, &TFrmHY_Other::dbIsGiftsNormClick);
 
     gbGiftsPercent = new QGroupBox(QStringLiteral("方式一/方式二的现金赠券百分比"), page);
@@ -351,7 +360,7 @@ void TFrmHY_Other::buildGiftsPage()
     percentLay->addWidget(EdtGiftsNormPercent);
     percentLay->addWidget(new QLabel(QStringLiteral("*例:0.5表示50％"), gbGiftsPercent));
     percentLay->addStretch(1);
-    lay->addWidget(gbGiftsPercent);
+    top->addWidget(gbGiftsPercent, 0, Qt::AlignTop);
 
     gbGifts = new QGroupBox(QStringLiteral("方式三"), page);
     gbGifts->setObjectName(QStringLiteral("gbGifts"));

@@ -31,6 +31,13 @@ QString yesNo(bool on)
     return on ? QStringLiteral("是") : QStringLiteral("否");
 }
 
+// A settlement type's system flag as the cashier reads it: 是 or 否 (the
+// ticket and coupon types are kept in their own windows).
+QString systemFlagText(const QString &flag)
+{
+    return yesNo(flag.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0);
+}
+
 QLabel *note(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -45,7 +52,7 @@ QList<RowColumn<InOutTypeRow>> typeColumns()
     return {{QStringLiteral("序号"), [](const T &t) -> Cell { return qint64(t.ShowOrder); }},
             {QStringLiteral("类别代码"), [](const T &t) -> Cell { return t.InOutTypeID; }},
             {QStringLiteral("收支类别"), [](const T &t) -> Cell { return t.InOutTypeName; }},
-            {QStringLiteral("系统定义?"), [](const T &t) -> Cell { return t.isSystem ? QStringLiteral("y") : QStringLiteral("n"); }},
+            {QStringLiteral("系统定义?"), [](const T &t) -> Cell { return yesNo(t.isSystem); }},
             {QStringLiteral("停用?"), [](const T &t) -> Cell { return yesNo(t.isStop); }}};
 }
 
@@ -92,7 +99,7 @@ QList<RowColumn<CheckTypeRow>> checkTypeColumns()
                     return rate.has_value();
                 }},
             bank,
-            Col{QStringLiteral("系统定义?"), [](const C &c) -> Cell { return c.IsSystem; }},
+            Col{QStringLiteral("系统定义?"), [](const C &c) -> Cell { return systemFlagText(c.IsSystem); }},
             stop,
             Col{QStringLiteral("备注"), [](const C &c) -> Cell { return c.Memo; },
                 [](C &c, const QVariant &v, int) {

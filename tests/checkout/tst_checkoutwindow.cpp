@@ -239,6 +239,24 @@ private slots:
         QVERIFY(w.TaoQuanGrid->indexWidget(w.TaoQuanGrid->model()->index(0, 5)));
     }
 
+    // With the ticket and the coupon groups opened, the window still fits
+    // a 768-line screen with its title bar: the settle and exit buttons
+    // stay in sight.
+    void ticketGroupsFitTheScreen()
+    {
+        TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+        const int closed = w.minimumSizeHint().height();
+        for (QPushButton *header : {w.btnTaoPiaoBar, w.btnTaoQuanBar}) {
+            header->setChecked(true);
+            QCoreApplication::processEvents();
+            QVERIFY2(w.minimumSizeHint().height() <= closed,
+                     qPrintable(QStringLiteral("%1 > %2").arg(w.minimumSizeHint().height()).arg(closed)));
+        }
+        // Opening the coupons closed the tickets.
+        QVERIFY(w.gbTaoQuan->isVisible());
+        QVERIFY(!w.gbTaoPiao->isVisible() && !w.btnTaoPiaoBar->isChecked());
+    }
+
     void opensTheBillOfThreeHands()
     {
         TFrmMz_CheckOut &w = open(desk().bills.threeHands);

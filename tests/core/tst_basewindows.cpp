@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace lumba;
 using namespace lumba::test;
@@ -38,6 +39,7 @@ private slots:
     void connectionDialogWritesTheIni();
     void barButtonsTakeAFinger();
     void hiddenColumnsStayOffPaperAndFile();
+    void popupEditorOpensOnItsFirstField();
 };
 
 void TestBaseWindows::enterMovesToTheNextControlAndWraps()
@@ -85,6 +87,41 @@ void TestBaseWindows::queryDialogClosesOnEscapeWithoutOk()
     e2->setFocus();
     QTest::keyClick(e2, Qt::Key_Escape);
     QVERIFY(pop.isVisible());
+}
+
+// A record editor opens with the focus in its first field, never on 删除,
+// where Enter would delete; an editor that chose a field keeps it.
+void TestBaseWindows::popupEditorOpensOnItsFirstField()
+{
+    TestDb t;
+    Workstation ws(t);
+    {
+        TFrmPub_UntPopWin pop(*ws.ctx);
+        pop.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *readOnly = new QLineEdit(pop.TabSheet1);
+        readOnly->setEnabled(false);
+        auto *name = new QLineEdit(pop.TabSheet1);
+        auto *lay = new QVBoxLayout(pop.TabSheet1);
+        lay->addWidget(readOnly);
+        lay->addWidget(name);
+        pop.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pop));
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+    }
+    {
+        TFrmPub_UntPopWin pop(*ws.ctx);
+        pop.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *first = new QLineEdit(pop.TabSheet1);
+        auto *chosen = new QLineEdit(pop.TabSheet1);
+        auto *lay = new QVBoxLayout(pop.TabSheet1);
+        lay->addWidget(first);
+        lay->addWidget(chosen);
+        pop.show();
+        chosen->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&pop));
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), chosen);
+    }
 }
 
 void TestBaseWindows::closeFreesTheWindow()

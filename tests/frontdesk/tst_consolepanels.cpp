@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,8 @@ private slots:
     void dueReservationsOfEveryKind();
     void memberTabsTakeTheWholeEndDay();
     void memberTabsFollowTheHand();
+    void openBillShowsSeveralLines_data();
+    void openBillShowsSeveralLines();
 
 private:
     Db &db() { return m_ws->db(); }
@@ -310,6 +313,38 @@ void TestConsolePanels::memberTabsFollowTheHand()
     db().exec(QStringLiteral("UPDATE CY_OpenDisk SET MemberCode = ''"));
     console->SelectRoom(QStringLiteral("101"));
     QVERIFY(!console->Pgc->isTabVisible(console->Pgc->indexOf(tabs->page(TConsoleMemberTabs::CardLog))));
+}
+
+void TestConsolePanels::openBillShowsSeveralLines_data()
+{
+    QTest::addColumn<QSize>("screen");
+    // The console as docked below the main window's two bars.
+    QTest::newRow("1024x768") << QSize(1024, 627);
+    QTest::newRow("1366x768") << QSize(1366, 627);
+}
+
+// With the bill opened below the map, the cashier sees the guest's lines,
+// not just their first one.
+void TestConsolePanels::openBillShowsSeveralLines()
+{
+    QFETCH(QSize, screen);
+    Hand h = handAt(QStringLiteral("KP1"), QStringLiteral("KP1"), QStringLiteral("101"), QStringLiteral("01"));
+    insertHand(db(), h);
+    for (int i = 1; i <= 8; ++i)
+        insertOrderLine(db(), lineOf(h, QStringLiteral("L%1").arg(i)));
+    auto console = std::make_unique<TFrmMz_Proscenim>(*m_ws->ctx);
+    console->setAttribute(Qt::WA_DeleteOnClose, false);
+    console->resize(screen);
+    console->show();
+    QVERIFY(QTest::qWaitForWindowExposed(console.get()));
+    console->SelectRoom(QStringLiteral("101"));
+    console->setBottomPanelOpen(true);
+    QCoreApplication::processEvents();
+    QTableView *lines = console->ChoiceItemGrid;
+    QCOMPARE(lines->model()->rowCount(), 8);
+    QVERIFY(lines->isVisible());
+    const int shown = lines->viewport()->height() / lines->rowHeight(0);
+    QVERIFY2(shown >= 4, qPrintable(QStringLiteral("%1 lines in sight").arg(shown)));
 }
 
 QTEST_MAIN(TestConsolePanels)

@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 #include <QtTest>
 
@@ -84,6 +87,7 @@ private slots:
     void exitClosesOnPress();
     void mainWindowOpensIt();
     void looks();
+    void groupsFoldToFitTheScreen();
 };
 
 void tst_MembersMenu::captions()
@@ -258,6 +262,47 @@ void tst_MembersMenu::looks()
     m->resize(1024, 768);
     QVERIFY(m->minimumSizeHint().width() <= 1024 && m->minimumSizeHint().height() <= 768);
     lookAtScreen(m.get(), QStringLiteral("TFrmHY_MemberIndex"));
+}
+
+// On a 768-line screen the bar does not hold its twenty entries: the
+// groups fold so that every header and the open group stay in sight
+// without scrolling; with room enough every group stands open again.
+void tst_MembersMenu::groupsFoldToFitTheScreen()
+{
+    Desk d(QStringLiteral("001"));
+    auto m = d.menu(*d.ws.ctx);
+    m->resize(1024, 627);
+    QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+    QCoreApplication::processEvents();
+    auto *scroll = m->findChild<QScrollArea *>(QStringLiteral("LeftScroll"));
+    QVERIFY(scroll);
+    auto inSight = [&](QWidget *w) {
+        return w->isVisible() && w->mapTo(scroll->widget(), QPoint(0, w->height())).y() <= scroll->viewport()->height();
+    };
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QToolButton *cards = m->group(QStringLiteral("卡类管理"));
+    QToolButton *tickets = m->group(QStringLiteral("套票券销售"));
+    for (QToolButton *g : {m->group(QStringLiteral("预发卡")), cards, tickets})
+        QVERIFY(inSight(g));
+    QVERIFY(inSight(m->entry(QStringLiteral("btnYuFaKa"))));
+    QVERIFY(!m->entry(QStringLiteral("RzGroup2Items1"))->isVisible());
+
+    // Opening the ticket group folds the others; its entries come in sight.
+    tickets->click();
+    QCoreApplication::processEvents();
+    QVERIFY(inSight(m->entry(QStringLiteral("RzGroup2Items1"))));
+    QVERIFY(inSight(m->entry(QStringLiteral("RzGroup2Items4"))));
+    QVERIFY(!m->entry(QStringLiteral("btnYuFaKa"))->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    cards->click();
+    QCoreApplication::processEvents();
+    QVERIFY(inSight(m->entry(QStringLiteral("RzGroup1Items9"))));
+    QVERIFY(!m->entry(QStringLiteral("RzGroup2Items1"))->isVisible());
+
+    m->resize(1024, 1000);
+    QCoreApplication::processEvents();
+    for (const QString &name : {QStringLiteral("btnYuFaKa"), QStringLiteral("RzGroup1Items9"), QStringLiteral("RzGroup2Items4")})
+        QVERIFY2(inSight(m->entry(name)), qPrintable(name));
 }
 
 QTEST_MAIN(tst_MembersMenu)

@@ -185,7 +185,11 @@ void TestFinanceScreens::settingsTypes()
     shown(w);
     w.pgc->setCurrentIndex(TFrmCW_Other::TypePage);
     QCOMPARE(w.btnAdd->text(), QStringLiteral("新增"));
-    selectGridRow(w.gridType, w.types().rowOfId(QStringLiteral("YGJK")));
+    const int ygjk = w.types().rowOfId(QStringLiteral("YGJK"));
+    // The flags read 是 and 否, never the stored letters.
+    QCOMPARE(w.types().index(ygjk, 3).data().toString(), QStringLiteral("是"));
+    QCOMPARE(w.types().index(ygjk, 4).data().toString(), QStringLiteral("否"));
+    selectGridRow(w.gridType, ygjk);
     QVERIFY(!w.EdtTypeName->isEnabled());
     w.btnDel->click();
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("系统定义方式,不能删除!"));
@@ -197,6 +201,12 @@ void TestFinanceScreens::settingsTypes()
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutType WHERE InOutTypeName = '房租' AND isSystem = 'n'")).toInt(),
              1);
     w.pgc->setCurrentIndex(TFrmCW_Other::CheckTypePage);
+    // A system settlement type reads 是, never the stored letter.
+    QStringList shownFlags;
+    for (int r = 0; r < w.checkTypes().rowCount(); ++r)
+        shownFlags << w.checkTypes().index(r, 6).data().toString();
+    QVERIFY2(shownFlags.contains(QStringLiteral("是")), qPrintable(shownFlags.join(QLatin1Char(','))));
+    QVERIFY(!shownFlags.contains(QStringLiteral("y")) && !shownFlags.contains(QStringLiteral("n")));
     const int rows = w.checkTypes().rowCount();
     w.btnAdd->click();
     QCOMPARE(w.checkTypes().rowCount(), rows + 1);

@@ -31,6 +31,8 @@ TFrmSys_CardAuditLogin::TFrmSys_CardAuditLogin(AppContext &ctx, CardAuditMode mo
     setEnterMovesFocus(false);
 
     auto *outer = new QHBoxLayout(this);
+    // A dialog of fixed size: the window manager gives it no resize handle.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     SoftLogoImg = new QLabel(this);
     SoftLogoImg->setObjectName(QStringLiteral("SoftLogoImg"));
     SoftLogoImg->setFixedSize(200, 260);
