@@ -140,6 +140,11 @@ ReportData billReportData(const CheckoutSession &s, const BillPrintSettings &set
     const bool settled = isFlag(s.qryCheck.isCheckOut, "y");
     appendText(head, QStringLiteral("isSettled"), settled ? QStringLiteral("y") : QString());
     appendText(head, QStringLiteral("BillTitle"), settled ? QStringLiteral("结帐单") : QStringLiteral("暂结单"));
+    // The change: always on a settled bill; on a provisional one only when
+    // more than the amount due has been typed in (below 0 it is what is
+    // still owed, not change).
+    appendText(head, QStringLiteral("ShowReturnMoney"),
+               settled || s.qryCheck.ReturnMoney > Money() ? QStringLiteral("y") : QString());
     // The settle time goes with the calendar date it happened on; the
     // business date (CheckoutDate) is printed on its own.
     appendText(head, QStringLiteral("CheckoutCalendarDate"),

@@ -57,7 +57,9 @@ int billCopies(const QVariant &checkPrintZs);
 // "frDbCheck" (the session's bill row) and "frDbBuyItem" (the bill's lines
 // as the window holds them, given lines left out when isPrintZSC is "n").
 // The bill row also carries isSettled ("y" or empty), BillTitle ("结帐单"
-// or "暂结单") and, for each amount, Has<column> ("y" when not 0).
+// or "暂结单"), ShowReturnMoney ("y" on a settled bill, and on a
+// provisional one whose change is above 0) and, for each amount,
+// Has<column> ("y" when not 0).
 // Each line also carries LineMoney (price times quantity), ItemStatusFlag
 // ("赠送", "能折" or empty, as the line grid says), GivenLine ("y" on a
 // given line, else empty), and, for printing by

@@ -31,11 +31,16 @@ TakingsReportWindow::TakingsReportWindow(AppContext &ctx, QWidget *parent, const
     lay->addLayout(m_choices);
     m_preview = new ReportPreview(ctx, TabSheet1);
     frxPreview = m_preview->widget();
-    lay->addWidget(frxPreview, 1);
+    lay->addWidget(m_preview->area(), 1);
     resize(1000, 660);
 }
 
 TakingsReportWindow::~TakingsReportWindow() = default;
+
+QWidget *TakingsReportWindow::previewArea() const
+{
+    return m_preview->area();
+}
 
 ReportDocument *TakingsReportWindow::report() const
 {

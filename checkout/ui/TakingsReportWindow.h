@@ -29,6 +29,7 @@ public:
     TakingsReportWindow(AppContext &ctx, QWidget *parent, const QString &title);
     ~TakingsReportWindow() override;
 
+    // The preview; null when the print module cannot be loaded.
     QPrintPreviewWidget *frxPreview = nullptr;
 
     ReportDocument *report() const;
@@ -51,6 +52,8 @@ protected:
     // Renders the data through its template and shows it from page 1. A
     // missing template leaves a page saying which file is missing.
     void showReport(const ReportData &data);
+    // Where the preview stands (or what says it cannot be shown).
+    QWidget *previewArea() const;
     // The row of choices above the preview.
     QHBoxLayout *choices() const { return m_choices; }
     // Two exclusive choices in a titled box; the first chosen.

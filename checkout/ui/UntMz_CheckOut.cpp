@@ -21,6 +21,7 @@
 #include "core/ui/dialogs/UntPub_NumberKeyboard.h"
 #include "core/ui/dialogs/UntSys_CardAuditLogin.h"
 #include "core/ui/dialogs/UntSys_ChoiceKeyOperator.h"
+#include "core/ui/reports/Printing.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/RowTable.h"
 #include "frontdesk/ui/ConsoleWidgets.h"
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -547,6 +547,12 @@ void TFrmMz_CheckOut::buildLayout()
     connect(btnChangeBanCi, &QAction::triggered, this, &TFrmMz_CheckOut::btnChangeBanCiClick);
     connect(btnItemDetail, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnItemDetailClick);
     connect(btnBillFormat, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnBillFormatClick);
+    // The preview page shows the bill as it stands however it is reached
+    // (F3, or its tab clicked).
+    connect(pgcBill, &QTabWidget::currentChanged, this, [this] {
+        if (pgcBill->currentWidget() == tbPrint)
+            previewBill();
+    });
     connect(btnPrintBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnPrintBillClick);
     connect(btnExit, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnExitClick);
     connect(btnPrintCheckBill, &QPushButton::clicked, this, &TFrmMz_CheckOut::btnPrintCheckBillClick);
@@ -700,7 +706,11 @@ void TFrmMz_CheckOut::FormShow()
     // 11: the bill's printer, without a print dialog.
     const QString named =
         ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("CheckPrintName")).trimmed() : QString();
-    PrinterName = (!named.isEmpty() && !QPrinterInfo::printerInfo(named).isNull()) ? named : GetDefaultPrinter();
+    // (Without the print module the window opens and only its prints fail.)
+    Printing *print = printingIfLoaded();
+    PrinterName = !print ? named
+                  : (!named.isEmpty() && print->printerNames().contains(named)) ? named
+                                                                                 : print->defaultPrinterName();
     PrintDialogShown = false;
     // 12.
     s.isLoading = false;
@@ -1144,9 +1154,22 @@ void TFrmMz_CheckOut::btnBillFormatClick()
         return;
     }
     // Every press previews the bill as it stands (the report designer is
-    // not part of this program).
-    pgcBill->setCurrentWidget(tbPrint);
+    // not part of this program): showing the page does, and on the page
+    // the press does it again.
+    if (pgcBill->currentWidget() != tbPrint)
+        pgcBill->setCurrentWidget(tbPrint);
+    else
+        previewBill();
     frPrv->setFocus();
+}
+
+void TFrmMz_CheckOut::previewBill()
+{
+    // A total below 0 is refused by F3; the page then shows no bill.
+    if (!m_session || m_session->EdtSumMoney < Money()) {
+        frPrv->clear();
+        return;
+    }
     SetReportValues();
     LoadBillReport(true);
 }

@@ -127,6 +127,8 @@ public:
     // "F2 消费明细" and "F3 帐单预览".
     void btnItemDetailClick();
     void btnBillFormatClick();
+    // The bill as it stands into the preview page.
+    void previewBill();
     // "改  班  次": authorised, then the shift and business date chosen.
     void btnChangeBanCiClick();
     // The join and the two splits.

@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "core/devices/Cashbox.h"
 #include "core/ui/ScreenAction.h"
+#include "core/ui/reports/Printing.h"
 
 #include <QLineEdit>
 #include <QPrinter>
@@ -101,10 +102,14 @@ void TFrmMz_CheckOut::LoadBillReport(bool show)
     // The preview shows the bill at the width of its paper.
     QTextDocument *doc = m_billReport->document().clone(frPrv);
     doc->setDefaultFont(m_billReport->document().defaultFont());
-    QTextDocument *old = frPrv->document();
+    // The document shown before is the editor's own at first (it goes with
+    // setDocument) and the bill shown last afterwards (ours to delete):
+    // whose it is has to be known before the new one is handed over.
+    QTextDocument *shown = frPrv->document();
+    const bool ours = shown && shown->parent() == frPrv;
     frPrv->setDocument(doc);
-    if (old && old->parent() == frPrv)
-        old->deleteLater();
+    if (ours)
+        delete shown;
     frPrv->setLineWrapMode(QTextEdit::FixedPixelWidth);
     frPrv->setLineWrapColumnOrWidth(qRound(bodyWidthMm(page) / 25.4 * frPrv->logicalDpiX()));
 }
@@ -113,6 +118,11 @@ bool TFrmMz_CheckOut::PrintBill(const QString &mode)
 {
     if (!m_session)
         return false;
+    if (!printingIfLoaded()) {
+        // Said, and the bill is left as after a printer failure.
+        prompter().information(QString::fromUtf8(kPrintModuleMissing));
+        return false;
+    }
     if (isMode(mode, "Print"))
         SetReportValues();
     LoadBillReport(false);
@@ -120,7 +130,9 @@ bool TFrmMz_CheckOut::PrintBill(const QString &mode)
         return false; // no template: nothing to print, and nothing is said
     AppContext &ctx = context();
     const int copies = billCopies(ctx.Mz_Dm ? ctx.Mz_Dm->qrySys_LocalConfig.value(QStringLiteral("CheckPrintZs")) : QVariant());
-    const QString jobTitle = QStringLiteral("结帐单 ") + KTSN;
+    // The provisional bill is named as what it is, in the print queue and
+    // in a PDF file's name.
+    const QString jobTitle = (isMode(mode, "Print") ? QStringLiteral("暂结单 ") : QStringLiteral("结帐单 ")) + KTSN;
     // One job per copy, on the printer chosen when the window opened.
     for (int copy = 0; copy < copies; ++copy) {
         QPrinter printer(QPrinter::HighResolution);

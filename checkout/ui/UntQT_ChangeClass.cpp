@@ -105,8 +105,10 @@ bool TFrmQT_ChangeClass::BtnSearchClick()
     showReport(shiftHandoverReport(m_sheet));
     // A receipt is narrow: shown a little larger than it prints rather
     // than stretched over the window's width.
-    frxPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    frxPreview->setZoomFactor(1.5);
+    if (frxPreview) {
+        frxPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        frxPreview->setZoomFactor(1.5);
+    }
     return true;
 }
 

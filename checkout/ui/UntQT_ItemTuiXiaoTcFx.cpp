@@ -125,7 +125,7 @@ TFrmQT_ItemTuiXiaoTcFx::TFrmQT_ItemTuiXiaoTcFx(AppContext &ctx, QWidget *parent)
     // The frame's page holds the summary; the preview moves to the
     // statistics page.
     QLayout *first = TabSheet1->layout();
-    first->removeWidget(frxPreview);
+    first->removeWidget(previewArea());
     HeadDbGrid = new SalesGridPage(TabSheet1, QStringLiteral("HeadDbGrid"), m_head);
     // Three columns: the commission stands beside the name, not at the far edge.
     HeadDbGrid->grid->horizontalHeader()->setStretchLastSection(false);
@@ -142,8 +142,8 @@ TFrmQT_ItemTuiXiaoTcFx::TFrmQT_ItemTuiXiaoTcFx(AppContext &ctx, QWidget *parent)
     tbFr3->setObjectName(QStringLiteral("tbFr3"));
     auto *statLay = new QVBoxLayout(tbFr3);
     statLay->setContentsMargins(0, 0, 0, 0);
-    frxPreview->setParent(tbFr3);
-    statLay->addWidget(frxPreview);
+    previewArea()->setParent(tbFr3);
+    statLay->addWidget(previewArea());
     pgc->addTab(tbFr3, QStringLiteral("项目推销提成统计"));
     tbSaleCard = new QWidget(pgc);
     tbSaleCard->setObjectName(QStringLiteral("tbSaleCard"));
@@ -158,7 +158,7 @@ TFrmQT_ItemTuiXiaoTcFx::TFrmQT_ItemTuiXiaoTcFx(AppContext &ctx, QWidget *parent)
     // The report was laid out while its page was hidden: shown from its
     // first page when the page comes up.
     connect(pgc, &QTabWidget::currentChanged, this, [this](int page) {
-        if (pgc->widget(page) != tbFr3 || !report())
+        if (pgc->widget(page) != tbFr3 || !report() || !frxPreview)
             return;
         frxPreview->fitToWidth();
         frxPreview->updatePreview();

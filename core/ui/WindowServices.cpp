@@ -52,7 +52,10 @@ void ApplyOperatorIme(QWidget *window, const QString &imeName)
 
 QString GetDefaultPrinter()
 {
-    return printing().defaultPrinterName();
+    // Without the print module no printer can be reached: none, as on a
+    // computer without a printer (a print that is tried says why it fails).
+    Printing *print = printingIfLoaded();
+    return print ? print->defaultPrinterName() : QString();
 }
 
 } // namespace lumba

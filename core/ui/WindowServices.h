@@ -17,7 +17,8 @@ bool applySkin(QWidget *window, const QString &styleName);
 // An empty name leaves every control as designed.
 void ApplyOperatorIme(QWidget *window, const QString &imeName);
 
-// The name of the system's default printer, or empty.
+// The name of the system's default printer, or empty (also without the
+// print module).
 QString GetDefaultPrinter();
 
 } // namespace lumba

@@ -5,9 +5,8 @@
 #include "core/ui/BarInserter.h"
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/ScreenAction.h"
-#include "core/ui/reports/Printing.h"
 #include "core/ui/reports/ReportDocument.h"
-#include "core/ui/reports/ReportTemplate.h"
+#include "core/ui/reports/ReportPreview.h"
 #include "dispatch/ui/DispatchPrinting.h"
 
 #include <QComboBox>
@@ -22,7 +21,7 @@ namespace lumba {
 using namespace dispatch;
 
 TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntRightMain(ctx, parent), m_printer(printing().printer(QPrinter::HighResolution))
+    : TFrmPub_UntRightMain(ctx, parent)
 {
     setObjectName(QStringLiteral("FrmJs_ShiftOrderFx"));
     setWindowTitle(QStringLiteral("技师上钟排行"));
@@ -66,12 +65,9 @@ TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
             text = m_groups->current().name;
     };
 
-    frxPreview = printing().previewWidget(*m_printer, TabSheet1, [this](QPrinter *printer) {
-        if (m_report)
-            m_report->paint(printer);
-    });
-    frxPreview->setObjectName(QStringLiteral("frxPreview"));
-    lay->addWidget(frxPreview);
+    m_preview = new ReportPreview(ctx, TabSheet1);
+    frxPreview = m_preview->widget();
+    lay->addWidget(m_preview->area());
     resize(1000, 640);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFrmJs_ShiftOrderFx::btnSearchClick);
@@ -82,10 +78,13 @@ TFrmJs_ShiftOrderFx::TFrmJs_ShiftOrderFx(AppContext &ctx, QWidget *parent)
 TFrmJs_ShiftOrderFx::~TFrmJs_ShiftOrderFx()
 {
     // Hidden while all of it is still there (hiding moves the focus); then
-    // the preview, which shows the printer's pages, goes before the printer.
+    // the preview goes with the page.
     hide();
-    delete frxPreview;
-    frxPreview = nullptr;
+}
+
+ReportDocument *TFrmJs_ShiftOrderFx::report() const
+{
+    return m_preview->report();
 }
 
 void TFrmJs_ShiftOrderFx::showEvent(QShowEvent *e)
@@ -119,12 +118,8 @@ bool TFrmJs_ShiftOrderFx::RunReport(bool show)
         return false;
     m_rows = rows;
     m_data = shiftRankReport(m_rows, order, s.period);
-    AppContext &ctx = context();
-    m_report = std::make_unique<ReportDocument>(
-        renderReport(reportFolder(), m_data, ReportContext{ctx.clock.now(), ctx.session.employeName()}));
-    m_report->setupPrinter(*m_printer);
     if (show)
-        showFromFirstPage(*frxPreview);
+        m_preview->show(m_data);
     return true;
 }
 
@@ -135,12 +130,12 @@ void TFrmJs_ShiftOrderFx::btnSearchClick()
 
 bool TFrmJs_ShiftOrderFx::exportTo(const QString &path)
 {
-    return m_report && m_report->exportPdf(path);
+    return report() && report()->exportPdf(path);
 }
 
 void TFrmJs_ShiftOrderFx::btnExportClick()
 {
-    if (!m_report)
+    if (!report())
         return;
     const QString path = chooseSaveFile(this, QStringLiteral("导出"), QStringLiteral("技师上钟排行.pdf"),
                                         QStringLiteral("PDF 文件 (*.pdf)"));

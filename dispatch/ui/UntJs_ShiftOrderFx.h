@@ -15,6 +15,7 @@ class QPushButton;
 namespace lumba {
 
 class ReportDocument;
+class ReportPreview;
 class TCodeEdMlt;
 
 // The technicians' clock-count ranking: the period, a queue, the ordering,
@@ -44,11 +45,12 @@ public:
     QPushButton *btnSearch = nullptr;
     QPushButton *btnExport = nullptr;
     QPushButton *btnPrint = nullptr;
+    // The preview; null when the print module cannot be loaded.
     QPrintPreviewWidget *frxPreview = nullptr;
 
     const QList<dispatch::ShiftRankRow> &rankRows() const { return m_rows; }
     const ReportData &reportData() const { return m_data; }
-    ReportDocument *report() const { return m_report.get(); }
+    ReportDocument *report() const;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -57,10 +59,9 @@ private:
     dispatch::ShiftRankSearch search() const;
 
     TypedLookupList<dispatch::NamedKey> *m_groups = nullptr;
-    std::unique_ptr<QPrinter> m_printer;
+    ReportPreview *m_preview = nullptr;
     QList<dispatch::ShiftRankRow> m_rows;
     ReportData m_data;
-    std::unique_ptr<ReportDocument> m_report;
     bool m_shown = false;
 };
 

@@ -78,7 +78,7 @@ TFrmKQ_HistoryLog::TFrmKQ_HistoryLog(AppContext &ctx, QWidget *parent)
     auto *reportLayout = new QVBoxLayout(reportPage);
     reportLayout->setContentsMargins(0, 0, 0, 0);
     m_preview = new ReportPreview(ctx, reportPage);
-    reportLayout->addWidget(m_preview->widget());
+    reportLayout->addWidget(m_preview->area());
     pages->addWidget(reportPage);
     listLayout->addWidget(pages, 1);
 

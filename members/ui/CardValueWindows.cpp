@@ -173,7 +173,7 @@ TFrmHY_CardLogAnalyse::TFrmHY_CardLogAnalyse(AppContext &ctx, QWidget *parent)
     reportLay->setContentsMargins(0, 0, 0, 0);
     m_preview = new ReportPreview(ctx, tbFormat1);
     frPrv = m_preview->widget();
-    reportLay->addWidget(frPrv);
+    reportLay->addWidget(m_preview->area());
 
     tbFormat2 = new QWidget(pgc);
     tbFormat2->setObjectName(QStringLiteral("tbFormat2"));
@@ -302,7 +302,7 @@ TFrmHY_CardCzDayAnalyse::TFrmHY_CardCzDayAnalyse(AppContext &ctx, QWidget *paren
     lay->setContentsMargins(0, 0, 0, 0);
     m_preview = new ReportPreview(ctx, TabSheet1);
     frPrv = m_preview->widget();
-    lay->addWidget(frPrv);
+    lay->addWidget(m_preview->area());
     runQuery = [](TFrmPub_UntLogoForm *f) { return f->ShowModal(); };
     resize(1000, 660);
 }

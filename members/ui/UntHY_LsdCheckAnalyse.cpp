@@ -24,8 +24,8 @@ ReportPreview *pagePreview(AppContext &ctx, QWidget *page, const char *objectNam
     auto *lay = new QVBoxLayout(page);
     lay->setContentsMargins(0, 0, 0, 0);
     auto *preview = new ReportPreview(ctx, page);
-    preview->widget()->setObjectName(QString::fromLatin1(objectName));
-    lay->addWidget(preview->widget(), 1);
+    preview->area()->setObjectName(QString::fromLatin1(objectName));
+    lay->addWidget(preview->area(), 1);
     return preview;
 }
 

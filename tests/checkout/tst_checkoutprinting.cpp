@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -518,6 +519,97 @@ private slots:
             QTest::qWait(300);
             one.grab().save(QDir(dir).filePath(QStringLiteral("preview_82.png")));
         }
+    }
+
+    // F3 shows the bill in the preview page however often it is pressed,
+    // with or without a payment typed in, and whichever page was shown
+    // before; the page's own tab shows it too; a window opened again on
+    // the bill does the same.
+    void previewEveryTime()
+    {
+        shipReportFolder();
+        setLocal(QStringLiteral("ReportFormat"), QStringLiteral("58"));
+        const QString bill = addOneHandBill(QStringLiteral("KP7"));
+        const auto shows = [](TFrmMz_CheckOut &w, const char *what) {
+            QCOMPARE(w.pgcBill->currentWidget(), w.tbPrint);
+            const QString text = w.frPrv->toPlainText();
+            QVERIFY2(text.contains(QStringLiteral("足疗60分钟")), qPrintable(QString::fromLatin1(what) + QLatin1Char('\n') + text));
+            QVERIFY2(text.contains(QStringLiteral("KP7")), qPrintable(QString::fromLatin1(what) + QLatin1Char('\n') + text));
+        };
+        for (int opening = 0; opening < 2; ++opening) {
+            TFrmMz_CheckOut &w = open(bill);
+            QLineEdit *accept = w.edit(QStringLiteral("EdtAcceptMoney"));
+            QTest::keyClick(accept, Qt::Key_F3);
+            shows(w, "first F3");
+            QTest::keyClick(w.frPrv, Qt::Key_F3);
+            shows(w, "second F3");
+            QCoreApplication::processEvents();
+            QTest::keyClick(accept, Qt::Key_F2);
+            QCOMPARE(w.pgcBill->currentWidget(), w.tbItemDetail);
+            accept->setText(QStringLiteral("200.00"));
+            QTest::keyClick(accept, Qt::Key_F3);
+            shows(w, "F3 from the line page with a payment typed in");
+            QVERIFY2(w.frPrv->toPlainText().contains(QStringLiteral("200.00")), qPrintable(w.frPrv->toPlainText()));
+            w.pgcBill->setCurrentWidget(w.tbItemDetail);
+            w.frPrv->clear();
+            w.pgcBill->setCurrentWidget(w.tbPrint); // the tab clicked
+            shows(w, "tab");
+            QTest::keyClick(w.frPrv, Qt::Key_F3);
+            shows(w, "F3 after the tab");
+            QCOMPARE(prompter().texts(), QStringList());
+            if (const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QTest::qWait(300);
+                w.grab().save(QDir(dir).filePath(QStringLiteral("checkout_f3_%1.png").arg(opening)));
+            }
+            QCoreApplication::processEvents();
+            w.close();
+            m_window.reset();
+        }
+    }
+
+    // The provisional bill ("印暂结单") is named and titled as one, and
+    // shows neither a settle time nor a change below 0; typed in above the
+    // amount due, its change shows.
+    void provisionalBillIsNoSettledBill_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("accepted");
+        QTest::addColumn<QString>("change");
+        for (const char *f : {"58", "A4"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 nothing typed").arg(QLatin1String(f)))) << QString::fromLatin1(f) << "" << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 too little").arg(QLatin1String(f)))) << QString::fromLatin1(f) << "50.00" << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 more than due").arg(QLatin1String(f)))) << QString::fromLatin1(f) << "200.00"
+                                                                                               << "102.00";
+        }
+    }
+    void provisionalBillIsNoSettledBill()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, accepted);
+        QFETCH(QString, change);
+        shipReportFolder();
+        setLocal(QStringLiteral("ReportFormat"), format);
+        setSystem(QStringLiteral("isPrintZSC"), QStringLiteral("y"));
+        TFrmMz_CheckOut &w = open(addOneHandBill(QStringLiteral("KP6")));
+        QCOMPARE(w.session()->EdtRealMoney, Money::fromYuan(98));
+        if (!accepted.isEmpty()) {
+            // Typed in and entered, as the cashier does: the window works out the change.
+            w.edit(QStringLiteral("EdtAcceptMoney"))->setText(accepted);
+            QTest::keyClick(w.edit(QStringLiteral("EdtAcceptMoney")), Qt::Key_Return);
+        }
+        QVERIFY(w.PrintBill(QStringLiteral("Print")));
+        const QStringList files = pdfs();
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QFileInfo(files.first()).fileName().startsWith(QStringLiteral("暂结单_KP6")), qPrintable(files.first()));
+        const QString text = pdfText(files.first());
+        QVERIFY2(text.contains(QStringLiteral("暂结单")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("结帐单")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("结帐：")) && !text.contains(QStringLiteral("结帐时间")), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("-\\d+\\.\\d\\d"))), qPrintable(text)); // no amount below 0
+        QVERIFY2(text.contains(QStringLiteral("找零")) == !change.isEmpty(),
+                 qPrintable(w.edit(QStringLiteral("EdtReturnMoney"))->text() + QLatin1Char('\n') + text));
+        if (!change.isEmpty())
+            QVERIFY2(text.contains(change), qPrintable(text));
     }
 
     // A printer that fails is said, and nothing else changes.

@@ -308,10 +308,16 @@ private slots:
         auto w = open();
         w->EdtOperater->clear();
         w->BtnSearch->click();
+        // Printed a while after the sheet was shown: the paper says when
+        // it was printed.
+        const QDateTime printedAt = ctx().clock.now().addSecs(3 * 3600 + 17 * 60 + 5);
+        ctx().clock.setNow(printedAt);
         QVERIFY(w->printReport(false));
         const QStringList pdfs = folder.entryList({QStringLiteral("*.pdf")});
         QCOMPARE(pdfs.size(), 1);
         const QString text = pdfText(folder.filePath(pdfs.first()));
+        const QString printTime = QStringLiteral("打印时间：") + printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(text.contains(printTime), qPrintable(printTime + QLatin1Char('\n') + text));
         if (const QString shots = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR"); !shots.isEmpty())
             QFile::copy(folder.filePath(pdfs.first()), QDir(shots).filePath(QStringLiteral("ChangeClass.pdf")));
         for (const char *expected :

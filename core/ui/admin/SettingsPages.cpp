@@ -58,7 +58,9 @@ Binder::Binder(RowResolver rows, QObject *parent) : QObject(parent), m_rows(std:
 
 QStringList Binder::installedPrinters()
 {
-    return printing().printerNames();
+    // Without the print module the settings still open, with no printer offered.
+    Printing *print = printingIfLoaded();
+    return print ? print->printerNames() : QStringList();
 }
 
 QWidget *Binder::buildPage(const Page &page, QWidget *parent)

@@ -72,9 +72,20 @@ public:
 using MakePrinting = Printing *();
 inline constexpr char kMakePrinting[] = "lumba_print_printing";
 
+// What a print says when the module cannot be loaded.
+inline constexpr char kPrintModuleMissing[] = "打印模块无法加载, 不能打印!";
+
 // The module's Printing, loaded at the first call. Throws a std::runtime_error
-// (which the program reports) when the module is missing.
+// with kPrintModuleMissing (which the program reports) when the module is
+// missing: for the print itself.
 Printing &printing();
+// The same, or null when the module is missing: for a window being built,
+// which opens without it (only its prints fail).
+Printing *printingIfLoaded();
+
+// Stands where a window would show a print preview when the module cannot
+// be loaded: a line saying that nothing can be printed.
+QWidget *printModuleMissingLabel(QWidget *parent);
 
 // A report just laid out on the preview's printer, shown from its first
 // page, one page at a time fitted to the preview's width.

@@ -397,12 +397,11 @@ void setNoPrinterHandler(std::function<bool(QPrinter &, const QString &)> handle
 void offerPrintDialogWhenNoPrinter()
 {
     setNoPrinterHandler([](QPrinter &printer, const QString &jobTitle) {
-        static QString runFolder; // where this run's first PDF went
-        if (!runFolder.isEmpty()) {
-            printIntoFolder(printer, runFolder, jobTitle, QDateTime::currentDateTime());
-            return true;
-        }
-        printIntoFolder(printer, QDir::homePath(), jobTitle, QDateTime::currentDateTime());
+        // Every job asks, so that no file is written without a word; the
+        // file is offered in the folder the last one went to.
+        static QString lastFolder;
+        printIntoFolder(printer, lastFolder.isEmpty() ? QDir::homePath() : lastFolder, jobTitle,
+                        QDateTime::currentDateTime());
         Printing &print = printing();
         const bool accepted = print.printDialog(printer, QApplication::activeWindow(), [](QDialog &dialog) {
             dialog.setWindowTitle(QStringLiteral("本机没有打印机：打印到PDF文件"));
@@ -418,7 +417,7 @@ void offerPrintDialogWhenNoPrinter()
             return false;
         }
         if (print.outputFormat(printer) == QPrinter::PdfFormat && !print.outputFileName(printer).isEmpty())
-            runFolder = QFileInfo(print.outputFileName(printer)).absolutePath();
+            lastFolder = QFileInfo(print.outputFileName(printer)).absolutePath();
         return true;
     });
 }

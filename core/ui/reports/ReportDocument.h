@@ -77,9 +77,9 @@ bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &pri
 // it leaves the printer's output format PDF). Without one the job goes to
 // the default printer, which fails.
 void setNoPrinterHandler(std::function<bool(QPrinter &printer, const QString &jobTitle)> handler);
-// The programs' handler: Qt's print dialog, offering to print to a PDF
-// file; after one PDF file the run's further jobs go as PDF files into
-// that file's folder without asking again.
+// The programs' handler: Qt's print dialog for every job, offering to print
+// to a PDF file named after the job, in the folder the run's last PDF file
+// went to (at first the home folder).
 void offerPrintDialogWhenNoPrinter();
 
 } // namespace lumba

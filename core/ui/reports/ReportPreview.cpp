@@ -10,14 +10,19 @@
 
 namespace lumba {
 
-ReportPreview::ReportPreview(AppContext &ctx, QWidget *page)
-    : QObject(page), m_ctx(ctx), m_printer(printing().printer(QPrinter::HighResolution)),
-      m_widget(printing().previewWidget(*m_printer, page, [this](QPrinter *printer) {
-          if (m_report)
-              m_report->paint(printer);
-      }))
+ReportPreview::ReportPreview(AppContext &ctx, QWidget *page) : QObject(page), m_ctx(ctx)
 {
-    m_widget->setObjectName(QStringLiteral("frxPreview"));
+    if (Printing *print = printingIfLoaded()) {
+        m_printer = print->printer(QPrinter::HighResolution);
+        m_widget = print->previewWidget(*m_printer, page, [this](QPrinter *printer) {
+            if (m_report)
+                m_report->paint(printer);
+        });
+        m_widget->setObjectName(QStringLiteral("frxPreview"));
+        m_area = m_widget.data();
+    } else {
+        m_area = printModuleMissingLabel(page);
+    }
 }
 
 ReportPreview::~ReportPreview()
@@ -31,11 +36,18 @@ QPrintPreviewWidget *ReportPreview::widget() const
     return m_widget;
 }
 
+QWidget *ReportPreview::area() const
+{
+    return m_area;
+}
+
 void ReportPreview::show(const ReportData &data)
 {
     m_data = data;
     m_report = std::make_unique<ReportDocument>(
         renderReport(reportFolder(), m_data, ReportContext{m_ctx.clock.now(), m_ctx.session.employeName()}));
+    if (!m_widget)
+        return;
     m_report->setupPrinter(*m_printer);
     showFromFirstPage(*m_widget);
 }
@@ -44,23 +56,32 @@ void ReportPreview::clear()
 {
     m_data = {};
     m_report.reset();
-    printing().updatePreview(*m_widget);
+    if (m_widget)
+        printing().updatePreview(*m_widget);
 }
 
 bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWithDialog)
 {
+    if (!printingIfLoaded()) {
+        m_ctx.prompter.information(QString::fromUtf8(kPrintModuleMissing));
+        return false;
+    }
     if (!m_report)
         return false;
     Printing &print = printing();
     const std::unique_ptr<QPrinter> printer = print.printer(QPrinter::HighResolution);
-    const bool toFile = choosePrintTarget(*printer, m_ctx.ini(), QString(), jobTitle, m_ctx.clock.now());
-    m_report->setupPrinter(*printer);
+    const QDateTime now = m_ctx.clock.now();
+    const bool toFile = choosePrintTarget(*printer, m_ctx.ini(), QString(), jobTitle, now);
+    // The paper carries the time it was printed, not the time the report
+    // was first shown.
+    ReportDocument job(renderReport(reportFolder(), m_data, ReportContext{now, m_ctx.session.employeName()}));
+    job.setupPrinter(*printer);
     if (!toFile && askWithDialog) {
         if (!print.printDialog(*printer, parent))
             return false;
-        m_report->setupPrinter(*printer); // the report's paper on the printer chosen there
+        job.setupPrinter(*printer); // the report's paper on the printer chosen there
     }
-    return m_report->paint(printer.get()) > 0;
+    return job.paint(printer.get()) > 0;
 }
 
 bool ReportPreview::exportWord(const QString &path)

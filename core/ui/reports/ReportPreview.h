@@ -25,11 +25,15 @@ class ReportPreview : public QObject
 {
     Q_OBJECT
 public:
-    // The preview widget is made in `page`; the caller lays it out.
+    // The preview widget is made in `page`; the caller lays out area().
     ReportPreview(AppContext &ctx, QWidget *page);
     ~ReportPreview() override;
 
+    // The preview; null when the print module cannot be loaded.
     QPrintPreviewWidget *widget() const;
+    // What the window lays out: the preview, or without the print module a
+    // line saying that nothing can be printed.
+    QWidget *area() const;
     ReportDocument *report() const { return m_report.get(); }
     const ReportData &data() const { return m_data; }
 
@@ -40,7 +44,8 @@ public:
     void clear();
     // Prints the report shown: into the print-to-PDF folder when the
     // settings name one, else on the default printer after the print dialog
-    // (when asked). True when pages were printed.
+    // (when asked). True when pages were printed. Without the print module
+    // it says "打印模块无法加载, 不能打印!".
     bool print(QWidget *parent, const QString &jobTitle, bool askWithDialog = true);
     // The report as an OpenDocument text file, or as an Excel file of one
     // sheet. False when the file could not be written or nothing is shown.
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     // The page (or whatever the caller lays it out in) owns it.
     QPointer<QPrintPreviewWidget> m_widget;
+    QPointer<QWidget> m_area;
     ReportData m_data;
     std::unique_ptr<ReportDocument> m_report;
 };

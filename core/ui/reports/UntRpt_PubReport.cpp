@@ -35,7 +35,7 @@ QPushButton *toolButton(QWidget *parent, const char *name, const QString &captio
 } // namespace
 
 TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
-    : TFrmPub_UntLogoForm(ctx, parent), m_printer(printing().printer(QPrinter::HighResolution))
+    : TFrmPub_UntLogoForm(ctx, parent)
 {
     setObjectName(QStringLiteral("FrmRpt_PubReport"));
     setWindowTitle(QStringLiteral("打印预览"));
@@ -70,12 +70,19 @@ TFrmRpt_PubReport::TFrmRpt_PubReport(AppContext &ctx, QWidget *parent)
         bar->addWidget(w);
     bar->addStretch(1);
 
-    m_preview = printing().previewWidget(
-        *m_printer, this, [this](QPrinter *printer) { paintRequested(printer); }, [this] { updatePageLabel(); });
-    m_preview->setObjectName(QStringLiteral("frxPreview"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(m_preview, 1);
+    // Without the print module the window opens with a line in place of
+    // the preview; printing and the pages' buttons then do nothing else.
+    if (Printing *print = printingIfLoaded()) {
+        m_printer = print->printer(QPrinter::HighResolution);
+        m_preview = print->previewWidget(
+            *m_printer, this, [this](QPrinter *printer) { paintRequested(printer); }, [this] { updatePageLabel(); });
+        m_preview->setObjectName(QStringLiteral("frxPreview"));
+        layout->addWidget(m_preview, 1);
+    } else {
+        layout->addWidget(printModuleMissingLabel(this), 1);
+    }
     layout->addWidget(m_pageLabel);
 
     connect(btnFirst, &QPushButton::clicked, this, &TFrmRpt_PubReport::btnFirstClick);
@@ -130,6 +137,8 @@ void TFrmRpt_PubReport::LoadReport()
     }
     const ReportContext rc{ctx.clock.now(), ctx.session.employeName()};
     m_report = std::make_unique<ReportDocument>(renderReport(reportFolder(), m_data, rc));
+    if (!m_preview)
+        return;
     m_report->setupPrinter(*m_printer);
     Printing &print = printing();
     print.setViewMode(*m_preview, QPrintPreviewWidget::SinglePageView);
@@ -149,12 +158,20 @@ void TFrmRpt_PubReport::paintRequested(QPrinter *printer)
 
 int TFrmRpt_PubReport::pageCount() const
 {
-    return printing().pageCount(*m_preview);
+    return m_preview ? printing().pageCount(*m_preview) : 0;
 }
 
 int TFrmRpt_PubReport::currentPage() const
 {
-    return printing().currentPage(*m_preview);
+    return m_preview ? printing().currentPage(*m_preview) : 0;
+}
+
+bool TFrmRpt_PubReport::previewMissing()
+{
+    if (m_preview)
+        return false;
+    prompter().information(QString::fromUtf8(kPrintModuleMissing));
+    return true;
 }
 
 void TFrmRpt_PubReport::updatePageLabel()
@@ -164,30 +181,40 @@ void TFrmRpt_PubReport::updatePageLabel()
 
 void TFrmRpt_PubReport::btnFirstClick()
 {
+    if (previewMissing())
+        return;
     printing().setCurrentPage(*m_preview, 1);
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::btnPriorClick()
 {
+    if (previewMissing())
+        return;
     printing().setCurrentPage(*m_preview, qMax(1, currentPage() - 1));
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::btnNextClick()
 {
+    if (previewMissing())
+        return;
     printing().setCurrentPage(*m_preview, qMin(pageCount(), currentPage() + 1));
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::btnLastClick()
 {
+    if (previewMissing())
+        return;
     printing().setCurrentPage(*m_preview, pageCount());
     updatePageLabel();
 }
 
 void TFrmRpt_PubReport::ZoomChange(const QString &text)
 {
+    if (!m_preview)
+        return;
     const QString t = text.trimmed();
     if (t == QStringLiteral("页宽")) {
         printing().setViewMode(*m_preview, QPrintPreviewWidget::SinglePageView);
@@ -232,7 +259,7 @@ QString TFrmRpt_PubReport::jobTitle() const
 
 bool TFrmRpt_PubReport::printReport(bool askWithDialog)
 {
-    if (!m_report)
+    if (previewMissing() || !m_report)
         return false;
     Printing &print = printing();
     const std::unique_ptr<QPrinter> job = print.printer(QPrinter::HighResolution);
@@ -262,13 +289,15 @@ void TFrmRpt_PubReport::btnPrintClick()
 
 void TFrmRpt_PubReport::btnPageSetupClick()
 {
+    if (previewMissing())
+        return;
     if (printing().pageSetupDialog(*m_printer, this))
         printing().updatePreview(*m_preview);
 }
 
 int TFrmRpt_PubReport::findText(const QString &text)
 {
-    if (!m_report)
+    if (previewMissing() || !m_report)
         return -1;
     const int page = m_report->find(text, m_printer.get());
     printing().updatePreview(*m_preview);

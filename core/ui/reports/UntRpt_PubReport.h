@@ -81,6 +81,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // True, and said ("打印模块无法加载, 不能打印!"), when the window has no
+    // preview because the print module cannot be loaded.
+    bool previewMissing();
     void paintRequested(QPrinter *printer);
     void updatePageLabel();
     QString printerName() const;
