@@ -1,5 +1,6 @@
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
+#include "core/ErrorLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -21,6 +23,13 @@ namespace {
 constexpr int kOwnerLockClass = 19533;
 const QString kHeadOfficeSide = QStringLiteral("_h");
 const QString kStoreSide = QStringLiteral("_s");
+const QString kIdPrefix = QStringLiteral("lumba_");
+const QString kCommit = QStringLiteral("c");
+const QString kRollBack = QStringLiteral("r");
+// A recovery's "r" decision stays this long after its sides are gone, so
+// that a workstation that lost its connection mid-commit and comes back
+// later still meets it instead of deciding alone.
+constexpr int kRollBackRecordDays = 1;
 
 // The units of work of this process that are still committing, with the
 // connection that holds their lock: an advisory lock is held per session,
@@ -33,8 +42,13 @@ QHash<QString, const Db *> &inFlight()
 
 bool isOurId(const QString &id)
 {
-    static const QRegularExpression re(QStringLiteral("^lumba_[0-9a-f]{32}$"));
+    static const QRegularExpression re(QStringLiteral("^lumba_[0-9a-f]{32}_[0-9a-f]{32}$"));
     return re.match(id).hasMatch();
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void takeOwnerLock(Db &db, const QString &id)
@@ -62,7 +76,76 @@ void finishPrepared(Db &db, const QString &gid, bool commit)
     db.exec(QStringLiteral("%1 PREPARED '%2'").arg(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), gid));
 }
 
+// After a failed COMMIT PREPARED: true when the server, still reachable,
+// holds no such prepared transaction any more, i.e. another party finished
+// it. A lost connection says nothing (the commit may have gone through, or
+// the recovery finishes it): false.
+bool preparedGone(Db &db, const QString &gid) noexcept
+{
+    try {
+        if (!db.isOpen())
+            return false;
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_xacts WHERE gid = ?"), {gid}).toInt() == 0;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+// Records "roll back" for an id unless a decision is there already, and
+// returns the decision that stands.
+QString decideUnlessDecided(Db &store, const QString &id)
+{
+    store.exec(QStringLiteral("INSERT INTO Sys_CommitDecision (CommitID, DecidedAt, Outcome) VALUES (?, ?, ?) "
+                              "ON CONFLICT (CommitID) DO NOTHING"),
+               {id, nowText(), kRollBack});
+    return store.scalar(QStringLiteral("SELECT Outcome FROM Sys_CommitDecision WHERE CommitID = ?"), {id}).toString();
+}
+
+QString identityKey(const Db &store)
+{
+    const DbParams &p = store.params();
+    return QStringLiteral("%1|%2|%3").arg(driverKey(p.driver), p.server,
+                                          p.driver == DbDriver::Sqlite ? p.sqliteFile() : p.name);
+}
+
+// The identities read in this process, by database: one statement per
+// database and process, not one per commit.
+QHash<QString, QString> &knownIdentities(QMutex **lock)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> identities;
+    *lock = &mutex;
+    return identities;
+}
+
 } // namespace
+
+QString storeIdentity(Db &store, bool make)
+{
+    QMutex *mutex = nullptr;
+    QHash<QString, QString> &known = knownIdentities(&mutex);
+    const QString key = identityKey(store);
+    {
+        QMutexLocker locker(mutex);
+        const auto found = known.constFind(key);
+        if (found != known.cend())
+            return *found;
+    }
+    const QString read = QStringLiteral("SELECT StoreUid FROM Sys_StoreIdentity WHERE IdentityKey = 1");
+    QString uid = store.scalar(read).toString();
+    if (uid.isEmpty() && make) {
+        // Two workstations making it at once keep the first one's.
+        store.exec(QStringLiteral("INSERT INTO Sys_StoreIdentity (IdentityKey, StoreUid) VALUES (1, ?) "
+                                  "ON CONFLICT (IdentityKey) DO NOTHING"),
+                   {QUuid::createUuid().toString(QUuid::Id128)});
+        uid = store.scalar(read).toString();
+    }
+    if (!uid.isEmpty()) {
+        QMutexLocker locker(mutex);
+        known.insert(key, uid);
+    }
+    return uid;
+}
 
 CrossDbTransaction::CrossDbTransaction(Db &store, Db &headOffice, QString headOfficeSchema)
     : m_store(store), m_headOffice(headOffice), m_schema(std::move(headOfficeSchema))
@@ -74,16 +157,17 @@ CrossDbTransaction::CrossDbTransaction(Db &store, Db &headOffice, QString headOf
     if (!headOffice.isPostgres())
         throw DbError(QStringLiteral("a SQLite head office can be joined only to a SQLite store, by attaching it"));
     m_twoPhase = true;
-    m_id = QStringLiteral("lumba_") + QUuid::createUuid().toString(QUuid::Id128);
-    inFlight().insert(m_id, &lockDb());
+    m_id = kIdPrefix + storeIdentity(m_store, true) + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128);
+    inFlight().insert(m_id, &m_headOffice);
     try {
-        takeOwnerLock(lockDb(), m_id);
+        takeOwnerLock(m_headOffice, m_id);
         m_ownerLock = true;
         m_headOfficeTx = std::make_unique<Db::Transaction>(m_headOffice);
         m_storeTx = std::make_unique<Db::Transaction>(m_store);
     } catch (...) {
         rollbackAll();
         releaseOwnerLock();
+        inFlight().remove(m_id);
         throw;
     }
 }
@@ -101,11 +185,6 @@ CrossDbTransaction::~CrossDbTransaction()
     if (!m_done)
         rollbackAll();
     releaseOwnerLock();
-}
-
-Db &CrossDbTransaction::lockDb()
-{
-    return m_store.isPostgres() ? m_store : m_headOffice;
 }
 
 QString CrossDbTransaction::headOfficeTable(const QString &table) const
@@ -128,6 +207,7 @@ void CrossDbTransaction::rollbackAll() noexcept
     } catch (const DbError &e) {
         qCWarning(lcCrossDb) << "head-office side of" << m_id << "not rolled back, left to recovery:" << e.message();
     }
+    m_storePrepared = m_headOfficePrepared = false;
     m_storeTx.reset();
     m_headOfficeTx.reset();
 }
@@ -138,12 +218,32 @@ void CrossDbTransaction::releaseOwnerLock() noexcept
         return;
     m_ownerLock = false;
     try {
-        if (lockDb().isOpen())
-            releaseLock(lockDb(), m_id);
+        if (m_headOffice.isOpen())
+            releaseLock(m_headOffice, m_id);
     } catch (const DbError &) {
         // A lost connection has dropped its locks with it.
     }
     inFlight().remove(m_id);
+}
+
+CrossDbTransaction::Outcome CrossDbTransaction::recordDecision()
+{
+    // Outside any transaction: this row alone is the decision.
+    try {
+        m_store.exec(QStringLiteral("INSERT INTO Sys_CommitDecision (CommitID, DecidedAt, Outcome) VALUES (?, ?, ?)"),
+                     {m_id, nowText(), kCommit});
+        return Outcome::Commit;
+    } catch (const DbError &e) {
+        qCWarning(lcCrossDb) << "decision of" << m_id << "not written:" << e.message();
+    }
+    // A recovery may have decided first, or the row went in and its answer
+    // was lost: the row that stands says which.
+    try {
+        return decideUnlessDecided(m_store, m_id) == kCommit ? Outcome::Commit : Outcome::RollBack;
+    } catch (const DbError &e) {
+        qCWarning(lcCrossDb) << "decision of" << m_id << "cannot be read:" << e.message();
+        return Outcome::Unknown;
+    }
 }
 
 void CrossDbTransaction::commit()
@@ -159,8 +259,6 @@ void CrossDbTransaction::commit()
         if (m_probe)
             m_probe(s);
     };
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString decide = QStringLiteral("INSERT INTO Sys_CommitDecision (CommitID, DecidedAt) VALUES (?, ?)");
     try {
         m_headOfficeTx->prepare(m_id + kHeadOfficeSide);
         m_headOfficePrepared = true;
@@ -169,29 +267,102 @@ void CrossDbTransaction::commit()
             m_storeTx->prepare(m_id + kStoreSide);
             m_storePrepared = true;
             step(Step::StorePrepared);
-            // Outside any transaction: this row alone is the decision.
-            m_store.exec(decide, {m_id, now});
         } else {
-            // The store's own commit carries the decision.
-            m_store.exec(decide, {m_id, now});
+            // The store's own commit carries the decision; a recovery's
+            // decision already there makes it fail, and both roll back.
+            m_store.exec(QStringLiteral("INSERT INTO Sys_CommitDecision (CommitID, DecidedAt, Outcome) VALUES (?, ?, ?)"),
+                         {m_id, nowText(), kCommit});
             m_storeTx->commit();
         }
     } catch (...) {
         rollbackAll();
         throw;
     }
+    if (m_store.isPostgres()) {
+        switch (recordDecision()) {
+        case Outcome::Commit:
+            break;
+        case Outcome::RollBack:
+            rollbackAll();
+            logError(QStringLiteral("card operation %1").arg(m_id),
+                     QStringLiteral("rolled back on both sides: a recovery decided it before this workstation could"));
+            throw DbError(QStringLiteral("the operation %1 was rolled back by the store's recovery before it could be "
+                                         "committed; nothing of it is saved")
+                              .arg(m_id));
+        case Outcome::Unknown:
+            // Both sides stay prepared: the recovery finishes them as the
+            // decision row says, once the store can be read again.
+            m_done = true;
+            logError(QStringLiteral("card operation %1").arg(m_id),
+                     QStringLiteral("the decision could not be written or read; left prepared for the recovery"));
+            throw DbError(QStringLiteral("the operation %1 could not be decided (the store database is out of reach); "
+                                         "it is finished when the store is reached again")
+                              .arg(m_id));
+        }
+    }
     m_done = true;
     step(Step::Decided);
+    finishSides();
+}
+
+void CrossDbTransaction::finishSides()
+{
     // Decided: what is left is finished now or, failing that, by recovery.
+    const QString where = QStringLiteral("card operation %1").arg(m_id);
     bool finished = true;
-    try {
-        if (m_storePrepared)
+    if (m_storePrepared) {
+        try {
             finishPrepared(m_store, m_id + kStoreSide, true);
-        step(Step::StoreCommitted);
+            m_storePrepared = false;
+        } catch (const DbError &e) {
+            if (!preparedGone(m_store, m_id + kStoreSide)) {
+                finished = false;
+                qCWarning(lcCrossDb) << "store side of" << m_id << "decided, to be finished by recovery:" << e.message();
+            } else {
+                // Someone undid the store's half although it was decided:
+                // the head office's half goes too, so that the two agree.
+                m_storePrepared = false;
+                try {
+                    m_store.exec(QStringLiteral("UPDATE Sys_CommitDecision SET Outcome = ? WHERE CommitID = ?"),
+                                 {kRollBack, m_id});
+                    finishPrepared(m_headOffice, m_id + kHeadOfficeSide, false);
+                    m_headOfficePrepared = false;
+                } catch (const DbError &undo) {
+                    logError(where, QStringLiteral("the store's half was undone by another party; the head office's "
+                                                   "half could not be rolled back and is left prepared: ")
+                                        + undo.message());
+                    throw DbError(QStringLiteral("the operation %1 is not saved: the store's half was undone by "
+                                                 "another party, the head office's half is left prepared for the "
+                                                 "recovery")
+                                      .arg(m_id));
+                }
+                logError(where, QStringLiteral("the store's half was undone by another party; rolled back on both sides"));
+                throw DbError(QStringLiteral("the operation %1 is not saved: the store's half was undone by another "
+                                             "party, so the head office's half was rolled back too")
+                                  .arg(m_id));
+            }
+        }
+    }
+    if (m_probe)
+        m_probe(Step::StoreCommitted);
+    try {
         finishPrepared(m_headOffice, m_id + kHeadOfficeSide, true);
+        m_headOfficePrepared = false;
     } catch (const DbError &e) {
+        if (preparedGone(m_headOffice, m_id + kHeadOfficeSide)) {
+            m_headOfficePrepared = false;
+            const QString what = m_storePrepared
+                                     ? QStringLiteral("the store's half is decided and left to the recovery, the head "
+                                                      "office's half was undone by another party")
+                                     : QStringLiteral("the store committed it, the head office's half was undone by "
+                                                      "another party");
+            logError(where, what + QStringLiteral(": the store and the head office disagree"));
+            throw DbError(QStringLiteral("the operation %1 is saved at the store but not at the head office (%2): "
+                                         "the store and the head office disagree")
+                              .arg(m_id, what));
+        }
         finished = false;
-        qCWarning(lcCrossDb) << "commit" << m_id << "decided, to be finished by recovery:" << e.message();
+        qCWarning(lcCrossDb) << "head-office side of" << m_id << "decided, to be finished by recovery:" << e.message();
     }
     if (finished) {
         try {
@@ -202,74 +373,129 @@ void CrossDbTransaction::commit()
     }
 }
 
+namespace {
+
+// This store's ids prepared on one database, with the side they are on.
+void listPrepared(Db &db, const QString &prefix, const QString &side, QMap<QString, QStringList> &found)
+{
+    for (const QSqlRecord &r :
+         db.rows(QStringLiteral("SELECT gid FROM pg_prepared_xacts WHERE database = current_database() "
+                                "AND substr(gid, 1, ?) = ?"),
+                 {int(prefix.size()), prefix})) {
+        const QString gid = r.value(0).toString();
+        if (gid.endsWith(side) && isOurId(gid.left(gid.size() - 2)))
+            found[gid.left(gid.size() - 2)] << side;
+    }
+}
+
+// The sides on which an id is prepared, asked again under its owner's lock:
+// the list made before may have missed a side its owner prepared after it,
+// or hold one its owner has finished since.
+QStringList preparedSides(Db &store, Db &headOffice, const QString &id)
+{
+    const QString ask = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_xacts WHERE database = current_database() AND gid = ?");
+    QStringList sides;
+    if (store.isPostgres() && store.scalar(ask, {id + kStoreSide}).toInt() > 0)
+        sides << kStoreSide;
+    if (headOffice.scalar(ask, {id + kHeadOfficeSide}).toInt() > 0)
+        sides << kHeadOfficeSide;
+    return sides;
+}
+
+} // namespace
+
 PreparedRecovery recoverPreparedCommits(Db &store, Db &headOffice)
 {
     PreparedRecovery result;
-    if (&store == &headOffice || !(store.isPostgres() || headOffice.isPostgres()))
+    if (&store == &headOffice || !headOffice.isPostgres() || !headOffice.isOpen() || !store.isOpen())
         return result;
     // id -> the sides on which it is prepared
     QMap<QString, QStringList> found;
-    bool headOfficeSeen = false;
-    const auto collect = [&](Db &db, const QString &side) {
-        if (!db.isOpen() || !db.isPostgres())
-            return false;
-        for (const QSqlRecord &r :
-             db.rows(QStringLiteral("SELECT gid FROM pg_prepared_xacts WHERE database = current_database()"))) {
-            const QString gid = r.value(0).toString();
-            if (gid.endsWith(side) && isOurId(gid.left(gid.size() - 2)))
-                found[gid.left(gid.size() - 2)] << side;
-        }
-        return true;
-    };
+    // Decisions whose sides may all be finished: read before the prepared
+    // transactions are listed, so that a side still waiting for one of
+    // them is listed.
+    QMap<QString, QPair<QString, QString>> decisions; // id -> outcome, when
     try {
-        headOfficeSeen = collect(headOffice, kHeadOfficeSide);
-        collect(store, kStoreSide);
-        if (store.isOpen() && headOfficeSeen)
-            for (const QSqlRecord &r : store.rows(QStringLiteral("SELECT CommitID FROM Sys_CommitDecision")))
-                found[r.value(0).toString()];
+        const QString uid = storeIdentity(store, false);
+        if (uid.isEmpty())
+            return result; // this store never prepared anything
+        for (const QSqlRecord &r : store.rows(QStringLiteral("SELECT CommitID, Outcome, DecidedAt FROM Sys_CommitDecision")))
+            decisions.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2).toString()});
+        const QString prefix = kIdPrefix + uid + QLatin1Char('_');
+        listPrepared(headOffice, prefix, kHeadOfficeSide, found);
+        if (store.isPostgres())
+            listPrepared(store, prefix, kStoreSide, found);
     } catch (const DbError &e) {
         qCWarning(lcCrossDb) << "recovery could not list prepared transactions:" << e.message();
         return result;
     }
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
         const QString &id = it.key();
-        Db &lock = store.isPostgres() ? store : headOffice;
-        if (inFlight().value(id) == &lock) {
+        if (inFlight().value(id) == &headOffice) {
             result.leftBusy << id;
             continue;
         }
-        if (!store.isOpen() || !lock.isOpen()) {
-            qCWarning(lcCrossDb) << "prepared transaction" << id << "left: the store record cannot be read";
-            result.unresolved << id;
-            continue;
-        }
         try {
-            if (!tryOwnerLock(lock, id)) {
+            if (!tryOwnerLock(headOffice, id)) {
                 result.leftBusy << id;
                 continue;
             }
-            bool decided = false;
+            bool committed = false;
+            bool finished = false;
             try {
-                decided = store.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_CommitDecision WHERE CommitID = ?"), {id})
-                              .toInt()
-                          > 0;
-                if (it->contains(kStoreSide))
-                    finishPrepared(store, id + kStoreSide, decided);
-                if (it->contains(kHeadOfficeSide))
-                    finishPrepared(headOffice, id + kHeadOfficeSide, decided);
-                // The record goes once no side can be waiting for it.
-                if (decided && headOfficeSeen)
+                const QStringList sides = preparedSides(store, headOffice, id);
+                if (!sides.isEmpty()) {
+                    committed = decideUnlessDecided(store, id) == kCommit;
+                    if (sides.contains(kStoreSide))
+                        finishPrepared(store, id + kStoreSide, committed);
+                    if (sides.contains(kHeadOfficeSide))
+                        finishPrepared(headOffice, id + kHeadOfficeSide, committed);
+                    finished = true;
+                }
+                // A commit's record goes once no side can be waiting for it;
+                // a roll-back's stays a while (see kRollBackRecordDays).
+                if (committed)
                     store.exec(QStringLiteral("DELETE FROM Sys_CommitDecision WHERE CommitID = ?"), {id});
             } catch (...) {
-                releaseLock(lock, id);
+                releaseLock(headOffice, id);
                 throw;
             }
-            releaseLock(lock, id);
-            if (!it->isEmpty())
-                (decided ? result.committed : result.rolledBack) << id;
+            releaseLock(headOffice, id);
+            if (finished)
+                (committed ? result.committed : result.rolledBack) << id;
         } catch (const DbError &e) {
             qCWarning(lcCrossDb) << "prepared transaction" << id << "left:" << e.message();
             result.unresolved << id;
+        }
+    }
+    // Records whose sides are all finished: a commit's goes (unless its
+    // owner is still at work), a roll-back's once it is old.
+    const QString cutoff = QDateTime::currentDateTime()
+                               .addDays(-kRollBackRecordDays)
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (auto it = decisions.cbegin(); it != decisions.cend(); ++it) {
+        const QString &id = it.key();
+        if (found.contains(id) || inFlight().contains(id))
+            continue;
+        try {
+            if (it->first == kCommit) {
+                if (!tryOwnerLock(headOffice, id))
+                    continue;
+                try {
+                    if (preparedSides(store, headOffice, id).isEmpty())
+                        store.exec(QStringLiteral("DELETE FROM Sys_CommitDecision WHERE CommitID = ? AND Outcome = ?"),
+                                   {id, kCommit});
+                } catch (...) {
+                    releaseLock(headOffice, id);
+                    throw;
+                }
+                releaseLock(headOffice, id);
+            } else if (it->second < cutoff) {
+                store.exec(QStringLiteral("DELETE FROM Sys_CommitDecision WHERE CommitID = ? AND Outcome = ?"),
+                           {id, kRollBack});
+            }
+        } catch (const DbError &e) {
+            qCWarning(lcCrossDb) << "decision record" << id << "left:" << e.message();
         }
     }
     for (const QString &id : std::as_const(result.committed))

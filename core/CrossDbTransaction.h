@@ -27,14 +27,20 @@ class TPubDM;
 // - A PostgreSQL head office beside a SQLite store: the head-office
 //   transaction is prepared, the store's own commit carries the decision
 //   row, then the head office commits.
+//
+// Many stores share one head office. The id names the store database that
+// prepared it (its Sys_StoreIdentity), and only that store's recovery
+// finishes it, by the decision that store recorded. The decision is the
+// first row written under the id: "c" by the committing workstation, or
+// "r" by a recovery that found the id undecided; whoever comes second
+// follows it, so a commit and a recovery can never decide both ways.
+//
 // A process that dies between the prepares and the last commit leaves
 // prepared transactions that hold their rows locked:
-// recoverPreparedCommits() finishes them as the decision row says.
-//
-// While the unit of work lives, the workstation holds an advisory lock
-// named after its id (on the store when it is PostgreSQL, else on the head
-// office): recovery leaves alone every transaction whose lock is held,
-// since its owner is still committing it.
+// recoverPreparedCommits() finishes them as the decision row says. While
+// the unit of work lives, the workstation holds an advisory lock named
+// after its id on the head office, which every recovery asks for before it
+// touches an id: a live commit is left alone.
 class CrossDbTransaction
 {
 public:
@@ -68,18 +74,25 @@ public:
 
     // Commits both sides. A failure before the decision rolls both back
     // and throws DbError; after the decision the work stands (a side that
-    // could not be committed now is committed by the recovery).
+    // could not be reached now is committed by the recovery). Throws
+    // DbError, and names the id in the error log, when a side is found
+    // gone: a recovery decided the id first (nothing is committed), or
+    // another party undid a side after the decision (what the store and the
+    // head office each hold is said in the message).
     void commit();
     void setProbe(Probe probe) { m_probe = std::move(probe); }
 
-    // The id this unit of work prepares under ("lumba_" and 32 hex digits);
-    // empty when it commits in one transaction.
+    // The id this unit of work prepares under ("lumba_", the store's
+    // identity, "_" and 32 hex digits of its own); empty when it commits in
+    // one transaction.
     const QString &id() const { return m_id; }
 
 private:
+    enum class Outcome { Commit, RollBack, Unknown };
+    Outcome recordDecision();
+    void finishSides();
     void rollbackAll() noexcept;
     void releaseOwnerLock() noexcept;
-    Db &lockDb();
 
     Db &m_store;
     Db &m_headOffice;
@@ -105,23 +118,28 @@ struct PreparedRecovery
     bool nothingDone() const { return committed.isEmpty() && rolledBack.isEmpty(); }
 };
 
-// Finishes the prepared transactions of dead processes on both databases:
-// commits what the store's decision row decided, rolls back what it did
-// not, leaves those whose owner still holds its lock. Either connection may
-// be closed (its side is then left for a later pass, reported unresolved
-// when it is the store). Never throws.
+// Finishes this store's prepared transactions left by dead processes, on
+// both databases: commits what the store's decision row decided, rolls back
+// (and records so) what had no decision, leaves those whose owner still
+// holds its lock and every id another store prepared. Needs both
+// connections (the owners' locks are on the head office); with either
+// closed it does nothing. Never throws.
 PreparedRecovery recoverPreparedCommits(Db &store, Db &headOffice);
 // The program's connections; does nothing unless the two are separate.
 PreparedRecovery recoverPreparedCommits(TPubDM &dm);
 
 // Runs the recovery of these connections every `intervalMs` while the
-// program's event loop runs (started when the head office opens apart
-// from the store); stopped when the database module goes.
+// program's event loop runs (started when the head office first opens
+// apart from the store); stopped when the database module goes.
 void keepRecoveringPreparedCommits(TPubDM &dm, int intervalMs = 60000);
 void stopRecoveringPreparedCommits(TPubDM &dm);
 
 // Empty when a PostgreSQL server takes prepared transactions; otherwise the
 // reason, in words, naming the server setting.
 QString preparedTransactionsProblem(Db &postgres);
+
+// The store database's identity (32 hex digits), made the first time it is
+// asked for with `make`; empty when it has none yet. Throws DbError.
+QString storeIdentity(Db &store, bool make);
 
 } // namespace lumba

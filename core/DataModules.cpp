@@ -106,10 +106,9 @@ bool TPubDM::tryOpen(QSqlDriver *driver)
         if (attached)
             applySchemas(*m_store, m_headOfficeSchemas, QString::fromLatin1(kAttachedHeadOffice));
         m_zdSchemasApplied = m_zdShared;
-        // The store's side of prepared commits left by a dead workstation
-        // is finished at the start; the head office's when it opens.
-        if (!m_zdShared && m_store->isPostgres())
-            recoverPreparedCommits(*this);
+        // Prepared commits left by a dead workstation are finished when the
+        // head office opens (the main window's first show opens it): the
+        // locks of live commits that recovery asks for are held there.
     } catch (const DbError &e) {
         m_lastError = e.message();
         qCWarning(lcDb) << "store schema could not be created:" << m_lastError;
@@ -194,6 +193,10 @@ bool TPubDM::openHeadOffice(Prompter *prompter)
 {
     Db &zd = ZdAdoConn();
     bool ok = zd.isOpen();
+    // Opened now (the first time, or again after it was lost): the
+    // recovery of prepared commits runs once, here, and then on its timer;
+    // an open that finds the connection open costs nothing.
+    const bool opening = !ok && !m_zdShared;
     if (!ok && !m_zdShared) {
         ok = m_zd->open(m_zdParams, &m_lastError);
         if (!ok)
@@ -234,7 +237,7 @@ bool TPubDM::openHeadOffice(Prompter *prompter)
         prompter->information(QStringLiteral("网络问题,不能连接总店数据库!"));
     // Prepared commits of workstations that died are finished as soon as
     // both databases can be reached again.
-    if (ok && !m_zdShared) {
+    if (ok && opening) {
         recoverPreparedCommits(*this);
         keepRecoveringPreparedCommits(*this);
     }

@@ -123,10 +123,18 @@ void applySchemas(Db &db, const QList<SchemaModule> &modules, const QString &att
     const auto makeVersionTable = [&] {
         if (tableMade)
             return;
-        if (db.isPostgres())
+        // Under the upgrade's lock: two programs making the extension or
+        // the table at the same moment would otherwise both insert it into
+        // PostgreSQL's catalogue, and the second fails ("IF NOT EXISTS"
+        // only looks before).
+        Db::Transaction tx(db);
+        if (db.isPostgres()) {
+            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7140314)"));
             db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        }
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ModuleName %2 PRIMARY KEY, Version INTEGER NOT NULL)")
                     .arg(versionTable, db.typeFor(QStringLiteral("TEXT"))));
+        tx.commit();
         tableMade = true;
     };
     // Read by position: a record of the rows would cost PostgreSQL a look-up

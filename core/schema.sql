@@ -371,3 +371,19 @@ ALTER TABLE CY_config ADD COLUMN MokuanID {TEXT} DEFAULT 'CY';
 -- The days ahead within which today's reminders list the locker hires
 -- that end (no settings window sets it; 0 lists those ending by today).
 ALTER TABLE CY_config ADD COLUMN CabinetEndDateDays {INT} DEFAULT 0;
+
+-- version: 5
+
+-- Many stores share one head office. A commit's decision is the first row
+-- written under its id: "c" (commit) by the workstation that prepared it,
+-- "r" (roll back) by a recovery that found it undecided; the one who comes
+-- second follows the row that stands.
+ALTER TABLE Sys_CommitDecision ADD COLUMN Outcome {TEXT} DEFAULT 'c';
+
+-- This store database's identity, made the first time a commit spans it
+-- and a separate head office: the ids of its prepared transactions carry
+-- it, so that its recovery finishes its own and no other store's.
+CREATE TABLE Sys_StoreIdentity (
+  IdentityKey {INT} PRIMARY KEY,
+  StoreUid {TEXT} NOT NULL
+);

@@ -128,6 +128,9 @@ bool storeHoldsComplaints(Db &store)
 int moveStoreComplaints(CrossDbTransaction &work)
 {
     Db &store = work.store();
+    // Every workstation of the store tries this at its start: one moves the
+    // rows and drops the table, the others wait here and then find it gone.
+    store.lockUntilCommit(kPlaceholderTable);
     if (!store.tableExists(kPlaceholderTable))
         return 0;
     const QString target = work.headOfficeTable(QStringLiteral("Cs_ClientPlaintVisiter"));

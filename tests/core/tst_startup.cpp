@@ -3,14 +3,20 @@
 #include "core/FirstRun.h"
 #include "core/IniFile.h"
 #include "core/PasswordHash.h"
+#include "tests/fixtures/CrossDbPair.h"
 #include "tests/fixtures/TestDb.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
+#include <memory>
+
 using namespace lumba;
 using namespace lumba::test;
+
+Q_DECLARE_METATYPE(Pairing)
 
 class TestStartup : public QObject
 {
@@ -19,6 +25,8 @@ private slots:
     void init() { LUMBA_REQUIRE_DB(); }
     void freshFolderReachesTheFirstRunDialog();
     void scriptedInstallCreatesTheStore();
+    void fiveProgramsStartTogetherOnANewStore_data();
+    void fiveProgramsStartTogetherOnANewStore();
 
 private:
     QProcessEnvironment programEnv(const TestDb &t) const;
@@ -79,6 +87,145 @@ void TestStartup::scriptedInstallCreatesTheStore()
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt(), 1);
+}
+
+namespace {
+
+void writeSection(const IniFile &ini, const QString &section, const DbParams &p)
+{
+    ini.write(section, QStringLiteral("dbdriver"), driverKey(p.driver));
+    ini.write(section, QStringLiteral("dbserver"), p.server);
+    ini.write(section, QStringLiteral("dbname"), p.driver == DbDriver::Sqlite ? p.sqliteFile() : p.name);
+    ini.write(section, QStringLiteral("dbUserID"), p.user);
+    ini.write(section, QStringLiteral("dbPassword"), p.password);
+}
+
+// The ini of a program folder naming the pair's store and head office.
+void writePairIni(const Pair &p, const QString &folder)
+{
+    const IniFile ini(QDir(folder).filePath(QStringLiteral("Quilbet.ini")));
+    writeSection(ini, QStringLiteral("Quilbet"), p.storeParams);
+    DbParams ho = p.headOfficeParams;
+    if (p.pairing == Pairing::OneDatabase)
+        ho = p.storeParams;
+    if (p.pairing == Pairing::TwoSqliteFiles) {
+        ho.driver = DbDriver::Sqlite;
+        ho.name = p.headOfficeFile;
+    }
+    writeSection(ini, QStringLiteral("ZongDian"), ho);
+}
+
+// Every table of a database with its number of rows.
+QMap<QString, int> rowCounts(Db &db)
+{
+    const QString tables =
+        db.isPostgres() ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                         "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name")
+                        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite_%' ORDER BY name");
+    QMap<QString, int> out;
+    for (const QSqlRecord &r : db.rows(tables)) {
+        const QString name = r.value(0).toString().toLower();
+        out.insert(name, db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toInt());
+    }
+    return out;
+}
+
+} // namespace
+
+void TestStartup::fiveProgramsStartTogetherOnANewStore_data()
+{
+    QTest::addColumn<Pairing>("pairing");
+    QTest::newRow("one database") << Pairing::OneDatabase;
+    QTest::newRow("two SQLite files") << Pairing::TwoSqliteFiles;
+    QTest::newRow("two PostgreSQL databases") << Pairing::TwoPostgres;
+    QTest::newRow("SQLite store, PostgreSQL head office") << Pairing::SqliteStorePostgresHeadOffice;
+}
+
+void TestStartup::fiveProgramsStartTogetherOnANewStore()
+{
+    QFETCH(Pairing, pairing);
+    if (!pairingRuns(pairing))
+        QSKIP("not a pairing of this database");
+    // Five workstations of one store, started at the same moment, each
+    // until it waits for its operator (the first-run dialog on a new
+    // database, the login once the store is set up).
+    const auto startFive = [this](const TestDb &t, const QByteArray &waitFor) {
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 5; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = programEnv(t);
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumba.startup.info=true"));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            programs.push_back(std::move(p));
+        }
+        for (auto &p : programs)
+            p->start(program(), {});
+        QList<QByteArray> outputs;
+        for (auto &p : programs) {
+            QByteArray out;
+            const bool reached = QTest::qWaitFor([&] { return (out += p->readAll()).contains(waitFor) || p->state() == QProcess::NotRunning; }, 60000);
+            out += p->readAll();
+            p->kill();
+            p->waitForFinished();
+            out += p->readAll();
+            if (!reached || !out.contains(waitFor))
+                qWarning("a program did not reach its dialog:\n%s", out.constData());
+            outputs << out;
+        }
+        return outputs;
+    };
+    const auto checkClean = [](const QList<QByteArray> &outputs, const QByteArray &waitFor) {
+        for (const QByteArray &out : outputs) {
+            QVERIFY2(out.contains(waitFor), out.constData());
+            for (const char *bad : {"deadlock", "does not exist", "could not be created", "were not moved", "database error"})
+                QVERIFY2(!out.contains(bad), out.constData());
+        }
+    };
+
+    TestDb t;
+    auto pair = makePairDatabases(pairing, t);
+    writePairIni(*pair, t.dir());
+    const QList<QByteArray> first = startFive(t, "showing the first-run dialog");
+    checkClean(first, "showing the first-run dialog");
+
+    // The store and head office hold what one program alone makes.
+    TestDb ref;
+    auto refPair = makePairDatabases(pairing, ref);
+    writePairIni(*refPair, ref.dir());
+    {
+        QProcess one;
+        one.setProcessEnvironment(programEnv(ref));
+        one.setProcessChannelMode(QProcess::MergedChannels);
+        one.start(program(), {});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += one.readAll()).contains("showing the first-run dialog"), 60000);
+        one.kill();
+        one.waitForFinished();
+    }
+    {
+        auto c = pair->connect(QStringLiteral("five"));
+        auto r = refPair->connect(QStringLiteral("one"));
+        QCOMPARE(rowCounts(*c.store), rowCounts(*r.store));
+        QVERIFY(c.store->tableExists(QStringLiteral("Cs_ClientPlaintVisiterMoved")));
+        // The store is set up, as the first-run dialog would.
+        StoreSetup s;
+        s.hotelId = QStringLiteral("01");
+        s.storeName = QStringLiteral("东门店");
+        s.adminEmployeSN = QStringLiteral("001");
+        s.adminName = QStringLiteral("王经理");
+        s.adminPassword = QStringLiteral("s3cret");
+        createStore(*c.store, s, testModules().modules());
+    }
+
+    // The five start again together: each moves the store's old
+    // complaints table at its start, and one does.
+    const QList<QByteArray> second = startFive(t, "showing the login dialog");
+    checkClean(second, "showing the login dialog");
+    auto c = pair->connect(QStringLiteral("after"));
+    QVERIFY(!c.store->tableExists(QStringLiteral("Cs_ClientPlaintVisiterMoved")));
+    QCOMPARE(c.store->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
