@@ -41,3 +41,29 @@ void fillCardLog(Db &db, int cards, int logRows)
 }
 
 } // namespace lumba::bench
+
+namespace lumba::bench {
+
+members::RechargeRequest storedValueRecharge(const members::MemberCard &card, const QString &ckSn,
+                                             const QString &cardOpLsh, const QString &day, const QString &endDate)
+{
+    members::RechargeRequest r;
+    r.kind = members::RechargeKind::StoredValue;
+    r.card = card;
+    r.typedNumber = card.CardCode;
+    r.amountReceived = Money::fromYuan(100);
+    r.value = Money::fromYuan(100);
+    r.endDate = endDate;
+    r.payment = {QStringLiteral("XianJin"), QStringLiteral("现金"), std::nullopt};
+    r.keMuId = members::kRechargeKeMuId;
+    r.keMuName = QStringLiteral("充值卡充值");
+    r.ckSn = ckSn;
+    r.cardOpLsh = cardOpLsh;
+    r.createDate = day;
+    r.createTime = QStringLiteral("10:00");
+    r.checkoutDate = day;
+    r.banCiName = QStringLiteral("早班");
+    return r;
+}
+
+} // namespace lumba::bench

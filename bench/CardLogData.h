@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
+#include "members/CardRecharge.h"
 
 namespace lumba::bench {
 
@@ -9,5 +10,10 @@ namespace lumba::bench {
 // 2024-03-05, written in store 01 or 02 on accounts issued by 01, member
 // codes "C0000000" on. Analysed afterwards.
 void fillCardLog(Db &db, int cards, int logRows);
+
+// A stored-value recharge of 100 paid in cash on the given day, under the
+// given settlement and log numbers, the card valid until endDate.
+members::RechargeRequest storedValueRecharge(const members::MemberCard &card, const QString &ckSn,
+                                             const QString &cardOpLsh, const QString &day, const QString &endDate);
 
 } // namespace lumba::bench

@@ -6,6 +6,7 @@
 // baseline commits its two transactions one after the other). Statements
 // per recharge at a card with 10 and with 10,000 log rows.
 #include "bench/BenchCommon.h"
+#include "bench/CardLogData.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/OperatorSession.h"
@@ -133,23 +134,8 @@ std::unique_ptr<Setup> makeSetup(Layout layout, DbDriver driver, int logRows)
 
 RechargeRequest requestFor(const MemberCard &card, int n)
 {
-    RechargeRequest r;
-    r.kind = RechargeKind::StoredValue;
-    r.card = card;
-    r.typedNumber = card.CardCode;
-    r.amountReceived = Money::fromYuan(100);
-    r.value = Money::fromYuan(100);
-    r.endDate = QStringLiteral("2026-01-01");
-    r.payment = {QStringLiteral("XianJin"), QStringLiteral("现金"), std::nullopt};
-    r.keMuId = kRechargeKeMuId;
-    r.keMuName = QStringLiteral("充值卡充值");
-    r.ckSn = QStringLiteral("S%1").arg(n);
-    r.cardOpLsh = QStringLiteral("R%1").arg(n);
-    r.createDate = QStringLiteral("2024-03-05");
-    r.createTime = QStringLiteral("10:00");
-    r.checkoutDate = QStringLiteral("2024-03-05");
-    r.banCiName = QStringLiteral("早班");
-    return r;
+    return storedValueRecharge(card, QStringLiteral("S%1").arg(n), QStringLiteral("R%1").arg(n), QStringLiteral("2024-03-05"),
+                               QStringLiteral("2026-01-01"));
 }
 
 void mustExec(QSqlQuery &q, const char *what)

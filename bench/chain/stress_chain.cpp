@@ -15,6 +15,7 @@
 //   stress_chain --pg "host=127.0.0.1 port=5432 user=postgres" \
 //                --stores 50 --workstations 5 --seconds 180
 #include "bench/BenchCommon.h"
+#include "bench/CardLogData.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/OperatorSession.h"
@@ -22,6 +23,7 @@
 #include "members/CardRecharge.h"
 #include "members/CardStore.h"
 #include "stock/FinanceLedger.h"
+#include "tests/fixtures/OperatorRow.h"
 #include "tests/fixtures/TestDb.h"
 
 #include <QCommandLineParser>
@@ -31,8 +33,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
-#include <QSqlField>
 #include <QSqlRecord>
 #include <QTextStream>
 #include <QThread>
@@ -70,20 +72,8 @@ QString cardCode(int i)
 
 OperatorSession cashier(int store)
 {
-    QSqlRecord r;
-    auto add = [&r](const char *name, const QString &value) {
-        QSqlField f{QLatin1String(name), QMetaType(QMetaType::QString)};
-        f.setValue(value);
-        r.append(f);
-    };
-    add("OpLsh", QStringLiteral("B1"));
-    add("EmployeSN", QStringLiteral("002"));
-    add("EmployeName", QStringLiteral("收银员"));
-    add("HotelID", QStringLiteral("%1").arg(store, 2, 10, QLatin1Char('0')));
-    add("HotelName", QStringLiteral("分店%1").arg(store));
-    OperatorSession s;
-    s.setRow(r);
-    return s;
+    return test::operatorOf(QStringLiteral("%1").arg(store, 2, 10, QLatin1Char('0')), QStringLiteral("分店%1").arg(store),
+                            QStringLiteral("收银员"));
 }
 
 // ---- One workstation ----
@@ -114,27 +104,6 @@ public:
 private:
     int m_fd;
 };
-
-RechargeRequest rechargeFor(const MemberCard &card, const QString &key)
-{
-    RechargeRequest r;
-    r.kind = RechargeKind::StoredValue;
-    r.card = card;
-    r.typedNumber = card.CardCode;
-    r.amountReceived = Money::fromYuan(100);
-    r.value = Money::fromYuan(100);
-    r.endDate = QStringLiteral("2030-01-01");
-    r.payment = {QStringLiteral("XianJin"), QStringLiteral("现金"), std::nullopt};
-    r.keMuId = kRechargeKeMuId;
-    r.keMuName = QStringLiteral("充值卡充值");
-    r.ckSn = QStringLiteral("S") + key;
-    r.cardOpLsh = QStringLiteral("R") + key;
-    r.createDate = QStringLiteral("2026-12-16");
-    r.createTime = QStringLiteral("10:00");
-    r.checkoutDate = QStringLiteral("2026-12-16");
-    r.banCiName = QStringLiteral("早班");
-    return r;
-}
 
 // A settlement paid by card: the card's balance goes down by one
 // conditional update (never below 0), its log row on the head office, the
@@ -208,7 +177,10 @@ int workstation(int store, int ws, qint64 deadline, const QString &journalPath, 
             CrossDbTransaction work(storeDb, ho);
             if (recharge) {
                 const auto c = CardStore(ho).card(card);
-                if (!c || postRecharge(work, ledger, rechargeFor(*c, key), op, clock).status != RechargeStatus::Done)
+                if (!c || postRecharge(work, ledger,
+                                           bench::storedValueRecharge(*c, QStringLiteral("S") + key, QStringLiteral("R") + key,
+                                                                      QStringLiteral("2026-12-16"), QStringLiteral("2030-01-01")),
+                                           op, clock).status != RechargeStatus::Done)
                     continue;
             } else if (!payByCard(work, card, Money::fromYuan(1 + int(rng->bounded(30))), key, store)) {
                 continue;
@@ -266,6 +238,14 @@ void makeChain(int stores)
         Db server(QStringLiteral("setup-server"));
         if (!server.open(paramsOf(QStringLiteral("postgres"))))
             qFatal("the server did not open");
+        // A database that holds prepared transactions cannot be dropped:
+        // they go first (ids of the form the unit of work makes only).
+        static const QRegularExpression ours(QStringLiteral("^lumba_[0-9a-f_]+$"));
+        for (const QSqlRecord &r : server.rows(QStringLiteral("SELECT gid, database FROM pg_prepared_xacts"))) {
+            Db db(QStringLiteral("setup-leftover"));
+            if (ours.match(r.value(0).toString()).hasMatch() && db.open(paramsOf(r.value(1).toString())))
+                db.exec(QStringLiteral("ROLLBACK PREPARED '%1'").arg(r.value(0).toString()));
+        }
         for (const QSqlRecord &r : server.rows(QStringLiteral("SELECT datname FROM pg_database WHERE substr(datname, 1, ?) = ?"),
                                                {int(kPrefix.size()), kPrefix}))
             admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(r.value(0).toString()));
@@ -415,24 +395,46 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
-    for (Worker &w : workers)
-        w.process->waitForFinished(60000);
-
-    // Every store's recovery, until no owner lock is left busy.
-    qint64 recovered = 0;
+    // Every store's recovery, as the programs of the killed workstations
+    // would run it at their next start: a workstation still waiting for a
+    // card row that a killed one's prepared transaction holds ends once it
+    // runs. Then again until no owner lock is left busy.
+    std::vector<std::unique_ptr<Db>> recoveryDbs;
     for (int s = 1; s <= stores; ++s) {
-        Db storeDb(QStringLiteral("rec-store"));
-        Db ho(QStringLiteral("rec-ho"));
-        storeDb.open(paramsOf(storeName(s)));
-        ho.open(paramsOf(headOfficeName()));
-        for (int pass = 0; pass < 100; ++pass) {
-            const PreparedRecovery r = recoverPreparedCommits(storeDb, ho);
-            recovered += r.committed.size() + r.rolledBack.size();
-            if (r.leftBusy.isEmpty() && r.unresolved.isEmpty())
-                break;
-            QThread::msleep(100);
-        }
+        recoveryDbs.push_back(std::make_unique<Db>(QStringLiteral("rec-store-%1").arg(s)));
+        recoveryDbs.back()->open(paramsOf(storeName(s)));
     }
+    Db recoveryHo(QStringLiteral("rec-ho"));
+    recoveryHo.open(paramsOf(headOfficeName()));
+    qint64 recovered = 0;
+    const auto recoverAll = [&] {
+        bool busy = false;
+        for (auto &db : recoveryDbs) {
+            const PreparedRecovery r = recoverPreparedCommits(*db, recoveryHo);
+            recovered += r.committed.size() + r.rolledBack.size();
+            busy = busy || !r.leftBusy.isEmpty() || !r.unresolved.isEmpty();
+        }
+        return busy;
+    };
+    QElapsedTimer ending;
+    ending.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const bool running = std::any_of(workers.begin(), workers.end(),
+                                         [](const Worker &w) { return w.process->state() != QProcess::NotRunning; });
+        if (!running || ending.elapsed() > 300000)
+            break;
+        recoverAll();
+        QThread::msleep(200);
+    }
+    for (Worker &w : workers)
+        if (w.process->state() != QProcess::NotRunning) {
+            std::printf("workstation %d/%d still running at the end: killed\n", w.store, w.ws);
+            w.process->kill();
+            w.process->waitForFinished();
+        }
+    for (int pass = 0; pass < 100 && recoverAll(); ++pass)
+        QThread::msleep(100);
 
     // The journals: what each workstation began, was told done, or failed.
     std::map<int, QSet<QString>> begunByStore;
