@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -150,6 +151,16 @@ int workstation(int store, int ws, qint64 deadline, const QString &journalPath, 
     }
     // At its start, as the program does when it reaches the head office.
     recoverPreparedCommits(storeDb, ho);
+    // The load begins once every workstation has started: the deadline is
+    // written then (a path instead of a number: wait for the file).
+    if (aloneOps == 0 && deadline == 0) {
+        QFile go(QDir(QFileInfo(journalPath).path()).filePath(QStringLiteral("go")));
+        while (!go.exists())
+            QThread::msleep(100);
+        QThread::msleep(50);
+        go.open(QIODevice::ReadOnly);
+        deadline = go.readAll().trimmed().toLongLong();
+    }
     Journal journal(journalPath);
     const OperatorSession op = cashier(store);
     FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
@@ -348,7 +359,10 @@ int main(int argc, char **argv)
         alone.waitForFinished(-1);
     }
 
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    // Workstations wait for the "go" file that holds the deadline: starting
+    // 250 programs takes a while on a busy machine.
+    qint64 deadline = 0;
+    QFile::remove(QDir(dir).filePath(QStringLiteral("go")));
     std::vector<Worker> workers;
     const auto launch = [&](Worker &w) {
         w.journal = QDir(dir).filePath(QStringLiteral("w%1_%2_%3.log").arg(w.store).arg(w.ws).arg(w.incarnation++));
@@ -360,7 +374,7 @@ int main(int argc, char **argv)
                                 QStringLiteral("%1,%2,%3,%4,0,%5")
                                     .arg(w.store)
                                     .arg(w.ws)
-                                    .arg(deadline)
+                                    .arg(0)
                                     .arg(w.journal, args.value(QStringLiteral("recover-every-ms")))});
     };
     for (int s = 1; s <= stores; ++s)
@@ -368,6 +382,14 @@ int main(int argc, char **argv)
             workers.push_back({s, i, 0, 0, nullptr, {}});
             launch(workers.back());
         }
+    deadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    {
+        QFile go(QDir(dir).filePath(QStringLiteral("go.tmp")));
+        go.open(QIODevice::WriteOnly);
+        go.write(QByteArray::number(deadline));
+        go.close();
+        go.rename(QDir(dir).filePath(QStringLiteral("go")));
+    }
     auto *rng = QRandomGenerator::global();
     qint64 randomKills = 0, stepKillsAsked = 0, restarts = 0;
     qint64 nextKill = QDateTime::currentMSecsSinceEpoch() + rng->bounded(2 * killEvery);
