@@ -72,7 +72,7 @@ void TestDatabase::schemaCreatesAndReopens()
         QVERIFY(db->tableExists(QStringLiteral("SN_LocalConfig")));
         QVERIFY(db->tableExists(QStringLiteral("CK_GoodsChangeDetail")));
         QVERIFY(db->columnExists(QStringLiteral("Sys_Account"), QStringLiteral("isCardTimesAuit")));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'core'")).toInt(), 4);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Version FROM Sys_SchemaVersion WHERE ModuleName = 'core'")).toInt(), 5);
         db->exec(QStringLiteral("INSERT INTO HR_Corp (HotelID, HotelName) VALUES ('01', '本店')"));
     }
     auto again = t.connect();
