@@ -46,12 +46,14 @@ QString generalNumber(Money quantity)
 QString billStockShortage(Db &db, const QString &warehouseId, const QString &billId)
 {
     // A good with no stock row in the warehouse has none there: it is listed
-    // like any other line that asks for more than the stock.
-    const auto rows = db.rows(QStringLiteral("SELECT A.GoodsName, COALESCE(B.RealNumber, 0) AS RealNumber "
+    // like any other goods the bill asks more of than the stock. The lines
+    // of one goods are taken together: two lines of 3 from a stock of 5 ask 6.
+    const auto rows = db.rows(QStringLiteral("SELECT MIN(A.GoodsName), COALESCE(MAX(B.RealNumber), 0) "
                                              "FROM CK_GoodsChangeDetail A LEFT JOIN CK_GoodsStockByWarehouse B "
                                              "ON B.GoodsID = A.GoodsID AND B.WarehouseID = ? "
-                                             "WHERE A.BillID = ? AND A.RealNumber > COALESCE(B.RealNumber, 0) "
-                                             "ORDER BY A.ShowOrder"),
+                                             "WHERE A.BillID = ? GROUP BY A.GoodsID "
+                                             "HAVING ROUND(SUM(A.RealNumber), 4) > COALESCE(MAX(B.RealNumber), 0) "
+                                             "ORDER BY MIN(A.ShowOrder)"),
                               {warehouseId, billId});
     QString message;
     for (const QSqlRecord &r : rows)

@@ -28,10 +28,10 @@ bool billUsesPurchaseUnits(const QString &billType);
 // markers. Throws DbError.
 void setBillDetailHotel(Db &db, const QString &billId, const QString &hotelId);
 
-// The lines of the bill whose quantity exceeds the warehouse stock, as the
-// message lists them ("<goods>的实际库存数为:<stock>", one per line); goods
-// without a stock row in the warehouse count as stock 0. Empty when every
-// line fits. Throws DbError.
+// The goods whose lines on the bill together exceed the warehouse stock, as
+// the message lists them ("<goods>的实际库存数为:<stock>", one per goods);
+// goods without a stock row in the warehouse count as stock 0. Empty when
+// every goods fits. Throws DbError.
 QString billStockShortage(Db &db, const QString &warehouseId, const QString &billId);
 
 // The totals of the bill's lines as stored now. Every product is computed

@@ -184,9 +184,7 @@ PostingResult TCkItemToGoodsCleft::split(const QString &date)
                 const Money q = toMoney(mul(s.first.rounded(), group.count));
                 const Money m = toMoney(mul(s.second.rounded(), group.count));
                 if (StockWriter::GoodsRow *g = writer.goods(goodsId)) {
-                    g->realNumber -= q;
-                    g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), g->nowAvgPrice.raw()), kScale4));
-                    g->changed = true;
+                    g->moveTo(g->realNumber - q);
                 }
                 writer.moveWarehouse(goodsId, line.warehouseId, -q);
                 writer.addLog(goodsId, line.warehouseId, kind, date, QStringLiteral("n"), {}, {}, q, m);

@@ -67,6 +67,25 @@ Money toMoney(Wide raw4)
     return Money::fromRaw(static_cast<int64_t>(raw4));
 }
 
+Money stockValue(Money quantity, Money held, Money value, Money average)
+{
+    if (quantity.isZero())
+        return Money();
+    if (held > Money() && quantity > Money() && value > Money()) {
+        // The average the stored value gives, against the one stored (the
+        // two may differ in the last decimal by their separate roundings).
+        const Wide implied = roundDiv(mul(value.raw(), kScale4), held.raw());
+        if (absWide(implied - average.raw()) <= 1)
+            return toMoney(roundDiv(mul(value.raw(), quantity.raw()), held.raw()));
+    }
+    return toMoney(roundDiv(mul(quantity.raw(), average.raw()), kScale4));
+}
+
+Money unitCost(Money price, Money agioRate, Money taxRate)
+{
+    return toMoney(roundDiv(mul(mul(price.raw(), agioRate.raw()), add(kScale4, taxRate.raw())), kScale8));
+}
+
 std::optional<Money> readNumber(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

@@ -30,6 +30,19 @@ Wide roundDiv(Wide n, Wide d);
 // A value at scale 10^4 as Money; throws ArithmeticOverflow when it does not fit.
 Money toMoney(Wide raw4);
 
+// The value of `quantity` units of a goods whose stock of `held` units is
+// stored as worth `value`, at the moving average `average`. While the stored
+// value is the one the average was taken from, the units keep their share
+// of it: 360 bottles bought for 750.00 are worth 750.00, not 360 x 2.0833,
+// and selling one leaves 359/360 of it. Otherwise (no stock held, a stock
+// below zero, an average set apart from the value) quantity x average.
+// A quantity of 0 is worth nothing. Throws ArithmeticOverflow.
+Money stockValue(Money quantity, Money held, Money value, Money average);
+
+// The cost of one unit of a movement at `price`, discount `agioRate` and
+// tax `taxRate`: price x rate x (1 + tax), rounded to four decimals.
+Money unitCost(Money price, Money agioRate, Money taxRate);
+
 // A stored number read for the arithmetic: null is 0; text that is not a
 // decimal number, and values beyond what Money holds, give nothing.
 std::optional<Money> readNumber(const QVariant &value);

@@ -204,20 +204,24 @@ PurchasePrice purchasePrice(Db &db, const GoodsForLine &g, const QString &provid
                                       {g.GoodsID, providerId, date, date});
     PurchasePrice out;
     if (listed.isValid() && !listed.isNull()) {
-        const Money perStockUnit = Money::fromVariant(listed);
-        out.listPrice = perStockUnit;
-        // The list prices the stock unit; the line keeps the purchase unit.
-        out.InPrice = g.InToKcBL.isZero() ? perStockUnit
-                                          : toMoney(roundDiv(mul(perStockUnit.raw(), g.InToKcBL.raw()), kScale4));
+        out.listPrice = Money::fromVariant(listed);
+        out.InPrice = pricePerPurchaseUnit(g, *out.listPrice);
         return out;
     }
     if (g.NowBuyPrice > Money())
-        out.InPrice = g.NowBuyPrice;
+        out.InPrice = pricePerPurchaseUnit(g, g.NowBuyPrice);
     else if (g.NowAvgPrice > Money())
-        out.InPrice = g.NowAvgPrice;
+        out.InPrice = pricePerPurchaseUnit(g, g.NowAvgPrice);
     else
-        out.InPrice = g.ChengBen;
+        out.InPrice = pricePerPurchaseUnit(g, g.ChengBen);
     return out;
+}
+
+Money pricePerPurchaseUnit(const GoodsForLine &g, Money perStockUnit)
+{
+    // The list, the last purchase price, the average and the cost price all
+    // price the stock unit; the line keeps the purchase unit.
+    return g.InToKcBL.isZero() ? perStockUnit : toMoney(roundDiv(mul(perStockUnit.raw(), g.InToKcBL.raw()), kScale4));
 }
 
 StockBillEditor::StockBillEditor(Db &db, const OperatorSession &session, const Clock &clock, const StockBillKind &kind)
@@ -338,8 +342,13 @@ void StockBillEditor::headerEdited()
         m_state = HeaderState::Edit;
 }
 
-void StockBillEditor::chooseWarehouse(Field field, const QString &warehouseId, const QString &warehouseName)
+void StockBillEditor::chooseWarehouse(Field field, const QString &warehouseId, const QString &warehouseName,
+                                       const QString &hotelId)
 {
+    const bool supplierBill = m_kind.settlement == StockBillKind::Settlement::PurchasePay
+                              || m_kind.settlement == StockBillKind::Settlement::ReturnRefund;
+    if (supplierBill && field == Field::Warehouse && !hotelId.trimmed().isEmpty())
+        m_header.HotelID = hotelId;
     if (field == Field::Warehouse || field == Field::ReturnWarehouse) {
         m_header.WarehouseID = warehouseId;
         m_header.WarehouseName = warehouseName;
@@ -472,16 +481,51 @@ bool StockBillEditor::cashRefund() const
     return m_header.CwTuiKuanMode.trimmed() == kRefundCash;
 }
 
+bool StockBillEditor::payableTypable() const
+{
+    if (m_kind.lineRule != StockBillKind::LineRule::Purchase || m_lines.size() != 1)
+        return false;
+    const BillLineRow &l = m_lines.first();
+    return !l.InRealNumber.isZero() && !l.AgioRate.isZero() && l.TaxRate != Money::fromYuan(-1);
+}
+
 bool StockBillEditor::backComputePrice(Money payable)
 {
-    if (m_lines.size() != 1 || m_lines.first().InRealNumber.isZero())
+    if (!payableTypable())
         return false;
     BillLineRow &l = m_lines[0];
-    l.InPrice = toMoney(roundDiv(mul(payable.raw(), kScale4), l.InRealNumber.raw()));
+    // The price at which the line, with its discount and tax and less the
+    // bill's amount discount, comes to the payable typed: at 10^12 over 10^12.
+    const Wide amount = mul(add(payable.raw(), m_header.CashMoney.raw()), kScale12);
+    const Wide per = mul(mul(l.InRealNumber.raw(), l.AgioRate.raw()), add(kScale4, l.TaxRate.raw()));
+    l.InPrice = toMoney(roundDiv(amount, per));
     applyLineRule(m_kind, l);
     m_pendingLine = 0;
     storePending(true);
     return true;
+}
+
+void StockBillEditor::previewTotal()
+{
+    // What the header will hold once the typed line is stored, shown at
+    // once rather than after F3: the lines as the editor holds them.
+    Money sum;
+    for (const BillLineRow &l : std::as_const(m_lines)) {
+        switch (m_kind.lineRule) {
+        case StockBillKind::LineRule::Adjustment:
+            sum += toMoney(roundDiv(mul(l.AgioRate.raw() - l.Price.raw(), l.RealNumber.raw()), kScale4));
+            break;
+        case StockBillKind::LineRule::Purchase:
+            sum += StockLedger::movementAmount(l.InPrice, l.InRealNumber, l.AgioRate, l.TaxRate);
+            break;
+        default:
+            sum += StockLedger::movementAmount(l.Price, l.RealNumber, l.AgioRate, l.TaxRate);
+            break;
+        }
+    }
+    if (m_kind.lineRule != StockBillKind::LineRule::Adjustment)
+        sum -= m_header.CashMoney;
+    m_header.SumMoney = sum;
 }
 
 QString StockBillEditor::addGoodsCheck() const
@@ -761,7 +805,7 @@ StockBillEditor::AddOutcome StockBillEditor::AddGoodsLine(const QString &goodsId
         line.InPrice = p.InPrice;
         // An order without a list takes the average before the last purchase price.
         if (!p.listPrice && m_kind.pricing == StockBillKind::LinePricing::Order)
-            line.InPrice = g.NowAvgPrice > Money() ? g.NowAvgPrice : g.NowBuyPrice;
+            line.InPrice = pricePerPurchaseUnit(g, g.NowAvgPrice > Money() ? g.NowAvgPrice : g.NowBuyPrice);
     }
     applyLineRule(m_kind, line);
     const BillHeaderRow before = m_header;
@@ -827,9 +871,10 @@ void StockBillEditor::setLineValue(int row, LineColumn column, Money value)
         return;
     }
     // The line shows at once what it will be stored as; it is written when
-    // it is posted (another line, F3, save).
+    // it is posted (another line, F3, save). The bill's total follows it.
     applyLineRule(m_kind, l);
     m_pendingLine = row;
+    previewTotal();
 }
 
 void StockBillEditor::setLineMemo(int row, const QString &memo)
@@ -922,7 +967,7 @@ bool StockBillEditor::removeLine(int row)
     if (m_pendingLine >= 0 && m_pendingLine != row)
         postPendingLine();
     const BillLineRow line = m_lines.at(row);
-    Money stored;
+    Money stored, remaining;
     {
         Db::Transaction tx(m_db);
         if (m_state == HeaderState::Insert)
@@ -942,9 +987,12 @@ bool StockBillEditor::removeLine(int row)
             throw BillGone();
         if (m_state == HeaderState::Edit)
             updateHeader();
+        // The total as now stored: the one shown may have counted the line as typed.
+        remaining = Money::fromVariant(m_db.scalar(QStringLiteral("SELECT SumMoney FROM CK_GoodsChange WHERE BillID = ?"),
+                                                   {m_header.BillID}));
         tx.commit();
     }
-    m_header.SumMoney -= stored;
+    m_header.SumMoney = remaining;
     m_pendingLine = -1;
     pendingStored();
     m_lines.removeAt(row);

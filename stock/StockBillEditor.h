@@ -54,8 +54,8 @@ struct GoodsForLine
 };
 
 // A line's price for a purchase: the supplier's price list valid on the
-// date (a price per stock unit, converted to the purchase unit by the
-// goods' ratio), else the goods' last purchase price, average or cost.
+// date, else the goods' last purchase price, average or cost, each a price
+// per stock unit converted to the purchase unit by the goods' ratio.
 // `listPrice` is the list's price when one applied.
 struct PurchasePrice
 {
@@ -63,6 +63,9 @@ struct PurchasePrice
     std::optional<Money> listPrice;
 };
 PurchasePrice purchasePrice(Db &db, const GoodsForLine &goods, const QString &providerId, const QString &date);
+// A price per stock unit as the price of the goods' purchase unit (the
+// same when the goods has no ratio).
+Money pricePerPurchaseUnit(const GoodsForLine &goods, Money perStockUnit);
 
 // The bill on screen was audited or deleted on another workstation since
 // it was loaded: the step wrote nothing, and the editor reloads the bill.
@@ -146,9 +149,12 @@ public:
     void ReloadBillLines();
 
     // Header choices; they put the header in edit state.
-    // A warehouse for one of the kind's warehouse fields (the branch the
-    // picker names is not used; the loss bill's isProduce becomes "CKBM").
-    void chooseWarehouse(StockBillKind::Field field, const QString &warehouseId, const QString &warehouseName);
+    // A warehouse for one of the kind's warehouse fields (the loss bill's
+    // isProduce becomes "CKBM"). A purchase or a return belongs to the
+    // branch of its warehouse (`hotelId`, the picker's); the other kinds
+    // stay with the operator's store.
+    void chooseWarehouse(StockBillKind::Field field, const QString &warehouseId, const QString &warehouseName,
+                         const QString &hotelId = QString());
     void chooseDepartment(const QString &departmentSn, const QString &departmentName);
     void choosePerson(const QString &employeName);
     void setYsBillID(const QString &text);
@@ -170,9 +176,13 @@ public:
     void setBzPhone(const QString &text);
     // The amount discount of a purchase: stored with the totals (F3).
     void setCashMoney(Money discount);
-    // The payable typed over the totals: with exactly one line of a
-    // non-zero purchase quantity, that line's price becomes payable /
-    // quantity and the line is stored with the totals. False otherwise.
+    // The payable of a purchase may be typed while the bill has exactly one
+    // line, of a quantity, discount rate and tax a price can be found for.
+    bool payableTypable() const;
+    // The payable typed over the totals: the one line's price becomes the
+    // one at which the bill comes to the payable (its discount rate and tax
+    // and the bill's amount discount counted), and the line is stored with
+    // the totals. False when the payable cannot be typed.
     bool backComputePrice(Money payable);
     // A return refunded in cash (the first mode), as the window shows it.
     bool cashRefund() const;
@@ -246,6 +256,7 @@ private:
     PostingResult auditAveragePrice();
     bool settle();
     void sumPendingBeforeMove();
+    void previewTotal();
     void headerEdited();
     void storePending(bool withTotals);
     void pendingStored();

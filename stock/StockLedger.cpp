@@ -75,31 +75,46 @@ void StockLedger::PostStockLine(StockWriter &writer, const PostingBill &bill, co
 {
     const Money q = line.quantity;
     const Money p = line.price;
-    const Money m = movementAmount(p, q, line.agioRate, line.taxRate);
+    const Money m = line.paid ? *line.paid : movementAmount(p, q, line.agioRate, line.taxRate);
     if (StockWriter::GoodsRow *g = writer.goods(line.goodsId)) {
         const Money t = g->total; // every warehouse of the goods before this line
         const Money real = direction == StockDirection::In ? t + q : t - q;
+        // The cost of one stock unit of what comes in.
+        const Money cost = q.isZero() ? unitCost(p, line.agioRate, line.taxRate)
+                                      : toMoney(roundDiv(mul(m.raw(), kScale4), q.raw()));
+        // What `units` of the incoming goods are worth: their share of what
+        // the line cost (all of it when the stock was empty).
+        const auto shareOfIncoming = [&](Money units) {
+            return q.isZero() ? stockValue(units, Money(), Money(), cost) : toMoney(roundDiv(mul(m.raw(), units.raw()), q.raw()));
+        };
         if (direction == StockDirection::In && bill.purchaseCosting) {
-            // T x average before the line plus the line's amount, at 10^16.
-            const Wide m16 = mul(mul(mul(p.raw(), q.raw()), line.agioRate.raw()), add(kScale4, line.taxRate.raw()));
-            const Wide sum16 = add(mul(mul(t.raw(), g->nowAvgPrice.raw()), kScale8), m16);
-            g->sumMoney = toMoney(roundDiv(sum16, kScale12));
             if (g->lowerPrice > p || g->lowerPrice <= Money())
                 g->lowerPrice = p;
             if (g->highPrice < p)
                 g->highPrice = p;
             g->nowBuyPrice = p;
-            if (real.isZero()) {
-                g->nowAvgPrice = p;
+            if (t <= Money() || real.isZero()) {
+                // Stock at or below zero has no cost to average with: what
+                // comes in sets the average, and no stock is worth nothing.
+                g->nowAvgPrice = cost;
+                g->sumMoney = shareOfIncoming(real);
             } else {
-                const Wide absSum = sum16 < 0 ? -sum16 : sum16;
+                // What the stock held is worth plus what the line cost.
+                g->sumMoney = toMoney(add(stockValue(t, g->realNumber, g->sumMoney, g->nowAvgPrice).raw(), m.raw()));
+                const Wide absSum = g->sumMoney.raw() < 0 ? -Wide(g->sumMoney.raw()) : Wide(g->sumMoney.raw());
                 const Wide absReal = real.raw() < 0 ? -Wide(real.raw()) : Wide(real.raw());
-                g->nowAvgPrice = toMoney(roundDiv(absSum, mul(absReal, kScale8)));
+                g->nowAvgPrice = toMoney(roundDiv(mul(absSum, kScale4), absReal));
             }
             if (bill.avgPriceToChengBen)
                 g->chengBen = g->nowAvgPrice;
+        } else if (direction == StockDirection::In && q > Money() && t <= Money() && cost > Money()) {
+            // A counted surplus or a return into stock at or below zero
+            // enters at the line's cost (a stock-taking's is the goods' cost
+            // price), as a purchase would: otherwise it comes in at no value.
+            g->nowAvgPrice = cost;
+            g->sumMoney = shareOfIncoming(real);
         } else {
-            g->sumMoney = toMoney(roundDiv(mul(real.raw(), g->nowAvgPrice.raw()), kScale4));
+            g->sumMoney = stockValue(real, g->realNumber, g->sumMoney, g->nowAvgPrice);
         }
         g->realNumber = real;
         g->changed = true;
@@ -200,10 +215,10 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
     bill.insideFlag = producing ? QStringLiteral("y") : QStringLiteral("n");
 
     QList<StockLine> lines;
-    QStringList goodsIds;
+    QStringList goodsIds, names, unconverted;
     {
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID, RealNumber, Price, AgioRate, TaxRate FROM CK_GoodsChangeDetail "
-                                               "WHERE BillID = ? ORDER BY ShowOrder"),
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID, RealNumber, Price, AgioRate, TaxRate, GoodsName, InToKcBL, "
+                                               "InRealNumber, InPrice FROM CK_GoodsChangeDetail WHERE BillID = ? ORDER BY ShowOrder"),
                                 {header.billId});
         while (q.next()) {
             StockLine l;
@@ -222,6 +237,26 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
             l.taxRate = *tax;
             lines << l;
             goodsIds << l.goodsId;
+            names << (q.value(5).toString().trimmed().isEmpty() ? l.goodsId : q.value(5).toString().trimmed());
+            if (bill.purchaseCosting) {
+                // A purchase line without a ratio books no stock for its money.
+                const auto ratio = readNumber(q.value(6));
+                if (!ratio || ratio->isZero())
+                    unconverted << names.last();
+                const auto inQuantity = readNumber(q.value(7));
+                const auto inPrice = readNumber(q.value(8));
+                if (!inQuantity || !inPrice)
+                    return PostingResult::refused(S::BadLine, QStringLiteral("单据明细的数量或价格不是数字"));
+                // Bought as the stock unit it stands for (a line kept with
+                // one ratio): valued as bought.
+                try {
+                    if (ratio && !ratio->isZero()
+                        && toMoney(roundDiv(mul(inQuantity->raw(), ratio->raw()), kScale4)) == l.quantity)
+                        lines.last().paid = movementAmount(*inPrice, *inQuantity, l.agioRate, l.taxRate);
+                } catch (const ArithmeticOverflow &) {
+                    return PostingResult::refused(S::BadLine, kOutOfRange);
+                }
+            }
         }
     }
 
@@ -231,6 +266,20 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
             return PostingResult::refused(S::BadLine, QStringLiteral("单据明细已被修改"));
         for (qsizetype i = 0; i < lines.size(); ++i)
             lines[i].goodsId = goodsIds.at(i);
+        // Goods the posting cannot keep (no goods row, or bought in a unit
+        // that converts to no stock) refuse the whole bill, by name.
+        QStringList cannotMove;
+        auto cannot = [&](const QString &text) {
+            if (!cannotMove.contains(text))
+                cannotMove << text;
+        };
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (!writer->goods(lines.at(i).goodsId))
+                cannot(names.at(i) + QStringLiteral("不在货品资料中"));
+        for (const QString &name : std::as_const(unconverted))
+            cannot(name + QStringLiteral("的换算比例为0"));
+        if (!cannotMove.isEmpty())
+            return PostingResult::refused(S::BadLine, cannotMove.join(QLatin1Char('\n')));
         for (const StockLine &l : std::as_const(lines)) {
             if (direction)
                 PostStockLine(*writer, bill, l, *direction);
@@ -238,7 +287,12 @@ PostingResult StockLedger::audit(const StockBillHeader &header, std::optional<St
                 PostTransferLine(*writer, bill, l);
         }
         using C = StockWriter::GoodsColumns;
-        writer->write(!bill.purchaseCosting ? C::Stock : bill.avgPriceToChengBen ? C::StockCostsAndChengBen : C::StockAndCosts);
+        // A stock-in may set the average (a surplus into an empty stock);
+        // only a purchase moves the purchase prices and the cost price.
+        const bool stockIn = direction == StockDirection::In;
+        writer->write(bill.purchaseCosting && bill.avgPriceToChengBen ? C::StockCostsAndChengBen
+                      : stockIn                                       ? C::StockAndCosts
+                                                                      : C::Stock);
     } catch (const ArithmeticOverflow &) {
         return PostingResult::refused(S::BadLine, kOutOfRange);
     }
@@ -267,9 +321,7 @@ PostingResult StockLedger::saleStockOut(const QList<SaleStockLine> &lines, const
             const Money q = l.quantity;
             const Money m = toMoney(roundDiv(mul(mul(q.raw(), l.price.raw()), l.agioRate.raw()), kScale8));
             if (StockWriter::GoodsRow *g = writer.goods(l.goodsId)) {
-                g->realNumber -= q;
-                g->sumMoney = toMoney(roundDiv(mul(g->realNumber.raw(), g->nowAvgPrice.raw()), kScale4));
-                g->changed = true;
+                g->moveTo(g->realNumber - q);
             }
             writer.moveWarehouse(l.goodsId, l.warehouseId, -q);
             writer.addLog(l.goodsId, l.warehouseId, billType, date, QStringLiteral("n"), {}, {}, q, m);

@@ -100,6 +100,11 @@ public:
         Money price;    // Price per stock unit
         Money agioRate;
         Money taxRate;
+        // What a purchase line costs as bought: its purchase-unit quantity x
+        // price x rate x (1 + tax). The stock-unit price is rounded to four
+        // decimals (a case of 24 at 50.00 is 2.0833 a bottle), so the
+        // movement is valued at what was paid rather than at 360 x 2.0833.
+        std::optional<Money> paid;
     };
     // What the audits know of the bill while they post its lines.
     struct PostingBill

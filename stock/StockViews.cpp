@@ -1,6 +1,7 @@
 #include "stock/StockViews.h"
 #include "core/Db.h"
 #include "stock/MasterRows.h"
+#include "stock/StockArithmetic.h"
 
 #include <QSqlQuery>
 
@@ -10,7 +11,8 @@ namespace {
 
 // The goods columns every view reads, then the stock figure.
 const QString kViewGoodsColumns = QStringLiteral("g.GoodsID, g.GoodsName, g.GoodsTypeID, g.GoodsTypeName, g.UnitID, "
-                                                 "g.NowAvgPrice, g.HighNumber, g.LowerNumber, g.isGoodsCleft");
+                                                 "g.NowAvgPrice, g.HighNumber, g.LowerNumber, g.isGoodsCleft, "
+                                                 "g.RealNumber, g.SumMoney");
 
 std::optional<Money> limitOf(const QVariant &v)
 {
@@ -31,11 +33,22 @@ StockpileRow viewRow(const QSqlQuery &q)
     r.HighNumber = limitOf(q.value(6));
     r.LowerNumber = limitOf(q.value(7));
     r.isGoodsCleft = isYes(q.value(8));
-    r.RealNumber = Money::fromVariant(q.value(9));
+    r.GoodsRealNumber = Money::fromVariant(q.value(9));
+    r.GoodsSumMoney = Money::fromVariant(q.value(10));
+    r.RealNumber = Money::fromVariant(q.value(11));
     return r;
 }
 
 } // namespace
+
+Money StockpileRow::value() const
+{
+    try {
+        return stockValue(RealNumber, GoodsRealNumber, GoodsSumMoney, NowAvgPrice);
+    } catch (const ArithmeticOverflow &) {
+        return NowAvgPrice.times(RealNumber);
+    }
+}
 
 QList<StockpileRow> goodsStockOfType(Db &db, const QString &operatorHotelID, const QString &goodsTypeID)
 {

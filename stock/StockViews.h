@@ -15,7 +15,9 @@ namespace lumba::stock {
 
 // One goods item of a stock view: its stock summed over the warehouses the
 // view looks at (or the stock of the one warehouse chosen), valued at the
-// current moving-average price.
+// current moving-average price: as the share of the goods' stored value
+// that the stock holds, while that value is the one the average was taken
+// from (360 bottles bought for 750.00 show 750.00, not 360 x 2.0833).
 struct StockpileRow
 {
     QString GoodsID;
@@ -28,9 +30,12 @@ struct StockpileRow
     std::optional<Money> HighNumber;
     std::optional<Money> LowerNumber;
     bool isGoodsCleft = false;
+    // The goods' stock over every warehouse and what it is worth (CK_Goods).
+    Money GoodsRealNumber;
+    Money GoodsSumMoney;
 
-    // NowAvgPrice x RealNumber, rounded to four decimals.
-    Money value() const { return NowAvgPrice.times(RealNumber); }
+    // The stock's value, four decimals (stockValue of the stock arithmetic).
+    Money value() const;
 };
 
 // The goods whose type begins with the type code (every goods for an empty

@@ -42,6 +42,13 @@ QString keyText(const QString &s)
 
 StockWriter::StockWriter(Db &db) : m_db(db) {}
 
+void StockWriter::GoodsRow::moveTo(Money real)
+{
+    sumMoney = stockValue(real, realNumber, sumMoney, nowAvgPrice);
+    realNumber = real;
+    changed = true;
+}
+
 QString StockWriter::textCast() const
 {
     // Codes compare without regard to case on both databases.

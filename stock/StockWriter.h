@@ -58,6 +58,10 @@ public:
         // (read only when lockGoods() is asked for it).
         Money total;
         bool changed = false;
+
+        // Sets the stock to `real` units at the unchanged average, worth
+        // what stockValue() gives them, and marks the row changed.
+        void moveTo(Money real);
     };
 
     // Which CK_Goods columns write() stores for the changed rows.

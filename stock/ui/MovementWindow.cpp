@@ -152,14 +152,17 @@ void MovementWindow::tvChange(QTreeWidgetItem *item)
         return;
     item->setExpanded(true);
     const QString text = item->text(0);
-    gridBox->setTitle(captionFor(text));
-    m_title = titleFor(text);
-    m_key = stockNodeKey(item);
+    const QString key = stockNodeKey(item);
     const QString start = EdtStartDate->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString end = EdtEndDate->date().toString(QStringLiteral("yyyy-MM-dd"));
-    // A failed run is written to the log; the grid is left empty.
+    // A failed run is written to the log; the window keeps the figures,
+    // title and key of the last run that succeeded.
     QList<MovementRow> rows;
-    runQuietly(QStringLiteral("movement summary"), [&] { rows = report(m_key, start, end); });
+    if (!runQuietly(QStringLiteral("movement summary"), [&] { rows = report(key, start, end); }))
+        return;
+    gridBox->setTitle(captionFor(text));
+    m_title = titleFor(text);
+    m_key = key;
     m_loaded = rows;
     showFiltered();
 }

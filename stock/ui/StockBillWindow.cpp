@@ -215,7 +215,7 @@ void StockBillWindow::buildHeader()
         return e;
     };
     dbBillID = box(QStringLiteral("dbBillID"), true);
-    place(QStringLiteral("单据号"), dbBillID, nullptr);
+    place(QStringLiteral("单号"), dbBillID, nullptr);
     dbCreateDate = box(QStringLiteral("dbCreateDate"), true);
     place(QStringLiteral("日期"), dbCreateDate, nullptr);
     dbOperator = box(QStringLiteral("dbOperator"), true);
@@ -419,6 +419,12 @@ void StockBillWindow::showSettlement()
         EdtCheckOutMoney->setText(figure(h.CheckOutMoney));
     if (!dbSumMoney->hasFocus())
         dbSumMoney->setText(figure(h.SumMoney));
+    if (lblSumMoney) {
+        // The payable is typed only where it can price the bill's one line.
+        const bool typable = m_editor->payableTypable();
+        dbSumMoney->setReadOnly(!typable);
+        dbSumMoney->setFocusPolicy(typable ? Qt::StrongFocus : Qt::NoFocus);
+    }
     if (dbCwBillID && !dbCwBillID->hasFocus())
         dbCwBillID->setText(h.CwBillID);
     if (rbRefundCash) {
@@ -448,6 +454,18 @@ bool StockBillWindow::takeSettlementNumbers()
             m_editor->setCashMoney(*value);
         if (box == EdtCheckOutMoney && *value != m_editor->header().CheckOutMoney)
             m_editor->setCheckOutMoney(*value);
+    }
+    // A payable typed over the total is the one saved: it prices the line.
+    if (lblSumMoney && !dbSumMoney->isReadOnly()) {
+        const auto payable = parseBillNumber(dbSumMoney->text());
+        if (!payable) {
+            prompter().information(kBadNumber);
+            dbSumMoney->setFocus();
+            dbSumMoney->selectAll();
+            return false;
+        }
+        if (*payable != m_editor->header().SumMoney && !step(kFailed, [&] { m_editor->backComputePrice(*payable); }))
+            return false;
     }
     return true;
 }
@@ -575,6 +593,7 @@ QList<RowTableModel<BillLineRow>::Column> StockBillWindow::lineColumns()
                 }
                 if (row < m_editor->lines().size())
                     l = m_editor->lines().at(row);
+                showHeader(); // the total follows the line
                 return true;
             };
         out << col;
@@ -663,7 +682,7 @@ void StockBillWindow::chooseHeaderField(StockBillKind::Field field)
         // The transfer takes a source only with both its code and its name.
         if (c.WarehouseID.isEmpty() || (field == F::Warehouse && m_kind.namesMustDiffer && c.WarehouseName.isEmpty()))
             return;
-        m_editor->chooseWarehouse(field, c.WarehouseID, c.WarehouseName);
+        m_editor->chooseWarehouse(field, c.WarehouseID, c.WarehouseName, c.HotelID);
     }
     showHeader();
 }
@@ -812,8 +831,13 @@ void StockBillWindow::BtnSaveClick()
         prompter().information(QStringLiteral("该供应商被删除,请新增供应商!"));
         return;
     }
-    prompter().information(outcome == StockBillEditor::AuditOutcome::Done ? QStringLiteral("审核成功!")
-                                                                          : QStringLiteral("审核失败!"));
+    if (outcome == StockBillEditor::AuditOutcome::Done) {
+        prompter().information(QStringLiteral("审核成功!"));
+        return;
+    }
+    // A refused posting says why (the goods it cannot move, by name).
+    const QString reason = outcome == StockBillEditor::AuditOutcome::Refused ? m_editor->lastRefusal() : QString();
+    prompter().information(reason.isEmpty() ? QStringLiteral("审核失败!") : QStringLiteral("审核失败!\n") + reason);
 }
 
 void StockBillWindow::print(const QString &subKind)

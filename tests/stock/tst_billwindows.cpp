@@ -118,6 +118,7 @@ private slots:
     void priceTracking_data();
     void priceTracking();
     void lostAuditReloads();
+    void purchaseFigures();
     void screens();
 };
 
@@ -460,6 +461,63 @@ void TestBillWindows::lostAuditReloads()
     w->btnAudit->click();
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核失败!"));
     QVERIFY(w->EndFlag->isVisible());
+}
+
+// The purchase bill as its operator sees it: the number under "单号"; the
+// last cost of a bottle proposed for a case of 24; the payable following a
+// typed quantity and price before F3; a payable typed over the total on a
+// one-line bill is what is saved and owed; two lines leave it computed; a
+// goods bought in a unit that converts to no stock refuses the audit by name.
+void TestBillWindows::purchaseFigures()
+{
+    WindowDesk d;
+    auto w = d.window(QStringLiteral("CG"));
+    QStringList labels;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        labels << l->text();
+    QVERIFY(labels.contains(QStringLiteral("单号")));
+    QVERIFY(!labels.contains(QStringLiteral("单据号")));
+    d.fill(*w);
+    QVERIFY(w->addGoods(d.s.beer));
+    auto *payable = w->findChild<QLineEdit *>(QStringLiteral("dbSumMoney"));
+    auto figureOf = [](const QLineEdit *box) { return parseBillNumber(box->text()).value_or(Money::fromYuan(-1)); };
+    QCOMPARE(w->editor().lines().first().InPrice, num(QStringLiteral("72")));
+    QCOMPARE(figureOf(payable), num(QStringLiteral("72")));
+    enter(w->EdtRealNumber, QStringLiteral("15"));
+    QCOMPARE(figureOf(payable), num(QStringLiteral("1080")));
+    enter(w->EdtPrice, QStringLiteral("50"));
+    QCOMPARE(figureOf(payable), num(QStringLiteral("750")));
+    QVERIFY(!payable->isReadOnly());
+
+    // 720 typed over the 750: the case is priced 48 and the supplier owed 720.
+    payable->setFocus();
+    payable->selectAll();
+    QTest::keyClicks(payable, QStringLiteral("720"));
+    const QString bill = w->dbBillID->text();
+    d.ws.prompter.answers = {true};
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核成功!"));
+    QCOMPARE(shown(d.db().scalar(QStringLiteral("SELECT SumMoney FROM CK_GoodsChange WHERE BillID = ?"), {bill})),
+             QStringLiteral("720"));
+    QCOMPARE(shown(d.db().scalar(QStringLiteral("SELECT InPrice FROM CK_GoodsChangeDetail WHERE BillID = ?"), {bill})),
+             QStringLiteral("48"));
+    QCOMPARE(shown(d.db().scalar(QStringLiteral("SELECT NowMoney FROM CK_Provider WHERE ProviderID = 'P001'"))),
+             QStringLiteral("720"));
+
+    // A second bill of two lines: the payable is the computed total only.
+    d.ws.prompter.clear();
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F4);
+    d.fill(*w);
+    QVERIFY(w->addGoods(d.s.beer));
+    QVERIFY(!payable->isReadOnly());
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET InToKcBL = 0 WHERE GoodsID = ?"), {d.s.towel});
+    QVERIFY(w->addGoods(d.s.towel));
+    QVERIFY(payable->isReadOnly());
+    d.ws.prompter.answers = {true};
+    QTest::keyClick(w->EdtGoodsCode, Qt::Key_F6);
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("审核失败!\n毛巾的换算比例为0"));
+    QCOMPARE(d.flag(w->dbBillID->text()), QStringLiteral("n"));
+    QVERIFY(w->StartImg->isVisible());
 }
 
 // Every window fits a 1024 x 768 screen docked or not, with a bill of two

@@ -25,7 +25,7 @@ const QString kOtherSupplier = QStringLiteral("P002");
 const QString kAccount = QStringLiteral("A01");
 
 // The stock set with a supplier owed 100, a second supplier and a cash
-// account holding 500; the beer bought by the 箱 of 6 at 28 last time.
+// account holding 500; the beer bought by the 箱 of 6, last at 5 a 瓶.
 struct PurchaseDesk : StockDesk
 {
     PurchaseDesk()
@@ -36,7 +36,7 @@ struct PurchaseDesk : StockDesk
         db().exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, YeMoney) VALUES (?, '前台现金', 500), "
                                  "('A02', '银行帐户', 0)"),
                   {kAccount});
-        db().exec(QStringLiteral("UPDATE CK_Goods SET InToKcBL = 6, NowBuyPrice = 28 WHERE GoodsID = ?"), {s.beer});
+        db().exec(QStringLiteral("UPDATE CK_Goods SET InToKcBL = 6, NowBuyPrice = 5 WHERE GoodsID = ?"), {s.beer});
     }
     StockBillEditor editor(const QString &code, Workstation *on = nullptr)
     {
@@ -203,6 +203,10 @@ private slots:
     void priceSearch_data();
     void priceSearch();
     void lastPrices();
+    void defaultPriceByTheCase();
+    void returnCheckTakesLinesTogether();
+    void branchWarehouse();
+    void totalFollowsTypedLine();
 };
 
 void TestPurchasing::purchaseAudit_data()
@@ -236,8 +240,9 @@ void TestPurchasing::purchaseAudit_data()
                                << "now=80 buy=60 times=1 credit=0" << "yny";
     QTest::newRow("nothing owed") << "6" << "0" << "0" << QStringLiteral("12x0=0 (2x0 箱)") << QStringLiteral("real=12 avg=0 buy=0")
                                   << "500" << "" << "" << "now=100 buy=0 times=1 credit=0" << "yyy";
-    QTest::newRow("ratio 0") << "0" << "30" << "0" << QStringLiteral("0x0=60 (2x30 箱)") << QStringLiteral("real=0 avg=0 buy=0")
-                             << "500" << "" << "" << "now=160 buy=60 times=1 credit=0" << "yny";
+    // Bought in a unit that converts to no stock: refused, nothing written.
+    QTest::newRow("ratio 0") << "0" << "30" << "0" << QStringLiteral("0x0=60 (2x30 箱)") << QStringLiteral("real=0 avg=0 buy=5")
+                             << "500" << "" << "" << "now=100 buy=0 times=0 credit=0" << "nnn";
 }
 
 // The purchase's audit: stock in at the stock unit's price, the part paid
@@ -253,7 +258,10 @@ void TestPurchasing::purchaseAudit()
     QCOMPARE(d.lines(bill), fetched("line"));
     StockBillEditor e = d.editor(QStringLiteral("CG"));
     e.open(bill);
-    QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);
+    const bool refused = ratio == QLatin1String("0");
+    QCOMPARE(e.audit(), refused ? StockBillEditor::AuditOutcome::Refused : StockBillEditor::AuditOutcome::Done);
+    if (refused)
+        QCOMPARE(e.lastRefusal(), QStringLiteral("啤酒的换算比例为0"));
     QCOMPARE(d.goods(d.s.beer).section(QStringLiteral(" low"), 0, 0), fetched("stock"));
     QCOMPARE(d.account(), fetched("account"));
     QCOMPARE(d.journal(), fetched("journal"));
@@ -262,7 +270,7 @@ void TestPurchasing::purchaseAudit()
     QCOMPARE(d.flags(bill), fetched("flags"));
     QCOMPARE(e.header().isCheckOut, fetched("flags").mid(1, 1));
     // Audited once: a second press posts nothing more.
-    QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Lost);
+    QCOMPARE(e.audit(), refused ? StockBillEditor::AuditOutcome::Refused : StockBillEditor::AuditOutcome::Lost);
     QCOMPARE(d.supplier(), fetched("supplier"));
 }
 
@@ -275,15 +283,18 @@ void TestPurchasing::priceList_data()
     const QString may = QStringLiteral("GYS1:P001:2024-05-01:2024-05-31:5");
     QTest::newRow("last day") << may << "2024-05-31" << "30" << "5";
     QTest::newRow("first day") << may << "2024-05-01" << "30" << "5";
-    QTest::newRow("day after") << may << "2024-06-01" << "28" << "";
-    QTest::newRow("day before") << may << "2024-04-30" << "28" << "";
-    QTest::newRow("stopped") << may + QStringLiteral(":y") << "2024-05-15" << "28" << "";
-    QTest::newRow("another supplier's") << "GYS1:P002:2024-05-01:2024-05-31:5" << "2024-05-15" << "28" << "";
+    const QString other = QStringLiteral("GYS1:P001:2024-05-01:2024-05-31:5.5");
+    QTest::newRow("day after") << other << "2024-06-01" << "30" << "";
+    QTest::newRow("day before") << other << "2024-04-30" << "30" << "";
+    QTest::newRow("stopped") << other + QStringLiteral(":y") << "2024-05-15" << "30" << "";
+    QTest::newRow("another supplier's") << "GYS1:P002:2024-05-01:2024-05-31:5.5" << "2024-05-15" << "30" << "";
+    QTest::newRow("listed") << other << "2024-05-15" << "33" << "5.5";
     QTest::newRow("two lists, the first number") << "GYS2:P001:2024-05-01:2024-05-31:4 " + may << "2024-05-15" << "30" << "5";
 }
 
 // The supplier's price valid on the bill's date, a price per stock unit,
-// makes the line's price per purchase unit; else the last purchase price.
+// makes the line's price per purchase unit; else the last purchase price,
+// also a price per stock unit: 5 a 瓶 proposes 30 for the 箱 of 6.
 void TestPurchasing::priceList()
 {
     QFETCH(QString, lists);
@@ -296,7 +307,7 @@ void TestPurchasing::priceList()
     GoodsForLine beer;
     beer.GoodsID = d.s.beer;
     beer.InToKcBL = num(QStringLiteral("6"));
-    beer.NowBuyPrice = num(QStringLiteral("28"));
+    beer.NowBuyPrice = num(QStringLiteral("5"));
     const PurchasePrice p = purchasePrice(d.db(), beer, kSupplier, date);
     QCOMPARE(shown(p.InPrice.toVariant()), fetched("inPrice"));
     QCOMPARE(p.listPrice ? shown(p.listPrice->toVariant()) : QString(), fetched("fromList"));
@@ -304,7 +315,7 @@ void TestPurchasing::priceList()
     // The bill of that date: one 箱 at the converted price books six 瓶 at the list's price.
     d.ws.clock.set(QDateTime(QDate::fromString(date, Qt::ISODate), QTime(9, 0)));
     const QString bill = d.purchase(QStringLiteral("1"), QString(), QStringLiteral("0"));
-    const QString price = p.listPrice ? QStringLiteral("5") : QStringLiteral("4.6667");
+    const QString price = p.listPrice ? shown(p.listPrice->toVariant()) : QStringLiteral("5");
     QCOMPARE(d.lines(bill), QStringLiteral("6x%1=%2 (1x%2 箱)").arg(price, fetched("inPrice")));
 }
 
@@ -362,7 +373,7 @@ void TestPurchasing::newBillsAndChecks()
              kAccount);
     // A return's line: the average when there is one, else the last purchase price.
     QCOMPARE(ct.AddGoodsLine(d.s.beer), StockBillEditor::AddOutcome::Added);
-    QCOMPARE(ct.lines().last().Price, num(QStringLiteral("28")));
+    QCOMPARE(ct.lines().last().Price, num(QStringLiteral("5")));
     d.stock(d.s.beer, d.s.mainWarehouse, QStringLiteral("3"), QStringLiteral("4.5"));
     ct.AddGoodsLine(d.s.beer);
     QCOMPARE(ct.lines().last().Price, num(QStringLiteral("4.5")));
@@ -604,7 +615,7 @@ void TestPurchasing::orders()
     o.AddGoodsLine(d.s.towel);
     o.AddGoodsLine(d.s.oil); // no price of any kind: 0
     o.save();
-    QCOMPARE(d.lines(o.header().BillID), QStringLiteral("6x5=30 (1x30 箱); 10x0.11=1.1 (1x1.1 包); 1x0=0 (1x0 瓶)"));
+    QCOMPARE(d.lines(o.header().BillID), QStringLiteral("6x5=30 (1x30 箱); 10x1.1=11 (1x11 包); 1x0=0 (1x0 瓶)"));
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChangeDetail WHERE BillID = ? AND HotelID = '01'"),
                            {o.header().BillID})
                  .toInt(),
@@ -645,10 +656,10 @@ void TestPurchasing::orderImport()
              kOtherSupplier);
     const QString mark = QStringLiteral("采购管理 订单号:%1 %1 2024-03-05").arg(orderId);
     QCOMPARE(d.importedLines(e.header().BillID),
-             QStringLiteral("G001 6x4.6667=28 (1x28 箱) 采购单   2024-03-05; G001 18x5=90 (3x30 箱) %1; G002 10x0=0 (1x0 包) %1")
+             QStringLiteral("G001 6x5=30 (1x30 箱) 采购单   2024-03-05; G001 18x5=90 (3x30 箱) %1; G002 10x0=0 (1x0 包) %1")
                  .arg(mark));
     QCOMPARE(e.lines().size(), 3);
-    QCOMPARE(e.header().SumMoney, num(QStringLiteral("118")));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("120")));
     QCOMPARE(d.flags(orderId).left(1), QStringLiteral("y"));
 
     // Closed: a second import adds nothing; the order cannot be deleted.
@@ -789,6 +800,120 @@ void TestPurchasing::cashBookShowsThem()
     QCOMPARE(refunded.first().InOutMode, QStringLiteral("in"));
     QCOMPARE(refunded.first().InOutTypeName, seeded(typeName, CashInOutType::CGTXK));
     QCOMPARE(refunded.first().KeMuName, seeded(subjectName, refunded.first().KeMuID));
+}
+
+// The beer bought by the case of 24 and stocked by the bottle, last bought
+// at 3.00 a bottle: a new purchase line proposes 72.00 a case, booking 3.00
+// a bottle; an order without a price list the average (3.50) the same way;
+// a goods without a ratio keeps the price of its stock unit.
+void TestPurchasing::defaultPriceByTheCase()
+{
+    PurchaseDesk d;
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET InToKcBL = 24, NowBuyPrice = 3, NowAvgPrice = 3.5 WHERE GoodsID = ?"),
+                {d.s.beer});
+    d.db().exec(QStringLiteral("UPDATE CK_Goods SET InToKcBL = 0, NowBuyPrice = 2 WHERE GoodsID = ?"), {d.s.towel});
+    StockBillEditor e = d.editor(QStringLiteral("CG"));
+    d.fill(e);
+    e.AddGoodsLine(d.s.beer);
+    QCOMPARE(d.lines(e.header().BillID), QStringLiteral("24x3=72 (1x72 箱)"));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("72")));
+    e.AddGoodsLine(d.s.towel);
+    QCOMPARE(e.lines().last().InPrice, num(QStringLiteral("2")));
+    StockBillEditor o = d.editor(QStringLiteral("CGDD"));
+    d.fill(o);
+    o.AddGoodsLine(d.s.beer);
+    QCOMPARE(d.lines(o.header().BillID), QStringLiteral("24x3.5=84 (1x84 箱)"));
+}
+
+// Two return lines of 3 bottles from a warehouse holding 5 ask for 6: the
+// check names the beer once, with its stock; lines of 3 and 2 fit.
+void TestPurchasing::returnCheckTakesLinesTogether()
+{
+    PurchaseDesk d;
+    d.stock(d.s.beer, d.s.mainWarehouse, QStringLiteral("5"), QStringLiteral("2"));
+    StockBillEditor e = d.editor(QStringLiteral("CT"));
+    d.fill(e);
+    e.AddGoodsLine(d.s.beer);
+    e.setLineQuantity(0, num(QStringLiteral("3")));
+    e.AddGoodsLine(d.s.beer);
+    e.setLineQuantity(1, num(QStringLiteral("3")));
+    e.AddGoodsLine(d.s.towel);
+    e.setLineQuantity(2, num(QStringLiteral("0")));
+    e.save();
+    QCOMPARE(e.stockShortage(), QStringLiteral("啤酒的实际库存数为:5\n"));
+    e.setLineQuantity(1, num(QStringLiteral("2")));
+    e.save();
+    QCOMPARE(e.stockShortage(), QString());
+}
+
+// A purchase into the second branch's warehouse, and a return from it,
+// belong to that branch: the bill as soon as the warehouse is chosen, its
+// lines at the audit; the operator's store still lists it. A loss bill
+// stays with the operator's store.
+void TestPurchasing::branchWarehouse()
+{
+    PurchaseDesk d;
+    d.stock(d.s.beer, QStringLiteral("003"), QStringLiteral("10"), QStringLiteral("2"));
+    for (const QString &kind : {QStringLiteral("CG"), QStringLiteral("CT")}) {
+        StockBillEditor e = d.editor(kind);
+        d.fill(e);
+        e.chooseWarehouse(StockBillKind::Field::Warehouse, QStringLiteral("003"), QStringLiteral("二号分店仓"),
+                          QStringLiteral("01002"));
+        e.AddGoodsLine(d.s.beer);
+        e.save();
+        const QString id = e.header().BillID;
+        QCOMPARE(d.db().scalar(QStringLiteral("SELECT HotelID FROM CK_GoodsChange WHERE BillID = ?"), {id}).toString(),
+                 QStringLiteral("01002"));
+        StockBillEditor listed = d.editor(kind);
+        listed.open(id);
+        QCOMPARE(listed.header().BillID, id);
+        QCOMPARE(e.audit(), StockBillEditor::AuditOutcome::Done);
+        QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChangeDetail WHERE BillID = ? AND HotelID = '01002'"),
+                               {id})
+                     .toInt(),
+                 1);
+    }
+    StockBillEditor loss = d.editor(QStringLiteral("BS"));
+    loss.open({});
+    loss.chooseWarehouse(StockBillKind::Field::Warehouse, QStringLiteral("003"), QStringLiteral("二号分店仓"),
+                         QStringLiteral("01002"));
+    QCOMPARE(loss.header().HotelID, QStringLiteral("01"));
+}
+
+// A typed quantity or price shows in the bill's total at once (the stored
+// total follows when the line is stored); a payable typed over it prices
+// the one line with its discount rate and the bill's amount discount.
+void TestPurchasing::totalFollowsTypedLine()
+{
+    PurchaseDesk d;
+    StockBillEditor e = d.editor(QStringLiteral("CG"));
+    d.fill(e);
+    e.AddGoodsLine(d.s.beer);
+    const QString id = e.header().BillID;
+    auto stored = [&] { return shown(d.db().scalar(QStringLiteral("SELECT SumMoney FROM CK_GoodsChange WHERE BillID = ?"), {id})); };
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("30")));
+    e.setLineQuantity(0, num(QStringLiteral("15")));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("450")));
+    QCOMPARE(stored(), QStringLiteral("30"));
+    e.setLinePrice(0, num(QStringLiteral("50")));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("750")));
+    e.sumTotals();
+    QCOMPARE(stored(), QStringLiteral("750"));
+
+    QVERIFY(e.payableTypable());
+    e.setLineValue(0, StockBillKind::LineColumn::AgioRate, num(QStringLiteral("0.8")));
+    e.setCashMoney(num(QStringLiteral("12")));
+    QVERIFY(e.backComputePrice(num(QStringLiteral("720"))));
+    QCOMPARE(d.lines(id), QStringLiteral("90x10.1667=732 (15x61 箱)"));
+    QCOMPARE(stored(), QStringLiteral("720"));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("720")));
+
+    // Removing the typed line leaves the total as stored without it.
+    e.setLineQuantity(0, num(QStringLiteral("20")));
+    QVERIFY(e.removeLine(0));
+    QCOMPARE(e.header().SumMoney, num(QStringLiteral("-12")));
+    QCOMPARE(stored(), QStringLiteral("-12"));
+    QVERIFY(!e.payableTypable());
 }
 
 QTEST_MAIN(TestPurchasing)

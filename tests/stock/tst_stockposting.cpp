@@ -1,5 +1,6 @@
 // Audits of stock bills post their lines into the goods' totals and costs,
 // the warehouse rows and the day's movement log, exactly and once.
+#include "stock/StockViews.h"
 #include "tests/stock/StockFixture.h"
 
 #include <QTest>
@@ -48,12 +49,24 @@ const QList<PostingCase> &cases()
          {}, false, {{"CG", "001", "", "n", 0, {{"G001", "10", "3", "0.9", "0.17"}}}}, "G001",
          "real=10 avg=3.159 buy=3 lower=3 high=3 cost=0 value=31.59", "001=10",
          "001 CG 2024-03-05 n in=10/31.59 out=0/0 real=10/31.59"},
-        {"purchase bringing -5 to 0 takes the line's price as average",
+        {"purchase bringing -5 to 0 takes the line's price as average and holds no value",
          {{"G001", "001", "-5", "2"}}, false, {{"CG", "001", "", "n", 0, {{"G001", "5", "3"}}}}, "G001",
-         "real=0 avg=3 buy=3 lower=3 high=3 cost=0 value=5", "001=0", "001 CG 2024-03-05 n in=5/15 out=0/0 real=5/15"},
-        {"-10 at 2.00 plus 9 at 3.00: the average's absolute value",
-         {{"G001", "001", "-10", "2"}}, false, {{"CG", "001", "", "n", 0, {{"G001", "9", "3"}}}}, "G001",
-         "real=-1 avg=7 buy=3 lower=3 high=3 cost=0 value=7", "001=-1", "001 CG 2024-03-05 n in=9/27 out=0/0 real=9/27"},
+         "real=0 avg=3 buy=3 lower=3 high=3 cost=0 value=0", "001=0", "001 CG 2024-03-05 n in=5/15 out=0/0 real=5/15"},
+        {"-4 at 1.00 brought to exactly 0 by 4 at 2.00 is worth nothing",
+         {{"G001", "001", "-4", "1"}}, false, {{"CG", "001", "", "n", 0, {{"G001", "4", "2"}}}}, "G001",
+         "real=0 avg=2 buy=2 lower=2 high=2 cost=0 value=0", "001=0", "001 CG 2024-03-05 n in=4/8 out=0/0 real=4/8"},
+        {"-10 at 5.00 plus 12 at 1.00: the average is what came in",
+         {{"G001", "001", "-10", "5"}}, false, {{"CG", "001", "", "n", 0, {{"G001", "12", "1"}}}}, "G001",
+         "real=2 avg=1 buy=1 lower=1 high=1 cost=0 value=2", "001=2", "001 CG 2024-03-05 n in=12/12 out=0/0 real=12/12"},
+        {"-10 at 2.00 plus 9 at 3.00 x 0.9: still below zero, at the unit cost of what came in",
+         {{"G001", "001", "-10", "2"}}, false, {{"CG", "001", "", "n", 0, {{"G001", "9", "3", "0.9"}}}}, "G001",
+         "real=-1 avg=2.7 buy=3 lower=3 high=3 cost=0 value=-2.7", "001=-1", "001 CG 2024-03-05 n in=9/24.3 out=0/0 real=9/24.3"},
+        {"stock-taking surplus into an empty stock enters at its cost price",
+         {}, false, {{"PD", "001", "", "n", 0, {{"G001", "24", "5"}}}}, "G001",
+         "real=24 avg=5 buy=0 lower=0 high=0 cost=0 value=120", "001=24", "001 PD 2024-03-05 n in=24/120 out=0/0 real=24/120"},
+        {"stock-taking surplus onto stock keeps the average",
+         {kTen}, false, {{"PD", "001", "", "n", 0, {{"G001", "2", "5"}}}}, "G001",
+         "real=12 avg=2 buy=2.2 lower=1.5 high=2.5 cost=1.8 value=24", "001=12", "001 PD 2024-03-05 n in=2/10 out=0/0 real=2/10"},
         {"two lines of one goods build on one another",
          {}, false, {{"CG", "001", "", "n", 0, {{"G001", "10", "2"}, {"G001", "10", "4"}}}}, "G001",
          "real=20 avg=3 buy=4 lower=2 high=4 cost=0 value=60", "001=20", "001 CG 2024-03-05 n in=20/60 out=0/0 real=20/60"},
@@ -101,11 +114,15 @@ const QList<PostingCase> &cases()
          {}, false, {{"CG", "001", "", "n", 0, {{"G001", "5", "2"}}}, {"CG", "001", "", "n", 1, {{"G001", "5", "2"}}}}, "G001",
          "real=10 avg=2 buy=2 lower=2 high=2 cost=0 value=20", "001=10",
          "001 CG 2024-03-05 n in=5/10 out=0/0 real=5/10; 001 CG 2024-03-06 n in=5/10 out=0/0 real=5/10"},
-        {"goods without a goods row still get warehouse and log rows",
-         {}, false, {{"CG", "001", "", "n", 0, {{"G999", "5", "3"}}}}, "G999", "none", "001=5",
-         "001 CG 2024-03-05 n in=5/15 out=0/0 real=5/15"},
     };
     return list;
+}
+
+// One unit of the goods sold today from the warehouse, at 8.00.
+PostingResult sellOne(StockDesk &d, const QString &goods, const QString &warehouse)
+{
+    return d.ledger().saleStockOut({{goods, warehouse, num(QStringLiteral("1")), num(QStringLiteral("8")), num(QStringLiteral("1"))}},
+                                   d.today());
 }
 
 } // namespace
@@ -125,6 +142,10 @@ private slots:
     void failureAtEachWriteLeavesEverything_data();
     void failureAtEachWriteLeavesEverything();
     void saleStockOut();
+    void goodsThatCannotMoveStock_data();
+    void goodsThatCannotMoveStock();
+    void countedStockCarriesItsCost();
+    void valueKeptToTheCent();
     void statementsDoNotGrowWithTheBill();
     void logKeyIsUnique();
 };
@@ -446,6 +467,111 @@ void TestStockPosting::logKeyIsUnique()
     QVERIFY_THROWS_EXCEPTION(DbError, d.db().exec(QStringLiteral("INSERT INTO CK_GoodsChangeLog (GoodsID, WarehouseID, BillType, "
                                                                  "CreateDate, isDbOrNlDbOrPd) VALUES ('g001', '001', 'cg', "
                                                                  "'2024-03-05', 'N')")));
+}
+
+void TestStockPosting::goodsThatCannotMoveStock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("damage"); // "row": the goods row deleted; "ratio": a purchase unit of ratio 0
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("purchase of goods without a goods row") << "CG" << "row" << "毛巾不在货品资料中";
+    QTest::newRow("purchase by a unit of ratio 0") << "CG" << "ratio" << "毛巾的换算比例为0";
+    QTest::newRow("loss of goods without a goods row") << "BS" << "row" << "毛巾不在货品资料中";
+    QTest::newRow("transfer of goods without a goods row") << "DB" << "row" << "毛巾不在货品资料中";
+}
+
+// A bill that would owe its money while no stock moves (or stock with no
+// goods to keep its total) is refused at the audit, naming the goods, and
+// nothing is written.
+void TestStockPosting::goodsThatCannotMoveStock()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    StockDesk d;
+    d.stock(d.s.beer, d.s.mainWarehouse, QStringLiteral("10"), QStringLiteral("2"));
+    const QString id = d.bill(kind, d.s.mainWarehouse, d.s.barWarehouse);
+    d.line(id, d.s.beer, QStringLiteral("4"), QStringLiteral("2"));
+    d.line(id, d.s.towel, QStringLiteral("2"), QStringLiteral("3"));
+    d.db().exec(QStringLiteral("UPDATE CK_GoodsChangeDetail SET GoodsName = '毛巾' WHERE GoodsID = ?"), {d.s.towel});
+    if (damage == QLatin1String("row"))
+        d.db().exec(QStringLiteral("DELETE FROM CK_Goods WHERE GoodsID = ?"), {d.s.towel});
+    else
+        d.db().exec(QStringLiteral("UPDATE CK_GoodsChangeDetail SET InToKcBL = 0, RealNumber = 0, InRealNumber = 2 "
+                                   "WHERE GoodsID = ?"),
+                    {d.s.towel});
+    const QString before = d.snapshot();
+    const StockBillHeader h{id, kind};
+    const PostingResult r = kind == QLatin1String("DB")   ? d.ledger().AuditTransferBill(h)
+                            : kind == QLatin1String("BS") ? d.ledger().AuditStockBill(h, StockDirection::Out)
+                                                          : d.ledger().AuditStockBill(h, StockDirection::In);
+    QCOMPARE(int(r.status), int(PostingResult::Status::BadLine));
+    QCOMPARE(r.reason, reason);
+    QCOMPARE(d.snapshot(), before);
+    QCOMPARE(d.auditFlag(id), QStringLiteral("n"));
+}
+
+// 24 bottles counted in at the cost price 5 (the bill's 120), then 12
+// bought at 5 and one sold: 35 bottles at 5.0000, worth 175.
+void TestStockPosting::countedStockCarriesItsCost()
+{
+    StockDesk d;
+    const QString count = d.bill(QStringLiteral("PD"), d.s.mainWarehouse);
+    d.line(count, d.s.beer, QStringLiteral("24"), QStringLiteral("5"));
+    QVERIFY(d.ledger().AuditStockBill({count, QStringLiteral("PD")}, StockDirection::In).done());
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=24 avg=5 buy=0 lower=0 high=0 cost=0 value=120"));
+    const QString bought = d.bill(QStringLiteral("CG"), d.s.mainWarehouse);
+    d.line(bought, d.s.beer, QStringLiteral("12"), QStringLiteral("5"));
+    QVERIFY(d.ledger().AuditStockBill({bought, QStringLiteral("CG")}, StockDirection::In).done());
+    QVERIFY(sellOne(d, d.s.beer, d.s.mainWarehouse).done());
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=35 avg=5 buy=5 lower=5 high=5 cost=0 value=175"));
+    const QList<StockpileRow> rows = warehouseStock(d.db(), QStringLiteral("01"), d.s.mainWarehouse);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().RealNumber, num(QStringLiteral("35")));
+    QCOMPARE(rows.first().NowAvgPrice, num(QStringLiteral("5")));
+    QCOMPARE(rows.first().value(), num(QStringLiteral("175")));
+}
+
+// 15 cases of 24 bought for 750.00 are 360 bottles at 2.0833 worth 750.00
+// (not 360 x 2.0833 = 749.988), beside 120 towels worth 300.00: 1,050.00.
+// A share of the stock keeps its share of the value.
+void TestStockPosting::valueKeptToTheCent()
+{
+    StockDesk d;
+    const QString id = d.bill(QStringLiteral("CG"), d.s.mainWarehouse);
+    d.db().exec(QStringLiteral("INSERT INTO CK_GoodsChangeDetail (OpLsh, BillID, GoodsID, InUnitID, InToKcBL, InRealNumber, "
+                               "InPrice, RealNumber, Price, AgioRate, TaxRate) VALUES (?, ?, ?, '箱', 24, 15, 50, 360, 2.0833, 1, 0)"),
+                {NewGuidKey(), id, d.s.beer});
+    d.line(id, d.s.towel, QStringLiteral("120"), QStringLiteral("2.5"));
+    QVERIFY(d.ledger().AuditStockBill({id, QStringLiteral("CG")}, StockDirection::In).done());
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=360 avg=2.0833 buy=2.0833 lower=2.0833 high=2.0833 cost=0 value=750"));
+    QCOMPARE(d.log(d.s.beer), QStringLiteral("001 CG %1 n in=360/750 out=0/0 real=360/750").arg(d.today()));
+    auto total = [&](const QList<StockpileRow> &rows) {
+        Money sum;
+        for (const StockpileRow &r : rows)
+            sum += r.value();
+        return shown(sum.toVariant());
+    };
+    QCOMPARE(total(warehouseStock(d.db(), QStringLiteral("01"), d.s.mainWarehouse)), QStringLiteral("1050"));
+    QCOMPARE(total(goodsStockOfType(d.db(), QStringLiteral("01"), QString())), QStringLiteral("1050"));
+
+    // A third of the bottles moved to the bar: 500 and 250 of the 750.
+    const QString move = d.bill(QStringLiteral("DB"), d.s.mainWarehouse, d.s.barWarehouse);
+    d.line(move, d.s.beer, QStringLiteral("120"), QStringLiteral("2.0833"));
+    QVERIFY(d.ledger().AuditTransferBill({move, QStringLiteral("DB")}).done());
+    const QList<StockpileRow> bar = warehouseStock(d.db(), QStringLiteral("01"), d.s.barWarehouse);
+    QCOMPARE(bar.size(), 1);
+    QCOMPARE(bar.first().value(), num(QStringLiteral("250")));
+    QCOMPARE(total(warehouseStock(d.db(), QStringLiteral("01"), d.s.mainWarehouse)), QStringLiteral("800"));
+
+    // One bottle sold leaves 359/360 of the value, and a loss of the rest
+    // of it leaves nothing.
+    QVERIFY(sellOne(d, d.s.beer, d.s.barWarehouse).done());
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=359 avg=2.0833 buy=2.0833 lower=2.0833 high=2.0833 cost=0 value=747.9167"));
+    const QString loss = d.bill(QStringLiteral("BS"), d.s.mainWarehouse);
+    d.line(loss, d.s.beer, QStringLiteral("359"), QStringLiteral("2.0833"));
+    QVERIFY(d.ledger().AuditStockBill({loss, QStringLiteral("BS")}, StockDirection::Out).done());
+    QCOMPARE(d.goods(d.s.beer), QStringLiteral("real=0 avg=2.0833 buy=2.0833 lower=2.0833 high=2.0833 cost=0 value=0"));
 }
 
 QTEST_GUILESS_MAIN(TestStockPosting)

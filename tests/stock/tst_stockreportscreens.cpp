@@ -117,6 +117,7 @@ private slots:
     void purchaseSummaryAndDrillDown();
     void departmentDrillDown();
     void movementSummaries();
+    void failedRunKeepsTheFigures();
     void lastPriceList();
     void priceSearch();
     void looks();
@@ -437,6 +438,30 @@ void TestStockReportScreens::movementSummaries()
     // The goods summary has no transfer columns.
     for (int c = 0; c < j->rows().columnCount(); ++c)
         QVERIFY(!j->rows().headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("调拨")));
+}
+
+// A run that fails (here the movement log is gone) says nothing and leaves
+// the figures, title and key of the last run in both summaries.
+void TestStockReportScreens::failedRunKeepsTheFigures()
+{
+    ScreensDesk d;
+    d.logRow(d.s.beer, QStringLiteral("001"), QStringLiteral("CG"), QStringLiteral("2024-03-02"), QStringLiteral("5"), QStringLiteral("0"));
+    auto w = d.open<TFrmCK_GoodsByCk>();
+    w->tv->setCurrentItem(nodeOf(w->tv, QStringLiteral("001")));
+    QCOMPARE(w->rows().rowCount(), 1);
+    auto j = d.open<TFrmCK_GoodsByJxc>();
+    j->tv->setCurrentItem(nodeOf(j->tv, d.m.materials));
+    QCOMPARE(j->rows().rowCount(), 1);
+    d.db().exec(QStringLiteral("DROP TABLE CK_GoodsChangeLog"));
+    w->tv->setCurrentItem(w->tv->topLevelItem(0));
+    QCOMPARE(w->rows().rowCount(), 1);
+    QCOMPARE(w->rows().row(0).NowNumber(), Money::fromYuan(5));
+    QCOMPARE(w->gridBox->title(), QStringLiteral("总仓分析"));
+    QCOMPARE(w->reportTitle(), QStringLiteral("总仓货品汇总表"));
+    j->tv->setCurrentItem(j->tv->topLevelItem(0));
+    QCOMPARE(j->rows().rowCount(), 1);
+    QCOMPARE(j->gridBox->title(), QStringLiteral("物料货品库存"));
+    QVERIFY(d.ws.prompter.shown.isEmpty());
 }
 
 void TestStockReportScreens::lastPriceList()

@@ -87,6 +87,7 @@ private slots:
     void settingsWarehouses();
     void settingsUnitsAndTypes();
     void suppliers();
+    void supplierCategoryShown();
 };
 
 // "* 库存管理" docks the panel without a right; "* 仓库定义" needs 118.
@@ -490,6 +491,34 @@ void TestStockScreens::suppliers()
     QCOMPARE(d.ws.prompter.shown.last().text, QStringLiteral("要删除该记录吗?"));
     QCOMPARE(list.rows().rowCount(), 2);
     QCOMPARE(d.count(QStringLiteral("SELECT COUNT(*) FROM CK_Provider")), 2);
+}
+
+// A supplier saved with its category shows that category when it is
+// opened again, from the same list and from a list opened afresh.
+void TestStockScreens::supplierCategoryShown()
+{
+    ScreenDesk d;
+    d.db().exec(QStringLiteral("UPDATE CK_Provider SET ProviderTypeName = '日化类' WHERE ProviderID = ?"), {d.m.soapSupplier});
+    for (int round = 0; round < 2; ++round) {
+        TFrmCK_Provider list(*d.ws.ctx);
+        shown(list);
+        list.setCurrentRow(list.rows().rowOfId(d.m.soapSupplier));
+        QString category;
+        whenModal<TFrmCK_ProviderDetail>([&](TFrmCK_ProviderDetail *e) {
+            category = e->cbProviderTypeName->currentText();
+            e->cbProviderTypeName->setCurrentIndex(e->cbProviderTypeName->findText(QStringLiteral("酒水类")));
+            e->BtnSave->click();
+            e->BtnExit->click();
+        });
+        list.ShowDetailFrom(QStringLiteral("mod"));
+        QCOMPARE(category, round == 0 ? QStringLiteral("日化类") : QStringLiteral("酒水类"));
+        whenModal<TFrmCK_ProviderDetail>([&](TFrmCK_ProviderDetail *e) {
+            category = e->cbProviderTypeName->currentText();
+            e->BtnExit->click();
+        });
+        list.ShowDetailFrom(QStringLiteral("mod"));
+        QCOMPARE(category, QStringLiteral("酒水类"));
+    }
 }
 
 QTEST_MAIN(TestStockScreens)
