@@ -254,6 +254,8 @@ RedemptionResult PointsRedemptions::save(const Redemption &row, bool adding, con
     move.checkTypeName = QStringLiteral("积分兑换");
     move.withSeller = true;
     move.balanceAsZero = !ontoCard;
+    // A redemption is no visit: the card's last visit stays as it was.
+    move.keepLastVisit = true;
     members::CardStore cards(m_ho.db);
     const members::CardMoveResult moved =
         c.isClient() ? cards.clientPoints(move, m_session, m_clock) : cards.credit(move, m_session, m_clock);

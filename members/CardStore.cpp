@@ -353,13 +353,15 @@ CardMoveResult CardStore::move(const CardValueMove &m, bool isCharge, std::optio
                                  "NowJiFen = ROUND(COALESCE(NowJiFen, 0) + %2, 4), SumJiFen = ROUND(COALESCE(SumJiFen, 0) + %2, 4), "
                                  "CzSumMoney = ROUND(COALESCE(CzSumMoney, 0) + %2, 4), "
                                  "CzSumTimes = ROUND(COALESCE(CzSumTimes, 0) + %2, 4), "
-                                 "XFMoneyOrTimes = ROUND(COALESCE(XFMoneyOrTimes, 0) + %2, 4), PrvRealDate = ? "
+                                 "XFMoneyOrTimes = ROUND(COALESCE(XFMoneyOrTimes, 0) + %2, 4)%3 "
                                  "WHERE CardCode = ? AND isBlankOut = 'n'")
-                      .arg(sign, kMoneyParam);
+                      .arg(sign, kMoneyParam, m.keepLastVisit ? QString() : QStringLiteral(", PrvRealDate = ?"));
     const QString cardCode = m.cardCode.trimmed();
     QVariantList params{money(m.value),          money(m.points),         money(m.earnedPoints),
-                        money(m.rechargedMoney), money(m.rechargedTimes), money(m.consumed),
-                        clock.now().toString(QStringLiteral("yyyy-MM-dd")), cardCode};
+                        money(m.rechargedMoney), money(m.rechargedTimes), money(m.consumed)};
+    if (!m.keepLastVisit)
+        params << clock.now().toString(QStringLiteral("yyyy-MM-dd"));
+    params << cardCode;
     if (isCharge && floor) {
         sql += QStringLiteral(" AND ROUND(COALESCE(MoneyOrTimes, 0) - %1, 4) >= %1").arg(kMoneyParam);
         params << money(m.value) << money(*floor);

@@ -75,6 +75,9 @@ struct CardValueMove
     QString checkTypeName;
     bool withSeller = false;
     bool balanceAsZero = false;
+    // A move that is no visit (a points redemption) leaves the card's last
+    // visit date (PrvRealDate) as it stands.
+    bool keepLastVisit = false;
 };
 
 enum class CardMoveStatus {

@@ -168,8 +168,17 @@ void TestPointsRedemption::redemption()
     QFETCH(QStringList, stock);
     QFETCH(QString, voucherLine);
 
+    // A last visit long before: a redemption is no visit and leaves it.
+    d().db().exec(QStringLiteral("UPDATE HY_Member SET PrvRealDate = '2024-01-10'"));
+    d().db().exec(QStringLiteral("UPDATE HY_QianYueKF SET PrvRealDate = '2024-01-10'"));
     const RedemptionResult r = d().redeem(form);
     QVERIFY2(r.done, qPrintable(r.message));
+    QCOMPARE(d().db().scalar(form.customer->isClient()
+                                 ? QStringLiteral("SELECT PrvRealDate FROM HY_QianYueKF WHERE WldwID = ?")
+                                 : QStringLiteral("SELECT PrvRealDate FROM HY_Member WHERE CardCode = ?"),
+                             {form.customer->CardCode})
+                 .toString(),
+             QStringLiteral("2024-01-10"));
 
     // The log row: one, of this redemption.
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE Memo LIKE '积分兑换:%'")), 1);
