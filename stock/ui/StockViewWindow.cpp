@@ -138,6 +138,11 @@ void StockViewWindow::btnDelClick()
     ExportGridToFile(m_model);
 }
 
+void StockViewWindow::FormClose(QCloseEvent *e)
+{
+    TFrmPub_UntRightMain::closeEvent(e);
+}
+
 } // namespace lumba::stock
 
 #include "moc_StockViewWindow.cpp"

@@ -48,7 +48,12 @@ public:
     // The first line of the printed page.
     virtual QString printTitle() const = 0;
 
+    // Closing: the base window's close, which frees the window with its
+    // lists.
+    void FormClose(QCloseEvent *e);
+
 protected:
+    void closeEvent(QCloseEvent *e) override { FormClose(e); }
     StockViewWindow(AppContext &ctx, QWidget *parent, const QString &page, const QString &treeCaption,
                     QList<RowColumn<StockpileRow>> columns, int amountColumn);
     // Lists the rows of the chosen node; false leaves the list as it was

@@ -118,6 +118,11 @@ void TFrmCK_StockpileAlert::btnDelClick()
     ExportGridToFile(upperPage() ? m_up : m_down);
 }
 
+void TFrmCK_StockpileAlert::FormClose(QCloseEvent *e)
+{
+    TFrmPub_UntRightMain::closeEvent(e);
+}
+
 } // namespace lumba::stock
 
 #include "moc_UntCK_StockpileAlert.cpp"

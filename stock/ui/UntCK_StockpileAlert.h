@@ -33,9 +33,13 @@ public:
     // goes to files.
     QString BtnSaveClick();
     void btnDelClick();
+    // Closing: the base window's close, which frees the window with its
+    // lists.
+    void FormClose(QCloseEvent *e);
 
 protected:
     void firstShow() override;
+    void closeEvent(QCloseEvent *e) override { FormClose(e); }
 
 private:
     bool upperPage() const;
