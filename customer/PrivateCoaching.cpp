@@ -194,6 +194,13 @@ CoachingSale CoachingSales::newSale() const
     return s;
 }
 
+Money CoachingSales::total(Money number, Money price)
+{
+    Money cents;
+    Money::parse(number.times(price).toString(2), &cents);
+    return cents;
+}
+
 QString CoachingSales::checkForm(const CoachingSaleForm &f)
 {
     const QString card = f.cardText.trimmed();
@@ -224,8 +231,10 @@ QString CoachingSales::checkForm(const CoachingSaleForm &f)
         return QStringLiteral("到期日期输入不合法!");
     if (!isCoachingDate(f.createDate))
         return QStringLiteral("登记日期输入不合法!");
+    // The total field shows the product to the cent; a total that differs
+    // there means the number was changed without Enter.
     const auto sum = coachingNumber(f.sumText);
-    if (!sum || *sum != coachingNumber(f.numberText)->times(*coachingNumber(f.priceText)))
+    if (!sum || *sum != CoachingSales::total(*coachingNumber(f.numberText), *coachingNumber(f.priceText)))
         return QStringLiteral("请在购买次数/小时数输入框中回车!");
     return {};
 }
@@ -250,7 +259,7 @@ CoachingSaleResult CoachingSales::save(const CoachingSale &row, bool adding, con
     s.TeacherName = f.teacherName;
     s.Number = *coachingNumber(f.numberText);
     s.Price = *coachingNumber(f.priceText);
-    s.SumMoney = *coachingNumber(f.sumText);
+    s.SumMoney = CoachingSales::total(s.Number, s.Price);
     s.isGive = f.isGive ? QStringLiteral("y") : QStringLiteral("n");
     s.CreateDate = f.createDate;
     s.EndDate = f.endDate;
@@ -298,9 +307,16 @@ CoachingSaleResult CoachingSales::save(const CoachingSale &row, bool adding, con
             params << s.OpenDate << s.BanCiName << s.Auditor;
         }
         // Only a draft is saved over: another workstation may have sold it.
-        params << s.OpLsh;
-        if (m_db.execAffected(sql + QStringLiteral(" WHERE OpLsh = ? AND isAudit = 'n'"), params) == 0) {
-            out.message = QStringLiteral("已销售,不能编辑!");
+        // A draft may have been used meanwhile: never fewer lessons than used.
+        params << s.OpLsh << s.Number.toVariant();
+        if (m_db.execAffected(sql + QStringLiteral(" WHERE OpLsh = ? AND isAudit = 'n' "
+                                                   "AND COALESCE(UseNumber, 0) <= CAST(? AS NUMERIC)"),
+                              params)
+            == 0) {
+            const auto now = sale(s.OpLsh);
+            out.message = now && now->isAudit.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0
+                ? QStringLiteral("购买次数/小时数不能小于已用次数!")
+                : QStringLiteral("已销售,不能编辑!");
             return out;
         }
         // The lessons used as the row holds them (a draft may be used).

@@ -182,6 +182,9 @@ public:
     // A new draft: today, expiring in 365 days, by the operator.
     CoachingSale newSale() const;
 
+    // Number times price to the cent, as the dialog shows it and the sale
+    // keeps it.
+    static Money total(Money number, Money price);
     // The form's checks in the dialog's order; the refusal or empty.
     static QString checkForm(const CoachingSaleForm &form);
     // Saves the form over the row (new when adding, else the stored draft,

@@ -10,6 +10,7 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "customer/ui/CustomerFormParts.h"
 #include "customer/ui/MemberCardReadButtons.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
 #include "members/ui/CardDialogDevices.h"
 #include "members/ui/HeadOfficeAccess.h"
 
@@ -130,11 +131,9 @@ void TFrmCs_JiFenProductLogDetail::firstShow()
 
 void TFrmCs_JiFenProductLogDetail::FormShow()
 {
-    // The business date and shift book the redemption; without a valid
-    // day start (GetBusinessDate has said so) nothing can be booked.
-    bool dated = false;
-    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { dated = GetBusinessDate(); });
-    if (!dated) {
+    // The business date and shift the entry is booked in; a malformed day
+    // start (GetBusinessDate has said so) ends the program.
+    if (!frontdesk::takeBusinessDate(*this)) {
         reject();
         return;
     }

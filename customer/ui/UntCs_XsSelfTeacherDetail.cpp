@@ -7,6 +7,7 @@
 #include "core/ui/ScreenAction.h"
 #include "customer/ui/CustomerFormParts.h"
 #include "customer/ui/MemberCardReadButtons.h"
+#include "frontdesk/ui/ConsoleWidgets.h"
 #include "members/ui/HeadOfficeAccess.h"
 
 #include <QCheckBox>
@@ -20,6 +21,14 @@
 #include <QVBoxLayout>
 
 namespace lumba::customer {
+
+namespace {
+
+// Coaching items are service items ticked as such in the item set-up.
+const QString kNoCoachingItems =
+    QStringLiteral("请先设置私教项目!\n(项目 ▸ 项目设置 ▸ 普通项目设置:在\"其它设置\"中勾选\"是否私教项目\")");
+
+} // namespace
 
 TFrmCs_XsSelfTeacherDetail::TFrmCs_XsSelfTeacherDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
@@ -110,11 +119,9 @@ void TFrmCs_XsSelfTeacherDetail::firstShow()
 void TFrmCs_XsSelfTeacherDetail::FormShow()
 {
     EdtCardCode->setFocus();
-    // The business date and shift a sale is sold in; without a valid day
-    // start (GetBusinessDate has said so) nothing can be sold.
-    bool dated = false;
-    runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { dated = GetBusinessDate(); });
-    if (!dated) {
+    // The business date and shift the entry is sold in; a malformed day
+    // start (GetBusinessDate has said so) ends the program.
+    if (!frontdesk::takeBusinessDate(*this)) {
         reject();
         return;
     }
@@ -145,7 +152,10 @@ void TFrmCs_XsSelfTeacherDetail::FormShow()
         EdtItemCode->setCurrentIndex(-1);
     }
     if (m_items.isEmpty()) {
+        // Nothing to sell: said where the items are set up, and the
+        // dialog does not open.
         qryItemAfterScroll();
+        reject();
         return;
     }
     const int at = EdtItemCode->findData(s.ItemCode);
@@ -163,7 +173,7 @@ std::optional<CoachingItem> TFrmCs_XsSelfTeacherDetail::currentItem() const
 void TFrmCs_XsSelfTeacherDetail::qryItemAfterScroll()
 {
     if (m_items.isEmpty()) {
-        prompter().information(QStringLiteral("请先设置私教项目!"));
+        prompter().information(kNoCoachingItems);
         return;
     }
     const auto item = currentItem();
@@ -178,7 +188,7 @@ void TFrmCs_XsSelfTeacherDetail::EdtNumberKeyDown()
     Money number, price;
     if (!Money::parse(EdtNumber->text().trimmed(), &number) || !Money::parse(EdtPrice->text().trimmed(), &price))
         return;
-    EdtSumMoney->setText(number.times(price).toString(2));
+    EdtSumMoney->setText(CoachingSales::total(number, price).toString(2));
 }
 
 bool TFrmCs_XsSelfTeacherDetail::eventFilter(QObject *watched, QEvent *event)

@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGroupBox>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -128,6 +130,9 @@ private slots:
     void withoutAPrinter();
     void sellFiveLessonsAndUseTwo();
     void coachingDialogsRefuse();
+    void hourAndAHalfAtACentOdd();
+    void malformedDayStartEndsTheProgram_data();
+    void malformedDayStartEndsTheProgram();
 };
 
 void TestPointsCoachingWindows::cashOntoAStoredValueCard()
@@ -378,14 +383,41 @@ void TestPointsCoachingWindows::sellFiveLessonsAndUseTwo()
 
 void TestPointsCoachingWindows::coachingDialogsRefuse()
 {
-    // No coaching item set up; an unknown card in either dialog.
+    // No coaching item set up: said, with where items are set up, and the
+    // sale dialog does not open, from the list either.
+    {
+        TFrmCs_XsSelfTeacherDetail sale(*ws().ctx);
+        sale.setAttribute(Qt::WA_DeleteOnClose, false);
+        sale.show();
+        QVERIFY(!sale.isVisible());
+        QCOMPARE(sale.result(), int(QDialog::Rejected));
+    }
+    const QStringList noItems{QStringLiteral("请先设置私教项目!\n(项目 ▸ 项目设置 ▸ 普通项目设置:在\"其它设置\"中勾选\"是否私教项目\")")};
+    QCOMPARE(shown(), noItems);
+    ws().prompter.clear();
+    auto sales = openWindow<TFrmCs_XsSelfTeacher>(ws(), QStringLiteral("TFrmCs_XsSelfTeacher"));
+    bool open = true;
+    sales->runModal = [&](TFrmPub_UntLogoForm *f) {
+        f->show();
+        open = f->isVisible();
+        return f->result();
+    };
+    sales->btnAddClick();
+    QVERIFY(!open);
+    QCOMPARE(shown(), noItems);
+    QCOMPARE(sales->sales().size(), 0);
+    ws().prompter.clear();
+    // An unknown card in either dialog.
+    ws().db().exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) "
+                                  "VALUES ('J01', '私教健身', 200, 'y', 'n')"));
     TFrmCs_XsSelfTeacherDetail sale(*ws().ctx);
     sale.setAttribute(Qt::WA_DeleteOnClose, false);
     sale.show();
+    QVERIFY(sale.isVisible());
     sale.EdtCardCode->setText(QStringLiteral("NOPE"));
     QTest::keyClick(sale.EdtCardCode, Qt::Key_Return);
     sale.SpeedButton4Click();
-    QCOMPARE(shown(), (QStringList{"请先设置私教项目!", "会员卡不存在!", "请输入会员卡号并回车!"}));
+    QCOMPARE(shown(), (QStringList{"会员卡不存在!", "请输入会员卡号并回车!"}));
     ws().prompter.clear();
     TFrmCs_XfSelfTeacherDetail use(*ws().ctx);
     use.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -396,6 +428,80 @@ void TestPointsCoachingWindows::coachingDialogsRefuse()
     QTest::keyClick(use.EdtCardCode, Qt::Key_Return);
     use.SpeedButton4Click();
     QCOMPARE(shown(), (QStringList{"请输入会员卡号!", "请输入会员卡号并回车!", "会员卡不存在!", "该会员卡号没有购买私教!"}));
+}
+
+// 1.5 hours at 99.99 through the dialog: the total shows 149.99 after
+// Enter, the save takes it, and the sale keeps its money to the cent.
+void TestPointsCoachingWindows::hourAndAHalfAtACentOdd()
+{
+    ws().db().exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) "
+                                  "VALUES ('J09', '私教拳击', 99.99, 'y', 'n')"));
+    auto coach = std::make_shared<ChosenEmployee>();
+    coach->choice.EmployeSN = QStringLiteral("T1");
+    coach->choice.EmployeName = QStringLiteral("王教练");
+    ws().ctx->modules.services().provide<EmployeePicker>(coach);
+    auto sales = openWindow<TFrmCs_XsSelfTeacher>(ws(), QStringLiteral("TFrmCs_XsSelfTeacher"));
+    QVERIFY(sales);
+    QStringList seen;
+    sales->runModal = [&](TFrmPub_UntLogoForm *f) {
+        auto *w = static_cast<TFrmCs_XsSelfTeacherDetail *>(f);
+        w->show();
+        seen << w->EdtPrice->text();
+        w->EdtCardCode->setText(QStringLiteral("F0001"));
+        QTest::keyClick(w->EdtCardCode, Qt::Key_Return);
+        w->btnTeacherClick();
+        w->EdtNumber->setText(QStringLiteral("1.5"));
+        QTest::keyClick(w->EdtNumber, Qt::Key_Return);
+        seen << w->EdtSumMoney->text();
+        ws().prompter.answers = {true};
+        w->SpeedButton4Click();
+        seen << QString::number(w->isVisible());
+        return w->result();
+    };
+    sales->btnAddClick();
+    QCOMPARE(seen, (QStringList{"99.99", "149.99", "0"}));
+    QCOMPARE(shown(), (QStringList{"购买私教确认要马上成交吗?", "保存成功!"}));
+    const auto row = ws().db().row(QStringLiteral("SELECT Number, Price, SumMoney, isAudit FROM JS_XsSelfTeacherLog"));
+    QVERIFY(row);
+    QCOMPARE(Money::fromVariant(row->value(0)).toString(), QStringLiteral("1.5000"));
+    QCOMPARE(Money::fromVariant(row->value(1)).toString(), QStringLiteral("99.9900"));
+    QCOMPARE(Money::fromVariant(row->value(2)).toString(), QStringLiteral("149.9900"));
+    QCOMPARE(row->value(3).toString(), QStringLiteral("y"));
+    QCOMPARE(sales->sales().size(), 1);
+}
+
+void TestPointsCoachingWindows::malformedDayStartEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("coaching");
+    QTest::newRow("points redemption") << false;
+    QTest::newRow("coaching sale") << true;
+}
+
+// A day start that tells no business day: the settings warning, the
+// dialog closed, and the program told to end.
+void TestPointsCoachingWindows::malformedDayStartEndsTheProgram()
+{
+    QFETCH(bool, coaching);
+    ws().db().exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) "
+                                  "VALUES ('J01', '私教健身', 200, 'y', 'n')"));
+    ws().ctx->Mz_Dm->qrySys_system.setValue(QStringLiteral("DayStartTime"), QStringLiteral("8点"));
+    std::unique_ptr<TFrmPub_UntLogoForm> w;
+    if (coaching)
+        w = std::make_unique<TFrmCs_XsSelfTeacherDetail>(*ws().ctx);
+    else
+        w = std::make_unique<TFrmCs_JiFenProductLogDetail>(*ws().ctx);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(shown(), QStringList{QStringLiteral("系统管理的系统设置\"营业日开始时间\"不正确!")});
+    // Told to end: a loop started now returns at once.
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&] { probe.exit(5); });
+    QCOMPARE(probe.exec(), -1);
+    // The application's loop runs and ends, which takes the order back for
+    // the tests that follow.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 QTEST_MAIN(TestPointsCoachingWindows)

@@ -149,6 +149,9 @@ private slots:
     void faceNumberFindsTheCard();
     void givenFreeKeepsItsMoney();
     void onlyDraftsChange();
+    void totalToTheCent_data();
+    void totalToTheCent();
+    void usedDraftNeverBelowItsUses();
     void openAndSearchedSales();
     void useChecks_data();
     void useChecks();
@@ -291,6 +294,74 @@ void TestPrivateCoaching::onlyDraftsChange()
     const QString draft = d().sell(d().saleForm(), false);
     QVERIFY(d().sales().remove(draft));
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM JS_XsSelfTeacherLog")), 0);
+}
+
+void TestPrivateCoaching::totalToTheCent_data()
+{
+    // Number and price of the form, the total the dialog shows, the check's
+    // answer and the money the sale keeps.
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("1.5 hours at 99.99") << "1.5" << "99.99" << "149.99" << "" << "149.9900";
+    QTest::newRow("a third of a cent down") << "0.3" << "33.33" << "10.00" << "" << "10.0000";
+    QTest::newRow("shown total of another number") << "1.5" << "99.99" << "99.99" << "请在购买次数/小时数输入框中回车!" << "";
+    QTest::newRow("a cent off") << "1.5" << "99.99" << "149.98" << "请在购买次数/小时数输入框中回车!" << "";
+}
+
+void TestPrivateCoaching::totalToTheCent()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, price);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    d().db().exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) "
+                                 "VALUES ('J03', '私教拳击', ?, 'y', 'n')"),
+                  {price});
+    CoachingSaleForm f = d().saleForm(QStringLiteral("F0001"), number, QStringLiteral("J03"));
+    QCOMPARE(f.priceText, price);
+    if (message.isEmpty())
+        QCOMPARE(CoachingSales::total(Money::fromDouble(number.toDouble()), Money::fromDouble(price.toDouble())).toString(2),
+                 shown);
+    f.sumText = shown;
+    QCOMPARE(CoachingSales::checkForm(f), message);
+    const CoachingSaleResult r = d().sales().save(d().sales().newSale(), true, f, true, d().shift);
+    QCOMPARE(r.message, message);
+    if (!message.isEmpty()) {
+        QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM JS_XsSelfTeacherLog")), 0);
+        return;
+    }
+    QCOMPARE(Money::fromVariant(d().saleColumn(r.sale.OpLsh, "SumMoney")).toString(), kept);
+    QCOMPARE(Money::fromVariant(d().saleColumn(r.sale.OpLsh, "Number")), Money::fromDouble(number.toDouble()));
+    QCOMPARE(Money::fromVariant(d().saleColumn(r.sale.OpLsh, "Price")), Money::fromDouble(price.toDouble()));
+}
+
+void TestPrivateCoaching::usedDraftNeverBelowItsUses()
+{
+    // A draft of 5 lessons with 3 used (a draft may be used).
+    const QString key = d().sell(d().saleForm(QStringLiteral("F0001"), QStringLiteral("5")), false);
+    QVERIFY(d().use(d().useForm(QStringLiteral("F0001"), QStringLiteral("3"))).done);
+    const auto draft = d().sales().sale(key);
+    QVERIFY(draft);
+    // Edited to 2: refused, the row as it was.
+    CoachingSaleResult r = d().sales().save(*draft, false, d().saleForm(QStringLiteral("F0001"), QStringLiteral("2")), false, d().shift);
+    QVERIFY(!r.done);
+    QCOMPARE(r.message, QStringLiteral("购买次数/小时数不能小于已用次数!"));
+    QCOMPARE(Money::fromVariant(d().saleColumn(key, "Number")), m(5));
+    QCOMPARE(Money::fromVariant(d().saleColumn(key, "SumMoney")), m(1000));
+    // Sold with 2 is refused too, and nothing sold.
+    r = d().sales().save(*draft, false, d().saleForm(QStringLiteral("F0001"), QStringLiteral("2")), true, d().shift);
+    QCOMPARE(r.message, QStringLiteral("购买次数/小时数不能小于已用次数!"));
+    QCOMPARE(d().saleColumn(key, "isAudit"), QStringLiteral("n"));
+    // Exactly the lessons used is fine: the sale is used up.
+    r = d().sales().save(*draft, false, d().saleForm(QStringLiteral("F0001"), QStringLiteral("3")), false, d().shift);
+    QVERIFY2(r.done, qPrintable(r.message));
+    QCOMPARE(r.sale.UseNumber, m(3));
+    QCOMPARE(Money::fromVariant(d().saleColumn(key, "Number")), m(3));
+    QVERIFY(d().uses().cardSales(QStringLiteral("F0001")).isEmpty());
 }
 
 void TestPrivateCoaching::openAndSearchedSales()
