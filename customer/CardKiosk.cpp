@@ -24,9 +24,12 @@ bool CardKiosk::passwordMatches(const MemberCard &card, const QString &typed)
 KioskPasswordStatus CardKiosk::changePassword(const MemberCard &asRead, const QString &newPassword) const
 {
     const QString table = m_ho.table(QStringLiteral("HY_Member"));
+    // The password as it was read is the condition: changed meanwhile on
+    // another workstation, nothing is written. A card without one (NULL)
+    // has an empty password.
     Db::Transaction tx(m_ho.db);
     const int n = m_ho.db.execAffected(QStringLiteral("UPDATE %1 SET Password = ?, isTransfer = 'n', isBackup = 'n' "
-                                                      "WHERE CardCode = ? AND COALESCE(Password, '') = ?")
+                                                      "WHERE CardCode = ? AND COALESCE(Password, '') = COALESCE(?, '')")
                                            .arg(table),
                                        {members::cardPasswordToStore(newPassword), asRead.CardCode, asRead.Password});
     if (n == 0) {

@@ -13,6 +13,14 @@ namespace lumba::customer {
 
 namespace {
 
+// The calculated KTSN of a bill head that is a payment row (d, of
+// CY_CheckOutDetail): the visit of its bill in CY_CheckOut found by CKSN,
+// empty when the bill is not there (the bill then shows no items).
+QString qryBillHeadCalcFields()
+{
+    return QStringLiteral("c.KTSN FROM CY_CheckOutDetail d LEFT JOIN CY_CheckOut c ON c.CKSN = d.CKSN");
+}
+
 using values::text;
 
 // "Column IN (?, ?)" with the codes bound, or nothing for no codes.
@@ -316,14 +324,13 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
         if (m_plan.billsArePayments) {
             // The customer's payment rows, each with the visit of its bill.
             const QString kinds = kindCondition("d.VipType", m_plan.billKinds, params);
-            sql = QStringLiteral("SELECT d.HotelID, d.CKSN, c.KTSN, d.RealMoney, d.BillJiFen, d.KeyOperator AS Operator "
-                                 "FROM CY_CheckOutDetail d LEFT JOIN CY_CheckOut c ON c.CKSN = d.CKSN "
+            sql = QStringLiteral("SELECT d.HotelID, d.CKSN, d.RealMoney, d.BillJiFen, d.KeyOperator AS Operator, %2 "
                                  "WHERE d.VipID = ? AND d.CheckDate >= ? AND d.CheckDate < ?%1 "
                                  "ORDER BY d.CheckDate, d.CKSN")
-                      .arg(kinds);
+                      .arg(kinds, qryBillHeadCalcFields());
         } else {
             const QString kinds = kindCondition("AgioVipType", m_plan.billKinds, params);
-            sql = QStringLiteral("SELECT HotelID, CKSN, KTSN, RealMoney, BillJiFen, Operator FROM CY_CheckOut "
+            sql = QStringLiteral("SELECT HotelID, CKSN, RealMoney, BillJiFen, Operator, KTSN FROM CY_CheckOut "
                                  "WHERE AgioVipID = ? AND CheckoutDate >= ? AND CheckoutDate < ?%1 AND isCheckOut = 'y' "
                                  "ORDER BY CheckoutDate, CKSN")
                       .arg(kinds);
@@ -332,10 +339,10 @@ CustomerAnalysis CustomerAnalysisReader::load(const QString &key, const QDate &s
             BillHead b;
             b.HotelID = c.text();
             b.CKSN = c.text();
-            b.KTSN = c.text();
             b.RealMoney = c.amount();
             b.BillJiFen = c.amount();
             b.Operator = c.text();
+            b.KTSN = c.text();
             return b;
         });
         if (!a.bills.isEmpty())

@@ -167,6 +167,11 @@ QString LockerHires::checkForm(const HireForm &form)
         return QStringLiteral("租金输入不合法!");
     if (!form.depositText.trimmed().isEmpty() && !hireAmount(form.depositText))
         return QStringLiteral("押金输入不合法!");
+    // A hire takes money in: a negative rent or deposit would pay cash out.
+    if (hireAmount(form.rentText)->isNegative())
+        return QStringLiteral("租金不能为负数!");
+    if (!form.depositText.trimmed().isEmpty() && hireAmount(form.depositText)->isNegative())
+        return QStringLiteral("押金不能为负数!");
     if (!isHireDate(form.startDate))
         return QStringLiteral("开始日期输入不合法!");
     if (!isHireDate(form.endDate))

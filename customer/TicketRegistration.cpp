@@ -73,6 +73,9 @@ RegistrationResult TicketRegistration::registerTickets(const RegistrationRequest
     if (!isDateText(q.endDate.trimmed()))
         return refuse(QStringLiteral("结束日期输入不正确!"), Field::EndDate);
 
+    // The dates as they were checked are the dates stored.
+    const QString startDate = q.startDate.trimmed();
+    const QString endDate = q.endDate.trimmed();
     const bool single = end.isEmpty() || end == start;
     qint64 first = 0;
     qint64 last = 0;
@@ -102,7 +105,7 @@ RegistrationResult TicketRegistration::registerTickets(const RegistrationRequest
         const int added = m_db.execAffected(QStringLiteral("INSERT INTO TP_TaoPiao (%1) VALUES (%2) "
                                                            "ON CONFLICT (TaoPiaoID) DO NOTHING")
                                                 .arg(kNewTicketColumns, kNewTicketValues),
-                                            {start, q.typeId, today, q.startDate, q.endDate, m_op.employeName()});
+                                            {start, q.typeId, today, startDate, endDate, m_op.employeName()});
         (added > 0 ? r.registered : r.refused) << start;
         tx.commit();
         if (!r.refused.isEmpty())
@@ -123,7 +126,7 @@ RegistrationResult TicketRegistration::registerTickets(const RegistrationRequest
                            "(SELECT HotelID FROM sys_system WHERE MokuanID = 'SN'), 'n', '' FROM n WHERE 1 = 1 "
                            "ON CONFLICT (TaoPiaoID) DO NOTHING RETURNING TaoPiaoID")
                 .arg(kNewTicketColumns),
-            {first, last, QString(start.size(), QLatin1Char('0')), q.typeId, today, q.startDate, q.endDate,
+            {first, last, QString(start.size(), QLatin1Char('0')), q.typeId, today, startDate, endDate,
              m_op.employeName()});
         QSet<QString> inserted;
         while (q2.next())

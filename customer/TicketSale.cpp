@@ -93,6 +93,9 @@ SaleConfirmResult TicketSale::confirm(const SaleConfirmRequest &q, bool refund)
         {q.paymentText.isEmpty() || q.record.CheckTypeID.isEmpty(), refund ? "请选择收款/付款方式!" : "请选择收款方式!",
          SaleField::Payment},
         {!refund && (!counted || count == 0), "请点击销售或退票按钮!", SaleField::Count},
+        // A sale total counts tickets for sale and their price: a refund
+        // confirm on it would pay that out and return another set.
+        {refund && counted && count > 0, "请先点击\"退票->合计套票张数和应付金额\"!", SaleField::Count},
     };
     for (const SaleCheck &c : checks)
         if (c.failed) {

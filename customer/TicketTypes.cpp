@@ -58,12 +58,17 @@ QString TicketTypes::refusalText(SaveStatus status)
     return {};
 }
 
+void TicketTypes::qryCheckTypeBeforePost(TicketType &type) const
+{
+    if (type.IsSystem == m_codes.goods)
+        type.CheckValue = Money();
+}
+
 TicketTypes::SaveStatus TicketTypes::save(TicketType &type)
 {
     if (type.CheckTypeName.isEmpty())
         return SaveStatus::NoName;
-    if (type.IsSystem == m_codes.goods)
-        type.CheckValue = Money();
+    qryCheckTypeBeforePost(type);
     const QString stop = type.isStop.trimmed().isEmpty() ? QStringLiteral("n") : type.isStop.trimmed();
     Db::Transaction tx(m_db);
     const int changed = m_db.execAffected(

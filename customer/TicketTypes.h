@@ -34,6 +34,8 @@ public:
     enum class SaveStatus { Saved, NoName, Gone };
     SaveStatus save(TicketType &type);
     static QString refusalText(SaveStatus status);
+    // What a type row gets before every post: a goods type keeps no value.
+    void qryCheckTypeBeforePost(TicketType &type) const;
 
     // The items of one list ("P2", "P3", "Q2", "Q3") of a type.
     QList<BoundItem> bound(const QString &typeId, const QString &list);

@@ -56,6 +56,14 @@ QString printVoucher(AppContext &ctx, const QString &jobTitle, const QStringList
     return members::printTextSlip(ctx, GetDefaultPrinter(), jobTitle, lines);
 }
 
+void firstRowCurrentAfterLoad(QTableView *grid)
+{
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] {
+        if (grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+    });
+}
+
 QLineEdit *formField(QWidget *parent, const char *name, bool readOnly)
 {
     auto *e = new QLineEdit(parent);

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,6 +63,10 @@ QString printVoucher(AppContext &ctx, const QString &jobTitle, const QStringList
 
 // A text field of a customer-service dialog: touch height, and a read-only
 // one out of the focus chain.
+// After every load of the grid's model its first row is current, so that
+// the list's commands act on a row without a click.
+void firstRowCurrentAfterLoad(QTableView *grid);
+
 QLineEdit *formField(QWidget *parent, const char *name, bool readOnly = false);
 // A button of a dialog's bar: touch size, never the default button.
 QPushButton *formButton(QWidget *parent, const char *name, const QString &caption);

@@ -1,5 +1,7 @@
 #include "customer/ui/TicketListWindow.h"
 
+#include "customer/ui/CustomerFormParts.h"
+
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/ui/BarInserter.h"
@@ -139,6 +141,7 @@ void TicketListWindow::setPieceModel(RowModelBase *model)
     connect(model, &QAbstractItemModel::rowsInserted, this, footer);
     connect(model, &QAbstractItemModel::rowsRemoved, this, footer);
     connect(model, &QAbstractItemModel::dataChanged, this, footer);
+    firstRowCurrentAfterLoad(dbgPieces);
 }
 
 void TicketListWindow::setPageButtons(QList<QPushButton *> firstPage, QPushButton *sale)

@@ -1,5 +1,7 @@
 #include "customer/ui/TicketTypeWindow.h"
 
+#include "customer/ui/CustomerFormParts.h"
+
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Module.h"
@@ -161,6 +163,7 @@ TicketTypeWindow::TicketTypeWindow(AppContext &ctx, QWidget *parent, TicketFamil
         grid = makeRowGrid(w, QString::fromLatin1(gridName), 32);
         model = new RowTableModel<BoundItem>(boundColumns(), [](const BoundItem &b) { return b.BindItemID; }, this);
         grid->setModel(model);
+        firstRowCurrentAfterLoad(grid);
         grid->setColumnWidth(int(BoundColumn::BindItemTypeFlag), 60);
         grid->setColumnWidth(int(BoundColumn::BindItemID), 110);
         grid->setMinimumHeight(130);
@@ -430,9 +433,21 @@ void TicketTypeWindow::bindInto(const QString &list)
     const auto status = screenResult(prompter(), QStringLiteral("操作失败!"), [&] {
         return TicketTypes(db(), context().clock, m_family).bind(id, list, choice.ItemID, choice.ItemName, choice.ItemKind);
     });
-    if (status && *status != TicketTypes::BindStatus::Bound)
+    if (status && *status == TicketTypes::BindStatus::Duplicate)
+        list == familyCodes(m_family).goods ? qryBindItemP2PostError() : qryBindItemP3PostError();
+    else if (status && *status != TicketTypes::BindStatus::Bound)
         prompter().information(TicketTypes::refusalText(*status));
     qryCheckTypeAfterScroll();
+}
+
+void TicketTypeWindow::qryBindItemP2PostError()
+{
+    prompter().information(TicketTypes::refusalText(TicketTypes::BindStatus::Duplicate));
+}
+
+void TicketTypeWindow::qryBindItemP3PostError()
+{
+    prompter().information(TicketTypes::refusalText(TicketTypes::BindStatus::Duplicate));
 }
 
 void TicketTypeWindow::unbindFrom(const QString &list, QTableView *grid)

@@ -52,6 +52,10 @@ public:
     void btnAdd2Click();
     void btnDel1Click();
     void btnDel2Click();
+    // An item refused by the goods list (P2/Q2) or the discount list
+    // (P3/Q3) because the list has it already: "绑定项目编码重复!".
+    void qryBindItemP2PostError();
+    void qryBindItemP3PostError();
 
     RowTableModel<TicketType> *types() const { return m_types; }
     RowTableModel<BoundItem> *goods() const { return m_goods; }

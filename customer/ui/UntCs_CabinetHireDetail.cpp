@@ -201,7 +201,8 @@ void TFrmCs_CabinetHireDetail::LabelDutyClick()
 
 void TFrmCs_CabinetHireDetail::btnChoiceClientClick()
 {
-    const auto c = pickCustomer(context(), this, prompter(), QStringLiteral("JiFenProduct"));
+    // Only a member card hires a locker: the picker offers nothing else.
+    const auto c = pickCustomer(context(), this, prompter(), QStringLiteral("MemberCard"));
     if (!c)
         return;
     EdtCardCode->setText(c->ClientCode);

@@ -167,6 +167,11 @@ void TFrmCs_ChoiceClient::firstShow()
 
 void TFrmCs_ChoiceClient::FormShow()
 {
+    // A caller that takes member cards only (the locker hire) is offered
+    // no other register.
+    if (ChoiceMode == QLatin1String("MemberCard"))
+        for (int tab = 1; tab < Pgc->count(); ++tab)
+            Pgc->setTabVisible(tab, false);
     // Always the member cards first, whatever the caller's mode.
     if (Pgc->currentIndex() != 0)
         Pgc->setCurrentIndex(0); // loads it
@@ -176,6 +181,10 @@ void TFrmCs_ChoiceClient::FormShow()
 
 void TFrmCs_ChoiceClient::PgcChange()
 {
+    if (ChoiceMode == QLatin1String("MemberCard") && Pgc->currentIndex() != 0) {
+        Pgc->setCurrentIndex(0); // loads it
+        return;
+    }
     QTableView *grid = activeGrid();
     // The registers are the head office's ("网络问题,不能连接总店数据库!").
     if (!context().PubDM.openHeadOffice(&prompter()))

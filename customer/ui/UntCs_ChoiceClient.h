@@ -14,7 +14,8 @@ namespace lumba::customer {
 
 // 选择客户: picks one customer from the four registers of the head office,
 // one tab each (member cards, non-members, on-account clients, business
-// cards). It always opens on the member cards, whatever the caller's mode.
+// cards). It always opens on the member cards; with the mode "MemberCard"
+// it offers nothing else.
 // The choice is read from ClientKind, ClientCode and ClientText (name,
 // "#", key, "#", kind), and typed from choice(); all empty after a cancel.
 class TFrmCs_ChoiceClient : public TFrmPub_UntLogoForm

@@ -219,6 +219,8 @@ TFrmCs_ClientInfoCenter::TFrmCs_ClientInfoCenter(AppContext &ctx, QWidget *paren
                  const QString text = v.toString();
                  if (text == r.*field)
                      return true;
+                 if (!m_beforeEdit.contains(r.ClientServiceID))
+                     m_beforeEdit.insert(r.ClientServiceID, r);
                  r.*field = text;
                  QList<NonMemberField> &changed = m_changed[r.ClientServiceID];
                  if (!changed.contains(field))
@@ -633,12 +635,28 @@ void TFrmCs_ClientInfoCenter::saveNonMemberRow(int row)
         return;
     const QList<NonMemberField> changed = it.value();
     m_changed.erase(it);
-    if (!context().PubDM.openHeadOffice(&prompter()))
-        return;
     bool stored = false;
-    if (runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] { stored = centre().saveNonMemberCells(client, changed); })
+    if (context().PubDM.openHeadOffice(&prompter())
+        && runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] { stored = centre().saveNonMemberCells(client, changed); })
         && !stored)
         prompter().information(QStringLiteral("该客户已被删除,修改没有保存!"));
+    // An edit that was not stored does not stay on screen as if it were.
+    if (!stored)
+        showNonMemberAsRead(client.ClientServiceID);
+    m_beforeEdit.remove(client.ClientServiceID);
+}
+
+void TFrmCs_ClientInfoCenter::showNonMemberAsRead(const QString &clientServiceId)
+{
+    const auto before = m_beforeEdit.constFind(clientServiceId);
+    if (before == m_beforeEdit.cend())
+        return;
+    for (NonMemberClient &c : m_nonMemberRows)
+        if (c.ClientServiceID == clientServiceId)
+            c = *before;
+    for (int r = 0; r < m_nonMembers->rowCount(); ++r)
+        if (m_nonMembers->row(r).ClientServiceID == clientServiceId)
+            m_nonMembers->setRow(r, *before);
 }
 
 void TFrmCs_ClientInfoCenter::hideEvent(QHideEvent *e)

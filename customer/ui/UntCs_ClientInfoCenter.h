@@ -116,6 +116,10 @@ private:
     QList<members::CardType> m_cardTypes;
     // The cells changed in each non-member row, by its key.
     QHash<QString, QList<QString members::NonMemberClient::*>> m_changed;
+    // Each edited non-member row as it was read, shown again when its
+    // edit is not stored.
+    QHash<QString, members::NonMemberClient> m_beforeEdit;
+    void showNonMemberAsRead(const QString &clientServiceId);
     bool m_loaded = false;
 };
 

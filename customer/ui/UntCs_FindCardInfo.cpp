@@ -77,9 +77,14 @@ TFrmCs_FindCardInfo::TFrmCs_FindCardInfo(AppContext &ctx, QWidget *parent) : TFr
         b->setMinimumSize(64, 48);
         return b;
     };
+    void (TFrmCs_FindCardInfo::*const digitClicks[10])() = {
+        &TFrmCs_FindCardInfo::btn0Click, &TFrmCs_FindCardInfo::btn1Click, &TFrmCs_FindCardInfo::btn2Click,
+        &TFrmCs_FindCardInfo::btn3Click, &TFrmCs_FindCardInfo::btn4Click, &TFrmCs_FindCardInfo::btn5Click,
+        &TFrmCs_FindCardInfo::btn6Click, &TFrmCs_FindCardInfo::btn7Click, &TFrmCs_FindCardInfo::btn8Click,
+        &TFrmCs_FindCardInfo::btn9Click};
     for (int d = 0; d < 10; ++d) {
         btnDigit[d] = key(QString::number(d), QStringLiteral("btn%1").arg(d));
-        connect(btnDigit[d], &QPushButton::clicked, this, [this, d] { btnDigitClick(d); });
+        connect(btnDigit[d], &QPushButton::clicked, this, digitClicks[d]);
     }
     for (int d = 1; d <= 9; ++d)
         keypad->addWidget(btnDigit[d], (d - 1) / 3, (d - 1) % 3);
@@ -127,14 +132,18 @@ void TFrmCs_FindCardInfo::firstShow()
 
 bool TFrmCs_FindCardInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtCardNo && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            btnFindClick();
-            return true;
-        }
-    }
+    if (watched == EdtCardNo && event->type() == QEvent::KeyPress
+        && EdtCardNoKeyDown(static_cast<QKeyEvent *>(event)->key()))
+        return true;
     return TFrmPub_UntLogoForm::eventFilter(watched, event);
+}
+
+bool TFrmCs_FindCardInfo::EdtCardNoKeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    btnFindClick();
+    return true;
 }
 
 QLineEdit *TFrmCs_FindCardInfo::focusedEdit() const

@@ -40,6 +40,20 @@ public:
     QPlainTextEdit *EdtCardInfo = nullptr;
 
     void btnDigitClick(int digit);
+    // The keypad's ten digits, each typing its own.
+    void btn0Click() { btnDigitClick(0); }
+    void btn1Click() { btnDigitClick(1); }
+    void btn2Click() { btnDigitClick(2); }
+    void btn3Click() { btnDigitClick(3); }
+    void btn4Click() { btnDigitClick(4); }
+    void btn5Click() { btnDigitClick(5); }
+    void btn6Click() { btnDigitClick(6); }
+    void btn7Click() { btnDigitClick(7); }
+    void btn8Click() { btnDigitClick(8); }
+    void btn9Click() { btnDigitClick(9); }
+    // A key in the card number: Enter (the reader ends a code with it)
+    // searches; true when the key was taken.
+    bool EdtCardNoKeyDown(int key);
     void btnClearLeftClick();
     void btnClearClick();
     void btnFindClick();

@@ -81,7 +81,7 @@ TFrmCs_JianShenPlanDetail::TFrmCs_JianShenPlanDetail(AppContext &ctx, RowTableMo
     };
     EdtOperateLog->viewport()->installEventFilter(this);
     cardButtons->cardField = EdtCardCode;
-    cardButtons->lookUp = [this](const QString &) { EdtCardCodeKeyDown(); };
+    cardButtons->lookUp = [this](const QString &) { FindMemberCard(); };
     connect(btnChoiceClient, &QPushButton::clicked, this, &TFrmCs_JianShenPlanDetail::btnChoiceClientClick);
 }
 
@@ -187,13 +187,18 @@ FitnessPlan TFrmCs_JianShenPlanDetail::record() const
 
 void TFrmCs_JianShenPlanDetail::EdtCardCodeKeyDown()
 {
+    FindMemberCard();
+}
+
+void TFrmCs_JianShenPlanDetail::FindMemberCard()
+{
     takeMember(m_record, EdtCardCode, EdtClientName);
 }
 
 void TFrmCs_JianShenPlanDetail::btnChoiceClientClick()
 {
     if (pickCardInto(EdtCardCode))
-        EdtCardCodeKeyDown();
+        FindMemberCard();
 }
 
 void TFrmCs_JianShenPlanDetail::BtnSaveClick()

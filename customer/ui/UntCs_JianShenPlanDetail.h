@@ -38,7 +38,11 @@ public:
     QLineEdit *EdtMemo = nullptr;
     QTextEdit *EdtOperateLog = nullptr;
 
-    void EdtCardCodeKeyDown(); // FindMemberCard
+    // Enter in the customer number: the card lookup.
+    void EdtCardCodeKeyDown();
+    // The card lookup of the number typed (Enter, the card buttons, the
+    // customer picker): the card's holder into the record.
+    void FindMemberCard();
     void btnChoiceClientClick();
     void BtnSaveClick() override;
     void EdtOperateLogDblClick();

@@ -63,8 +63,19 @@ TFrmCs_JsTcConfig::TFrmCs_JsTcConfig(AppContext &ctx, QWidget *parent) : TFrmPub
     lockers = new frontdesk::LockerSetupPanel(ctx, prompter(), tbCabinet, frontdesk::LockerSetupPanel::Columns::NumberAndStop);
     second->addWidget(lockers);
 
-    connect(gridJsItem->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &now) { showItem(now.row()); });
+    connect(gridJsItem->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &now) {
+        if (m_moving)
+            return;
+        // A changed item is posted before another is shown, as the
+        // dataset's scroll posts it; refused, the operator stays on it.
+        if (!postShownItem()) {
+            m_moving = true;
+            gridJsItem->setCurrentIndex(m_items->index(m_items->rowOfId(m_shownCode), 0));
+            m_moving = false;
+            return;
+        }
+        showItem(now.row());
+    });
     connect(pgc, &QTabWidget::currentChanged, this, &TFrmCs_JsTcConfig::pgcChange);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmCs_JsTcConfig::btnAddClick);
     connect(btnDel, &QPushButton::clicked, this, &TFrmCs_JsTcConfig::btnDelClick);
@@ -81,6 +92,7 @@ void TFrmCs_JsTcConfig::FormShow()
     QList<FitnessItem> rows;
     runScreenAction(prompter(), QStringLiteral("读取资料失败!"),
                     [&] { rows = FitnessItems(db(), context().clock).items(); });
+    m_shownCode.clear();
     m_items->setRows(rows);
     m_newRow = -1;
     if (!rows.isEmpty())
@@ -107,6 +119,7 @@ int TFrmCs_JsTcConfig::currentItem() const
 void TFrmCs_JsTcConfig::showItem(int row)
 {
     const FitnessItem item = m_items->isRow(row) ? m_items->row(row) : FitnessItem{};
+    m_shownCode = item.JsItemCode;
     EdtJsItemCode->setText(item.JsItemCode);
     EdtJsItemName->setText(item.JsItemName);
     chkIsStop->setChecked(item.isStop);
@@ -157,6 +170,14 @@ void TFrmCs_JsTcConfig::BtnSaveClick()
         prompter().information(fitnessSaveMessage(FitnessSave::Saved));
         return;
     }
+    const FitnessSave saved = saveItemAt(r);
+    if (saved == FitnessSave::Saved)
+        showItem(r);
+    prompter().information(fitnessSaveMessage(saved));
+}
+
+FitnessSave TFrmCs_JsTcConfig::saveItemAt(int r)
+{
     FitnessItem item = m_items->row(r);
     item.JsItemName = EdtJsItemName->text();
     item.isStop = chkIsStop->isChecked();
@@ -165,13 +186,34 @@ void TFrmCs_JsTcConfig::BtnSaveClick()
         m_items->setRow(r, item);
         if (r == m_newRow)
             m_newRow = -1;
-        showItem(r);
     }
-    prompter().information(fitnessSaveMessage(saved));
+    return saved;
+}
+
+bool TFrmCs_JsTcConfig::postShownItem()
+{
+    const int r = m_shownCode.isEmpty() ? -1 : m_items->rowOfId(m_shownCode);
+    if (!m_items->isRow(r))
+        return true;
+    const FitnessItem &item = m_items->row(r);
+    if (item.JsItemName == EdtJsItemName->text() && item.isStop == chkIsStop->isChecked())
+        return true;
+    if (EdtJsItemName->text().trimmed().isEmpty()) {
+        prompter().information(fitnessSaveMessage(FitnessSave::NoName));
+        EdtJsItemName->setFocus();
+        return false;
+    }
+    const FitnessSave saved = saveItemAt(r);
+    if (saved != FitnessSave::Saved) {
+        prompter().information(fitnessSaveMessage(saved));
+        return false;
+    }
+    return true;
 }
 
 void TFrmCs_JsTcConfig::closeEvent(QCloseEvent *e)
 {
+    postShownItem();
     lockers->postPending();
     TFrmPub_UntRightMain::closeEvent(e);
 }

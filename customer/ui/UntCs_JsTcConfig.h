@@ -47,9 +47,16 @@ protected:
 private:
     int currentItem() const;
     void showItem(int row);
+    // Saves the fields over the item of the row; the outcome.
+    FitnessSave saveItemAt(int row);
+    // Posts a changed name or stop flag of the item shown before another
+    // row is shown; false (said why) keeps the operator on it.
+    bool postShownItem();
 
     RowTableModel<FitnessItem> *m_items = nullptr;
     int m_newRow = -1; // the item added and not saved yet
+    QString m_shownCode; // the item whose fields are shown
+    bool m_moving = false;
 };
 
 } // namespace lumba::customer

@@ -134,6 +134,12 @@ Complaint TFrmCs_PlaintVisiterLogDetail::record() const
     c.CpTypeID = CmbCpType->currentText();
     c.CreateDate = EdtCreateDate->text().trimmed();
     c.CardFaceID = EdtCardFaceID->text().trimmed();
+    // A number typed over the chosen card's is another member's, stored as
+    // typed: the chosen card's code goes with its number.
+    if (c.CardFaceID.compare(m_record.CardFaceID.trimmed(), Qt::CaseInsensitive) != 0) {
+        c.CardCode.clear();
+        c.CardGroupID.clear();
+    }
     c.ClientName = EdtClientName->text();
     c.Phone = EdtPhone->text();
     c.WaiterName = EdtWaiterName->text();
@@ -159,6 +165,7 @@ void TFrmCs_PlaintVisiterLogDetail::btnChoiceClientClick()
     if (!card)
         return;
     m_record.CardCode = card->CardCode;
+    m_record.CardFaceID = card->CardFaceID;
     m_record.CardGroupID = QStringLiteral("MemberCard");
     EdtCardFaceID->setText(card->CardFaceID);
     EdtClientName->setText(card->ClientName);

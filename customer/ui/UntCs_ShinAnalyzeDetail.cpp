@@ -26,6 +26,9 @@ namespace lumba::customer {
 
 namespace {
 
+// The data of an answer box's entry for the opened answer whose phrase is gone.
+constexpr int kOpenedAnswer = -2;
+
 QPushButton *pageButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -94,6 +97,11 @@ TFrmCs_ShinAnalyzeDetail::TFrmCs_ShinAnalyzeDetail(AppContext &ctx, QWidget *par
     analyze->addWidget(skinGroup(tbAnalyze, QStringLiteral("提示内容"), EdtHint));
     auto *questions = new QWidget(tbAnalyze);
     auto *grid = new QGridLayout(questions);
+    void (TFrmCs_ShinAnalyzeDetail::*const answerScrolls[kSkinQuestions])() = {
+        &TFrmCs_ShinAnalyzeDetail::qry006AfterScroll, &TFrmCs_ShinAnalyzeDetail::qry007AfterScroll,
+        &TFrmCs_ShinAnalyzeDetail::qry008AfterScroll, &TFrmCs_ShinAnalyzeDetail::qry009AfterScroll,
+        &TFrmCs_ShinAnalyzeDetail::qry010AfterScroll, &TFrmCs_ShinAnalyzeDetail::qry011AfterScroll,
+        &TFrmCs_ShinAnalyzeDetail::qry012AfterScroll, &TFrmCs_ShinAnalyzeDetail::qry013AfterScroll};
     for (int i = 0; i < kSkinQuestions; ++i) {
         const SkinQuestion &q = skinQuestions()[i];
         auto *label = new QLabel(q.label, questions);
@@ -105,7 +113,7 @@ TFrmCs_ShinAnalyzeDetail::TFrmCs_ShinAnalyzeDetail(AppContext &ctx, QWidget *par
         cbxAnswers[i] = box;
         grid->addWidget(label, i / 2, (i % 2) * 2);
         grid->addWidget(box, i / 2, (i % 2) * 2 + 1);
-        connect(box, &QComboBox::currentIndexChanged, this, [this, i] { answerChanged(i); });
+        connect(box, &QComboBox::currentIndexChanged, this, answerScrolls[i]);
     }
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(2, 2);
@@ -222,6 +230,11 @@ void TFrmCs_ShinAnalyzeDetail::showAnalysis()
             if (!m_analysis.answers[i].isEmpty() && m_answers[i][a].ItemCode == m_analysis.answers[i])
                 chosen = a + 1;
         }
+        m_openedAnswers[i] = m_analysis.answers[i];
+        if (chosen == 0 && !m_analysis.answers[i].isEmpty()) {
+            box->addItem(m_analysis.answers[i], kOpenedAnswer);
+            chosen = box->count() - 1;
+        }
         box->setCurrentIndex(chosen);
     }
     setSkinRichText(EdtFieldFxLog, m_analysis.FieldFxLog);
@@ -259,6 +272,8 @@ const SkinPhrase *TFrmCs_ShinAnalyzeDetail::currentAnswer(int question) const
     if (list.isEmpty())
         return nullptr;
     const int chosen = cbxAnswers[question]->currentData().toInt();
+    if (chosen == kOpenedAnswer)
+        return nullptr;
     return &list.at(chosen >= 0 && chosen < list.size() ? chosen : 0);
 }
 
@@ -269,7 +284,9 @@ void TFrmCs_ShinAnalyzeDetail::answerChanged(int question)
     const SkinPhrase *answer = currentAnswer(question);
     setSkinRichText(EdtHint, answer ? answer->TiShiNeiRong : QString());
     const int chosen = cbxAnswers[question]->currentData().toInt();
-    const QString code = chosen >= 0 && chosen < m_answers[question].size() ? m_answers[question][chosen].ItemCode : QString();
+    const QString code = chosen == kOpenedAnswer ? m_openedAnswers[question]
+        : chosen >= 0 && chosen < m_answers[question].size() ? m_answers[question][chosen].ItemCode
+                                                             : QString();
     if (code != m_analysis.answers[question]) {
         m_analysis.answers[question] = code;
         m_changed = true;

@@ -59,6 +59,16 @@ public:
     void btnChoiceClientClick();
     void takeCard(const QString &number);
     void answerChanged(int question);
+    // The current answer of a question (Field006 .. Field013) changed:
+    // its hint shows, and the analysis takes it.
+    void qry006AfterScroll() { answerChanged(0); }
+    void qry007AfterScroll() { answerChanged(1); }
+    void qry008AfterScroll() { answerChanged(2); }
+    void qry009AfterScroll() { answerChanged(3); }
+    void qry010AfterScroll() { answerChanged(4); }
+    void qry011AfterScroll() { answerChanged(5); }
+    void qry012AfterScroll() { answerChanged(6); }
+    void qry013AfterScroll() { answerChanged(7); }
     void btnMakeClick();
     void btnArrDownClick();
     void btnOutReportClick();
@@ -86,6 +96,9 @@ private:
 
     SkinAnalysis m_analysis;
     std::array<QList<SkinPhrase>, kSkinQuestions> m_answers;
+    // The answers as the analysis was opened with them: one whose phrase
+    // was deleted since is offered as it stands, so that a save keeps it.
+    std::array<QString, kSkinQuestions> m_openedAnswers;
     RowTableModel<SkinProposal> *m_proposals = nullptr;
     bool m_changed = false;
     bool m_filling = false;

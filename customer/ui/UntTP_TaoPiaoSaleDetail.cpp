@@ -68,8 +68,8 @@ TFrmTP_TaoPiaoSaleDetail::TFrmTP_TaoPiaoSaleDetail(AppContext &ctx, QWidget *par
     connect(btnTuiPiao, &QPushButton::clicked, this, &TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoClick);
     // EdtStartCodeKeyDown, EdtEndCodeKeyDown: Enter goes on to the end
     // number, then to the amount.
-    connect(EdtStartCode, &QLineEdit::returnPressed, EdtEndCode, [this] { EdtEndCode->setFocus(); });
-    connect(EdtEndCode, &QLineEdit::returnPressed, EdtMoney, [this] { EdtMoney->setFocus(); });
+    connect(EdtStartCode, &QLineEdit::returnPressed, this, &TFrmTP_TaoPiaoSaleDetail::EdtStartCodeKeyDown);
+    connect(EdtEndCode, &QLineEdit::returnPressed, this, &TFrmTP_TaoPiaoSaleDetail::EdtEndCodeKeyDown);
     resize(760, 480);
 }
 
@@ -154,6 +154,16 @@ void TFrmTP_TaoPiaoSaleDetail::confirm(bool refund)
 void TFrmTP_TaoPiaoSaleDetail::btnDelClick()
 {
     confirm(false);
+}
+
+void TFrmTP_TaoPiaoSaleDetail::EdtStartCodeKeyDown()
+{
+    EdtEndCode->setFocus();
+}
+
+void TFrmTP_TaoPiaoSaleDetail::EdtEndCodeKeyDown()
+{
+    EdtMoney->setFocus();
 }
 
 void TFrmTP_TaoPiaoSaleDetail::btnTuiPiaoClick()

@@ -31,6 +31,10 @@ public:
     void btnTuiPiaoHeJiClick();
     void btnDelClick();
     void btnTuiPiaoClick();
+    // Enter in the start number goes on to the end number; in the end
+    // number, to the amount.
+    void EdtStartCodeKeyDown();
+    void EdtEndCodeKeyDown();
 
 protected:
     void firstShow() override;

@@ -207,9 +207,14 @@ void TestCardKiosk::passwordChange_data()
     QTest::addColumn<QStringList>("said");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<bool>("held");
-    QTest::newRow("wrong password") << "4321" << QList<bool>{} << QStringList{"密码不正确!"} << false << true;
-    QTest::newRow("no") << "1234" << QList<bool>{false} << QStringList{"您确认修改密码吗?"} << false << false;
-    QTest::newRow("yes") << "1234" << QList<bool>{true} << QStringList{"您确认修改密码吗?"} << true << false;
+    QTest::addColumn<QString>("asStored"); // the card's password before: "1234" as sampled, "NULL" none, "" empty
+    QTest::newRow("wrong password") << "4321" << QList<bool>{} << QStringList{"密码不正确!"} << false << true << "1234";
+    QTest::newRow("no") << "1234" << QList<bool>{false} << QStringList{"您确认修改密码吗?"} << false << false << "1234";
+    QTest::newRow("yes") << "1234" << QList<bool>{true} << QStringList{"您确认修改密码吗?"} << true << false << "1234";
+    QTest::newRow("none stored") << "" << QList<bool>{true} << QStringList{"您确认修改密码吗?"} << true << false << "NULL";
+    QTest::newRow("empty stored") << "" << QList<bool>{true} << QStringList{"您确认修改密码吗?"} << true << false << "";
+    QTest::newRow("none stored, a password typed")
+        << "1234" << QList<bool>{} << QStringList{"密码不正确!"} << false << true << "NULL";
 }
 
 void TestCardKiosk::passwordChange()
@@ -219,6 +224,11 @@ void TestCardKiosk::passwordChange()
     QFETCH(QStringList, said);
     QFETCH(bool, changed);
     QFETCH(bool, held);
+    QFETCH(QString, asStored);
+    if (asStored != QLatin1String("1234"))
+        d().db().exec(asStored == QLatin1String("NULL")
+                             ? QStringLiteral("UPDATE HY_Member SET Password = NULL WHERE CardCode = 'JC0001'")
+                             : QStringLiteral("UPDATE HY_Member SET Password = '' WHERE CardCode = 'JC0001'"));
     auto w = kiosk();
     search(*w, QStringLiteral("F0004"));
     const QString before = storedPassword("JC0001");

@@ -117,6 +117,7 @@ private slots:
     void opensTheRealAnalysisWindow();
     void printTitleOfThePage();
     void nonMemberEditedInPlace();
+    void nonMemberEditRefused();
     void openedFromTheMenu();
     void looksOnScreen();
 };
@@ -406,6 +407,32 @@ void TestClientCentre::nonMemberEditedInPlace()
     QCOMPARE(d().db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_ClientService")).toInt(), 3);
     // The other lists are not edited in place.
     QVERIFY(!(w->model(CentrePage::CallCard)->flags(w->model(CentrePage::CallCard)->index(0, 0)) & Qt::ItemIsEditable));
+}
+
+void TestClientCentre::nonMemberEditRefused()
+{
+    auto w = centreWindow();
+    w->pgc->setCurrentIndex(int(CentrePage::NorClient));
+    QTableView *g = w->DbCsClientGrid;
+    QAbstractItemModel *m = g->model();
+    // The head office refuses the write: said, and the row shows what is
+    // stored, in the grid and through a quick search.
+    refuseWrites(d().db(), QStringLiteral("HY_ClientService"), QStringLiteral("UPDATE"));
+    g->setCurrentIndex(m->index(0, 0));
+    QVERIFY(m->setData(m->index(0, 0), QStringLiteral("张丽丽")));
+    QVERIFY(m->setData(m->index(0, 4), QStringLiteral("13800009999")));
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("张丽丽"));
+    g->setCurrentIndex(m->index(1, 0));
+    QCOMPARE(d().ws.prompter.texts(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("张丽"));
+    QCOMPARE(m->index(0, 4).data().toString(),
+             d().db().scalar(QStringLiteral("SELECT Mobile FROM HY_ClientService WHERE ClientServiceID = 'CS0001'")).toString());
+    QCOMPARE(d().db().scalar(QStringLiteral("SELECT ClientName FROM HY_ClientService WHERE ClientServiceID = 'CS0001'")).toString(),
+             QStringLiteral("张丽"));
+    typeInto(w->EdtCardCode, QStringLiteral("张丽丽"));
+    QCOMPARE(ids(w->model(CentrePage::NorClient)), QStringList{});
+    w->EdtCardCode->clear();
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("张丽"));
 }
 
 void TestClientCentre::openedFromTheMenu()

@@ -77,6 +77,7 @@ private slots:
     void registrationFromTheList();
     void changeAndStepFromTheList();
     void listRefusesSoldMovements();
+    void listEditsTheFirstRowUnclicked();
     void saleFromTheList();
     void queryDialogFromBothLists();
     void analyses();
@@ -263,6 +264,21 @@ void TestCouponWindows::listRefusesSoldMovements()
     QCOMPARE(opened, QStringList{"TFrmTP_TaoQuanDetail"});
 }
 
+// After a load the first movement is current: 编辑 opens it without a click.
+void TestCouponWindows::listEditsTheFirstRowUnclicked()
+{
+    auto list = openWindow<TFrmTP_TaoQuan>(d(), QStringLiteral("TFrmTP_TaoQuan"));
+    QCOMPARE(list->DbGrid->currentIndex().row(), 0);
+    QString opened;
+    list->runModal = [&](TFrmPub_UntLogoForm *f) {
+        f->show();
+        opened = qobject_cast<TFrmTP_TaoQuanDetail *>(f)->EdtTaoQuanID->text();
+        return 0;
+    };
+    QTest::mouseClick(list->BtnEdit, Qt::LeftButton);
+    QCOMPARE(opened, QStringLiteral("M1"));
+}
+
 // "销售": Enter in the count fills in count times price, a hand-typed
 // amount stands, and the sale joins the sales grid and lowers the stock.
 void TestCouponWindows::saleFromTheList()
@@ -274,7 +290,7 @@ void TestCouponWindows::saleFromTheList()
         auto *dialog = qobject_cast<TFrmTP_TaoQuanSaleDetail *>(f);
         f->show();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("套券销售"));
-        QCOMPARE(dialog->pgc->tabText(0), QStringLiteral("套票銷售"));
+        QCOMPARE(dialog->pgc->tabText(0), QStringLiteral("套券销售"));
         QCOMPARE(dialog->btnDel->text(), QStringLiteral("确定"));
         QCOMPARE(dialog->dbBillID->text(), QStringLiteral("SZ2403050001"));
         QCOMPARE(dialog->dbKeMu->text(), QStringLiteral("套票套券销售"));
@@ -290,7 +306,7 @@ void TestCouponWindows::saleFromTheList()
         QCOMPARE(dialog->EdtMoney->text(), QStringLiteral("60.00"));
         typeInto(dialog->EdtMoney, QStringLiteral("55"));
         QTest::mouseClick(dialog->btnDel, Qt::LeftButton);
-        QCOMPARE(shown().last(), QStringLiteral("套票销售成功!"));
+        QCOMPARE(shown().last(), QStringLiteral("套券销售成功!"));
     };
     list->runModal = [&](TFrmPub_UntLogoForm *f) {
         driveList(f);

@@ -131,12 +131,15 @@ private slots:
     void menuHeadOfficeFirst();
     void menuReplacesTheDockedWindow();
     void setUpScreen();
+    void fitnessItemEditKeptOnLeaving();
     void boardPages_data();
     void boardPages();
     void boardStatusDialog();
     void boardLookUpAndPictures();
     void hireFromTheList();
     void hireDraftAndCardChecks();
+    void hireRefusesMoneyPaidOut_data();
+    void hireRefusesMoneyPaidOut();
     void looks();
 };
 
@@ -578,6 +581,40 @@ void TestCustomerWindows::setUpScreen()
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM CY_CabinetDetail")), 1);
 }
 
+// A name or stop flag changed and another item chosen: posted, as the
+// save would; an empty name keeps the operator on the item. Closing the
+// window posts the item shown.
+void TestCustomerWindows::fitnessItemEditKeptOnLeaving()
+{
+    d().db().exec(QStringLiteral("INSERT INTO Cs_JianShenItem (JsItemCode, JsItemName, isStop) VALUES ('100000000', '跑步', 'n'), "
+                                 "('100000001', '游泳', 'n')"));
+    const auto stored = [&](const char *code) {
+        const auto r = d().db().row(QStringLiteral("SELECT JsItemName, isStop FROM Cs_JianShenItem WHERE JsItemCode = ?"),
+                                    {QLatin1String(code)});
+        return r ? r->value(0).toString() + QLatin1Char('|') + r->value(1).toString() : QString();
+    };
+    auto w = openWindow<TFrmCs_JsTcConfig>(d(), QStringLiteral("TFrmCs_JsTcConfig"));
+    QVERIFY(w);
+    QCOMPARE(w->EdtJsItemName->text(), QStringLiteral("跑步"));
+    w->EdtJsItemName->setText(QStringLiteral("慢跑"));
+    w->chkIsStop->setChecked(true);
+    w->gridJsItem->selectRow(1);
+    QCOMPARE(stored("100000000"), QStringLiteral("慢跑|y"));
+    QCOMPARE(w->EdtJsItemName->text(), QStringLiteral("游泳"));
+    QCOMPARE(w->items().at(0).JsItemName, QStringLiteral("慢跑"));
+    QVERIFY(shown().isEmpty());
+    // Emptied: refused, and the operator stays on the item.
+    w->EdtJsItemName->clear();
+    w->gridJsItem->selectRow(0);
+    QCOMPARE(shown(), QStringList{QStringLiteral("请输入健身训练项目名称!")});
+    QCOMPARE(w->gridJsItem->currentIndex().row(), 1);
+    QCOMPARE(stored("100000001"), QStringLiteral("游泳|n"));
+    // Named again and the window closed: stored.
+    w->EdtJsItemName->setText(QStringLiteral("蛙泳"));
+    w->close();
+    QCOMPARE(stored("100000001"), QStringLiteral("蛙泳|n"));
+}
+
 void TestCustomerWindows::boardPages_data()
 {
     QTest::addColumn<int>("lockers");
@@ -833,10 +870,19 @@ void TestCustomerWindows::hireDraftAndCardChecks()
     w.EdtCardCode->setText(QStringLiteral("F0002"));
     w.SpeedButton4Click();
     QCOMPARE(d().ws.prompter.last(), QStringLiteral("请输入会员卡号并回车!"));
-    // The picker's on-account client is no member card.
-    pickOnTab(2, QStringLiteral("GZ0001"));
+    // The picker offers member cards only: the other registers' tabs are
+    // hidden, and asking for one stays on the cards.
+    QList<bool> tabsShown;
+    whenModal<TFrmCs_ChoiceClient>([&](TFrmCs_ChoiceClient *p) {
+        for (int tab = 0; tab < p->Pgc->count(); ++tab)
+            tabsShown << p->Pgc->isTabVisible(tab);
+        p->Pgc->setCurrentIndex(2);
+        tabsShown << (p->Pgc->currentIndex() == 0);
+        p->btnClientCancel->click();
+    });
     w.btnChoiceClientClick();
-    QCOMPARE(d().ws.prompter.last(), QStringLiteral("会员卡不存在!"));
+    QCOMPARE(tabsShown, (QList<bool>{true, false, false, false, true}));
+    QCOMPARE(w.EdtCardCode->text(), QStringLiteral("F0002"));
     pickOnTab(0, QStringLiteral("IC0001"));
     w.btnChoiceClientClick();
     QCOMPARE(w.EdtCardCode->text(), QStringLiteral("F0001"));
@@ -889,6 +935,48 @@ void TestCustomerWindows::hireDraftAndCardChecks()
     QCOMPARE(shown(), QStringList{QStringLiteral("确认要删除吗?")});
     QCOMPARE(list->hires().size(), 1);
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_CabinetHireLog")), 1);
+}
+
+void TestCustomerWindows::hireRefusesMoneyPaidOut_data()
+{
+    QTest::addColumn<QString>("rent");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative rent") << "-100" << "50" << "租金不能为负数!";
+    QTest::newRow("negative deposit") << "100" << "-50" << "押金不能为负数!";
+    QTest::newRow("both negative") << "-1" << "-1" << "租金不能为负数!";
+    QTest::newRow("zero rent, deposit only") << "0" << "50" << "";
+}
+
+// A hire put in force through the contract window never pays cash out.
+void TestCustomerWindows::hireRefusesMoneyPaidOut()
+{
+    QFETCH(QString, rent);
+    QFETCH(QString, deposit);
+    QFETCH(QString, message);
+    d().addLocker(QStringLiteral("T1"), QStringLiteral("A1"));
+    TFrmCs_CabinetHireDetail w(*d().ws.ctx);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.EdtCardCode->setText(QStringLiteral("F0001"));
+    QTest::keyClick(w.EdtCardCode, Qt::Key_Return);
+    w.EdtCabinetCode->setText(QStringLiteral("A1"));
+    w.EdtHireMoney->setText(rent);
+    w.EdtYaJinMoney->setText(deposit);
+    d().ws.prompter.clear();
+    d().ws.prompter.answers = {true};
+    w.SpeedButton4Click();
+    if (!message.isEmpty()) {
+        QCOMPARE(shown(), QStringList{message});
+        QVERIFY(!w.Saved);
+        QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_CabinetHireLog")), 0);
+        QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM CY_OpenXFK")), 0);
+        QCOMPARE(d().db().scalar(QStringLiteral("SELECT Status FROM CY_CabinetDetail WHERE CabinetCode = 'A1'")).toString(),
+                 QStringLiteral("KX"));
+        return;
+    }
+    QCOMPARE(shown(), (QStringList{"确认要租用生效吗?", "保存成功!"}));
+    QCOMPARE(Money::fromVariant(d().db().scalar(QStringLiteral("SELECT DepositMoney FROM CY_OpenXFK"))), Money::fromYuan(50));
 }
 
 void TestCustomerWindows::looks()

@@ -123,6 +123,48 @@ private slots:
         QVERIFY(c.Content.contains(QStringLiteral("水温太低")));
     }
 
+    // A member chosen, then another member's number typed over it: the
+    // entry is the typed member's, without the chosen card's code.
+    void complaintTypedOverAChosenCard()
+    {
+        auto list = openWindow<TFrmCs_PlaintVisiterLog>(d(), QStringLiteral("TFrmCs_PlaintVisiterLog"));
+        QVERIFY(list);
+        list->runModal = [&](TFrmPub_UntLogoForm *f) {
+            auto *w = qobject_cast<TFrmCs_PlaintVisiterLogDetail *>(f);
+            w->show();
+            pickOnTab(0, QStringLiteral("IC0001"));
+            w->btnChoiceClient->click();
+            [&] { QCOMPARE(w->EdtCardFaceID->text(), QStringLiteral("F0001")); }();
+            w->EdtCardFaceID->setText(QStringLiteral("F0003"));
+            w->EdtClientName->setText(QStringLiteral("李四"));
+            w->EdtTitle->setText(QStringLiteral("等候太久"));
+            w->BtnSave->click();
+            // The chosen card again, unchanged: its code is kept.
+            w->btnAdd->click();
+            pickOnTab(0, QStringLiteral("IC0001"));
+            w->btnChoiceClient->click();
+            w->EdtTitle->setText(QStringLiteral("水温"));
+            w->BtnSave->click();
+            f->close();
+            return 0;
+        };
+        list->btnAdd->click();
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(d().ws.prompter.texts().count(QStringLiteral("保存成功!")), 2);
+        const auto typed = d().db().row(QStringLiteral("SELECT CardCode, CardFaceID, CardGroupID, ClientName "
+                                                       "FROM Cs_ClientPlaintVisiter WHERE Title = '等候太久'"));
+        QVERIFY(typed);
+        QCOMPARE((QStringList{typed->value(0).toString(), typed->value(1).toString(), typed->value(2).toString(),
+                              typed->value(3).toString()}),
+                 (QStringList{"", "F0003", "", "李四"}));
+        const auto chosen = d().db().row(QStringLiteral("SELECT CardCode, CardFaceID, CardGroupID, ClientName "
+                                                        "FROM Cs_ClientPlaintVisiter WHERE Title = '水温'"));
+        QVERIFY(chosen);
+        QCOMPARE((QStringList{chosen->value(0).toString(), chosen->value(1).toString(), chosen->value(2).toString(),
+                              chosen->value(3).toString()}),
+                 (QStringList{"IC0001", "F0001", "MemberCard", "张三"}));
+    }
+
     // Every list and record window with a row, as it looks docked and
     // full size (pictures with LUMBA_SCREENSHOT_DIR set).
     void windowsAsTheyLook()

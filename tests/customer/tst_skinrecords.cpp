@@ -138,6 +138,7 @@ private slots:
 
     void analysisWithReports();
     void questionnaireRefusesAndDrops();
+    void answerOfADeletedPhraseKept();
     void phrasePicker();
     void checkEntryWithPhotos();
     void checkListAndSheet();
@@ -225,6 +226,44 @@ void TestSkinRecords::analysisWithReports()
     QVERIFY(list.rows().isEmpty());
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_SkinAnalyze")), 0);
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_SkinAnalyzeLc")), 0);
+}
+
+// An analysis whose first answer's phrase was deleted since: reopened, the
+// answer shows as stored and a save of another change keeps it.
+void TestSkinRecords::answerOfADeletedPhraseKept()
+{
+    d().addAnswers();
+    m_clients->queue = {{QStringLiteral("MemberCard"), QStringLiteral("IC0001"), {}, QStringLiteral("张三")}};
+    TFrmCs_ShinAnalyze list(*d().ws.ctx);
+    list.setAttribute(Qt::WA_DeleteOnClose, false);
+    list.resize(1000, 700);
+    list.show();
+    list.runDetail = [&](TFrmCs_ShinAnalyzeDetail *w) {
+        w->show();
+        w->btnChoiceClientClick();
+        for (QComboBox *box : w->cbxAnswers)
+            box->setCurrentIndex(1);
+        w->close();
+    };
+    list.btnAddClick();
+    QCOMPARE(list.rows().size(), 1);
+    const auto field = [&](const char *column) {
+        return d().db().scalar(QStringLiteral("SELECT %1 FROM Cs_SkinAnalyze").arg(QLatin1String(column))).toString();
+    };
+    QCOMPARE(field("Field006"), QStringLiteral("A1"));
+    d().db().exec(QStringLiteral("DELETE FROM Cs_SkinCheckTypeDetail WHERE ItemCode = 'A1'"));
+    QString shownAnswer;
+    list.runDetail = [&](TFrmCs_ShinAnalyzeDetail *w) {
+        w->show();
+        shownAnswer = w->cbxAnswers[0]->currentText();
+        w->cbxAnswers[1]->setCurrentIndex(0);
+        w->close();
+    };
+    list.DbCheckGridDblClick();
+    QCOMPARE(shownAnswer, QStringLiteral("A1"));
+    QCOMPARE(field("Field006"), QStringLiteral("A1"));
+    QCOMPARE(field("Field007"), QString());
+    QCOMPARE(field("Field008"), QStringLiteral("A3"));
 }
 
 void TestSkinRecords::questionnaireRefusesAndDrops()

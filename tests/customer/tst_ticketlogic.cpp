@@ -10,6 +10,7 @@
 #include "tests/checkout/CheckoutFixture.h"
 #include "tests/customer/TicketDesk.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace lumba;
@@ -320,6 +321,21 @@ void TestTicketLogic::registeredTicketColumns()
     for (int i = 0; i < row->count(); ++i)
         values << row->value(i).toString();
     QCOMPARE(values, (QStringList{"501", "TP01", "2024-03-05", "2024-03-05", "2024-04-04", "0", "", "", "", "管理员", "01", "n", ""}));
+    // Dates typed with blanks around them are stored as they were checked,
+    // for a range and for a single number alike.
+    QCOMPARE(d().registerTickets(QStringLiteral("600"), QStringLiteral("601"), {}, QStringLiteral(" 2024-03-06"),
+                                 QStringLiteral("2024-04-06 "))
+                 .message,
+             QStringLiteral("保存成功!"));
+    QCOMPARE(d().registerTickets(QStringLiteral("700"), {}, {}, QStringLiteral("  2024-03-07 "), QStringLiteral(" 2024-04-07"))
+                 .registered,
+             QStringList{QStringLiteral("700")});
+    QStringList dates;
+    QSqlQuery q = d().db().exec(QStringLiteral("SELECT TaoPiaoID, StartDateTime, EndDateTime FROM TP_TaoPiao "
+                                               "WHERE TaoPiaoID IN ('600', '601', '700') ORDER BY TaoPiaoID"));
+    while (q.next())
+        dates << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+    QCOMPARE(dates, (QStringList{"600|2024-03-06|2024-04-06", "601|2024-03-06|2024-04-06", "700|2024-03-07|2024-04-07"}));
 }
 
 // Sale and refund, each as the dialog runs it: a total (or none), then a
@@ -345,6 +361,9 @@ void TestTicketLogic::saleAndRefund_data()
     QTest::newRow("refund total, then refund confirm") << "102,104,106" << "refund" << true << "退票成功!" << -3 << -240 << 260 << 0
                                                        << 240 << "00000000000";
     QTest::newRow("refund without a total") << "101" << "none" << true << "退票成功!" << 0 << 0 << 500 << 0 << 0 << "00000000000";
+    QTest::newRow("sale total, then refund confirm") << "102,104" << "sale" << true
+                                                     << "请先点击\"退票->合计套票张数和应付金额\"!" << 8 << 640 << 500 << -1 << -1
+                                                     << "00101000000";
 }
 
 void TestTicketLogic::saleAndRefund()

@@ -82,6 +82,7 @@ private slots:
     void registrationFromTheList();
     void saleFromTheList();
     void listDeletesOnlyTicketsForSale();
+    void listsActOnTheFirstRowUnclicked();
     void listWithoutTypes();
     void listPagesPrintAndExport();
     void looks();
@@ -355,6 +356,31 @@ void TestTicketWindows::listDeletesOnlyTicketsForSale()
     QCOMPARE(opened, QStringList{"TFrmTP_QryTiaoPiaoInfo"});
     QVERIFY(shown().isEmpty());
     QCOMPARE(column(list->tickets(), 0), (QStringList{"101", "T0101", "T0102"}));
+}
+
+// After a load the first row is current: 删除 acts on it without a click,
+// in the ticket list and in a type's bound items.
+void TestTicketWindows::listsActOnTheFirstRowUnclicked()
+{
+    d().registerTickets(QStringLiteral("100"), QStringLiteral("101"));
+    auto list = openWindow<TFrmTP_TaoPiao>(d(), QStringLiteral("TFrmTP_TaoPiao"));
+    QCOMPARE(column(list->tickets(), 0).first(), QStringLiteral("100"));
+    QCOMPARE(list->dbgTicket->currentIndex().row(), 0);
+    d().ws.prompter.answers = {true};
+    QTest::mouseClick(list->btnDel, Qt::LeftButton);
+    QCOMPARE(shown(), QStringList{"确认要删除吗?"});
+    QCOMPARE(d().status(QStringLiteral("100")), QString());
+    QCOMPARE(d().status(QStringLiteral("101")), QStringLiteral("0"));
+
+    auto types = openWindow<TFrmTP_TaoPiaoType>(d(), QStringLiteral("TFrmTP_TaoPiaoType"));
+    types->dbgType->setCurrentIndex(types->types()->index(1, 0)); // 足疗套票
+    QCOMPARE(column(types->goods(), 1), QStringList{"101"});
+    QCOMPARE(types->dbgGoods->currentIndex().row(), 0);
+    d().ws.prompter.clear();
+    QTest::mouseClick(types->btnDel1, Qt::LeftButton);
+    QVERIFY(shown().isEmpty());
+    QCOMPARE(types->goods()->rowCount(), 0);
+    QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM TPQ_BindItem WHERE CheckTypeID = 'TP02'")), 0);
 }
 
 // No ticket type at all: an empty tree and grid, and "新增" still opens.
