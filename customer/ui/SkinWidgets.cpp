@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -137,11 +138,39 @@ QGroupBox *skinGroup(QWidget *parent, const QString &title, QWidget *content)
     return g;
 }
 
+namespace {
+
+// A photo box that shows the whole photo as large as the box allows, in its
+// own proportions, centred: a face is never drawn wider or taller than it is.
+class SkinPhotoBox : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        const QPixmap photo = pixmap();
+        if (photo.isNull()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect room = contentsRect();
+        QRect target(QPoint(), photo.size().scaled(room.size(), Qt::KeepAspectRatio));
+        target.moveCenter(room.center());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(target, photo);
+    }
+};
+
+} // namespace
+
 QLabel *makeSkinPhotoBox(QWidget *parent, const QString &objectName)
 {
-    auto *box = new QLabel(parent);
+    auto *box = new SkinPhotoBox(parent);
     box->setObjectName(objectName);
-    box->setScaledContents(true);
     box->setMinimumSize(160, 120);
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     box->setFrameShape(QFrame::StyledPanel);

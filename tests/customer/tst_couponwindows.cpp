@@ -146,6 +146,9 @@ void TestCouponWindows::registrationFromTheList()
         QCOMPARE((QStringList{dialog->EdtStartDate->text(), dialog->EdtEndDate->text(), dialog->EdtNumber->text()}),
                  (QStringList{"2024-03-05", "2024-04-04", "0"}));
         QCOMPARE(dialog->dbType->currentIndex(), -1);
+        // 删除 is never the button that Enter presses.
+        QVERIFY(!dialog->btnDel->autoDefault() && !dialog->btnDel->isDefault());
+        QVERIFY(dialog->focusWidget() != dialog->btnDel);
         QTest::mouseClick(dialog->BtnSave, Qt::LeftButton);
         QCOMPARE(shown(), QStringList{"请选择套票类型!"});
         QCOMPARE(dialog->focusWidget(), dialog->dbType);

@@ -398,6 +398,9 @@ private:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("客户投诉与回访"));
         QCOMPARE(w->CmbCpType->currentText(), QStringLiteral("投诉"));
+        // 删除 is never the button that Enter presses.
+        QVERIFY(!w->btnDel->autoDefault() && !w->btnDel->isDefault());
+        QVERIFY(w->focusWidget() != w->btnDel);
         QCOMPARE(w->EdtCreateDate->text(), QStringLiteral("2024-03-05"));
         QVERIFY(!w->ChkAudit->isChecked());
         w->BtnSave->click();

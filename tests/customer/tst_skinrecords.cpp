@@ -16,6 +16,7 @@
 #include "customer/ui/UntCs_ShinCheckDetail.h"
 #include "customer/ui/UntCs_ShinCompare.h"
 #include "customer/ui/UntCs_ShinIniChoice.h"
+#include "customer/ui/SkinWidgets.h"
 #include "tests/customer/SkinDesk.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -139,6 +140,7 @@ private slots:
     void analysisWithReports();
     void questionnaireRefusesAndDrops();
     void answerOfADeletedPhraseKept();
+    void photoKeepsItsProportions();
     void phrasePicker();
     void checkEntryWithPhotos();
     void checkListAndSheet();
@@ -264,6 +266,33 @@ void TestSkinRecords::answerOfADeletedPhraseKept()
     QCOMPARE(field("Field006"), QStringLiteral("A1"));
     QCOMPARE(field("Field007"), QString());
     QCOMPARE(field("Field008"), QStringLiteral("A3"));
+}
+
+// A wide photo in a square box: drawn whole, as wide as the box and
+// centred, with the box's background above and below it.
+void TestSkinRecords::photoKeepsItsProportions()
+{
+    QWidget host;
+    QLabel *box = makeSkinPhotoBox(&host, QStringLiteral("imgOne"));
+    box->setFrameShape(QFrame::NoFrame);
+    box->setGeometry(0, 0, 200, 200);
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&buffer, "PNG"));
+    QVERIFY(showSkinPhoto(box, bytes));
+    QCOMPARE(box->pixmap().size(), QSize(400, 100)); // kept as read
+    host.resize(200, 200);
+    host.show();
+    const QImage shown = box->grab().toImage();
+    const auto isRed = [&](int x, int y) { return qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 60; };
+    QVERIFY(isRed(100, 100));
+    QVERIFY(isRed(2, 100) && isRed(197, 100));
+    QVERIFY(!isRed(100, 20));
+    QVERIFY(!isRed(100, 180));
+    QVERIFY(isRed(100, 76) && !isRed(100, 72));
 }
 
 void TestSkinRecords::questionnaireRefusesAndDrops()
