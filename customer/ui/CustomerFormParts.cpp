@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -132,35 +131,10 @@ SaveExitBar addSaveExitBar(QWidget *dialog, QVBoxLayout *layout)
     return buttons;
 }
 
-namespace {
-
-// The edge of a window without a window manager's frame, drawn in the
-// title bar's colour before the window's own painting, so that the window
-// stands out from the screen behind it.
-class BorderlessEdge : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched == parent()) {
-            auto *w = static_cast<QWidget *>(watched);
-            QPainter p(w);
-            p.setPen(QPen(QColor(0x1a, 0x5f, 0xb4), kBorderlessEdgeWidth));
-            const int half = kBorderlessEdgeWidth / 2;
-            p.drawRect(w->rect().adjusted(half, half, -half - 1, -half - 1));
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 BorderlessEntryDialog borderlessEntryDialog(QWidget *dialog, const QString &title, const QSize &size)
 {
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
-    dialog->installEventFilter(new BorderlessEdge(dialog));
     dialog->resize(size);
     BorderlessEntryDialog parts;
     parts.layout = new QVBoxLayout(dialog);

@@ -85,11 +85,9 @@ struct SaveExitBar
 };
 SaveExitBar addSaveExitBar(QWidget *dialog, QVBoxLayout *layout);
 
-// An entry dialog without a window manager's border: `title` as its window
-// title and on its caption strip, `size`, and under the strip the "保存" and
-// "退出" bar; an edge of kBorderlessEdgeWidth pixels in the strip's colour
-// around it. The fields go below in `layout`.
-inline constexpr int kBorderlessEdgeWidth = 2;
+// An entry dialog without a border: `title` as its window title and on its
+// caption strip, `size`, and under the strip the "保存" and "退出" bar. The
+// fields go below in `layout`.
 struct BorderlessEntryDialog
 {
     QVBoxLayout *layout = nullptr;

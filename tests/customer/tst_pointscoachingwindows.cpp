@@ -108,6 +108,15 @@ class TestPointsCoachingWindows : public QObject
         ws().ctx->CY_Dm->qrySys_config.reload();
     }
 
+    // The employee picker answers the coach 王教练 (T1).
+    void provideCoach()
+    {
+        auto coach = std::make_shared<ChosenEmployee>();
+        coach->choice.EmployeSN = QStringLiteral("T1");
+        coach->choice.EmployeName = QStringLiteral("王教练");
+        ws().ctx->modules.services().provide<EmployeePicker>(coach);
+    }
+
 private slots:
     void init()
     {
@@ -282,10 +291,7 @@ void TestPointsCoachingWindows::sellFiveLessonsAndUseTwo()
     const QString item = QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) VALUES (?, ?, ?, 'y', 'n')");
     ws().db().exec(item, {QStringLiteral("J01"), QStringLiteral("私教健身"), 200});
     ws().db().exec(item, {QStringLiteral("J02"), QStringLiteral("私教瑜伽"), 150});
-    auto coach = std::make_shared<ChosenEmployee>();
-    coach->choice.EmployeSN = QStringLiteral("T1");
-    coach->choice.EmployeName = QStringLiteral("王教练");
-    ws().ctx->modules.services().provide<EmployeePicker>(coach);
+    provideCoach();
 
     // The sale: a draft first (No), printed, then sold from the list (Yes).
     auto sales = openWindow<TFrmCs_XsSelfTeacher>(ws(), QStringLiteral("TFrmCs_XsSelfTeacher"));
@@ -436,10 +442,7 @@ void TestPointsCoachingWindows::hourAndAHalfAtACentOdd()
 {
     ws().db().exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) "
                                   "VALUES ('J09', '私教拳击', 99.99, 'y', 'n')"));
-    auto coach = std::make_shared<ChosenEmployee>();
-    coach->choice.EmployeSN = QStringLiteral("T1");
-    coach->choice.EmployeName = QStringLiteral("王教练");
-    ws().ctx->modules.services().provide<EmployeePicker>(coach);
+    provideCoach();
     auto sales = openWindow<TFrmCs_XsSelfTeacher>(ws(), QStringLiteral("TFrmCs_XsSelfTeacher"));
     QVERIFY(sales);
     QStringList seen;

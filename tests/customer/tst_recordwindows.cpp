@@ -151,18 +151,17 @@ private slots:
         list->btnAdd->click();
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(d().ws.prompter.texts().count(QStringLiteral("保存成功!")), 2);
-        const auto typed = d().db().row(QStringLiteral("SELECT CardCode, CardFaceID, CardGroupID, ClientName "
-                                                       "FROM Cs_ClientPlaintVisiter WHERE Title = '等候太久'"));
-        QVERIFY(typed);
-        QCOMPARE((QStringList{typed->value(0).toString(), typed->value(1).toString(), typed->value(2).toString(),
-                              typed->value(3).toString()}),
-                 (QStringList{"", "F0003", "", "李四"}));
-        const auto chosen = d().db().row(QStringLiteral("SELECT CardCode, CardFaceID, CardGroupID, ClientName "
-                                                        "FROM Cs_ClientPlaintVisiter WHERE Title = '水温'"));
-        QVERIFY(chosen);
-        QCOMPARE((QStringList{chosen->value(0).toString(), chosen->value(1).toString(), chosen->value(2).toString(),
-                              chosen->value(3).toString()}),
-                 (QStringList{"IC0001", "F0001", "MemberCard", "张三"}));
+        const auto entry = [&](const char *title) {
+            QStringList values;
+            if (const auto r = d().db().row(QStringLiteral("SELECT CardCode, CardFaceID, CardGroupID, ClientName "
+                                                           "FROM Cs_ClientPlaintVisiter WHERE Title = ?"),
+                                            {QString::fromUtf8(title)}))
+                for (int i = 0; i < r->count(); ++i)
+                    values << r->value(i).toString();
+            return values;
+        };
+        QCOMPARE(entry("等候太久"), (QStringList{"", "F0003", "", "李四"}));
+        QCOMPARE(entry("水温"), (QStringList{"IC0001", "F0001", "MemberCard", "张三"}));
     }
 
     // Every list and record window with a row, as it looks docked and
