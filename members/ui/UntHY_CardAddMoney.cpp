@@ -253,6 +253,7 @@ void TFrmHY_CardAddMoney::buildForm()
             if (m_autoCalc)
                 CalcCardValue();
         });
+    connect(EdtCardValue, &QLineEdit::textEdited, this, [this] { m_valueTyped = true; });
 }
 
 // The window sees the keys of its controls first (the base window's key
@@ -494,8 +495,10 @@ void TFrmHY_CardAddMoney::CalcCardValue()
     const auto value = screenResult(prompter(), QStringLiteral("计算增加金额失败!"), [&] {
         return rechargeValue(db(), m_card->CardTypeID, *amount, m_paymentTypes.at(i).ToRmbRate);
     });
-    if (value)
+    if (value) {
         EdtCardValue->setText(trimmedAmount(*value));
+        m_valueTyped = false;
+    }
 }
 
 // ---- Saving ----
@@ -518,7 +521,11 @@ void TFrmHY_CardAddMoney::BtnSaveClick()
         prompter().information(QStringLiteral("请刷卡/输入卡号!"));
         return;
     }
-    if (EdtAddMoney->text().trimmed().isEmpty()) {
+    // A stored-value recharge of 0 changes nothing (a bonus band ending
+    // at 0 would even take its bonus off the card): refused as no amount.
+    const auto typedReceived = typedAmount(EdtAddMoney->text());
+    if (EdtAddMoney->text().trimmed().isEmpty()
+        || (m_kind == RechargeKind::StoredValue && typedReceived && typedReceived->isZero())) {
         prompter().information(QStringLiteral("请输入收到金额!"));
         return;
     }
@@ -561,6 +568,16 @@ void TFrmHY_CardAddMoney::BtnSaveClick()
         EdtAddMoney->setFocus();
         EdtAddMoney->selectAll();
         return;
+    }
+    if (m_kind == RechargeKind::StoredValue && !m_valueTyped) {
+        // The value credited follows the amount saved.
+        const int i = dbCheckoutType->currentIndex();
+        const auto computed = screenResult(prompter(), QStringLiteral("计算增加金额失败!"), [&] {
+            return rechargeValue(db(), m_card->CardTypeID, *amount, m_paymentTypes.at(i).ToRmbRate);
+        });
+        if (!computed)
+            return;
+        EdtCardValue->setText(trimmedAmount(*computed));
     }
     const auto value = typedAmount(EdtCardValue->text());
     if (!value) {

@@ -104,6 +104,11 @@ private:
     QList<RechargePaymentType> m_paymentTypes;
     std::optional<MemberCard> m_card;
     bool m_autoCalc = false;
+    // The operator typed the value credited after it was last computed:
+    // the save keeps it. Otherwise the save computes it from the amount
+    // saved, so that an amount changed without Enter is not credited with
+    // the bonus of the amount shown before.
+    bool m_valueTyped = false;
     QString m_cardOpLsh;
     QString m_createTime;
     QString m_keMuId;

@@ -91,6 +91,9 @@ private slots:
     void noReceiptWhenSwitchedOff();
     void countAndPeriodDialogs();
     void escapeWritesNothing();
+    void creditedFollowsTheAmountSaved_data();
+    void creditedFollowsTheAmountSaved();
+    void rechargeOfZeroRefused();
 };
 
 void TestRechargeDialogs::opening()
@@ -163,7 +166,9 @@ void TestRechargeDialogs::saveChecksInOrder_data()
     QTest::newRow("no amount") << "IC0001" << "" << "100" << "请输入收到金额!";
     QTest::newRow("amount with letters") << "IC0001" << "10a" << "100" << "收到金额必须是数字!";
     QTest::newRow("amount with five decimals") << "IC0001" << "1.23456" << "100" << "收到金额必须是数字!";
-    QTest::newRow("value no number") << "IC0001" << "100" << "" << "充值失败!";
+    QTest::newRow("value typed, no number") << "IC0001" << "100" << "1x0" << "充值失败!";
+    QTest::newRow("amount 0") << "IC0001" << "0" << "" << "请输入收到金额!";
+    QTest::newRow("amount 0.00 with a value typed") << "IC0001" << "0.00" << "5" << "请输入收到金额!";
     QTest::newRow("refund beyond the balance") << "IC0001" << "-5000" << "-5000" << "卡中余额不足!";
     QTest::newRow("lost card") << "GS0001" << "100" << "100" << "该卡不存在或停用!";
     QTest::newRow("count card") << "JC0001" << "100" << "100" << "该卡不存在或停用!";
@@ -182,7 +187,9 @@ void TestRechargeDialogs::saveChecksInOrder()
     if (!card.isEmpty())
         QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
     dlg->EdtAddMoney->setText(amount);
-    dlg->EdtCardValue->setText(value);
+    // The value as the operator types it (a typed value is kept as typed).
+    dlg->EdtCardValue->clear();
+    typeInto(dlg->EdtCardValue, value);
     d.ws.prompter.shown.clear();
     dlg->BtnSaveClick();
     QCOMPARE(d.ws.prompter.texts().value(0), message);
@@ -311,6 +318,90 @@ void TestRechargeDialogs::escapeWritesNothing()
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("LUMBA_LOOK")});
     }
+}
+
+// The gold card's bands as the recharge Part's example has them: 0 (no
+// bonus) and 100 (20 + 10%).
+static void setExampleBands(Db &db)
+{
+    db.exec(QStringLiteral("DELETE FROM HY_ZsCardValeRate WHERE CardTypeID = '01'"));
+    const QString band = QStringLiteral("INSERT INTO HY_ZsCardValeRate (OpLsh, CardTypeID, EndMoney, ZsRate, ZsMoney) VALUES (?, ?, ?, ?, ?)");
+    db.exec(band, {"ZB00", "01", 0, 0, 0});
+    db.exec(band, {"ZB01", "01", 100, 0.1, 20});
+}
+
+void TestRechargeDialogs::creditedFollowsTheAmountSaved_data()
+{
+    QTest::addColumn<QString>("typedValue"); // typed after the computation; empty: none
+    QTest::addColumn<int>("credited");
+    QTest::addColumn<int>("bonus");
+    // 100 computed to 130, then 50 saved with PgDn without Enter: 50.
+    QTest::newRow("amount changed without Enter") << "" << 50 << 0;
+    // The operator typed the value after the computation: it stands.
+    QTest::newRow("value typed after the computation") << "60" << 60 << 10;
+}
+
+// The value credited follows the amount saved, unless the operator typed
+// it after the last computation: no bonus for money no longer received.
+void TestRechargeDialogs::creditedFollowsTheAmountSaved()
+{
+    QFETCH(QString, typedValue);
+    QFETCH(int, credited);
+    QFETCH(int, bonus);
+    RechargeDesk d;
+    Db &db = d.ws.db();
+    setExampleBands(db);
+    const Money before = money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'"));
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    QTest::keyClicks(dlg->EdtAddMoney, QStringLiteral("100"));
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_Return);
+    QCOMPARE(dlg->EdtCardValue->text(), QStringLiteral("130"));
+    dlg->EdtAddMoney->selectAll();
+    QTest::keyClicks(dlg->EdtAddMoney, QStringLiteral("50"));
+    if (!typedValue.isEmpty()) {
+        dlg->EdtCardValue->selectAll();
+        typeInto(dlg->EdtCardValue, typedValue);
+    }
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_PageDown);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("充值成功!")});
+    QCOMPARE(money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'")),
+             before + Money::fromYuan(credited));
+    QCOMPARE(money(db, QStringLiteral("SELECT CardValue FROM HY_CardValueOpLog WHERE CardCode = 'IC0001' AND OpTypeFlag = 'CZ' "
+                                      "AND CKSN = ?"),
+                   {dlg->dbcwBillID->text()}),
+             Money::fromYuan(credited));
+    QCOMPARE(money(db, QStringLiteral("SELECT ZsCardValue FROM HY_CardValueOpLog WHERE CardCode = 'IC0001' AND OpTypeFlag = 'CZ' "
+                                      "AND CKSN = ?"),
+                   {dlg->dbcwBillID->text()}),
+             Money::fromYuan(bonus));
+    // The account takes the 50 received.
+    QCOMPARE(money(db, QStringLiteral("SELECT YeMoney FROM CW_Account WHERE AccountID = 'IdCard'")), Money::fromYuan(50));
+}
+
+// A recharge of 0 with a bonus band ending at 0 (ZsMoney 5) would take 5
+// off the card: refused as no amount, with or without Enter, nothing written.
+void TestRechargeDialogs::rechargeOfZeroRefused()
+{
+    RechargeDesk d;
+    Db &db = d.ws.db();
+    db.exec(QStringLiteral("DELETE FROM HY_ZsCardValeRate WHERE CardTypeID = '01'"));
+    db.exec(QStringLiteral("INSERT INTO HY_ZsCardValeRate (OpLsh, CardTypeID, EndMoney, ZsRate, ZsMoney) "
+                           "VALUES ('ZB00', '01', 0, 0, 5)"));
+    const Money before = money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'"));
+    const int logRows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt();
+    auto dlg = d.open<TFrmHY_MemberAddMoney>();
+    QTest::mouseClick(dlg->btnReadChiTiaoCard, Qt::LeftButton);
+    QTest::keyClicks(dlg->EdtAddMoney, QStringLiteral("0"));
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_Return);
+    QCOMPARE(dlg->EdtCardValue->text(), QStringLiteral("-5"));
+    QTest::keyClick(dlg->EdtAddMoney, Qt::Key_PageDown);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("请输入收到金额!")});
+    QCOMPARE(dlg->Saved, QStringLiteral("n"));
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'")), before);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt(), logRows);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CW_BookOfAccount")).toInt(), 0);
 }
 
 QTEST_MAIN(TestRechargeDialogs)
