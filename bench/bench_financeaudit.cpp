@@ -125,11 +125,11 @@ int main(int argc, char **argv)
                 r.AccountID = QStringLiteral("XJ01");
                 r.ClientID = QStringLiteral("P1");
                 r.ClientName = QStringLiteral("鲜达");
-                book.saveDraft(r);
+                book.saveDraft(r, RecordState::New);
                 drafts << r;
                 InOutRecord b = book.newRecord();
                 b.InOutTypeID = CashInOutType::CGYFK;
-                book.saveDraft(b);
+                book.saveDraft(b, RecordState::New);
                 bareDrafts << b.BillID;
             }
             int next = 0, bareNext = 0;
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
                 [&] {
                     db->resetCounts();
                     CrossDbTransaction work(*db, *db);
-                    auditRecord(work, ledger, drafts.at(next++), AuditKind::Record, QStringLiteral("采购预付款"), op, clock);
+                    auditRecord(work, ledger, drafts.at(next++), RecordState::Stored, AuditKind::Record, QStringLiteral("采购预付款"), op, clock);
                     work.commit();
                     statements = db->statementCount();
                 },

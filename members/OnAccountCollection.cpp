@@ -70,7 +70,7 @@ NewAccount collectionAccount(const OperatorSession &op, const QDate &today)
 {
     NewAccount a;
     a.AccountID = CardKind::GuaZhang;
-    a.AccountName = QStringLiteral("挂帐结算");
+    a.AccountName = kCollectionAccountName;
     a.ShuiMing = QStringLiteral("挂帐客户消费结算");
     a.CreateDate = dateText(today);
     a.Operator = op.employeName();

@@ -28,6 +28,8 @@ namespace lumba::members {
 // The subject every collection starts with.
 inline const QString kCollectionKeMuId = QStringLiteral("00010010");
 inline const QString kCollectionKeMuName = QStringLiteral("挂帐结算");
+// The account a collection pays into, by its name.
+inline const QString kCollectionAccountName = QStringLiteral("挂帐结算");
 // The journal's type of a collection.
 inline const QString kCollectionJournalType = QStringLiteral("GZSK");
 inline const QString kCollectionJournalTypeName = QStringLiteral("挂帐收款");

@@ -211,6 +211,14 @@ void FinanceAccounts::setStatus(const QString &accountId, const QString &status)
               {status, status == QLatin1String("ZC") ? QStringLiteral("n") : QStringLiteral("y"), accountId});
 }
 
+bool FinanceAccounts::deleteAccount(const QString &accountId)
+{
+    return m_db.execAffected(QStringLiteral("UPDATE CW_Account SET Status = 'SC', isStop = 'y', isTransfer = 'n', isBackup = 'n' "
+                                            "WHERE AccountID = ? AND COALESCE(YeMoney, 0) = 0"),
+                             {accountId})
+           == 1;
+}
+
 QList<JournalRow> FinanceAccounts::journal(const QDate &from, const QDate &to, const QString &typeId)
 {
     QString where = QStringLiteral("CreateDate >= ? AND CreateDate <= ?");

@@ -95,6 +95,10 @@ public:
     // Moves the account to the status (ZC, TY, ZX, SC) and its stop flag
     // with it; nothing else of the row.
     void setStatus(const QString &accountId, const QString &status);
+    // Marks the account deleted (SC, stopped) in one statement that holds
+    // only while its balance is 0: money posted to it meanwhile keeps it.
+    // False when the balance is not 0 (or the account is gone).
+    bool deleteAccount(const QString &accountId);
 
     // The journal between two dates (both included), of one type when
     // given, by CreateDate.

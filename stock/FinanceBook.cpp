@@ -51,21 +51,23 @@ const QString kFieldAssignments = QStringLiteral(
     "ClientID = ?, ClientName = ?, SumMoney = ?, InOutMode = ?, Operator = ?, Auditor = ?, Assessor = ?, AuditDate = ?, "
     "Memo = ?, isBackup = 'n', isTransfer = 'n'");
 
-// Writes the record with the given state, only while it is a draft (or
-// not stored yet). False when it is stored and audited.
-bool writeWhileDraft(Db &db, const InOutRecord &r, const QString &status)
+// Writes the record with the given state: a record never stored is
+// inserted (its number is its own, drawn when it was made), a stored one is
+// updated only while it is a draft. False when the stored record is
+// audited, or gone: deleted on another workstation, it is not brought back.
+bool writeWhileDraft(Db &db, const InOutRecord &r, const QString &status, RecordState state)
 {
-    QVariantList params{status};
-    params += fieldValues(r);
-    params << r.BillID;
-    if (db.execAffected(QStringLiteral("UPDATE CW_InOutRec SET Status = ?, %1 WHERE BillID = ? AND Status = 'n'")
-                            .arg(kFieldAssignments),
-                        params)
-        == 1)
-        return true;
-    // Not a draft: stored and audited, or not stored yet. The insert
-    // claims a new record; one stored meanwhile makes it fail (its key is
-    // taken), so two writers never both win.
+    if (state == RecordState::Stored) {
+        QVariantList params{status};
+        params += fieldValues(r);
+        params << r.BillID;
+        return db.execAffected(QStringLiteral("UPDATE CW_InOutRec SET Status = ?, %1 WHERE BillID = ? AND Status = 'n'")
+                                   .arg(kFieldAssignments),
+                               params)
+               == 1;
+    }
+    // A new record: one stored meanwhile under the same number makes the
+    // insert fail (its key is taken), so two writers never both win.
     QVariantList insert{r.BillID, status};
     insert += fieldValues(r);
     return db.execAffected(QStringLiteral("INSERT INTO CW_InOutRec (BillID, Status, HotelID, HotelName, CreateDate, YSDH, "
@@ -77,6 +79,12 @@ bool writeWhileDraft(Db &db, const InOutRecord &r, const QString &status)
                                           "0, 0, 'n', 'n') ON CONFLICT (BillID) DO NOTHING"),
                            insert)
            == 1;
+}
+
+// Why a write found no draft: the record is audited, or no longer stored.
+bool stillStored(Db &db, const QString &billId)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutRec WHERE BillID = ?"), {billId}).toInt() > 0;
 }
 
 QString firstOfMonth(const QDate &d)
@@ -226,11 +234,11 @@ std::optional<InOutRecord> FinanceBook::record(const QString &billId)
     return found.first();
 }
 
-DraftOutcome FinanceBook::saveDraft(const InOutRecord &r)
+DraftOutcome FinanceBook::saveDraft(const InOutRecord &r, RecordState state)
 {
     Db::Transaction tx(m_db);
-    if (!writeWhileDraft(m_db, r, QStringLiteral("n")))
-        return DraftOutcome::Audited;
+    if (!writeWhileDraft(m_db, r, QStringLiteral("n"), state))
+        return stillStored(m_db, r.BillID) ? DraftOutcome::Audited : DraftOutcome::Missing;
     tx.commit();
     return DraftOutcome::Done;
 }
@@ -244,8 +252,8 @@ DeleteOutcome FinanceBook::deleteDraft(const QString &billId)
                : DeleteOutcome::Missing;
 }
 
-AuditResult auditRecord(CrossDbTransaction &work, const AccountLedger &ledger, const InOutRecord &record, AuditKind kind,
-                        const QString &typeShown, const OperatorSession &op, const Clock &clock)
+AuditResult auditRecord(CrossDbTransaction &work, const AccountLedger &ledger, const InOutRecord &record, RecordState state,
+                        AuditKind kind, const QString &typeShown, const OperatorSession &op, const Clock &clock)
 {
     AuditResult out;
     Db &store = work.store();
@@ -262,8 +270,8 @@ AuditResult auditRecord(CrossDbTransaction &work, const AccountLedger &ledger, c
 
     // The claim: the record's fields and its audited state in one
     // conditional statement; a second audit finds no draft.
-    if (!writeWhileDraft(store, claimed, QStringLiteral("y"))) {
-        out.outcome = AuditOutcome::NotDraft;
+    if (!writeWhileDraft(store, claimed, QStringLiteral("y"), state)) {
+        out.outcome = stillStored(store, record.BillID) ? AuditOutcome::NotDraft : AuditOutcome::Missing;
         return out;
     }
     if (direction.isEmpty()) {

@@ -46,7 +46,12 @@ QString loanRefusal(const InOutRecord &r, const QString &amountText);
 enum class DraftOutcome {
     Done,
     Audited, // the record was audited meanwhile: nothing written
+    Missing, // the stored draft was deleted meanwhile: nothing written
 };
+
+// Whether the record on screen was ever stored: only a record never
+// stored is inserted; a stored one is written only while it is a draft.
+enum class RecordState { New, Stored };
 enum class DeleteOutcome { Deleted, Audited, Missing };
 
 // The outcome of an audit. Only Audited leaves anything to commit.
@@ -54,6 +59,7 @@ enum class AuditOutcome {
     Audited,
     NotDraft,  // audited already (another workstation, the hub): "保存失败!"
     NoSubject, // the record's subject no longer exists: "该科目不存在,不能审核!"
+    Missing,   // the stored draft was deleted meanwhile: "保存失败!"
 };
 struct AuditResult
 {
@@ -90,9 +96,10 @@ public:
     QList<InOutRecord> recordsOf(const BoundQuery &query);
     std::optional<InOutRecord> record(const QString &billId);
 
-    // Stores the record as a draft: a new one is added, a draft is updated;
-    // an audited record is left as it is.
-    DraftOutcome saveDraft(const InOutRecord &r);
+    // Stores the record as a draft: a new one is added, a stored draft is
+    // updated; an audited record, or a stored one deleted meanwhile, is
+    // left as it is.
+    DraftOutcome saveDraft(const InOutRecord &r, RecordState state);
     DeleteOutcome deleteDraft(const QString &billId);
 
 private:
@@ -114,8 +121,10 @@ enum class AuditKind { Record, Loan };
 // conditional statement, then the subject gives the direction, the account
 // moves with its journal row (prefix HotelID + "RJZ") and the partner's
 // balance moves. When the outcome is not Audited the caller rolls back.
-// `typeShown` is the type text the editor shows (the journal's OpLog).
-AuditResult auditRecord(CrossDbTransaction &work, const AccountLedger &ledger, const InOutRecord &record, AuditKind kind,
-                        const QString &typeShown, const OperatorSession &op, const Clock &clock);
+// `typeShown` is the type text the editor shows (the journal's OpLog). A
+// record never stored is inserted audited; a stored one that is gone is
+// not brought back (Missing).
+AuditResult auditRecord(CrossDbTransaction &work, const AccountLedger &ledger, const InOutRecord &record, RecordState state,
+                        AuditKind kind, const QString &typeShown, const OperatorSession &op, const Clock &clock);
 
 } // namespace lumba::stock

@@ -34,7 +34,9 @@ void ensureAccount(Db &store, const NewAccount &a)
 PostedMovement postAccountMovement(Db &store, const AccountMovement &m)
 {
     const Money delta = m.in ? m.amount : Money() - m.amount;
-    if (store.execAffected(QStringLiteral("UPDATE CW_Account SET YeMoney = ROUND(YeMoney + CAST(? AS NUMERIC), 4), isTransfer = 'n', isBackup = 'n' "
+    // An account whose balance was never set (NULL) counts from 0.
+    if (store.execAffected(QStringLiteral("UPDATE CW_Account SET YeMoney = ROUND(COALESCE(YeMoney, 0) + CAST(? AS NUMERIC), 4), "
+                                          "isTransfer = 'n', isBackup = 'n' "
                                           "WHERE AccountID = ?"),
                            {QVariant::fromValue(delta), m.accountId})
         != 1)

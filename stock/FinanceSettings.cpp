@@ -151,7 +151,7 @@ InOutTypeRow FinanceSettings::newType()
     return t;
 }
 
-void FinanceSettings::saveType(InOutTypeRow &row, bool inserting)
+bool FinanceSettings::saveType(InOutTypeRow &row, bool inserting)
 {
     Db::Transaction tx(m_db);
     if (inserting) {
@@ -161,11 +161,17 @@ void FinanceSettings::saveType(InOutTypeRow &row, bool inserting)
                            "isTransfer) VALUES (?, ?, 'n', ?, ?, ?, 'n', 'n') ON CONFLICT (InOutTypeID) DO NOTHING"),
             {row.InOutTypeID, row.InOutTypeName, yn(row.isStop), row.ShowOrder, row.Memo});
     } else {
-        m_db.exec(QStringLiteral("UPDATE CW_InOutType SET InOutTypeName = CASE WHEN isSystem = 'y' THEN InOutTypeName ELSE ? END, "
-                                 "isStop = ?, ShowOrder = ?, Memo = ?, isBackup = 'n', isTransfer = 'n' WHERE InOutTypeID = ?"),
-                  {row.InOutTypeName, yn(row.isStop), row.ShowOrder, row.Memo, row.InOutTypeID});
+        // A type deleted on another workstation meanwhile is not there to
+        // save: nothing is written.
+        if (m_db.execAffected(QStringLiteral("UPDATE CW_InOutType SET InOutTypeName = CASE WHEN isSystem = 'y' THEN "
+                                             "InOutTypeName ELSE ? END, isStop = ?, ShowOrder = ?, Memo = ?, isBackup = 'n', "
+                                             "isTransfer = 'n' WHERE InOutTypeID = ?"),
+                              {row.InOutTypeName, yn(row.isStop), row.ShowOrder, row.Memo, row.InOutTypeID})
+            != 1)
+            return false;
     }
     tx.commit();
+    return true;
 }
 
 MasterResult FinanceSettings::deleteType(const QString &typeId)
@@ -204,7 +210,7 @@ CheckTypeRow FinanceSettings::newCheckType()
     return c;
 }
 
-void FinanceSettings::saveCheckType(CheckTypeRow &row, bool inserting)
+bool FinanceSettings::saveCheckType(CheckTypeRow &row, bool inserting)
 {
     Db::Transaction tx(m_db);
     if (inserting) {
@@ -218,20 +224,26 @@ void FinanceSettings::saveCheckType(CheckTypeRow &row, bool inserting)
             {row.CheckTypeID, row.CheckTypeName, row.ShowOrder, row.ToRmbRate.toVariant(), yn(row.isWaiBi),
              yn(row.isBankCard), yn(row.isStop), row.Memo});
     } else {
-        m_db.exec(QStringLiteral("UPDATE CW_CheckoutType SET "
-                                 "CheckTypeName = CASE WHEN IsSystem = 'y' THEN CheckTypeName ELSE ? END, ShowOrder = ?, "
-                                 "ToRmbRate = ?, isWaiBi = ?, isBankCard = ?, isStop = ?, Memo = ?, isTransfer = 'n', "
-                                 "isBackup = 'n' WHERE CheckTypeID = ?"),
-                  {row.CheckTypeName, row.ShowOrder, row.ToRmbRate.toVariant(), yn(row.isWaiBi), yn(row.isBankCard),
-                   yn(row.isStop), row.Memo, row.CheckTypeID});
+        if (m_db.execAffected(QStringLiteral("UPDATE CW_CheckoutType SET "
+                                             "CheckTypeName = CASE WHEN IsSystem = 'y' THEN CheckTypeName ELSE ? END, "
+                                             "ShowOrder = ?, ToRmbRate = ?, isWaiBi = ?, isBankCard = ?, isStop = ?, Memo = ?, "
+                                             "isTransfer = 'n', isBackup = 'n' WHERE CheckTypeID = ?"),
+                              {row.CheckTypeName, row.ShowOrder, row.ToRmbRate.toVariant(), yn(row.isWaiBi),
+                               yn(row.isBankCard), yn(row.isStop), row.Memo, row.CheckTypeID})
+            != 1)
+            return false;
     }
     tx.commit();
+    return true;
 }
 
 MasterResult FinanceSettings::deleteCheckType(const QString &checkTypeId)
 {
+    // A system type ("y") cannot be deleted; one whose flag is blank is
+    // the operator's own. The ticket and coupon kinds are not this page's.
     return deleteUnlessSystem(m_db, QStringLiteral("CW_CheckoutType"), QStringLiteral("CheckTypeID"),
-                              QStringLiteral("COALESCE(IsSystem, '') = 'n'"), checkTypeId);
+                              QStringLiteral("lower(COALESCE(TRIM(IsSystem), '')) NOT IN ('y', 'p1', 'p2', 'p3', 'q1', 'q2', 'q3')"),
+                              checkTypeId);
 }
 
 } // namespace lumba::stock

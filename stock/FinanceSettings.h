@@ -80,8 +80,9 @@ public:
 
     // A new type keyed "A" + the time of day (HHmmsszzz), kept unique when stored.
     InOutTypeRow newType();
-    // Stores the type (a system type keeps its name).
-    void saveType(InOutTypeRow &row, bool inserting);
+    // Stores the type (a system type keeps its name). False, with nothing
+    // written, when the stored type was deleted meanwhile.
+    bool saveType(InOutTypeRow &row, bool inserting);
     // Refused with "系统定义方式,不能删除!" for a system type.
     MasterResult deleteType(const QString &typeId);
 
@@ -90,8 +91,9 @@ public:
     QList<CheckTypeRow> checkTypes();
     // A new settlement type keyed "A" + HHmmss, unique when stored.
     CheckTypeRow newCheckType();
-    // Stores the type; a system type keeps its code, name and kind.
-    void saveCheckType(CheckTypeRow &row, bool inserting);
+    // Stores the type; a system type keeps its code, name and kind. False,
+    // with nothing written, when the stored type was deleted meanwhile.
+    bool saveCheckType(CheckTypeRow &row, bool inserting);
     MasterResult deleteCheckType(const QString &checkTypeId);
 
 private:

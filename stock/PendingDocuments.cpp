@@ -68,7 +68,9 @@ QList<PendingDocument> PendingDocuments::documents(const QString &kind)
     const QString store = likePrefix(m_session.hotelId());
     const QDate today = m_clock.today();
     const QString monthStart = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString monthEnd = QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd"));
+    // The month by date: a record stamped with a time on the last day is
+    // still before the first of the next month.
+    const QString nextMonth = QDate(today.year(), today.month(), 1).addMonths(1).toString(QStringLiteral("yyyy-MM-dd"));
     QSqlQuery q;
     const PendingSource source = pendingSource(kind);
     switch (source) {
@@ -144,8 +146,8 @@ QList<PendingDocument> PendingDocuments::documents(const QString &kind)
         return out;
     case PendingSource::Loans:
     case PendingSource::Records: {
-        QString where = QStringLiteral("HotelID LIKE ? ESCAPE '!' AND CreateDate >= ? AND CreateDate <= ?");
-        QVariantList params{store, monthStart, monthEnd};
+        QString where = QStringLiteral("HotelID LIKE ? ESCAPE '!' AND CreateDate >= ? AND CreateDate < ?");
+        QVariantList params{store, monthStart, nextMonth};
         if (source == PendingSource::Loans) {
             where += QStringLiteral(" AND InOutTypeID = ?");
             params << CashInOutType::YGJK;
@@ -156,7 +158,7 @@ QList<PendingDocument> PendingDocuments::documents(const QString &kind)
                 params << t;
         }
         q = m_db.exec(QStringLiteral("SELECT BillID, ClientID, ClientName, AccountName, InOutTypeName, SumMoney, KeMuName, "
-                                     "CheckTypeName, CreateDate, Assessor, AuditDate FROM CW_InOutRec WHERE %1 "
+                                     "CheckTypeName, CreateDate, Assessor, AuditDate, Status FROM CW_InOutRec WHERE %1 "
                                      "ORDER BY CreateDate, BillID")
                           .arg(where),
                       params);
@@ -173,6 +175,7 @@ QList<PendingDocument> PendingDocuments::documents(const QString &kind)
             d.CreateDate = pendingText(q, "CreateDate");
             d.Assessor = pendingText(q, "Assessor");
             d.AuditDate = pendingText(q, "AuditDate");
+            d.Status = pendingText(q, "Status");
             out << d;
         }
         return out;

@@ -32,6 +32,7 @@ struct PendingDocument
     Money SumMoney;
     // Records and loans.
     QString ClientID, ClientName, AccountName, InOutTypeName, KeMuName, CheckTypeName, Assessor, AuditDate;
+    QString Status; // "n" draft, "y" audited
     // Leave and awards.
     QString EmployeSN, EmployeName, StartDate, StartTime, EndDate, EndTime, Reason, jcType, jcTitle, jcDate;
     Money JcMoney;

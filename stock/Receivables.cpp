@@ -21,6 +21,11 @@ QString receivableDate(const QDate &d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The clients of the receivables: those of the receivables module, and
+// those saved by the on-account client record, which gives no module (the
+// charge dialog would otherwise list no client at all).
+const QString kReceivableClient = QStringLiteral("(MokuanID = ? OR COALESCE(TRIM(MokuanID), '') = '')");
+
 } // namespace
 
 Receivables::Receivables(const HeadOfficeDb &ho, const OperatorSession &session, const Clock &clock)
@@ -31,9 +36,8 @@ Receivables::Receivables(const HeadOfficeDb &ho, const OperatorSession &session,
 QList<OnAccountClient> Receivables::storeClients()
 {
     QList<OnAccountClient> out;
-    QSqlQuery q = m_ho.db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE HotelID LIKE ? ESCAPE '!' AND MokuanID = ? "
-                                              "ORDER BY WldwID")
-                                   .arg(kOnAccountClientColumns, m_ho.table(QStringLiteral("HY_QianYueKF"))),
+    QSqlQuery q = m_ho.db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE HotelID LIKE ? ESCAPE '!' AND %3 ORDER BY WldwID")
+                                   .arg(kOnAccountClientColumns, m_ho.table(QStringLiteral("HY_QianYueKF")), kReceivableClient),
                                {likeContains(m_session.hotelId()), kOnAccountModule});
     while (q.next())
         out << OnAccountClient{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -44,8 +48,8 @@ QList<OnAccountClient> Receivables::storeClients()
 QList<OnAccountClient> Receivables::allClients()
 {
     QList<OnAccountClient> out;
-    QSqlQuery q = m_ho.db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE MokuanID = ? ORDER BY WldwID")
-                                   .arg(kOnAccountClientColumns, m_ho.table(QStringLiteral("HY_QianYueKF"))),
+    QSqlQuery q = m_ho.db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY WldwID")
+                                   .arg(kOnAccountClientColumns, m_ho.table(QStringLiteral("HY_QianYueKF")), kReceivableClient),
                                {kOnAccountModule});
     while (q.next())
         out << OnAccountClient{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -73,9 +73,11 @@ public:
     Receivables(const HeadOfficeDb &ho, const OperatorSession &session, const Clock &clock);
 
     // The store's clients: those whose HotelID contains the operator's
-    // store code, of the on-account module, by code.
+    // store code, of the on-account module or of none (as the client
+    // record saves them), by code.
     QList<OnAccountClient> storeClients();
-    // Every client of the on-account module (the charge dialog's list).
+    // Every client of the on-account module or of none (the charge
+    // dialog's list).
     QList<OnAccountClient> allClients();
     // Open charges with their business date between the dates (both
     // included), of every client or of one, by client code.

@@ -24,7 +24,9 @@ const QString kPayableColumns = QStringLiteral(
 // Audited purchase and direct-delivery bills not fully paid.
 const QString kUnpaidBills = QStringLiteral("(BillType = 'CG' OR BillType = 'ZBD') AND isAudit = 'y' AND isCheckOut = 'n'");
 
-// Bills the payment takes: not left out ("y"); blank counts as taken.
+// Bills the payment takes: not left out ("y"); a blank or missing flag
+// counts as taken. The totals, the spread and the settling update all read
+// the flag this one way.
 const QString kSelectedBill = QStringLiteral("COALESCE(lower(TRIM(ISDbID)), '') <> 'y'");
 
 // What a bill still owes, in ten-thousandths of a yuan: summed by the
@@ -205,8 +207,8 @@ PaymentResult SupplierPayables::pay(const SupplierPaymentInput &in)
     if (full > 0) {
         const int written = m_db.execAffected(
             QStringLiteral("UPDATE CK_GoodsChange SET isCheckOut = 'y', CheckOutMoney = SumMoney, CheckOutDate = ?, "
-                           "isTransfer = 'n' WHERE %1 AND ProviderID = ? AND ISDbID = 'n' AND BillID <= ?")
-                .arg(kUnpaidBills),
+                           "isTransfer = 'n' WHERE %1 AND ProviderID = ? AND %2 AND BillID <= ?")
+                .arg(kUnpaidBills, kSelectedBill),
             {today, in.ProviderID, lastFull});
         if (written != full) {
             out.outcome = PaymentOutcome::Changed;

@@ -150,6 +150,11 @@ TFrmHY_GuazhangCheckout::TFrmHY_GuazhangCheckout(AppContext &ctx, QWidget *paren
     dbcwDate = box(page, "dbcwDate", false);
     label(QStringLiteral("日期"), 4, 0);
     grid->addWidget(dbcwDate, 4, 1);
+    // The cashier sees which account of the cash book takes the money.
+    EdtAccount = box(page, "EdtAccount", true);
+    EdtAccount->setText(kCollectionAccountName);
+    label(QStringLiteral("收款帐户"), 4, 2);
+    grid->addWidget(EdtAccount, 4, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     outer->addLayout(grid);

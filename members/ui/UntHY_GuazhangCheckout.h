@@ -58,6 +58,7 @@ public:
     QPushButton *btnZhaiYao = nullptr;
     QLineEdit *dbcwDate = nullptr;
     QLineEdit *dbcwBillID = nullptr;
+    QLineEdit *EdtAccount = nullptr; // the account the money goes into
     QTableView *dbgGuaZhang = nullptr;
     QPushButton *btnPrint = nullptr;
     QPushButton *btnHeJi = nullptr;

@@ -224,7 +224,7 @@ InOutRecord FinanceRecordEditor::typed() const
 void FinanceRecordEditor::btnAddClick()
 {
     if (m_dirty) {
-        prompter().warning(QStringLiteral("请先保存，再新增!"));
+        prompter().warning(saveFirstText());
         return;
     }
     std::optional<InOutRecord> fresh;
@@ -266,6 +266,11 @@ void FinanceRecordEditor::btnDelClick()
         reload(billId);
         return;
     }
+    dropDeleted();
+}
+
+void FinanceRecordEditor::dropDeleted()
+{
     rows().removeAt(row());
     m_isNew = false;
     m_dirty = false;
@@ -308,11 +313,17 @@ void FinanceRecordEditor::BtnSaveClick()
             prompter().information(QStringLiteral("保存成功!"));
         return;
     }
+    const RecordState state = m_isNew ? RecordState::New : RecordState::Stored;
     const auto outcome = screenResult(prompter(), QStringLiteral("保存失败!"), [&] {
-        return FinanceBook(db(), context().session, context().clock).saveDraft(r);
+        return FinanceBook(db(), context().session, context().clock).saveDraft(r, state);
     });
     if (!outcome)
         return;
+    if (*outcome == DraftOutcome::Missing) {
+        prompter().information(QStringLiteral("保存失败!"));
+        dropDeleted();
+        return;
+    }
     if (*outcome == DraftOutcome::Audited) {
         // Audited elsewhere meanwhile: the record shows as it now stands.
         prompter().information(QStringLiteral("保存失败!"));
@@ -331,12 +342,13 @@ bool FinanceRecordEditor::audit(InOutRecord &r)
         return false;
     const FinanceLedger ledger;
     const QString shown = typeShown();
+    const RecordState state = m_isNew ? RecordState::New : RecordState::Stored;
     AuditResult result;
     const bool ran = runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] {
         std::unique_ptr<CrossDbTransaction> work = partnerOnHeadOffice
                                                        ? std::make_unique<CrossDbTransaction>(context().PubDM)
                                                        : std::make_unique<CrossDbTransaction>(db(), db());
-        result = auditRecord(*work, ledger, r, auditKind(), shown, context().session, context().clock);
+        result = auditRecord(*work, ledger, r, state, auditKind(), shown, context().session, context().clock);
         if (result.outcome == AuditOutcome::Audited)
             work->commit();
     });
@@ -352,6 +364,10 @@ bool FinanceRecordEditor::audit(InOutRecord &r)
     case AuditOutcome::NotDraft:
         prompter().information(QStringLiteral("保存失败!"));
         reload(r.BillID);
+        return false;
+    case AuditOutcome::Missing:
+        prompter().information(QStringLiteral("保存失败!"));
+        dropDeleted();
         return false;
     }
     return false;

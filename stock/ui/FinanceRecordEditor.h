@@ -95,6 +95,8 @@ protected:
     virtual void readOwnFields(InOutRecord &) const {}
     virtual void showOwnFields(const InOutRecord &) {}
     virtual void enableOwnFields(bool) {}
+    // What "新增" says while the record on screen is being edited.
+    virtual QString saveFirstText() const { return QStringLiteral("请先保存，再新增!"); }
     // The type text the journal's OpLog starts with.
     virtual QString typeShown() const { return current().InOutTypeName; }
 
@@ -118,6 +120,9 @@ private:
     QList<InOutRecord> &rows();
     int &row();
     void reload(const QString &billId);
+    // Takes the record on screen off the editor's rows: deleted here, or
+    // found deleted by another workstation.
+    void dropDeleted();
     bool audit(InOutRecord &r);
     InOutRecord m_edit;
     bool m_isNew = false;

@@ -26,6 +26,10 @@ QList<RowColumn<AccountRow>> accountColumns()
     return {{QStringLiteral("状态"), [](const A &a) -> Cell { return accountStatusText(a.Status); }},
             {QStringLiteral("类型"), [](const A &a) -> Cell { return a.AccountType; }},
             {QStringLiteral("出纳帐号"), [](const A &a) -> Cell { return a.AccountID; }},
+            // The name beside the number: the accounts the program makes
+            // for itself (on-account collections, card recharges) are keyed
+            // by a code and known by their name.
+            {QStringLiteral("帐户名称"), [](const A &a) -> Cell { return a.AccountName; }},
             {QStringLiteral("帐户描述"), [](const A &a) -> Cell { return a.ShuiMing; }},
             {QStringLiteral("限额"), [](const A &a) -> Cell { return a.LimitShu; }},
             {QStringLiteral("余额"), [](const A &a) -> Cell { return a.YeMoney; }},
@@ -112,10 +116,28 @@ void TFrmCW_Account::changeStatus(const QString &verb, const QString &status)
     if (!prompter().ask(QStringLiteral("确认要") + verb + a.AccountID + QStringLiteral("帐号吗?"), Prompter::Icon::Warning,
                         QStringLiteral("提示"), status == QLatin1String("SC")))
         return;
+    const bool deleting = status == QLatin1String("SC");
+    bool changed = true;
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
-            FinanceAccounts(db(), context().session, context().clock).setStatus(a.AccountID, status);
+            FinanceAccounts accounts(db(), context().session, context().clock);
+            if (deleting)
+                changed = accounts.deleteAccount(a.AccountID);
+            else
+                accounts.setStatus(a.AccountID, status);
         }))
         return;
+    if (!changed) {
+        // Money arrived after the balance was checked: the account stays,
+        // shown with its balance as it is now.
+        runQuietly(QStringLiteral("finance account reload"), [&] {
+            if (const auto stored = FinanceAccounts(db(), context().session, context().clock).account(a.AccountID))
+                a = *stored;
+        });
+        m_model->setRow(r, a);
+        financeData(context()).qryAccount = m_model->rows();
+        prompter().information(QStringLiteral("帐户余额不等于0,不能删除!"));
+        return;
+    }
     a.Status = status;
     m_model->setRow(r, a);
     financeData(context()).qryAccount = m_model->rows();

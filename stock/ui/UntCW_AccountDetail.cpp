@@ -17,6 +17,13 @@
 
 namespace lumba::stock {
 
+namespace {
+
+// The lowest date of the end-date box, shown empty: no end date.
+const QDate kNoEndDate(1900, 1, 1);
+
+} // namespace
+
 TFrmCW_AccountDetail::TFrmCW_AccountDetail(AppContext &ctx, QWidget *parent) : TFrmPub_UntPopWin(ctx, parent)
 {
     setObjectName(QStringLiteral("TFrmCW_AccountDetail"));
@@ -50,6 +57,10 @@ TFrmCW_AccountDetail::TFrmCW_AccountDetail(AppContext &ctx, QWidget *parent) : T
         cbStatus->addItem(QString::fromUtf8(text), QString::fromLatin1(key));
     cbStatus->setEnabled(false);
     dtpEndDate = financeDate(page, "dtpEndDate");
+    // An account without an end date shows the box empty (its lowest date)
+    // and is saved without one unless a date is chosen.
+    dtpEndDate->setMinimumDate(kNoEndDate);
+    dtpEndDate->setSpecialValueText(QStringLiteral(" "));
     EdtCreateDate = financeLine(page, "EdtCreateDate", true);
     EdtOperator = financeLine(page, "EdtOperator");
     EdtMemo = financeLine(page, "EdtMemo");
@@ -104,7 +115,8 @@ void TFrmCW_AccountDetail::showAccount(const AccountRow &a)
     EdtYeMoney->setText(moneyShown(a.YeMoney));
     EdtLimitShu->setText(moneyShown(a.LimitShu));
     selectListKey(cbStatus, a.Status.trimmed().toUpper());
-    dtpEndDate->setDate(QDate::fromString(a.EndDate, QStringLiteral("yyyy-MM-dd")));
+    const QDate end = QDate::fromString(a.EndDate.left(10), QStringLiteral("yyyy-MM-dd"));
+    dtpEndDate->setDate(end.isValid() ? end : kNoEndDate);
     EdtCreateDate->setText(a.CreateDate);
     EdtOperator->setText(a.Operator);
     EdtMemo->setText(a.Memo);
@@ -132,7 +144,7 @@ void TFrmCW_AccountDetail::BtnSaveClick()
     a.BankName = EdtBankName->text().trimmed();
     a.BankAccount = EdtBankAccount->text().trimmed();
     a.BankAddress = EdtBankAddress->text().trimmed();
-    a.EndDate = dtpEndDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    a.EndDate = dtpEndDate->date() == kNoEndDate ? QString() : dtpEndDate->date().toString(QStringLiteral("yyyy-MM-dd"));
     a.Operator = EdtOperator->text().trimmed();
     a.Memo = EdtMemo->text();
     const QString refused = FinanceAccounts::accountRefusal(a);
@@ -177,6 +189,11 @@ void TFrmCW_AccountDetail::moveBy(int step)
     const int to = dm.currentAccount + step;
     if (m_inserting || to < 0 || to >= dm.qryAccount.size())
         return;
+    if (m_dirty) {
+        // What was typed is not dropped by moving on.
+        prompter().warning(QStringLiteral("请先保存!"));
+        return;
+    }
     dm.currentAccount = to;
     m_dirty = false;
     showAccount(dm.qryAccount.at(to));

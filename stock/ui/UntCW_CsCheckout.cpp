@@ -61,6 +61,10 @@ TFrmCW_CsCheckout::TFrmCW_CsCheckout(AppContext &ctx, QWidget *parent) : TFrmPub
     EdtPrepayment = financeLine(TabSheet1, "EdtPrepayment", true);
     EdtPayable = financeLine(TabSheet1, "EdtPayable", true);
     EdtPaid = financeLine(TabSheet1, "EdtPaid");
+    // Payments are taken from the purchase account, which the accounts
+    // list does not show: the window says which account the money leaves.
+    EdtAccount = financeLine(TabSheet1, "EdtAccount", true);
+    EdtAccount->setText(kPurchaseAccountName);
     auto withButton = [&](QLineEdit *box, QPushButton *&button, const char *name) {
         auto *w = new QWidget(TabSheet1);
         auto *h = new QHBoxLayout(w);
@@ -82,6 +86,7 @@ TFrmCW_CsCheckout::TFrmCW_CsCheckout(AppContext &ctx, QWidget *parent) : TFrmPub
     add(QStringLiteral("预付款＋退货转余额款"), EdtPrepayment, 3, 1);
     add(QStringLiteral("应付金额"), EdtPayable, 4, 0);
     add(QStringLiteral("今支付金额"), EdtPaid, 4, 1);
+    add(QStringLiteral("付款帐户"), EdtAccount, 5, 0);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
     layout->addLayout(fields);
@@ -166,10 +171,19 @@ void TFrmCW_CsCheckout::showTotals(const PaymentTotals &t)
 
 void TFrmCW_CsCheckout::selectBill(PayableBill &bill, bool selected)
 {
-    if (runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] {
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] {
             SupplierPayables(db(), context().session, context().clock).setSelected(bill.BillID, selected);
         }))
-        bill.isDbID = selected ? QStringLiteral("n") : QStringLiteral("y");
+        return;
+    bill.isDbID = selected ? QStringLiteral("n") : QStringLiteral("y");
+    // The figures follow the cashier's own choice at once, from the bills
+    // on screen: what is shown is what a payment is checked against.
+    PaymentTotals t = m_totals;
+    t.open = Money();
+    for (const PayableBill &b : m_model->rows())
+        if (b.selected())
+            t.open += b.open();
+    showTotals(t);
 }
 
 void TFrmCW_CsCheckout::btnTotalsClick()
@@ -195,6 +209,10 @@ void TFrmCW_CsCheckout::btnTotalsClick()
 
 void TFrmCW_CsCheckout::btnPayClick()
 {
+    // The figures the cashier confirmed; the payment is refused when the
+    // bills or the prepayment are no longer these (another workstation
+    // paid meanwhile). The window then shows them as they are now.
+    const PaymentTotals seen = m_totals;
     btnTotalsClick();
     if (m_totals.payable().isNegative()) {
         prompter().information(QStringLiteral("应付金额小于0,不能操作!"));
@@ -223,7 +241,7 @@ void TFrmCW_CsCheckout::btnPayClick()
     in.CheckTypeID = cbCheckType->currentData().toString();
     in.CheckTypeName = cbCheckType->currentText();
     in.paid = *paid;
-    in.shown = m_totals;
+    in.shown = seen;
     const auto result = screenResult(prompter(), kPayFailed, [&] {
         return SupplierPayables(db(), context().session, context().clock).pay(in);
     });

@@ -31,6 +31,7 @@ public:
     QLineEdit *EdtBillID = nullptr;
     QLineEdit *EdtCreateDate = nullptr;
     QLineEdit *EdtProvider = nullptr;
+    QLineEdit *EdtAccount = nullptr; // the account the payment is taken from
     QComboBox *cbCheckType = nullptr;
     QLineEdit *EdtKeMu = nullptr;
     QPushButton *btnKeMu = nullptr;

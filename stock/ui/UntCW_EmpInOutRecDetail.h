@@ -17,6 +17,7 @@ protected:
     QString refusal(const InOutRecord &r) const override;
     QString auditQuestion() const override { return QStringLiteral("现在马上要审核出帐吗?"); }
     AuditKind auditKind() const override { return AuditKind::Loan; }
+    QString saveFirstText() const override { return QStringLiteral("请先保存,再新增!"); }
     QString voucherTitle() const override { return QStringLiteral("员工借款凭证"); }
     QStringList voucherLines() const override;
     void pickClient() override;

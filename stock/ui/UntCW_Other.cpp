@@ -560,8 +560,16 @@ void TFrmCW_Other::saveType()
     t.Memo = EdtTypeMemo->text();
     t.ShowOrder = spnTypeOrder->value();
     t.isStop = chkTypeStop->isChecked();
-    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] { settings().saveType(t, m_typeInserting); }))
+    bool saved = false;
+    if (!runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] { saved = settings().saveType(t, m_typeInserting); }))
         return;
+    if (!saved) {
+        // Deleted on another workstation: the list as it is now.
+        prompter().information(QStringLiteral("保存失败!"));
+        m_typeInserting = false;
+        loadTypes(QString());
+        return;
+    }
     loadTypes(t.InOutTypeID);
     prompter().information(QStringLiteral("保存成功!"));
 }
@@ -576,14 +584,28 @@ bool TFrmCW_Other::postCheckTypes(bool tell)
     }
     if (pending.isEmpty())
         return true;
+    QString gone;
     const bool ok = runScreenAction(tell ? prompter() : context().prompter, QStringLiteral("保存失败!"), [&] {
         Db::Transaction tx(db());
         for (int r : std::as_const(pending)) {
             CheckTypeRow c = m_checkTypes->row(r);
-            settings().saveCheckType(c, m_newCheckTypes.contains(c.CheckTypeID));
+            if (!settings().saveCheckType(c, m_newCheckTypes.contains(c.CheckTypeID))) {
+                gone = c.CheckTypeID;
+                return; // rolled back: nothing of this save is kept
+            }
         }
         tx.commit();
     });
+    if (!gone.isEmpty()) {
+        // A type edited here was deleted on another workstation: it leaves
+        // the page, the other edits stay to be saved again.
+        m_changedCheckTypes.remove(gone);
+        const int at = m_checkTypes->rowOfId(gone);
+        if (at >= 0)
+            m_checkTypes->removeRowAt(at);
+        (tell ? prompter() : context().prompter).information(QStringLiteral("保存失败!"));
+        return false;
+    }
     if (ok)
         loadCheckTypes();
     return ok;

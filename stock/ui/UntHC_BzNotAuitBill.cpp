@@ -33,7 +33,10 @@ DocColumn docMoney(const QString &caption, Money Doc::*member)
     return {caption, [member](const Doc &d) -> Cell { return d.*member; }};
 }
 
-// The thirteen grids: their names, the kinds each shows, and the columns.
+// The grids: their names, the kinds each shows, and the columns. The open
+// purchase orders, which the stock statement reads, have a grid of their
+// own so that their page is not empty; loans and records, listed drafts and
+// audited alike for the month, show which they are.
 struct HubGrid
 {
     QString name;
@@ -49,6 +52,11 @@ QList<HubGrid> hubGrids()
     const DocColumn maker = docText(QStringLiteral("制单人"), &Doc::Operator);
     const DocColumn memo = docText(QStringLiteral("备注"), &Doc::Memo);
     const DocColumn total = docMoney(QStringLiteral("总金额"), &Doc::SumMoney);
+    const DocColumn state = {QStringLiteral("状态"), [](const Doc &d) -> Cell {
+                                 return d.Status.trimmed().compare(QLatin1String("y"), Qt::CaseInsensitive) == 0
+                                            ? QStringLiteral("审核")
+                                            : QStringLiteral("草稿");
+                             }};
     const QList<DocColumn> drawing{bill,
                                    original,
                                    date,
@@ -64,6 +72,10 @@ QList<HubGrid> hubGrids()
          {bill, original, date, docText(QStringLiteral("供应商"), &Doc::ProviderName),
           docMoney(QStringLiteral("应付金额"), &Doc::SumMoney), docText(QStringLiteral("进货仓"), &Doc::WarehouseName),
           docText(QStringLiteral("业务员"), &Doc::LinkOperator), maker, memo}},
+        {QStringLiteral("orders"),
+         {"CGDD"},
+         {bill, original, date, docText(QStringLiteral("供应商"), &Doc::ProviderName), total,
+          docText(QStringLiteral("业务员"), &Doc::BzOperator), maker, memo}},
         {QStringLiteral("returns"),
          {"CT"},
          {bill, original, date, docText(QStringLiteral("供应商"), &Doc::ProviderName),
@@ -93,13 +105,13 @@ QList<HubGrid> hubGrids()
           docText(QStringLiteral("申请调入仓"), &Doc::InWarehouseName), memo}},
         {QStringLiteral("loans"),
          {"EmpInOut"},
-         {docText(QStringLiteral("工号"), &Doc::ClientID), docText(QStringLiteral("姓名"), &Doc::ClientName),
+         {state, docText(QStringLiteral("工号"), &Doc::ClientID), docText(QStringLiteral("姓名"), &Doc::ClientName),
           docText(QStringLiteral("出纳帐户"), &Doc::AccountName), docMoney(QStringLiteral("借款金额"), &Doc::SumMoney),
           docText(QStringLiteral("科目"), &Doc::KeMuName), docText(QStringLiteral("申请日期"), &Doc::CreateDate),
           docText(QStringLiteral("审核员"), &Doc::Assessor), docText(QStringLiteral("审核日期"), &Doc::AuditDate)}},
         {QStringLiteral("records"),
          {"CwInOut"},
-         {docText(QStringLiteral("出纳帐户"), &Doc::AccountName), docText(QStringLiteral("单据类型"), &Doc::InOutTypeName),
+         {state, docText(QStringLiteral("出纳帐户"), &Doc::AccountName), docText(QStringLiteral("单据类型"), &Doc::InOutTypeName),
           docMoney(QStringLiteral("金额"), &Doc::SumMoney), docText(QStringLiteral("科目"), &Doc::KeMuName),
           docText(QStringLiteral("结算方式"), &Doc::CheckTypeName), docText(QStringLiteral("往来单位"), &Doc::ClientName),
           docText(QStringLiteral("审核员"), &Doc::Assessor), docText(QStringLiteral("审核日期"), &Doc::AuditDate),

@@ -89,7 +89,7 @@ struct FinanceDesk : StockDesk
     {
         stock::InOutRecord r = book().newRecord();
         fill(r, type, subject, amount, account, clientId, clientName);
-        book().saveDraft(r);
+        book().saveDraft(r, stock::RecordState::New);
         return r;
     }
     stock::InOutRecord loan(const QString &subject, Money amount, const QString &account = QStringLiteral("XJ01"))
@@ -102,7 +102,7 @@ struct FinanceDesk : StockDesk
         r.AccountName = QStringLiteral("帐户");
         r.ClientID = QStringLiteral("003");
         r.ClientName = QStringLiteral("王五");
-        book().saveDraft(r);
+        book().saveDraft(r, stock::RecordState::New);
         return r;
     }
     static void fill(stock::InOutRecord &r, const QString &type, const QString &subject, Money amount, const QString &account,
@@ -123,15 +123,17 @@ struct FinanceDesk : StockDesk
 
     // Audits in one transaction on this workstation's connection, as the
     // editors do for a record without a head-office partner.
-    stock::AuditResult audit(const stock::InOutRecord &r, stock::AuditKind kind = stock::AuditKind::Record)
+    stock::AuditResult audit(const stock::InOutRecord &r, stock::AuditKind kind = stock::AuditKind::Record,
+                             stock::RecordState state = stock::RecordState::Stored)
     {
-        return auditOn(db(), r, kind);
+        return auditOn(db(), r, kind, state);
     }
-    stock::AuditResult auditOn(Db &conn, const stock::InOutRecord &r, stock::AuditKind kind = stock::AuditKind::Record)
+    stock::AuditResult auditOn(Db &conn, const stock::InOutRecord &r, stock::AuditKind kind = stock::AuditKind::Record,
+                               stock::RecordState state = stock::RecordState::Stored)
     {
         CrossDbTransaction work(conn, conn);
         const stock::AuditResult a =
-            stock::auditRecord(work, stock::FinanceLedger(), r, kind, r.InOutTypeName, ws.ctx->session, ws.clock);
+            stock::auditRecord(work, stock::FinanceLedger(), r, state, kind, r.InOutTypeName, ws.ctx->session, ws.clock);
         if (a.outcome == stock::AuditOutcome::Audited)
             work.commit();
         return a;

@@ -51,6 +51,12 @@ private slots:
     void monthListsAndLoanSearch();
     void twoWorkstationsAuditOneDraft();
     void postingsAtOnceKeepEveryMovement();
+    void deletedDraftStaysDeleted();
+    void accountDeletedWhileMoneyArrives();
+    void balanceNeverSetCountsFromZero();
+    void typeDeletedMeanwhile();
+    void settlementTypeWithBlankFlag_data();
+    void settlementTypeWithBlankFlag();
 };
 
 void TestFinanceBook::postingRule_data()
@@ -207,7 +213,7 @@ void TestFinanceBook::auditedOnce()
     // An editor opened before the audit saves its stale draft: refused.
     r.SumMoney = yuan(999);
     r.Memo = QStringLiteral("改过");
-    QCOMPARE(d.book().saveDraft(r), DraftOutcome::Audited);
+    QCOMPARE(d.book().saveDraft(r, RecordState::Stored), DraftOutcome::Audited);
     const auto stored = d.book().record(r.BillID);
     QCOMPARE(stored->Status, QStringLiteral("y"));
     QCOMPARE(stored->SumMoney, yuan(100));
@@ -216,7 +222,7 @@ void TestFinanceBook::auditedOnce()
     // A draft is changed and deleted while it is one.
     InOutRecord draft = d.draft(kOther, kIn, yuan(5));
     draft.SumMoney = yuan(6);
-    QCOMPARE(d.book().saveDraft(draft), DraftOutcome::Done);
+    QCOMPARE(d.book().saveDraft(draft, RecordState::Stored), DraftOutcome::Done);
     QCOMPARE(d.book().record(draft.BillID)->SumMoney, yuan(6));
     QCOMPARE(d.book().deleteDraft(draft.BillID), DeleteOutcome::Deleted);
     QVERIFY(!d.book().record(draft.BillID));
@@ -510,7 +516,7 @@ void TestFinanceBook::queries()
     FinanceDesk::fill(other, CashInOutType::YGJK, kOut, yuan(2), QStringLiteral("YH01"), {}, QStringLiteral("王五"));
     other.HotelID = QStringLiteral("02");
     other.BillID = QStringLiteral("02") + other.BillID.mid(2);
-    d.book().saveDraft(other);
+    d.book().saveDraft(other, RecordState::New);
     d.draft(kOther, kIn, yuan(3)); // yesterday's is not found
     d.db().exec(QStringLiteral("UPDATE CW_InOutRec SET CreateDate = '2024-03-04' WHERE SumMoney = 3"));
     RecordQueryInput in{QDate(2024, 3, 5), QDate(2024, 3, 5), {}, {}, {}, {}};
@@ -544,11 +550,11 @@ void TestFinanceBook::monthListsAndLoanSearch()
     InOutRecord branch = d.book().newRecord();
     FinanceDesk::fill(branch, kOther, kIn, yuan(4), QStringLiteral("XJ01"), {}, {});
     branch.HotelID = QStringLiteral("01002");
-    d.book().saveDraft(branch);
+    d.book().saveDraft(branch, RecordState::New);
     InOutRecord elsewhere = d.book().newRecord();
     FinanceDesk::fill(elsewhere, kOther, kIn, yuan(5), QStringLiteral("XJ01"), {}, {});
     elsewhere.HotelID = QStringLiteral("02");
-    d.book().saveDraft(elsewhere);
+    d.book().saveDraft(elsewhere, RecordState::New);
     QStringList month;
     for (const InOutRecord &r : d.book().monthRecords(kOther))
         month << r.BillID;
@@ -579,7 +585,7 @@ void TestFinanceBook::twoWorkstationsAuditOneDraft()
     auto work = [&](Db &db, int round) {
         FixedClock clock;
         CrossDbTransaction tx(db, db);
-        const AuditResult a = auditRecord(tx, FinanceLedger(), drafts.at(round), AuditKind::Record, QStringLiteral("x"), session, clock);
+        const AuditResult a = auditRecord(tx, FinanceLedger(), drafts.at(round), RecordState::Stored, AuditKind::Record, QStringLiteral("x"), session, clock);
         if (a.outcome == AuditOutcome::Audited) {
             tx.commit();
             ++audited;
@@ -614,7 +620,7 @@ void TestFinanceBook::postingsAtOnceKeepEveryMovement()
         return [&list, kind, &session](Db &db, int round) {
             FixedClock clock;
             CrossDbTransaction tx(db, db);
-            if (auditRecord(tx, FinanceLedger(), list.at(round), kind, QStringLiteral("x"), session, clock).outcome
+            if (auditRecord(tx, FinanceLedger(), list.at(round), RecordState::Stored, kind, QStringLiteral("x"), session, clock).outcome
                 == AuditOutcome::Audited)
                 tx.commit();
         };
@@ -659,6 +665,121 @@ void TestFinanceBook::postingsAtOnceKeepEveryMovement()
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     QCOMPARE(before, after);
+}
+
+// A draft stored on this workstation and deleted on another: pressing
+// 暂存 or 审核 in an editor opened before the delete writes nothing and
+// does not bring the record back (let alone audited, with money moved). A
+// record never stored is inserted, by save or by audit.
+void TestFinanceBook::deletedDraftStaysDeleted()
+{
+    FinanceDesk d;
+    Workstation other(d.t, QStringLiteral("OTHERPC"));
+    other.loginAs(QStringLiteral("001"));
+    InOutRecord r = d.draft(kOther, kIn, yuan(100));
+    QCOMPARE(FinanceBook(other.db(), other.ctx->session, other.clock).deleteDraft(r.BillID), DeleteOutcome::Deleted);
+    r.SumMoney = yuan(120);
+    QCOMPARE(d.book().saveDraft(r, RecordState::Stored), DraftOutcome::Missing);
+    QVERIFY(!d.book().record(r.BillID));
+    QCOMPARE(d.audit(r).outcome, AuditOutcome::Missing);
+    QVERIFY(!d.book().record(r.BillID));
+    QCOMPARE(d.balance(QStringLiteral("XJ01")), yuan(1000));
+    QCOMPARE(d.journalRows(), 0);
+
+    InOutRecord fresh = d.book().newRecord();
+    FinanceDesk::fill(fresh, kOther, kIn, yuan(100), QStringLiteral("XJ01"), {}, {});
+    QCOMPARE(d.audit(fresh, AuditKind::Record, RecordState::New).outcome, AuditOutcome::Audited);
+    QCOMPARE(d.status(fresh.BillID), QStringLiteral("y"));
+    QCOMPARE(d.balance(QStringLiteral("XJ01")), yuan(1100));
+    // The same number again as a new record: taken, nothing written.
+    QCOMPARE(d.book().saveDraft(fresh, RecordState::New), DraftOutcome::Audited);
+    QCOMPARE(d.journalRows(), 1);
+}
+
+// 删除 on an account of balance 0 while another workstation posts 50 to
+// it after the check: the account is not deleted and keeps its money.
+void TestFinanceBook::accountDeletedWhileMoneyArrives()
+{
+    FinanceDesk d;
+    Workstation other(d.t, QStringLiteral("OTHERPC"));
+    other.loginAs(QStringLiteral("001"));
+    QCOMPARE(d.accounts().account(QStringLiteral("YH01"))->YeMoney, Money());
+    InOutRecord r = FinanceBook(other.db(), other.ctx->session, other.clock).newRecord();
+    FinanceDesk::fill(r, kOther, kIn, yuan(50), QStringLiteral("YH01"), {}, {});
+    QCOMPARE(d.auditOn(other.db(), r, AuditKind::Record, RecordState::New).outcome, AuditOutcome::Audited);
+    QVERIFY(!d.accounts().deleteAccount(QStringLiteral("YH01")));
+    const auto kept = d.accounts().account(QStringLiteral("YH01"));
+    QCOMPARE(kept->Status, QStringLiteral("ZC"));
+    QCOMPARE(kept->YeMoney, yuan(50));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT isStop FROM CW_Account WHERE AccountID = 'YH01'")).toString(),
+             QStringLiteral("n"));
+    // At 0 again it is deleted, and stays in the list as deleted.
+    d.db().exec(QStringLiteral("UPDATE CW_Account SET YeMoney = 0 WHERE AccountID = 'YH01'"));
+    QVERIFY(d.accounts().deleteAccount(QStringLiteral("YH01")));
+    QCOMPARE(d.accounts().account(QStringLiteral("YH01"))->Status, QStringLiteral("SC"));
+}
+
+// An account row whose balance was never set: an audit of 100 "in" leaves
+// it at 100, and the journal row says so.
+void TestFinanceBook::balanceNeverSetCountsFromZero()
+{
+    FinanceDesk d;
+    d.db().exec(QStringLiteral("UPDATE CW_Account SET YeMoney = NULL WHERE AccountID = 'YH01'"));
+    QCOMPARE(d.audit(d.draft(kOther, kIn, yuan(100), QStringLiteral("YH01"))).outcome, AuditOutcome::Audited);
+    QCOMPARE(d.balance(QStringLiteral("YH01")), yuan(100));
+    QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT Balance FROM CW_BookOfAccount WHERE AccountID = 'YH01'"))),
+             yuan(100));
+}
+
+// A type deleted on another workstation while it is edited here: the save
+// writes nothing and says it failed; a type still there is saved.
+void TestFinanceBook::typeDeletedMeanwhile()
+{
+    FinanceDesk d;
+    Workstation other(d.t, QStringLiteral("OTHERPC"));
+    InOutTypeRow t = d.settings().newType();
+    t.InOutTypeName = QStringLiteral("杂项收入");
+    QVERIFY(d.settings().saveType(t, true));
+    t.InOutTypeName = QStringLiteral("杂项收入二");
+    QVERIFY(d.settings().saveType(t, false));
+    QCOMPARE(FinanceSettings(other.db(), other.clock).deleteType(t.InOutTypeID).done(), true);
+    t.InOutTypeName = QStringLiteral("杂项收入三");
+    QVERIFY(!d.settings().saveType(t, false));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutType WHERE InOutTypeID = ?"), {t.InOutTypeID}).toInt(), 0);
+
+    CheckTypeRow c = d.settings().newCheckType();
+    c.CheckTypeName = QStringLiteral("支票");
+    QVERIFY(d.settings().saveCheckType(c, true));
+    QVERIFY(FinanceSettings(other.db(), other.clock).deleteCheckType(c.CheckTypeID).done());
+    c.CheckTypeName = QStringLiteral("转帐支票");
+    QVERIFY(!d.settings().saveCheckType(c, false));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_CheckoutType WHERE CheckTypeID = ?"), {c.CheckTypeID}).toInt(), 0);
+}
+
+void TestFinanceBook::settlementTypeWithBlankFlag_data()
+{
+    QTest::addColumn<QVariant>("flag");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("blank") << QVariant(QString()) << true;
+    QTest::newRow("null") << QVariant() << true;
+    QTest::newRow("operator's") << QVariant(QStringLiteral("n")) << true;
+    QTest::newRow("system") << QVariant(QStringLiteral("y")) << false;
+    QTest::newRow("system, upper case") << QVariant(QStringLiteral("Y")) << false;
+}
+
+// A settlement type whose system flag is blank is the operator's own and
+// can be deleted; a system type cannot.
+void TestFinanceBook::settlementTypeWithBlankFlag()
+{
+    QFETCH(QVariant, flag);
+    QFETCH(bool, deleted);
+    FinanceDesk d;
+    d.db().exec(QStringLiteral("INSERT INTO CW_CheckoutType (CheckTypeID, CheckTypeName, ShowOrder, IsSystem) "
+                               "VALUES ('ZhiPiao', '支票', 20, ?)"),
+                {flag});
+    QCOMPARE(d.settings().deleteCheckType(QStringLiteral("ZhiPiao")).done(), deleted);
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_CheckoutType WHERE CheckTypeID = 'ZhiPiao'")).toInt(),
+             deleted ? 0 : 1);
 }
 
 QTEST_MAIN(TestFinanceBook)

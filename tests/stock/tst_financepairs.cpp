@@ -52,13 +52,13 @@ struct PairDesk
         record.AccountID = QStringLiteral("XJ01");
         record.ClientID = QStringLiteral("C1");
         record.ClientName = QStringLiteral("宏达公司");
-        book.saveDraft(record);
+        book.saveDraft(record, RecordState::New);
     }
     Db &store() { return *conns.store; }
     AuditResult audit()
     {
         CrossDbTransaction work(store(), conns.ho(), conns.schema);
-        const AuditResult a = auditRecord(work, FinanceLedger(), record, AuditKind::Record, record.InOutTypeName, op, clock);
+        const AuditResult a = auditRecord(work, FinanceLedger(), record, RecordState::Stored, AuditKind::Record, record.InOutTypeName, op, clock);
         if (a.outcome == AuditOutcome::Audited)
             work.commit();
         return a;

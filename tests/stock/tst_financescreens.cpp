@@ -7,6 +7,7 @@
 #include "stock/ui/FinanceWindows.h"
 #include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCW_Account.h"
+#include "stock/ui/UntCW_AccountDetail.h"
 #include "stock/ui/UntCW_BookOfAccount.h"
 #include "stock/ui/UntCW_EmpInOutRecDetail.h"
 #include "stock/ui/UntCW_InOutRec.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,8 @@ private slots:
     void voucherLines();
     void loanEditor();
     void accountsList();
+    void accountEditorKeepsWhatWasTyped();
+    void loanEditorAddWhileEditing();
     void journalViewer();
     void windowsFitTheScreen();
 };
@@ -389,6 +393,60 @@ void TestFinanceScreens::accountsList()
     w.btnResume->click();
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("确认要恢复YH01帐号吗?"));
     QCOMPARE(d.accounts().account(QStringLiteral("YH01"))->Status, QStringLiteral("ZC"));
+}
+
+// An account without an end date keeps none when saved; 前单 and 后单
+// do not drop what was typed; the list names every account, the ones the
+// program made for itself too.
+void TestFinanceScreens::accountEditorKeepsWhatWasTyped()
+{
+    FinanceDesk d;
+    d.account(QStringLiteral("XJ03"), QStringLiteral("备用金"), Money());
+    d.db().exec(QStringLiteral("UPDATE CW_Account SET EndDate = '' WHERE AccountID = 'XJ03'"));
+    d.db().exec(QStringLiteral("INSERT INTO CW_Account (AccountID, AccountName, ShuiMing, YeMoney, Status, isStop, MokuanID) "
+                               "VALUES ('GuaZhang', '挂帐结算', '挂帐客户消费结算', 100, 'ZC', 'n', 'CW')"));
+    TFrmCW_Account w(*d.ws.ctx);
+    shown(w);
+    QAbstractItemModel *m = w.grid->model();
+    QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("帐户名称"));
+    QCOMPARE(m->index(w.rows().rowOfId(QStringLiteral("GuaZhang")), 3).data().toString(), QStringLiteral("挂帐结算"));
+    lookAtScreen(&w, QStringLiteral("finance_accounts"));
+
+    selectGridRow(w.grid, w.rows().rowOfId(QStringLiteral("XJ03")));
+    QString seen;
+    whenModal<TFrmCW_AccountDetail>([&](TFrmCW_AccountDetail *e) {
+        seen += e->EdtAccountID->text() + QLatin1Char('|') + e->dtpEndDate->text().trimmed() + QLatin1Char('|');
+        e->EdtMemo->setFocus();
+        QTest::keyClicks(e->EdtMemo, QStringLiteral("petty cash"));
+        e->btnNext->click();
+        seen += d.ws.prompter.last() + QLatin1Char('|') + e->EdtAccountID->text() + QLatin1Char('|') + e->EdtMemo->text();
+        e->BtnSave->click();
+        seen += QLatin1Char('|') + d.ws.prompter.last();
+        e->btnNext->click();
+        seen += QLatin1Char('|') + e->EdtAccountID->text();
+        e->reject();
+    });
+    w.BtnSave->click();
+    QCOMPARE(seen, QStringLiteral("XJ03||请先保存!|XJ03|petty cash|保存成功!|YH01"));
+    const auto stored = d.db().row(QStringLiteral("SELECT EndDate, Memo FROM CW_Account WHERE AccountID = 'XJ03'"));
+    QCOMPARE(stored->value(0).toString(), QString());
+    QCOMPARE(stored->value(1).toString(), QStringLiteral("petty cash"));
+}
+
+// 新增 while a loan is being edited: the loan editor's own wording.
+void TestFinanceScreens::loanEditorAddWhileEditing()
+{
+    FinanceDesk d;
+    TFrmCW_EmpInOutRecDetail e(*d.ws.ctx);
+    e.EditMode = QStringLiteral("add");
+    shown(e);
+    e.btnAdd->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("请先保存,再新增!"));
+    TFrmCW_InOutRecDetail r(*d.ws.ctx);
+    r.EditMode = QStringLiteral("add");
+    shown(r);
+    r.btnAdd->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("请先保存，再新增!"));
 }
 
 // Today's journal with its count and sums under the grid.

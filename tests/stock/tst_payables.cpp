@@ -141,6 +141,9 @@ private slots:
     void payablesWindow();
     void paymentWindow();
     void paymentWindowChecks();
+    void twoWindowsPayOneDebt();
+    void blankSelectionFlag_data();
+    void blankSelectionFlag();
 };
 
 // Overdue is past the deadline; the period and the supplier views go by
@@ -518,6 +521,73 @@ void TestPayables::paymentWindowChecks()
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("该供应商被删除,请新增供应商!"));
     QVERIFY(!gone.btnPay->isEnabled());
     QVERIFY(gone.PaidFlag.isEmpty());
+}
+
+// Two payment windows on one supplier, on two workstations, both showing
+// 300.00 owed: A pays 300.00; B, acting after A with the figures it still
+// shows, is refused with "付款失败!" and writes nothing; its window then
+// shows the figures as they are now.
+void TestPayables::twoWindowsPayOneDebt()
+{
+    PayablesDesk d;
+    Workstation other(d.t, QStringLiteral("OTHERPC"));
+    other.loginAs(QStringLiteral("001"));
+    other.clock.set(d.ws.clock.now());
+    auto open = [&](AppContext &ctx) {
+        auto w = std::make_unique<TFrmCW_CsCheckout>(ctx);
+        w->ProviderID = d.m.drinkSupplier;
+        w->ProviderName = QStringLiteral("鲜达酒水");
+        shownNow(*w);
+        return w;
+    };
+    auto a = open(*d.ws.ctx);
+    auto b = open(*other.ctx);
+    for (TFrmCW_CsCheckout *w : {a.get(), b.get()}) {
+        QCOMPARE(w->EdtOpenMoney->text(), QStringLiteral("300.00"));
+        QCOMPARE(w->EdtPayable->text(), QStringLiteral("300.00"));
+        QCOMPARE(w->EdtAccount->text(), QStringLiteral("仓库采购"));
+        w->EdtPaid->setText(QStringLiteral("300.00"));
+    }
+    a->btnPay->click();
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("付款成功!"));
+    const QString afterA = d.state();
+    QCOMPARE(d.supplier(d.m.drinkSupplier, "NowMoney"), Money());
+    b->btnPay->click();
+    QCOMPARE(other.prompter.last(), QStringLiteral("付款失败!"));
+    QVERIFY(b->PaidFlag.isEmpty());
+    QVERIFY(b->isVisible());
+    QCOMPARE(d.state(), afterA);
+    QCOMPARE(d.supplier(d.m.drinkSupplier, "NowMoney"), Money());
+    QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT YeMoney FROM CW_Account WHERE AccountID = 'CKCG'"))),
+             yuan(-300));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutRec WHERE InOutTypeID = 'CGFK'")).toInt(), 1);
+    QCOMPARE(b->EdtOpenMoney->text(), QStringLiteral("0.00"));
+    QCOMPARE(b->bills().rowCount(), 0);
+}
+
+void TestPayables::blankSelectionFlag_data()
+{
+    QTest::addColumn<QVariant>("flag");
+    QTest::newRow("blank") << QVariant(QString());
+    QTest::newRow("null") << QVariant();
+    QTest::newRow("upper case N") << QVariant(QStringLiteral("N"));
+}
+
+// Bills whose selection flag is blank or missing are taken by the totals
+// and by the payment alike: paying the 300.00 shown settles both.
+void TestPayables::blankSelectionFlag()
+{
+    QFETCH(QVariant, flag);
+    PayablesDesk d;
+    d.db().exec(QStringLiteral("UPDATE CK_GoodsChange SET ISDbID = ? WHERE ProviderID = ?"), {flag, d.m.drinkSupplier});
+    QCOMPARE(d.payables().totals(d.m.drinkSupplier).open, yuan(300));
+    const PaymentResult r = d.payables().pay(d.payment(yuan(300)));
+    QCOMPARE(r.outcome, PaymentOutcome::Paid);
+    QCOMPARE(r.billsSettled, 2);
+    QCOMPARE(d.settled(d.first), QStringLiteral("y"));
+    QCOMPARE(d.settled(d.second), QStringLiteral("y"));
+    QCOMPARE(d.paidOn(d.second), yuan(200));
+    QCOMPARE(d.supplier(d.m.drinkSupplier, "NowMoney"), Money());
 }
 
 QTEST_MAIN(TestPayables)

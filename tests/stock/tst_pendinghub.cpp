@@ -41,6 +41,7 @@ struct HubDesk : FinanceDesk
         stockBill(QStringLiteral("01DB0001"), QStringLiteral("DB"), QStringLiteral("01"));
         stockBill(QStringLiteral("01FDBR0001"), QStringLiteral("FDBR"), QStringLiteral("01"));
         stockBill(QStringLiteral("01FDBC0001"), QStringLiteral("FDBC"), QStringLiteral("01"));
+        stockBill(QStringLiteral("01CGDD0001"), QStringLiteral("CGDD"), QStringLiteral("01"));
         record(QStringLiteral("R1"), QStringLiteral("A0001"), QStringLiteral("2024-03-02"), QStringLiteral("n"));
         record(QStringLiteral("R2"), QStringLiteral("A0001"), QStringLiteral("2024-03-03"), QStringLiteral("y"));
         record(QStringLiteral("R3"), CashInOutType::TaoPiao, QStringLiteral("2024-03-04"), QStringLiteral("y"));
@@ -48,6 +49,11 @@ struct HubDesk : FinanceDesk
         record(QStringLiteral("R5"), QStringLiteral("A0001"), QStringLiteral("2024-02-28"), QStringLiteral("n"));
         record(QStringLiteral("R6"), CashInOutType::TaoQuan, QStringLiteral("2024-03-05"), QStringLiteral("y"));
         record(QStringLiteral("L1"), CashInOutType::YGJK, QStringLiteral("2024-03-01"), QStringLiteral("n"));
+        // Sales stamped with a time: the month's last day is in it, the
+        // next month's first day is not.
+        record(QStringLiteral("R7"), CashInOutType::TaoQuan, QStringLiteral("2024-03-31 21:30:00"), QStringLiteral("y"));
+        record(QStringLiteral("R8"), CashInOutType::TaoPiao, QStringLiteral("2024-04-01 00:10:00"), QStringLiteral("y"));
+        record(QStringLiteral("L2"), CashInOutType::YGJK, QStringLiteral("2024-03-31 18:00:00"), QStringLiteral("y"));
         db().exec(QStringLiteral("INSERT INTO HR_LeaveDetail (KqID, EmployeSN, EmployeName, HotelID, CreateDate, StartDate, "
                                  "EndDate, isAudit) VALUES ('Q1', '003', '王五', '01', '2024-03-04', '2024-03-06', "
                                  "'2024-03-07', 'n')"));
@@ -129,8 +135,9 @@ void TestPendingHub::lists_data()
     QTest::newRow("transfers") << "DB" << QStringList{"01DB0001"};
     QTest::newRow("branch transfers together") << "FDDB" << QStringList{"01FDBC0001", "01FDBR0001"};
     QTest::newRow("records of the month, tickets and coupons too")
-        << "CwInOut" << QStringList{"R1", "R2", "R3", "R6"};
-    QTest::newRow("loans of the month") << "EmpInOut" << QStringList{"L1"};
+        << "CwInOut" << QStringList{"R1", "R2", "R3", "R6", "R7"};
+    QTest::newRow("loans of the month") << "EmpInOut" << QStringList{"L1", "L2"};
+    QTest::newRow("open purchase orders") << "CGDD" << QStringList{"01CGDD0001"};
     QTest::newRow("leave") << "EmpBreak" << QStringList{"Q1"};
     QTest::newRow("awards") << "EmpJC" << QStringList{"J1"};
     QTest::newRow("a kind without a list") << "XYZ" << QStringList{};
@@ -166,10 +173,21 @@ void TestPendingHub::hubShowsTheKinds()
     w.TV->setCurrentItem(stockTreeItem(w.TV, QStringLiteral("CwInOut")));
     QVERIFY(w.grid(QStringLiteral("records"))->isVisible());
     QVERIFY(!w.grid(QStringLiteral("purchases"))->isVisible());
-    QCOMPARE(w.currentGrid()->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("备注(客户编号)"));
+    QAbstractItemModel *records = w.currentGrid()->model();
+    QCOMPARE(records->headerData(0, Qt::Horizontal).toString(), QStringLiteral("状态"));
+    QCOMPARE(records->headerData(9, Qt::Horizontal).toString(), QStringLiteral("备注(客户编号)"));
+    // Drafts and audited records of the month alike, each saying which.
+    QStringList states;
+    for (int r = 0; r < records->rowCount(); ++r)
+        states << records->index(r, 0).data().toString();
+    QCOMPARE(states, (QStringList{"草稿", "审核", "审核", "审核", "审核"}));
+    lookAtScreen(&w, QStringLiteral("pending_hub_records"));
+    // The open purchase orders have a grid of their own.
     w.TV->setCurrentItem(stockTreeItem(w.TV, QStringLiteral("CGDD")));
-    QVERIFY(!w.currentGrid());
-    QVERIFY(w.documents().isEmpty());
+    QCOMPARE(w.currentGrid(), w.grid(QStringLiteral("orders")));
+    QVERIFY(w.currentGrid()->isVisible());
+    QCOMPARE(w.documents().size(), 1);
+    QCOMPARE(w.currentGrid()->model()->index(0, 0).data().toString(), QStringLiteral("01CGDD0001"));
 }
 
 // A purchase bill opens in its editor on its number; audited there (here

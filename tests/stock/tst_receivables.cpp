@@ -7,6 +7,7 @@
 #include "core/ui/CodeEdMlt.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/LookupList.h"
+#include "members/OnAccountClients.h"
 #include "members/ui/UntHY_GuazhangCheckout.h"
 #include "stock/Receivables.h"
 #include "stock/ui/StockTrees.h"
@@ -150,6 +151,7 @@ private slots:
     void chargeDialog_data();
     void chargeDialog();
     void chargeDialogRefusals();
+    void clientsSavedByTheRecord();
     void twoCashiersChargeOneClient();
     void receivablesWindow();
     void settlementFromTheList();
@@ -269,6 +271,45 @@ void TestReceivables::chargeDialog()
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first().open(), yuan(balanceAfter - 300));
     }
+}
+
+// A client saved by the on-account client record (which gives it no
+// module code) is a client of the receivables: in the tree, in the charge
+// dialog's list, and charged there. A client of another module is not.
+void TestReceivables::clientsSavedByTheRecord()
+{
+    FinanceDesk d;
+    const HeadOfficeDb ho{d.db(), {}};
+    members::OnAccountClientRecord c =
+        members::newOnAccountClient(d.ws.clock.now(), QStringLiteral("管理员"), d.ws.ctx->session.hotelId());
+    c.WldwID = QStringLiteral("GZ0009");
+    c.UnitName = QStringLiteral("新华公司");
+    QCOMPARE(members::saveOnAccountClient(ho, c, true, {}, {}, c), members::ClientSaveStatus::Saved);
+    d.db().exec(QStringLiteral("INSERT INTO HY_QianYueKF (WldwID, UnitName, GuaZhangMoney, HotelID, MokuanID) VALUES "
+                               "('KF0001', '客房协议', 0, '01', 'KF')"));
+    auto codes = [](const QList<OnAccountClient> &list) {
+        QStringList out;
+        for (const OnAccountClient &x : list)
+            out << x.WldwID;
+        return out;
+    };
+    Receivables r(ho, d.ws.ctx->session, d.ws.clock);
+    QCOMPARE(codes(r.storeClients()), (QStringList{"GZ0001", "GZ0009"}));
+    QCOMPARE(codes(r.allClients()), (QStringList{"GZ0001", "GZ0009"}));
+
+    const int rows = d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt();
+    QList<OnAccountLogRow> charges;
+    TFrmCW_GatheringAdd dlg(*d.ws.ctx);
+    dlg.ChargeDataSet = &charges;
+    shownNow(dlg);
+    chooseClient(dlg, QStringLiteral("新华公司"));
+    dlg.EdtMoney->setText(QStringLiteral("120"));
+    QTest::keyClick(&dlg, Qt::Key_PageDown);
+    QCOMPARE(d.ws.prompter.last(), QStringLiteral("记帐操作成功!"));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt(), rows + 1);
+    QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT GuaZhangMoney FROM HY_QianYueKF WHERE WldwID = 'GZ0009'"))),
+             yuan(120));
+    QCOMPARE(r.openCharges(QDate(2024, 3, 1), QDate(2024, 3, 5), QStringLiteral("GZ0009")).size(), 1);
 }
 
 // Nothing chosen, a client deleted meanwhile, amounts that are not
