@@ -102,10 +102,12 @@ void TestWindowsFit::announcerWithoutTrayInItsCorner()
     announcer::TFrmSelvarn w(PubDM.ADOConn(), SN_Dm.qrySys_LocalConfig, voice, QString(), clock, prompter);
     w.FormCreate(false);
     inside(&w);
-    // In the bottom right corner: away from the desk program's buttons at the top left.
+    // In the top right corner, over the title and operator line of a
+    // maximised desk program, where it has no buttons: not at the bottom,
+    // where its save and exit buttons are.
     const QRect free = w.screen()->availableGeometry();
     QVERIFY(w.geometry().left() > free.center().x());
-    QVERIFY(w.geometry().top() > free.center().y());
+    QVERIFY(w.geometry().bottom() < free.center().y());
 }
 
 // The tests run on an offscreen screen of 1024 x 768.
