@@ -321,7 +321,7 @@ int main(int argc, char **argv)
                     QStringLiteral("ms"), QStringLiteral("60000")});
     args.addOption({QStringLiteral("workdir"), QStringLiteral("Folder for the journals."), QStringLiteral("dir")});
     args.addOption({QStringLiteral("workstation"), QStringLiteral("(internal) store,ws,deadline,journal,aloneOps,recoverMs"),
-                    QStringLiteral("spec")});
+                    QStringLiteral("params")});
     args.process(app);
     if (args.isSet(QStringLiteral("pg")))
         qputenv("LUMBA_TEST_PG", args.value(QStringLiteral("pg")).toUtf8());
