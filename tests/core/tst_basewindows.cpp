@@ -95,27 +95,26 @@ void TestBaseWindows::popupEditorOpensOnItsFirstField()
 {
     TestDb t;
     Workstation ws(t);
+    // An editor with two fields on its first page.
+    auto twoFields = [](TFrmPub_UntPopWin &pop) {
+        pop.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *lay = new QVBoxLayout(pop.TabSheet1);
+        const QPair<QLineEdit *, QLineEdit *> fields{new QLineEdit(pop.TabSheet1), new QLineEdit(pop.TabSheet1)};
+        lay->addWidget(fields.first);
+        lay->addWidget(fields.second);
+        return fields;
+    };
     {
         TFrmPub_UntPopWin pop(*ws.ctx);
-        pop.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *readOnly = new QLineEdit(pop.TabSheet1);
+        const auto [readOnly, name] = twoFields(pop);
         readOnly->setEnabled(false);
-        auto *name = new QLineEdit(pop.TabSheet1);
-        auto *lay = new QVBoxLayout(pop.TabSheet1);
-        lay->addWidget(readOnly);
-        lay->addWidget(name);
         pop.show();
         QVERIFY(QTest::qWaitForWindowActive(&pop));
         QTRY_COMPARE(QApplication::focusWidget(), name);
     }
     {
         TFrmPub_UntPopWin pop(*ws.ctx);
-        pop.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *first = new QLineEdit(pop.TabSheet1);
-        auto *chosen = new QLineEdit(pop.TabSheet1);
-        auto *lay = new QVBoxLayout(pop.TabSheet1);
-        lay->addWidget(first);
-        lay->addWidget(chosen);
+        const auto [first, chosen] = twoFields(pop);
         pop.show();
         chosen->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&pop));
