@@ -54,7 +54,7 @@ if [ -z "$pg_port" ] \
   || ! "${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 \
        >"$pg_dir/initdb.log" 2>&1 \
   || ! "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
-       -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=20 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 -c shared_preload_libraries=citext" \
+       -o "-p $pg_port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_prepared_transactions=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 -c shared_preload_libraries=citext" \
        start >/dev/null; then
   cat "$pg_dir/initdb.log" "$pg_dir/server.log" >&2 2>/dev/null || true
   lumba_pg_stop
