@@ -97,7 +97,7 @@ QPushButton *captionButton(QWidget *parent, const char *name, const QString &cap
     return b;
 }
 
-QLabel *borderlessTitle(QWidget *dialog, const QString &text)
+QLabel *captionStrip(QWidget *dialog, const QString &text)
 {
     auto *title = new QLabel(text, dialog);
     title->setObjectName(QStringLiteral("TitleBar"));
@@ -131,15 +131,15 @@ SaveExitBar addSaveExitBar(QWidget *dialog, QVBoxLayout *layout)
     return buttons;
 }
 
-BorderlessEntryDialog borderlessEntryDialog(QWidget *dialog, const QString &title, const QSize &size)
+EntryDialogParts entryDialog(QWidget *dialog, const QString &title, const QSize &size)
 {
+    // A window without the window manager's frame has no edge against the
+    // list behind it, cannot be moved, and is placed by the program alone:
+    // the dialog keeps the frame the other pop-ups have.
     dialog->setWindowTitle(title);
-    dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
     dialog->resize(size);
-    BorderlessEntryDialog parts;
+    EntryDialogParts parts;
     parts.layout = new QVBoxLayout(dialog);
-    parts.titleBar = borderlessTitle(dialog, title);
-    parts.layout->addWidget(parts.titleBar);
     parts.bar = addSaveExitBar(dialog, parts.layout);
     return parts;
 }

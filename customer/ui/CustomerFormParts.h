@@ -73,8 +73,8 @@ QPushButton *formButton(QWidget *parent, const char *name, const QString &captio
 // A field's caption that opens a picker or a keypad when touched: drawn
 // as an underlined label, out of the focus chain.
 QPushButton *captionButton(QWidget *parent, const char *name, const QString &caption);
-// The caption strip of a dialog without a border (its title bar text).
-QLabel *borderlessTitle(QWidget *dialog, const QString &text);
+// A caption strip across the top of a dialog.
+QLabel *captionStrip(QWidget *dialog, const QString &text);
 
 // The bar of "保存" (SpeedButton4) and "退出" (BtnExit) at the top of an
 // entry dialog, added to its layout.
@@ -85,16 +85,15 @@ struct SaveExitBar
 };
 SaveExitBar addSaveExitBar(QWidget *dialog, QVBoxLayout *layout);
 
-// An entry dialog without a border: `title` as its window title and on its
-// caption strip, `size`, and under the strip the "保存" and "退出" bar. The
-// fields go below in `layout`.
-struct BorderlessEntryDialog
+// An entry dialog framed by the window manager as every other pop-up:
+// `title` on its title bar, `size`, and the "保存" and "退出" bar at the
+// top. The fields go below in `layout`.
+struct EntryDialogParts
 {
     QVBoxLayout *layout = nullptr;
-    QLabel *titleBar = nullptr;
     SaveExitBar bar;
 };
-BorderlessEntryDialog borderlessEntryDialog(QWidget *dialog, const QString &title, const QSize &size);
+EntryDialogParts entryDialog(QWidget *dialog, const QString &title, const QSize &size);
 
 // The search box of the coaching lists: two dates and the card, item and
 // coach fields (exact matches), with "确定" and "关闭".

@@ -39,11 +39,10 @@ TFrmCs_FindCardInfo::TFrmCs_FindCardInfo(AppContext &ctx, QWidget *parent) : TFr
 {
     setObjectName(QStringLiteral("TFrmCs_FindCardInfo"));
     setWindowTitle(QStringLiteral("会员查卡"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setEnterMovesFocus(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    SuiTitleBar = borderlessTitle(this, QStringLiteral("会员查卡--->只有充值卡才能修改密码"));
+    SuiTitleBar = captionStrip(this, QStringLiteral("会员查卡--->只有充值卡才能修改密码"));
     outer->addWidget(SuiTitleBar);
 
     GroupBox2 = new QGroupBox(this);

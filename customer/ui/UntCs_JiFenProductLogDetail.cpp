@@ -34,9 +34,8 @@ TFrmCs_JiFenProductLogDetail::TFrmCs_JiFenProductLogDetail(AppContext &ctx, QWid
     setEscapeCloses(true);
     // Enter does not move the focus in this dialog.
     setEnterMovesFocus(false);
-    const BorderlessEntryDialog frame = borderlessEntryDialog(this, QStringLiteral("积分兑换 "), QSize(620, 600));
+    const EntryDialogParts frame = entryDialog(this, QStringLiteral("积分兑换 "), QSize(620, 600));
     auto *lay = frame.layout;
-    TitleBar = frame.titleBar;
     SpeedButton4 = frame.bar.save;
     BtnExit = frame.bar.exit;
 

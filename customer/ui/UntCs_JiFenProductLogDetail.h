@@ -36,7 +36,6 @@ public:
     QString lastVoucher;
     QString lastFace;
 
-    QLabel *TitleBar = nullptr;
     QLineEdit *EdtCardCode = nullptr;
     QPushButton *btnChoiceClient = nullptr;
     MemberCardReadButtons *cardButtons = nullptr;

@@ -42,9 +42,8 @@ TFrmCs_XfSelfTeacherDetail::TFrmCs_XfSelfTeacherDetail(AppContext &ctx, QWidget 
 {
     setObjectName(QStringLiteral("TFrmCs_XfSelfTeacherDetail"));
     setEscapeCloses(true);
-    const BorderlessEntryDialog frame = borderlessEntryDialog(this, QStringLiteral("消费私教"), QSize(760, 600));
+    const EntryDialogParts frame = entryDialog(this, QStringLiteral("消费私教"), QSize(760, 600));
     auto *lay = frame.layout;
-    TitleBar = frame.titleBar;
     SpeedButton4 = frame.bar.save;
     BtnExit = frame.bar.exit;
 

@@ -29,7 +29,6 @@ public:
     bool Saved = false;
     QString lastVoucher;
 
-    QLabel *TitleBar = nullptr;
     QLineEdit *EdtCardCode = nullptr;
     QPushButton *btnChoiceClient = nullptr;
     MemberCardReadButtons *cardButtons = nullptr;

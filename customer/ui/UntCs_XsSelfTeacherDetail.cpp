@@ -34,9 +34,8 @@ TFrmCs_XsSelfTeacherDetail::TFrmCs_XsSelfTeacherDetail(AppContext &ctx, QWidget 
 {
     setObjectName(QStringLiteral("TFrmCs_XsSelfTeacherDetail"));
     setEscapeCloses(true);
-    const BorderlessEntryDialog frame = borderlessEntryDialog(this, QStringLiteral("购买私教"), QSize(700, 560));
+    const EntryDialogParts frame = entryDialog(this, QStringLiteral("购买私教"), QSize(700, 560));
     auto *lay = frame.layout;
-    TitleBar = frame.titleBar;
     SpeedButton4 = frame.bar.save;
     BtnExit = frame.bar.exit;
 

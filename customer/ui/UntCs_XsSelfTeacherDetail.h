@@ -28,7 +28,6 @@ public:
     bool Saved = false;
     QString lastVoucher;
 
-    QLabel *TitleBar = nullptr;
     QLineEdit *EdtCardCode = nullptr;
     QPushButton *btnChoiceClient = nullptr;
     MemberCardReadButtons *cardButtons = nullptr;

@@ -27,7 +27,6 @@ namespace lumba::members {
 TFrmQT_ReduceJiCiCardTimes::TFrmQT_ReduceJiCiCardTimes(AppContext &ctx, QWidget *parent) : TFrmPub_UntLogoForm(ctx, parent)
 {
     setWindowTitle(QStringLiteral("次卡手工扣减次数"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setEnterMovesFocus(false);
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

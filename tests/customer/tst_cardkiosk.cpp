@@ -175,7 +175,10 @@ void TestCardKiosk::linesBySearch()
     auto w = kiosk();
     QVERIFY(w);
     QCOMPARE(w->SuiTitleBar->text(), QStringLiteral("会员查卡--->只有充值卡才能修改密码"));
-    QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    // Framed by the window manager as the other pop-ups, under its title.
+    QVERIFY(!(w->windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(w->windowFlags() & Qt::Dialog);
+    QCOMPARE(w->windowTitle(), QStringLiteral("会员查卡"));
     search(*w, QStringLiteral("F0001"));
     const QStringList stored{"  发 卡 店:01", "", "  卡 类 型:金卡", "", "  持 卡 人:张三", "", "  发卡日期:2024-01-01", "",
                              "  卡中积分:100", "", "  卡折扣率:0.9", "", "  卡中余额:1000", "", "  有效日期:2025-01-01", ""};

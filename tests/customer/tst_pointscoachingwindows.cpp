@@ -14,10 +14,13 @@
 #include "customer/ui/UntCs_XsSelfTeacher.h"
 #include "customer/ui/UntCs_XsSelfTeacherDetail.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/TouchStyle.h"
 #include "tests/customer/RedemptionDesk.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/hr/ScreenDriver.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -142,6 +146,9 @@ private slots:
     void hourAndAHalfAtACentOdd();
     void malformedDayStartEndsTheProgram_data();
     void malformedDayStartEndsTheProgram();
+    void entryDialogsFramedAsThePopUps_data();
+    void entryDialogsFramedAsThePopUps();
+    void redemptionKindListOpensUnderItsField();
 };
 
 void TestPointsCoachingWindows::cashOntoAStoredValueCard()
@@ -505,6 +512,90 @@ void TestPointsCoachingWindows::malformedDayStartEndsTheProgram()
     // the tests that follow.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+using DialogMaker = std::function<TFrmPub_UntLogoForm *(AppContext &, QWidget *)>;
+Q_DECLARE_METATYPE(DialogMaker)
+
+void TestPointsCoachingWindows::entryDialogsFramedAsThePopUps_data()
+{
+    QTest::addColumn<DialogMaker>("make");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("points redemption")
+        << DialogMaker([](AppContext &c, QWidget *p) { return new TFrmCs_JiFenProductLogDetail(c, p); })
+        << QStringLiteral("积分兑换 ");
+    QTest::newRow("coaching sale")
+        << DialogMaker([](AppContext &c, QWidget *p) { return new TFrmCs_XsSelfTeacherDetail(c, p); })
+        << QStringLiteral("购买私教");
+    QTest::newRow("coaching use")
+        << DialogMaker([](AppContext &c, QWidget *p) { return new TFrmCs_XfSelfTeacherDetail(c, p); })
+        << QStringLiteral("消费私教");
+}
+
+// The entry dialogs opened from their lists are dialogs of the list's
+// window, framed by the window manager (its title bar carries the title),
+// modal while they run, and kept inside the screen as the other pop-ups.
+void TestPointsCoachingWindows::entryDialogsFramedAsThePopUps()
+{
+    QFETCH(DialogMaker, make);
+    QFETCH(QString, title);
+    ws().db().exec(QStringLiteral("INSERT INTO CY_DishDetail (DishSN, DishName, Price, isSelfTeacher, isStop) "
+                                  "VALUES ('J01', '私教健身', 200, 'y', 'n')"));
+    QWidget list;
+    list.resize(1024, 700);
+    list.show();
+    std::unique_ptr<TFrmPub_UntLogoForm> w(make(*ws().ctx, &list));
+    QVERIFY(w->isWindow());
+    QCOMPARE(w->windowType(), Qt::Dialog);
+    QVERIFY(!(w->windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->parentWidget(), &list);
+    bool modal = false;
+    QString fits;
+    QTimer::singleShot(0, w.get(), [&] {
+        modal = QApplication::activeModalWidget() == w.get() && w->isModal();
+        fits = screenFitProblem(w.get(), title);
+        w->reject();
+    });
+    w->ShowModal();
+    QVERIFY(modal);
+    QCOMPARE(fits, QString());
+    QVERIFY(!w->isVisible());
+}
+
+// The kind list opens as a plain list right under its field, as wide as
+// the field, and choosing in it switches the gift and cash boxes; twice.
+void TestPointsCoachingWindows::redemptionKindListOpensUnderItsField()
+{
+    const QString sheet = qApp->styleSheet();
+    applyTouchStyle(*qApp);
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(sheet); });
+    QWidget list;
+    list.resize(1024, 700);
+    list.show();
+    TFrmCs_JiFenProductLogDetail w(*ws().ctx, &list);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QComboBox *kind = w.EdtOperateMode;
+    for (int choice : {1, 0}) {
+        kind->showPopup();
+        QWidget *popup = kind->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QPoint fieldBottomLeft = kind->mapToGlobal(QPoint(0, kind->height()));
+        const QRect at = popup->geometry();
+        QVERIFY2(qAbs(at.top() - fieldBottomLeft.y()) <= 2 && qAbs(at.left() - fieldBottomLeft.x()) <= 2,
+                 qPrintable(QStringLiteral("list at %1,%2, field's bottom left at %3,%4")
+                                .arg(at.left()).arg(at.top()).arg(fieldBottomLeft.x()).arg(fieldBottomLeft.y())));
+        QVERIFY(at.width() >= kind->width() - 2);
+        QCOMPARE(kind->view()->model()->rowCount(), 2);
+        const QModelIndex row = kind->view()->model()->index(choice, 0);
+        QTest::mouseClick(kind->view()->viewport(), Qt::LeftButton, {}, kind->view()->visualRect(row).center());
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(kind->currentIndex(), choice);
+        QCOMPARE(w.GCardBox->isVisible(), choice == 1);
+        QCOMPARE(w.GGoodsBox->isVisible(), choice == 0);
+    }
 }
 
 QTEST_MAIN(TestPointsCoachingWindows)

@@ -322,6 +322,9 @@ void TestMemberSwipeWindows::deductionTyping()
     FitnessDesk d;
     auto w = d.open<TFrmQT_ReduceJiCiCardTimes>();
     QCOMPARE(w->windowTitle(), QStringLiteral("次卡手工扣减次数"));
+    // A dialog framed by the window manager, as the other pop-ups.
+    QCOMPARE(w->windowType(), Qt::Dialog);
+    QVERIFY(!(w->windowFlags() & Qt::FramelessWindowHint));
     w->EdtCardID->setFocus();
     QTest::keyClicks(w->EdtCardID, QStringLiteral("F0004"));
     d.ws.clock.advanceMs(ms);
