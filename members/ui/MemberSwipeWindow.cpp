@@ -90,6 +90,8 @@ MemberSwipeWindow::MemberSwipeWindow(AppContext &ctx, EntranceListKind list, con
     : TFrmPub_UntLogoForm(ctx, parent), m_list(list), m_dialogs(std::make_unique<SwipeDialogs>())
 {
     setEnterMovesFocus(false);
+    // "Esc 退出": Esc reaches the window's own keys, wherever the focus is.
+    setEscapeCloses(true);
     m_player = [this](const QString &path) {
         // Played while the window goes on; a missing file plays nothing.
         if (!QFile::exists(path))

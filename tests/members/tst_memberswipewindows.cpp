@@ -127,6 +127,7 @@ private slots:
     void icReaderNotSetUp();
     void refreshWaitsWhileBusy();
     void exitSwipe();
+    void escapeLeavesBothWindows();
     void deductionTyping_data();
     void deductionTyping();
     void deductionWithoutLookup();
@@ -303,6 +304,24 @@ void TestMemberSwipeWindows::exitSwipe()
     d.swipe(*w, QString());
     QCOMPARE(w->LabelCardError->text(), QStringLiteral("请刷卡"));
     QCOMPARE(d.sounds.last(), QStringLiteral("无效卡.wav"));
+}
+
+// "Esc 退出": Esc in the card field closes the entrance and the exit
+// window, opened again each time.
+void TestMemberSwipeWindows::escapeLeavesBothWindows()
+{
+    FitnessDesk d;
+    for (int round = 0; round < 2; ++round) {
+        auto in = d.open<TFrmQT_MemberShuKaEnter>();
+        QCOMPARE(in->BtnExit->text(), QStringLiteral("Esc 退出"));
+        in->EdtMemberCode->setFocus();
+        QTest::keyClick(in->EdtMemberCode, Qt::Key_Escape);
+        QVERIFY(!in->isVisible());
+        auto out = d.open<TFrmQT_MemberShuKaLeave>();
+        out->EdtMemberCode->setFocus();
+        QTest::keyClick(out->EdtMemberCode, Qt::Key_Escape);
+        QVERIFY(!out->isVisible());
+    }
 }
 
 // A number typed by hand counts when its Enter comes within 300 ms of its
