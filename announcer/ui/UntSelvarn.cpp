@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumba::announcer {
 
@@ -134,6 +138,7 @@ void TFrmSelvarn::FormCreate(bool trayAvailable)
             b->setMinimumSize(0, 32);
         showSoundProblem();
         adjustSize();
+        fitTitle();
         placeInScreenTopRight(this);
         show();
         // Placed again once the window manager has framed it, by the frame
@@ -142,6 +147,23 @@ void TFrmSelvarn::FormCreate(bool trayAvailable)
         return;
     }
     showSoundProblem();
+}
+
+void TFrmSelvarn::fitTitle()
+{
+    // The title bar shows the caption and, after it, the program's name, in
+    // a bold font beside the frame's icon and buttons. Three buttons in a
+    // row are narrower than that, and a window manager shortens a title
+    // that does not fit. The window takes the width of its whole title, but
+    // never more than the corner it stands in over a maximised main program
+    // at 1024 pixels (right of that program's last tool button) allows.
+    constexpr int kFrameIconAndButtons = 110;
+    constexpr int kWidestCorner = 290;
+    QFont bold = font();
+    bold.setBold(true);
+    const QString title = windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    const int wanted = QFontMetrics(bold).horizontalAdvance(title) + kFrameIconAndButtons;
+    setMinimumWidth(std::min(kWidestCorner, std::max(minimumSizeHint().width(), wanted)));
 }
 
 void TFrmSelvarn::showSoundProblem()

@@ -55,6 +55,8 @@ public:
     // Why no sound can be heard on this PC; hidden while it can.
     QLabel *lblSoundProblem = nullptr;
     void showSoundProblem();
+    // Without a tray: wide enough for the caption in the title bar.
+    void fitTitle();
     QPushButton *btnConfig = nullptr;
     QPushButton *btnExit = nullptr;
     QPushButton *btnStop = nullptr;

@@ -812,6 +812,10 @@ void TFrmMz_CheckOut::showState()
     }
     if (m_pole)
         m_pole->showAmountDue(s.EdtRealMoney.toString(2));
+    // A bill preview on show follows the bill: a payment or a discount made
+    // while it is the page in front is in it at once, not only at the next F3.
+    if (pgcBill->currentWidget() == tbPrint && !s.isLoading)
+        previewBill();
 }
 
 void TFrmMz_CheckOut::focusControl(const QString &name)

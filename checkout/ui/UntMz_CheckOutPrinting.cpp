@@ -64,9 +64,11 @@ void TFrmMz_CheckOut::SetReportValues()
 
 void TFrmMz_CheckOut::LoadBillReport(bool show)
 {
-    // The preview and the report start empty: what is shown and printed
-    // always comes from the template file.
-    frPrv->clear();
+    // The report starts empty, and so does the preview when the bill is to
+    // be shown again: what is shown and printed always comes from the
+    // template file. A report made for printing leaves the preview as it is.
+    if (show)
+        frPrv->clear();
     m_billReport.reset();
     if (!m_session)
         return;

@@ -17,6 +17,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +32,8 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace lumba;
 using namespace lumba::announcer;
@@ -327,8 +332,21 @@ void TestSelvarn::windowSaysWhyNothingCanBeHeard()
     Station s(t, QStringLiteral("RESTPC1"), m_folder);
     TFrmSelvarn &w = *s.window;
     s.voice.problem = kNoSoundOutput;
+    // The program's name follows the caption in the title bar.
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("上钟提醒"));
+    const auto restoreName = qScopeGuard([&] { QGuiApplication::setApplicationDisplayName(displayName); });
     w.FormCreate(false);
     QVERIFY(w.lblSoundProblem->isVisible());
+    // The whole title fits: the window is as wide as the caption and the
+    // program's name in bold beside the frame's icon and buttons, up to the
+    // corner's 290 pixels.
+    QFont bold = w.font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("语音提醒技师上钟 — 上钟提醒"));
+    QVERIFY2(w.width() >= std::min(290, titleWidth + 110), qPrintable(QStringLiteral("%1 for %2").arg(w.width()).arg(titleWidth)));
+    QVERIFY2(w.width() <= 290, qPrintable(QString::number(w.width())));
+    const int wide = w.width();
     QCOMPARE(w.lblSoundProblem->text(), kNoSoundOutput);
     QCOMPARE(kNoSoundOutput, QStringLiteral("无法播放语音:本机没有声卡或声音服务"));
     // One line: the window stays low enough for its corner.
@@ -339,6 +357,7 @@ void TestSelvarn::windowSaysWhyNothingCanBeHeard()
     s.voice.problem.clear();
     w.WaiterOnDutyTimerTimer();
     QVERIFY(!w.lblSoundProblem->isVisible());
+    QCOMPARE(w.width(), wide); // the title still fits without the line
     s.voice.problem = kNoSpeechEngine;
     w.WaiterOnDutyTimerTimer();
     QVERIFY(w.lblSoundProblem->isVisible());

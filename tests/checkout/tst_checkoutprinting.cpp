@@ -567,6 +567,61 @@ private slots:
         }
     }
 
+    // The preview in front follows the bill: an amount received and a
+    // surcharge, both entered, show without another F3; a bill printed meanwhile
+    // leaves the preview standing. A preview page behind the line page is
+    // not rendered at every change, and fills again when chosen.
+    void previewFollowsTheBill()
+    {
+        shipReportFolder();
+        setLocal(QStringLiteral("ReportFormat"), QStringLiteral("58"));
+        const QString bill = addOneHandBill(QStringLiteral("KP8"));
+        for (int opening = 0; opening < 2; ++opening) {
+            TFrmMz_CheckOut &w = open(bill);
+            QLineEdit *accept = w.edit(QStringLiteral("EdtAcceptMoney"));
+            QTest::keyClick(accept, Qt::Key_F3);
+            QCOMPARE(w.pgcBill->currentWidget(), w.tbPrint);
+            QVERIFY2(w.frPrv->toPlainText().contains(QStringLiteral("98.00")), qPrintable(w.frPrv->toPlainText()));
+            QVERIFY2(!w.frPrv->toPlainText().contains(QStringLiteral("150.00")), qPrintable(w.frPrv->toPlainText()));
+
+            // Typed in and entered, as the cashier does.
+            accept->setText(QStringLiteral("150.00"));
+            QTest::keyClick(accept, Qt::Key_Return);
+            QCOMPARE(w.pgcBill->currentWidget(), w.tbPrint);
+            QVERIFY2(w.frPrv->toPlainText().contains(QStringLiteral("150.00")), qPrintable(w.frPrv->toPlainText()));
+            QVERIFY2(w.frPrv->toPlainText().contains(QStringLiteral("52.00")), qPrintable(w.frPrv->toPlainText())); // change
+
+            // A surcharge raises the amount due.
+            QLineEdit *append = w.edit(QStringLiteral("dbAppendMoney"));
+            append->setText(QStringLiteral("10"));
+            QTest::keyClick(append, Qt::Key_Return);
+            QCOMPARE(w.session()->EdtRealMoney.toString(2), QStringLiteral("108.00"));
+            QVERIFY2(w.frPrv->toPlainText().contains(QStringLiteral("108.00")), qPrintable(w.frPrv->toPlainText()));
+
+            // The provisional bill printed: the preview still shows the bill.
+            const QString shown = w.frPrv->toPlainText();
+            QVERIFY(w.PrintBill(QStringLiteral("Print")));
+            QCOMPARE(pdfs().size(), opening + 1);
+            QCOMPARE(w.frPrv->toPlainText(), shown);
+
+            // Behind the line page the preview waits for its tab.
+            w.pgcBill->setCurrentWidget(w.tbItemDetail);
+            w.frPrv->clear();
+            accept->setText(QStringLiteral("160.00"));
+            QTest::keyClick(accept, Qt::Key_Return);
+            QVERIFY(w.frPrv->toPlainText().trimmed().isEmpty());
+            w.pgcBill->setCurrentWidget(w.tbPrint);
+            QVERIFY2(w.frPrv->toPlainText().contains(QStringLiteral("160.00")), qPrintable(w.frPrv->toPlainText()));
+            QCOMPARE(prompter().texts(), QStringList());
+            if (const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QTest::qWait(300);
+                w.grab().save(QDir(dir).filePath(QStringLiteral("checkout_preview_follows_%1.png").arg(opening)));
+            }
+            w.close();
+            m_window.reset();
+        }
+    }
+
     // The provisional bill ("印暂结单") is named and titled as one, and
     // shows neither a settle time nor a change below 0; typed in above the
     // amount due, its change shows.

@@ -108,6 +108,9 @@ void TestWindowsFit::announcerWithoutTrayInItsCorner()
     const QRect free = w.screen()->availableGeometry();
     QVERIFY(w.geometry().left() > free.center().x());
     QVERIFY(w.geometry().bottom() < free.center().y());
+    // Wide enough for its title, and still right of the main program's last
+    // tool button ("系统", which ends at about 726 pixels).
+    QVERIFY2(w.frameGeometry().left() > 726, qPrintable(QString::number(w.frameGeometry().left())));
 }
 
 // The tests run on an offscreen screen of 1024 x 768.
