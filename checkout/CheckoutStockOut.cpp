@@ -29,9 +29,20 @@ void inBatches(const QList<T> &items, F each)
         each(items.mid(from, kRowsPerWrite));
 }
 
-QString textCast(const Db &db)
+// The condition that matches a line of the bill (the last value bound) to
+// a row of the list "v" by its key, for the batched line writes. The keys
+// are those just read from the lines, as stored. On PostgreSQL they are
+// compared as plain text among the bill's lines, which its index finds:
+// CITEXT's comparison lowers both sides every time, and the plan of the
+// join rests on the line table's statistics, which lag behind a table that
+// filled since they were last gathered; with a table taken for a few rows,
+// a plan that compares every line of the table with every row of the list
+// costs tens of milliseconds at a hundred lines, whereas the bill's lines
+// compared as text cost little in any plan.
+QString billLineByKey(const Db &db)
 {
-    return db.isPostgres() ? QStringLiteral("CITEXT") : QStringLiteral("TEXT");
+    return db.isPostgres() ? QStringLiteral("CY_BuyDish.KTSN = ? AND CAST(CY_BuyDish.BuyItemLsh AS TEXT) = v.column1")
+                           : QStringLiteral("CY_BuyDish.KTSN = ? AND CY_BuyDish.BuyItemLsh = v.column1");
 }
 
 // a * b / c, exactly, rounded half away from zero (all raw ten-thousandths
@@ -107,25 +118,22 @@ GoodsStockOutResult GoodsStockOut(Db &store, CheckoutSession &s, const OperatorS
         double agioRate = 1;
     };
     QList<Line> lines;
-    {
-        QSqlQuery q = store.exec(QStringLiteral("SELECT BuyItemLsh, DishTypeFlag, DishSN, WarehouseID, ParentBuyItemSN, "
-                                                "isItemOfSet, isCheckOut, Number, Price, AgioRate FROM CY_BuyDish "
-                                                "WHERE KTSN = ? AND isCancel = 'n' ORDER BY ShowOrder, BuyItemLsh"),
-                                 {s.KTSN});
-        while (q.next()) {
-            Line l;
-            l.lsh = q.value(0).toString();
-            l.kind = q.value(1).toString().trimmed();
-            l.dishSn = q.value(2).toString();
-            l.warehouseId = q.value(3).toString();
-            l.parent = q.value(4).toString();
-            l.part = isYes(q.value(5).toString());
-            l.settled = !sameCode(q.value(6).toString(), QStringLiteral("n"));
-            l.number = q.value(7).toDouble();
-            l.price = Money::fromVariant(q.value(8));
-            l.agioRate = q.value(9).isNull() ? 1 : q.value(9).toDouble();
-            lines << l;
-        }
+    for (const QSqlRecord &r : store.rows(QStringLiteral("SELECT BuyItemLsh, DishTypeFlag, DishSN, WarehouseID, ParentBuyItemSN, "
+                                                         "isItemOfSet, isCheckOut, Number, Price, AgioRate FROM CY_BuyDish "
+                                                         "WHERE KTSN = ? AND isCancel = 'n' ORDER BY ShowOrder, BuyItemLsh"),
+                                          {s.KTSN})) {
+        Line l;
+        l.lsh = r.value(0).toString();
+        l.kind = r.value(1).toString().trimmed();
+        l.dishSn = r.value(2).toString();
+        l.warehouseId = r.value(3).toString();
+        l.parent = r.value(4).toString();
+        l.part = isYes(r.value(5).toString());
+        l.settled = !sameCode(r.value(6).toString(), QStringLiteral("n"));
+        l.number = r.value(7).toDouble();
+        l.price = Money::fromVariant(r.value(8));
+        l.agioRate = r.value(9).isNull() ? 1 : r.value(9).toDouble();
+        lines << l;
     }
     QHash<QString, QList<int>> partsOf; // set line key -> its parts, in line order
     for (int i = 0; i < lines.size(); ++i)
@@ -152,8 +160,7 @@ GoodsStockOutResult GoodsStockOut(Db &store, CheckoutSession &s, const OperatorS
         }
     }
     if (!spreadLines.isEmpty()) {
-        const QString row = QStringLiteral("(CAST(? AS %1), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC))")
-                                .arg(textCast(store));
+        const QString row = QStringLiteral("(CAST(? AS TEXT), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC))");
         inBatches(spreadLines, [&](const QList<int> &batch) {
             QStringList rows;
             QVariantList params;
@@ -163,10 +170,10 @@ GoodsStockOutResult GoodsStockOut(Db &store, CheckoutSession &s, const OperatorS
                 params << l.lsh << Money::fromDouble(l.number).toVariant() << l.price.toVariant()
                        << Money::fromDouble(l.agioRate).toVariant();
             }
+            params << s.KTSN;
             store.exec(QStringLiteral("UPDATE CY_BuyDish SET Number = v.column2, Price = v.column3, AgioRate = v.column4 "
-                                      "FROM (VALUES %1) AS v WHERE CY_BuyDish.BuyItemLsh = v.column1 "
-                                      "AND CY_BuyDish.isCancel = 'n'")
-                           .arg(rows.join(QStringLiteral(", "))),
+                                      "FROM (VALUES %1) AS v WHERE %2 AND CY_BuyDish.isCancel = 'n'")
+                           .arg(rows.join(QStringLiteral(", ")), billLineByKey(store)),
                        params);
         });
     }
@@ -216,22 +223,22 @@ void CalWaiterTc(Db &store, CheckoutSession &s, const WaiterTcSettings &settings
     };
     QList<Line> lines;
     QList<dispatch::CommissionRequest> asks;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT L.BuyItemLsh, L.DishSN, L.WaiterCode, L.OldShift, L.NowShift, L.AgioRate, "
-                                            "L.isItemOfSet, S.DishSN FROM CY_BuyDish L "
-                                            "LEFT JOIN CY_BuyDish S ON S.BuyItemLsh = L.ParentBuyItemSN AND L.isItemOfSet = 'y' "
-                                            "WHERE L.KTSN = ? AND L.isCancel = 'n' AND L.isNeedWaiter = 'y' AND L.isAgio = 'y' "
-                                            "ORDER BY L.ShowOrder, L.BuyItemLsh"),
-                             {s.KTSN});
-    while (q.next()) {
+    for (const QSqlRecord &row : store.rows(QStringLiteral("SELECT L.BuyItemLsh, L.DishSN, L.WaiterCode, L.OldShift, L.NowShift, "
+                                                         "L.AgioRate, L.isItemOfSet, S.DishSN FROM CY_BuyDish L "
+                                                         "LEFT JOIN CY_BuyDish S ON S.BuyItemLsh = L.ParentBuyItemSN "
+                                                         "AND L.isItemOfSet = 'y' "
+                                                         "WHERE L.KTSN = ? AND L.isCancel = 'n' AND L.isNeedWaiter = 'y' "
+                                                         "AND L.isAgio = 'y' ORDER BY L.ShowOrder, L.BuyItemLsh"),
+                                          {s.KTSN})) {
         dispatch::CommissionRequest r;
-        r.item.kind = isYes(q.value(6).toString()) ? dispatch::CommissionItemKind::SetPart : dispatch::CommissionItemKind::Single;
-        r.item.itemId = q.value(1).toString();
-        r.item.setId = q.value(7).toString();
-        r.waiterCode = q.value(2).toString();
-        r.oldShift = q.value(3).toString().trimmed();
-        r.nowShift = q.value(4).toString().trimmed();
+        r.item.kind = isYes(row.value(6).toString()) ? dispatch::CommissionItemKind::SetPart : dispatch::CommissionItemKind::Single;
+        r.item.itemId = row.value(1).toString();
+        r.item.setId = row.value(7).toString();
+        r.waiterCode = row.value(2).toString();
+        r.oldShift = row.value(3).toString().trimmed();
+        r.nowShift = row.value(4).toString().trimmed();
         asks << r;
-        lines << Line{q.value(0).toString(), q.value(5).isNull() ? Money::fromYuan(1) : Money::fromVariant(q.value(5))};
+        lines << Line{row.value(0).toString(), row.value(5).isNull() ? Money::fromYuan(1) : Money::fromVariant(row.value(5))};
     }
     if (lines.isEmpty())
         return;
@@ -239,7 +246,7 @@ void CalWaiterTc(Db &store, CheckoutSession &s, const WaiterTcSettings &settings
     QList<int> all;
     for (int i = 0; i < lines.size(); ++i)
         all << i;
-    const QString row = QStringLiteral("(CAST(? AS %1), CAST(? AS NUMERIC))").arg(textCast(store));
+    const QString row = QStringLiteral("(CAST(? AS TEXT), CAST(? AS NUMERIC))");
     inBatches(all, [&](const QList<int> &batch) {
         QStringList rows;
         QVariantList params;
@@ -248,9 +255,10 @@ void CalWaiterTc(Db &store, CheckoutSession &s, const WaiterTcSettings &settings
             params << lines.at(i).lsh
                    << discountedCommission(commissions.at(i), settings.WaiterTcRate, lines.at(i).rate).toVariant();
         }
+        params << s.KTSN;
         store.exec(QStringLiteral("UPDATE CY_BuyDish SET WaiterPayMoney = v.column2 FROM (VALUES %1) AS v "
-                                  "WHERE CY_BuyDish.BuyItemLsh = v.column1 AND CY_BuyDish.isCancel = 'n'")
-                       .arg(rows.join(QStringLiteral(", "))),
+                                  "WHERE %2 AND CY_BuyDish.isCancel = 'n'")
+                       .arg(rows.join(QStringLiteral(", ")), billLineByKey(store)),
                    params);
     });
 }

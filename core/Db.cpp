@@ -535,8 +535,24 @@ QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &params)
 {
     QSqlQuery &q = run(sql, params);
     QList<QSqlRecord> out;
-    while (q.next())
-        out.append(q.record());
+    // The driver builds a record's fields (names, types, the table each
+    // comes from) anew for every row it is asked for; they are the same for
+    // every row of a result, so they are built once and each row only sets
+    // its values into a copy.
+    QSqlRecord fields;
+    int columns = -1;
+    while (q.next()) {
+        if (columns < 0) {
+            fields = q.record();
+            columns = int(fields.count());
+            out.append(fields);
+            continue;
+        }
+        QSqlRecord r = fields;
+        for (int i = 0; i < columns; ++i)
+            r.setValue(i, q.value(i));
+        out.append(r);
+    }
     q.finish();
     return out;
 }

@@ -173,26 +173,26 @@ QList<Money> CalcWaiterCommissions(Db &db, const QList<CommissionRequest> &reque
     // Items: the first row of each, as the single reading takes it.
     QHash<QString, Amounts> single;
     inChunks(singles, [&](const QStringList &chunk) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT DishSN, %1 FROM CY_DishDetail WHERE DishSN IN (%2)")
-                                  .arg(singleColumns().join(QStringLiteral(", ")), placeholders(chunk.size())),
-                              QVariantList(chunk.begin(), chunk.end()));
-        while (q.next()) {
-            const QString key = folded(q.value(0).toString());
+        const QList<QSqlRecord> found = db.rows(QStringLiteral("SELECT DishSN, %1 FROM CY_DishDetail WHERE DishSN IN (%2)")
+                                                    .arg(singleColumns().join(QStringLiteral(", ")), placeholders(chunk.size())),
+                                                QVariantList(chunk.begin(), chunk.end()));
+        for (const QSqlRecord &r : found) {
+            const QString key = folded(r.value(0).toString());
             if (!single.contains(key))
-                single.insert(key, amountsOf(q.record(), 1, singleColumns()));
+                single.insert(key, amountsOf(r, 1, singleColumns()));
         }
     });
     // Set parts: by set and item, and the first set by code for each item.
     QHash<QString, Amounts> partOfSet, partFirst;
     inChunks(parts, [&](const QStringList &chunk) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT TaoCaiID, ItemID, %1 FROM CY_TaoCaiDetail WHERE ItemTypeFlg = 'NOR' "
-                                             "AND ItemID IN (%2) ORDER BY TaoCaiID")
-                                  .arg(setPartColumns().join(QStringLiteral(", ")), placeholders(chunk.size())),
-                              QVariantList(chunk.begin(), chunk.end()));
-        while (q.next()) {
-            const QString item = folded(q.value(1).toString());
-            const Amounts a = amountsOf(q.record(), 2, setPartColumns());
-            const QString bySet = folded(q.value(0).toString()) + QLatin1Char('\n') + item;
+        const QList<QSqlRecord> found = db.rows(QStringLiteral("SELECT TaoCaiID, ItemID, %1 FROM CY_TaoCaiDetail "
+                                                               "WHERE ItemTypeFlg = 'NOR' AND ItemID IN (%2) ORDER BY TaoCaiID")
+                                                    .arg(setPartColumns().join(QStringLiteral(", ")), placeholders(chunk.size())),
+                                                QVariantList(chunk.begin(), chunk.end()));
+        for (const QSqlRecord &r : found) {
+            const QString item = folded(r.value(1).toString());
+            const Amounts a = amountsOf(r, 2, setPartColumns());
+            const QString bySet = folded(r.value(0).toString()) + QLatin1Char('\n') + item;
             if (!partOfSet.contains(bySet))
                 partOfSet.insert(bySet, a);
             if (!partFirst.contains(item))
@@ -204,17 +204,17 @@ QList<Money> CalcWaiterCommissions(Db &db, const QList<CommissionRequest> &reque
     const bool levels = !requests.isEmpty() && DispatchSettings::read(db).isWaiterLevelTc();
     if (levels) {
         inChunks(waiters, [&](const QStringList &chunk) {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT E.EmployeSN, L.ItemCode, L.SvrShiftID, L.LevelMoney "
-                                                 "FROM SN_WaiterLevelTcDetail L, HR_Employe E "
-                                                 "WHERE E.EmployeSN IN (%1) AND L.WaiterLevelID = E.WaiterLevelID "
-                                                 "ORDER BY L.ShowOrder")
-                                      .arg(placeholders(chunk.size())),
-                                  QVariantList(chunk.begin(), chunk.end()));
-            while (q.next()) {
-                const QString key = folded(q.value(0).toString()) + QLatin1Char('\n') + folded(q.value(1).toString())
-                                    + QLatin1Char('\n') + folded(q.value(2).toString());
+            const QList<QSqlRecord> found = db.rows(QStringLiteral("SELECT E.EmployeSN, L.ItemCode, L.SvrShiftID, L.LevelMoney "
+                                                                   "FROM SN_WaiterLevelTcDetail L, HR_Employe E "
+                                                                   "WHERE E.EmployeSN IN (%1) "
+                                                                   "AND L.WaiterLevelID = E.WaiterLevelID ORDER BY L.ShowOrder")
+                                                        .arg(placeholders(chunk.size())),
+                                                    QVariantList(chunk.begin(), chunk.end()));
+            for (const QSqlRecord &r : found) {
+                const QString key = folded(r.value(0).toString()) + QLatin1Char('\n') + folded(r.value(1).toString())
+                                    + QLatin1Char('\n') + folded(r.value(2).toString());
                 if (!bonus.contains(key))
-                    bonus.insert(key, Money::fromVariant(q.value(3)));
+                    bonus.insert(key, Money::fromVariant(r.value(3)));
             }
         });
     }

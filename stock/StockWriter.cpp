@@ -64,20 +64,21 @@ void StockWriter::lockGoods(const QStringList &goodsIds, bool totals)
     const QString lockClause = m_db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     inBatches(ids, [&](const QList<QString> &batch) {
         QVariantList params(batch.begin(), batch.end());
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID, RealNumber, NowAvgPrice, SumMoney, NowBuyPrice, LowerPrice, "
-                                               "HighPrice, ChengBen FROM CK_Goods WHERE GoodsID IN (%1) ORDER BY GoodsID%2")
-                                    .arg(placeholders(int(batch.size())), lockClause),
-                                params);
-        while (q.next()) {
+        const QList<QSqlRecord> found =
+            m_db.rows(QStringLiteral("SELECT GoodsID, RealNumber, NowAvgPrice, SumMoney, NowBuyPrice, LowerPrice, "
+                                     "HighPrice, ChengBen FROM CK_Goods WHERE GoodsID IN (%1) ORDER BY GoodsID%2")
+                          .arg(placeholders(int(batch.size())), lockClause),
+                      params);
+        for (const QSqlRecord &r : found) {
             GoodsRow g;
-            g.goodsId = q.value(0).toString();
-            g.realNumber = stored(q.value(1));
-            g.nowAvgPrice = stored(q.value(2));
-            g.sumMoney = stored(q.value(3));
-            g.nowBuyPrice = stored(q.value(4));
-            g.lowerPrice = stored(q.value(5));
-            g.highPrice = stored(q.value(6));
-            g.chengBen = stored(q.value(7));
+            g.goodsId = r.value(0).toString();
+            g.realNumber = stored(r.value(1));
+            g.nowAvgPrice = stored(r.value(2));
+            g.sumMoney = stored(r.value(3));
+            g.nowBuyPrice = stored(r.value(4));
+            g.lowerPrice = stored(r.value(5));
+            g.highPrice = stored(r.value(6));
+            g.chengBen = stored(r.value(7));
             m_goods.insert(fold(g.goodsId), g);
         }
     });
@@ -89,14 +90,14 @@ void StockWriter::lockGoods(const QStringList &goodsIds, bool totals)
         locked << g.goodsId;
     inBatches(locked, [&](const QList<QString> &batch) {
         QVariantList params(batch.begin(), batch.end());
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT GoodsID, SUM(RealNumber) FROM CK_GoodsStockByWarehouse "
-                                               "WHERE GoodsID IN (%1) GROUP BY GoodsID")
-                                    .arg(placeholders(int(batch.size()))),
-                                params);
-        while (q.next()) {
-            auto it = m_goods.find(fold(q.value(0).toString()));
+        const QList<QSqlRecord> found = m_db.rows(QStringLiteral("SELECT GoodsID, SUM(RealNumber) FROM CK_GoodsStockByWarehouse "
+                                                                 "WHERE GoodsID IN (%1) GROUP BY GoodsID")
+                                                      .arg(placeholders(int(batch.size()))),
+                                                  params);
+        for (const QSqlRecord &r : found) {
+            auto it = m_goods.find(fold(r.value(0).toString()));
             if (it != m_goods.end())
-                it->total = stored(q.value(1));
+                it->total = stored(r.value(1));
         }
     });
 }

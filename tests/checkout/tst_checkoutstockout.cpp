@@ -206,33 +206,52 @@ private slots:
     }
 
     // The stock-out and the commission take the same statements whatever
-    // the number of lines.
+    // the number of lines; a second bill of the same size runs them all
+    // again without preparing any of them anew (on PostgreSQL a round trip
+    // each, and a plan made afresh).
     void statementsDoNotGrow()
     {
         db().exec(QStringLiteral("UPDATE SN_config SET isJsTcZJEAgio = '2', WaiterTcRate = 0.8"));
         db().exec(QStringLiteral("UPDATE CY_DishDetail SET Percentage = 25 WHERE DishSN = '101'"));
         QList<qint64> counts;
-        for (int size : {1, 20}) {
-            const QString bill = QStringLiteral("KT%1").arg(size);
-            for (int i = 0; i < size; ++i) {
-                const QString g = QStringLiteral("G%1_%2").arg(size).arg(i);
-                goods(g, 5, 1);
-                line(QStringLiteral("WAT"), g, 1, 10, 1, {}, QStringLiteral("CK0%1").arg(i % 2 + 1), bill);
-                const QString set = line(QStringLiteral("SET"), QStringLiteral("S1"), 1, 50, 1, {}, {}, bill);
-                line(QStringLiteral("WAT"), g, 1, 5, 1, set, QStringLiteral("CK01"), bill);
-                const QString tech = line(QStringLiteral("NOR"), QStringLiteral("101"), 1, 98, 0.9, {}, {}, bill);
-                db().exec(QStringLiteral("UPDATE CY_BuyDish SET isNeedWaiter = 'y', NowShift = '轮钟', WaiterCode = '9001' "
-                                         "WHERE BuyItemLsh = ?"),
-                          {tech});
+        // Two bills of each size take 88 line keys, below the sample bills' keys.
+        for (int size : {1, 10}) {
+            for (int i = 0; i < size; ++i)
+                goods(QStringLiteral("G%1_%2").arg(size).arg(i), 10, 1);
+            for (const char *which : {"a", "b"}) {
+                const QString bill = QStringLiteral("KT%1%2").arg(size).arg(QLatin1String(which));
+                for (int i = 0; i < size; ++i) {
+                    const QString g = QStringLiteral("G%1_%2").arg(size).arg(i);
+                    line(QStringLiteral("WAT"), g, 1, 10, 1, {}, QStringLiteral("CK0%1").arg(i % 2 + 1), bill);
+                    const QString set = line(QStringLiteral("SET"), QStringLiteral("S1"), 1, 50, 1, {}, {}, bill);
+                    line(QStringLiteral("WAT"), g, 1, 5, 1, set, QStringLiteral("CK01"), bill);
+                    const QString tech = line(QStringLiteral("NOR"), QStringLiteral("101"), 1, 98, 0.9, {}, {}, bill);
+                    db().exec(QStringLiteral("UPDATE CY_BuyDish SET isNeedWaiter = 'y', NowShift = '轮钟', "
+                                             "WaiterCode = '9001' WHERE BuyItemLsh = ?"),
+                              {tech});
+                }
+                auto s = session(bill);
+                db().resetCounts();
+                Db::Transaction tx(db());
+                QVERIFY(GoodsStockOut(db(), *s, op(), d().ws.clock).ok);
+                CalWaiterTc(db(), *s, readWaiterTcSettings(db()));
+                tx.commit();
+                if (*which == 'a')
+                    counts << db().statementCount();
+                else
+                    QCOMPARE(db().prepareCount(), 0);
+                QCOMPARE(db().statementCount(), counts.last());
+                QCOMPARE(scalar(QStringLiteral("SELECT SUM(WaiterPayMoney) FROM CY_BuyDish WHERE KTSN = ?"), {bill}),
+                         m(22 * size));
+                // The set parts took their share, the other bills' lines none.
+                QCOMPARE(scalar(QStringLiteral("SELECT SUM(Number * Price) FROM CY_BuyDish WHERE KTSN = ? "
+                                               "AND isItemOfSet = 'y'"),
+                                {bill}),
+                         m(50 * size));
             }
-            auto s = session(bill);
-            db().resetCounts();
-            Db::Transaction tx(db());
-            QVERIFY(GoodsStockOut(db(), *s, op(), d().ws.clock).ok);
-            CalWaiterTc(db(), *s, readWaiterTcSettings(db()));
-            tx.commit();
-            counts << db().statementCount();
-            QCOMPARE(scalar(QStringLiteral("SELECT SUM(WaiterPayMoney) FROM CY_BuyDish WHERE KTSN = ?"), {bill}), m(22 * size));
+            QCOMPARE(scalar(QStringLiteral("SELECT SUM(RealNumber) FROM CK_Goods WHERE GoodsID LIKE ?"),
+                            {QStringLiteral("G%1_%").arg(size)}),
+                     m(10 * size - 4 * size));
         }
         QCOMPARE(counts.at(1), counts.at(0));
     }

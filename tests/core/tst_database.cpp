@@ -42,6 +42,7 @@ private slots:
     void statementsPreparedOnceAndCounted();
     void rowsStayTheCallersWhileTheTextRunsAgain();
     void singleRowReadsLetTheRestGo();
+    void rowsHoldEachRowsOwnValues();
     void schemaChangeUnderAPreparedStatement();
     void serverTime();
     void postgresSessionSettings();
@@ -289,6 +290,32 @@ void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
         QCOMPARE(inner.value(0).toString(), QStringLiteral("S2"));
     }
     QCOMPARE(seen, (QStringList{QStringLiteral("S0"), QStringLiteral("S1"), QStringLiteral("S2")}));
+}
+
+void TestDatabase::rowsHoldEachRowsOwnValues()
+{
+    TestDb t;
+    auto db = storesS0ToS2(t);
+    db->exec(QStringLiteral("UPDATE HR_Corp SET HotelName = NULL WHERE HotelID = 'S1'"));
+    const QString sql = QStringLiteral("SELECT HotelID, HotelName FROM HR_Corp WHERE HotelID >= ? ORDER BY HotelID");
+    for (int round = 0; round < 2; ++round) {
+        QList<QSqlRecord> r = db->rows(sql, {QStringLiteral("S0")});
+        QCOMPARE(r.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            // Every row by name and by position, with its own values.
+            QCOMPARE(r[i].count(), 2);
+            QCOMPARE(r[i].fieldName(0).toLower(), QStringLiteral("hotelid"));
+            QCOMPARE(r[i].value(QStringLiteral("HotelID")).toString(), QStringLiteral("S%1").arg(i));
+            QCOMPARE(r[i].isNull(1), i == 1);
+            if (i != 1)
+                QCOMPARE(r[i].value(1).toString(), QStringLiteral("店%1").arg(i));
+        }
+        // A row changed by the caller leaves the others as they were read.
+        r[0].setValue(1, QStringLiteral("改"));
+        QCOMPARE(r[2].value(1).toString(), QStringLiteral("店2"));
+        QVERIFY(r[1].isNull(1));
+        QCOMPARE(db->rows(sql, {QStringLiteral("S2")}).value(0).value(1).toString(), QStringLiteral("店2"));
+    }
 }
 
 void TestDatabase::singleRowReadsLetTheRestGo()
