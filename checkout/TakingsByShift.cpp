@@ -93,10 +93,10 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
         QHash<QString, Money> rangeTotal;
         QHash<QString, QHash<int, Money>> byShift;
         QSqlQuery q = store.exec(QStringLiteral("SELECT RiceMarketName, %1, SUM(Number * Price) FROM CY_BuyDish "
-                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND isCancel = 'n' "
-                                                "AND isCheckOut = 'y' AND isItemOfSet = 'n' "
+                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND %2 AND %3 AND %4 "
                                                 "GROUP BY RiceMarketName, %1")
-                                     .arg(column),
+                                     .arg(column, flagIs("isCancel", 'n'), flagIs("isCheckOut", 'y'),
+                                          flagIs("isItemOfSet", 'n')),
                                  {start, end});
         while (q.next()) {
             const QString code = matchKey(q.value(1).toString());
@@ -122,9 +122,9 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
     qint64 rangeBills = 0;
     {
         QSqlQuery q = store.exec(QStringLiteral("SELECT RiceMarketName, COUNT(CKSN), %1 FROM CY_CheckOut "
-                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND isCheckOut = 'y' "
+                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND %2 "
                                                 "GROUP BY RiceMarketName")
-                                     .arg(billSumsSelectList()),
+                                     .arg(billSumsSelectList(), flagIs("isCheckOut", 'y')),
                                  {start, end});
         while (q.next()) {
             const qint64 n = q.value(1).toLongLong();
@@ -224,8 +224,9 @@ ShiftTakings BuildDayChargeReport(Db &store, const TakingsSettings &settings, co
         table.line(QStringLiteral("人数"), QStringLiteral("0"));
         const int guestsRow = int(out.rows.size()) - 1;
         QSqlQuery q = store.exec(QStringLiteral("SELECT RiceMarketName, SUM(PersonNum) FROM CY_OpenDisk "
-                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND isCancel = 'n' "
-                                                "AND isCheckout = 'y' GROUP BY RiceMarketName"),
+                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND %1 AND %2 "
+                                                "GROUP BY RiceMarketName")
+                                     .arg(flagIs("isCancel", 'n'), flagIs("isCheckout", 'y')),
                                  {start, end});
         QHash<int, qint64> persons;
         while (q.next()) {

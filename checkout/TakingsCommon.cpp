@@ -86,6 +86,13 @@ QList<RevenueHeading> revenueHeadings(Db &store, RevenueMode mode)
     return out;
 }
 
+QString flagIs(const char *column, char value)
+{
+    const QChar v = QLatin1Char(value);
+    return QStringLiteral("CAST(%1 AS TEXT) IN ('%2', '%3')")
+        .arg(QLatin1String(column), QString(v.toLower()), QString(v.toUpper()));
+}
+
 QString revenueColumn(RevenueMode mode)
 {
     return mode == RevenueMode::BySubject ? QStringLiteral("ReportTypeID") : QStringLiteral("DishTypeSN");

@@ -38,6 +38,14 @@ QList<RevenueHeading> revenueHeadings(Db &store, RevenueMode mode);
 // The line column the revenue of a mode groups by.
 QString revenueColumn(RevenueMode mode);
 
+// A one-letter flag column tested for its value in either case (the fixed
+// names and letters of the builders, never input): the rows that
+// "column = 'y'" finds, as the database compares text. On PostgreSQL that
+// comparison (CITEXT) lowers both sides for every row, which takes a good
+// part of a report's scan of a month's or a year's rows; the column's text
+// tested against the two letters does not.
+QString flagIs(const char *column, char value);
+
 // Codes and shift names compare as the database compares text: without
 // regard to case or trailing blanks.
 inline QString matchKey(const QString &text)

@@ -86,9 +86,10 @@ DayMonthTakings BuildDayMonthReport(Db &store, const TakingsSettings &settings, 
         QSqlQuery q = store.exec(
             QStringLiteral("SELECT CheckoutDate, %1, SUM(Number * Price), "
                            "SUM(COALESCE(GiveNumber, 0) * Price + Number * Price * (1 - COALESCE(AgioRate, 1))) "
-                           "FROM CY_BuyDish WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND isCancel = 'n' "
-                           "AND isCheckOut = 'y' AND isItemOfSet = 'n' GROUP BY CheckoutDate, %1")
-                .arg(revenueColumn(revenue)),
+                           "FROM CY_BuyDish WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND %2 AND %3 AND %4 "
+                           "GROUP BY CheckoutDate, %1")
+                .arg(revenueColumn(revenue), flagIs("isCancel", 'n'), flagIs("isCheckOut", 'y'),
+                     flagIs("isItemOfSet", 'n')),
             range);
         while (q.next()) {
             const QString key = matchKey(q.value(1).toString());
@@ -118,9 +119,9 @@ DayMonthTakings BuildDayMonthReport(Db &store, const TakingsSettings &settings, 
     qint64 monthBills = 0;
     {
         QSqlQuery q = store.exec(QStringLiteral("SELECT CheckoutDate, COUNT(CKSN), %1 FROM CY_CheckOut "
-                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND isCheckOut = 'y' "
+                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND %2 "
                                                 "GROUP BY CheckoutDate")
-                                     .arg(billSumsSelectList()),
+                                     .arg(billSumsSelectList(), flagIs("isCheckOut", 'y')),
                                  range);
         while (q.next()) {
             const bool today = isDay(q.value(0));
@@ -191,8 +192,9 @@ DayMonthTakings BuildDayMonthReport(Db &store, const TakingsSettings &settings, 
     qint64 monthGuests = 0;
     {
         QSqlQuery q = store.exec(QStringLiteral("SELECT CheckoutDate, COUNT(*), SUM(PersonNum) FROM CY_OpenDisk "
-                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND isCancel = 'n' "
-                                                "AND isCheckout = 'y' GROUP BY CheckoutDate"),
+                                                "WHERE CheckoutDate >= ? AND CheckoutDate <= ? AND %1 AND %2 "
+                                                "GROUP BY CheckoutDate")
+                                     .arg(flagIs("isCancel", 'n'), flagIs("isCheckout", 'y')),
                                  range);
         while (q.next()) {
             const qint64 guests = wholeAt(q.record(), 2);

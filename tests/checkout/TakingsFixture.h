@@ -75,6 +75,15 @@ public:
                    l.isCancel, l.isItemOfSet, date, shift});
     }
 
+    // Every flag the takings read written in capitals, as older rows may have them.
+    void flagsInCapitals()
+    {
+        m_db.exec(QStringLiteral("UPDATE CY_BuyDish SET isCancel = UPPER(isCancel), isCheckOut = UPPER(isCheckOut), "
+                                 "isItemOfSet = UPPER(isItemOfSet)"));
+        m_db.exec(QStringLiteral("UPDATE CY_CheckOut SET isCheckOut = UPPER(isCheckOut)"));
+        m_db.exec(QStringLiteral("UPDATE CY_OpenDisk SET isCancel = UPPER(isCancel), isCheckout = UPPER(isCheckout)"));
+    }
+
     // A fourth cashier shift "夜班" after the sample store's three.
     void addFourthShift() { addShift(QStringLiteral("夜班"), 4); }
     void addShift(const QString &name, int order)

@@ -14,6 +14,7 @@ using namespace lumba::checkout;
 using namespace lumba::test;
 
 
+
 class TestTakingsByShift : public QObject
 {
     Q_OBJECT
@@ -257,6 +258,19 @@ private slots:
         const ShiftTakings nine = build(QStringLiteral("0"), QStringLiteral("2024-05-10"), QStringLiteral("2024-05-11"));
         QVERIFY(!nine.tooManyShifts);
         QCOMPARE(nine.rows.first().cells[8], std::optional<QString>(QStringLiteral("0.00")));
+    }
+
+    // Flags in capitals count as in small letters, as the database
+    // compares text: the same rows and cells.
+    void flagsInCapitalsCountAlike()
+    {
+        addTwoDays();
+        const QStringList small =
+            shiftRowsText(build(QStringLiteral("0"), QStringLiteral("2024-05-10"), QStringLiteral("2024-05-11")));
+        QVERIFY(small.contains(QStringLiteral("足疗类|196.00|0.00|98.00")));
+        data().flagsInCapitals();
+        QCOMPARE(shiftRowsText(build(QStringLiteral("0"), QStringLiteral("2024-05-10"), QStringLiteral("2024-05-11"))),
+                 small);
     }
 
     void statementsDoNotGrowWithTheRange()

@@ -171,6 +171,34 @@ private slots:
         QCOMPARE(find(t, QStringLiteral("CS"), QStringLiteral("人均消费")), QStringLiteral("CS|人均消费|66.67|60.00|||"));
     }
 
+    // Flags in capitals count as in small letters: a bill settled "Y", a
+    // hand "N" (not cancelled) and a set part "N" count, a line cancelled
+    // "Y" and a hand cancelled "Y" do not.
+    void flagsInCapitalsCountAlike()
+    {
+        SettledTakings &d = data();
+        const QString day = QStringLiteral("2024-05-12");
+        const QString bill = d.bill(day, QStringLiteral("早班"),
+                                    {{QStringLiteral("SumMoney"), 40}, {QStringLiteral("RealMoney"), 40}});
+        d.payment(bill, day, QStringLiteral("早班"), QStringLiteral("XianJin"), 40);
+        d.hand(day, QStringLiteral("早班"), 4);
+        d.hand(day, QStringLiteral("早班"), 6, QStringLiteral("y"));
+        d.line(day, QStringLiteral("早班"), SettledTakings::Line{QStringLiteral("C1"), 1, 40, 0, 1, QStringLiteral("00010001")});
+        SettledTakings::Line cancelled{QStringLiteral("C1"), 5, 100};
+        cancelled.isCancel = QStringLiteral("y");
+        d.line(day, QStringLiteral("早班"), cancelled);
+        const QStringList expected{QStringLiteral("LB|足疗类|40.00|340.00|28.33|0.00|110.00"),
+                                   QStringLiteral("CS|人数|4|9|0.75||"), QStringLiteral("CS|结帐单数|1|3|0.25||")};
+        for (int round = 0; round < 2; ++round) {
+            const DayMonthTakings t = build(QStringLiteral("0"), day);
+            QCOMPARE((QStringList{find(t, QStringLiteral("LB"), QStringLiteral("足疗类")),
+                                  find(t, QStringLiteral("CS"), QStringLiteral("人数")),
+                                  find(t, QStringLiteral("CS"), QStringLiteral("结帐单数"))}),
+                     expected);
+            data().flagsInCapitals();
+        }
+    }
+
     void modesAndTheDiscountSetting_data()
     {
         QTest::addColumn<QString>("mode");
