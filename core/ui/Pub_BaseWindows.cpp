@@ -199,7 +199,7 @@ void TFrmPub_MdiMain::OpenDockedForm(const Factory &factory)
     CanOpen = false;
     if (m_docked) {
         QPointer<QWidget> old = m_docked;
-        m_docked = nullptr;
+        m_docked.clear();
         old->close();
         delete old.data(); // a window that freed itself on close is already gone
     }
@@ -210,10 +210,6 @@ void TFrmPub_MdiMain::OpenDockedForm(const Factory &factory)
             mainPanel->layout()->addWidget(w);
             w->show();
             m_docked = w;
-            connect(w, &QObject::destroyed, this, [this, w] {
-                if (m_docked == w)
-                    m_docked = nullptr;
-            });
         }
     } catch (const std::exception &ex) {
         qCWarning(lcWin) << "window could not be opened:" << ex.what();

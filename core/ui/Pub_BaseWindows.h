@@ -2,6 +2,8 @@
 
 #include "core/ui/Pub_UntLogoForm.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QPushButton;
@@ -113,7 +115,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    QWidget *m_docked = nullptr;
+    // Cleared by Qt when the docked window is freed, also while this page
+    // itself is being torn down with it.
+    QPointer<QWidget> m_docked;
 };
 
 } // namespace lumba

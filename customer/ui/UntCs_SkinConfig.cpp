@@ -232,6 +232,13 @@ TFrmCs_SkinConfig::TFrmCs_SkinConfig(AppContext &ctx, QWidget *parent) : TFrmPub
     });
 }
 
+TFrmCs_SkinConfig::~TFrmCs_SkinConfig()
+{
+    // The course fields go with this window; focus leaving them must not
+    // reach it while it is being torn down.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 SkinBaseData TFrmCs_SkinConfig::base() const
 {
     return SkinBaseData(db(), context().clock);

@@ -26,6 +26,7 @@ class TFrmCs_SkinConfig : public TFrmPub_UntRightMain
     Q_OBJECT
 public:
     explicit TFrmCs_SkinConfig(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFrmCs_SkinConfig() override;
 
     // 疗程设计
     QWidget *tbCourse = nullptr;

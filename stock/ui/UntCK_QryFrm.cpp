@@ -226,10 +226,11 @@ void TFrmCK_QryFrm::btnGoodsTypeClick()
 {
     TFrmCK_GoodsTypeChoice choice(context(), this);
     choice.ChoiceMode = QStringLiteral("CK");
-    choice.ShowModal();
     // Leaving the picker without a choice empties the box: no type then.
-    GoodsTypeID = choice.GoodsTypeID;
-    GoodsTypeName = choice.GoodsTypeName;
+    // What the tree last pointed at counts only when the choice was made.
+    const bool chosen = choice.ShowModal() == QDialog::Accepted;
+    GoodsTypeID = chosen ? choice.GoodsTypeID : QString();
+    GoodsTypeName = chosen ? choice.GoodsTypeName : QString();
     for (Page &p : m_pages)
         p.EdtGoodsType->setText(GoodsTypeName);
 }

@@ -102,7 +102,12 @@ TFrmSys_CardAuditLogin::TFrmSys_CardAuditLogin(AppContext &ctx, CardAuditMode mo
     m_questions = m_ownQuestions.get();
 }
 
-TFrmSys_CardAuditLogin::~TFrmSys_CardAuditLogin() = default;
+TFrmSys_CardAuditLogin::~TFrmSys_CardAuditLogin()
+{
+    // The fields go with this dialog, and the focus leaving them must not
+    // reach a dialog that is already half torn down.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TFrmSys_CardAuditLogin::showEvent(QShowEvent *e)
 {
