@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -399,6 +400,19 @@ bool changesSchema(const QString &sql)
     return false;
 }
 
+// A text whose rows take their columns from a table as it stands (a star
+// in a select list, "t.*" too): another connection adding a column changes
+// how many it returns. A star between two values multiplies and is not one.
+bool takesTableShape(const QString &sql)
+{
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
+    static const QRegularExpression star(
+        QStringLiteral(R"((?:\bSELECT\s+(?:DISTINCT\s+)?|,\s*)(?:[A-Za-z_][A-Za-z0-9_]*\.)?\*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return star.match(sql).hasMatch();
+}
+
 } // namespace
 
 namespace {
@@ -427,6 +441,28 @@ void Db::forgetStatements()
     m_direct = QSqlQuery();
 }
 
+void Db::followSchemaChanges()
+{
+    QSqlQuery version(handle());
+    // A file that cannot say is left to the statement itself to report.
+    if (!version.exec(QStringLiteral("PRAGMA schema_version")) || !version.next())
+        return;
+    const qint64 now = version.value(0).toLongLong();
+    version.finish();
+    if (now == m_schemaVersion)
+        return;
+    // SQLite keeps reading the tables as it loaded them until a statement on
+    // them finds the file changed, and prepares again inside that statement's
+    // first step: the driver then writes more columns than it made room for,
+    // which corrupts its memory. Reading the schema table loads the new
+    // tables before anything is prepared against them.
+    QSqlQuery reload(handle());
+    reload.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    reload.finish();
+    m_tableColumns.clear();
+    m_schemaVersion = now;
+}
+
 QSqlQuery &Db::prepared(const QString &sql)
 {
     auto it = m_statements.find(sql);
@@ -441,7 +477,7 @@ QSqlQuery &Db::prepared(const QString &sql)
                 oldest = i;
         m_statements.erase(oldest);
     }
-    CachedStatement c{QSqlQuery(handle()), ++m_useClock};
+    CachedStatement c{QSqlQuery(handle()), ++m_useClock, m_schemaVersion};
     c.query.setForwardOnly(forwardOnly());
     c.query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ++m_prepareCount;
@@ -455,6 +491,14 @@ QSqlQuery &Db::run(const QString &sql, const QVariantList &params)
     ensureOpen();
     if (m_observer)
         m_observer(sql, params);
+    const bool shaped = !isPostgres() && takesTableShape(sql);
+    if (shaped) {
+        followSchemaChanges();
+        // Prepared under tables that have changed since: prepared again.
+        const auto kept = m_statements.find(sql);
+        if (kept != m_statements.end() && kept->schemaVersion != m_schemaVersion)
+            m_statements.erase(kept);
+    }
     if (params.isEmpty()) {
         m_direct = QSqlQuery(handle());
         m_direct.setForwardOnly(forwardOnly());

@@ -198,11 +198,16 @@ private:
     QSqlQuery &prepared(const QString &sql);
     void forgetStatements();
     bool forwardOnly() const;
+    // SQLite: loads the tables as the file has them now when another
+    // connection changed them since this one last looked.
+    void followSchemaChanges();
 
     struct CachedStatement
     {
         QSqlQuery query;
         quint64 lastUse = 0;
+        // The file's schema version the statement was prepared under.
+        qint64 schemaVersion = -1;
     };
     QHash<QString, CachedStatement> m_statements;
     QHash<QString, QStringList> m_tableColumns;
@@ -210,6 +215,7 @@ private:
     quint64 m_useClock = 0;
     qint64 m_statementCount = 0;
     qint64 m_prepareCount = 0;
+    qint64 m_schemaVersion = -1;
     StatementObserver m_observer;
 
     QString m_name;

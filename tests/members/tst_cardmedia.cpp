@@ -333,7 +333,8 @@ private slots:
 
     void fingerprintEngine()
     {
-        QByteArray jpeg("\xff\xd8\xff\xe0 picture \xff\xd9", 18);
+        static const char picture[] = "\xff\xd8\xff\xe0 picture \xff\xd9";
+        const QByteArray jpeg(picture, sizeof picture - 1);
         QJsonObject fp{{"attached", true}, {"finger", "zhang-thumb"}, {"picture", QString::fromLatin1(jpeg.toBase64())}};
         writeSim(QJsonObject{{"fingerprint", fp}});
         auto engine = createFingerprintEngine(ini(), m_dir.path());
