@@ -111,6 +111,13 @@ public:
     frontdesk::EditGridModel<CardTypeRow> &agioTypesModel() { return *m_agioTypes; }
     frontdesk::EditGridModel<CardTypeAgioRow> &agioModel() { return *m_agio; }
 
+    // The word-wrapped notes would make the window ask for a height for its
+    // width; the main window's scroll frame then sizes it by the preferred
+    // height of its tallest page (every page counts, shown or not) and
+    // scrolls on a 768-line screen. Without that the window takes the
+    // frame's height, down to its minimum; the notes still wrap inside.
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

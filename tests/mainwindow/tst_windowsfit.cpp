@@ -1,12 +1,17 @@
 // The windows that a cashier, a manager and the rest room meet, opened on a
 // 1024 x 768 screen: each lies inside the screen's free area, title bar
-// included, and is no wider or taller than it.
+// included, and is no wider or taller than it; the pages docked in the
+// main window fit its frame on a 1024 x 768 and a 1366 x 768 screen.
 #include "announcer/AnnouncerStart.h"
 #include "announcer/ui/UntSelvarn.h"
+#include "apps/LumbaNet/LumbaMainWindow.h"
 #include "checkout/ui/UntMz_CheckBillAudit.h"
 #include "core/DataModules.h"
 #include "core/IniFile.h"
+#include "core/ui/TouchStyle.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
+#include "members/ui/UntHY_MemberIndex.h"
+#include "members/ui/UntHY_Other.h"
 #include "stock/StockBillKinds.h"
 #include "stock/ui/StockBillWindow.h"
 #include "tests/announcer/RecordingVoice.h"
@@ -14,9 +19,17 @@
 #include "tests/fixtures/TestDb.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace lumba;
@@ -26,20 +39,25 @@ class TestWindowsFit : public QObject
 {
     Q_OBJECT
 private slots:
+    // The programs' look: finger-sized controls.
+    void initTestCase() { applyTouchStyle(*qApp); }
     void init() { LUMBA_REQUIRE_DB(); }
     void windowsOpenInsideTheScreen();
     void announcerWithoutTrayInItsCorner();
+    void memberBaseDataFitsTheFrame_data();
+    void memberBaseDataFitsTheFrame();
 
 private:
     // Under a real display (Xvfb with a window manager) and with
     // LUMBA_SCREENSHOT_DIR set, a picture of the whole screen.
-    static void look(QWidget *w)
+    static void look(QWidget *w, const QString &name = {})
     {
         const QString dir = qEnvironmentVariable("LUMBA_SCREENSHOT_DIR");
         if (dir.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
             return;
         QTest::qWait(800);
-        w->screen()->grabWindow(0).save(QDir(dir).filePath(w->objectName() + QStringLiteral("_screen.png")));
+        w->screen()->grabWindow(0).save(
+            QDir(dir).filePath((name.isEmpty() ? w->objectName() : name) + QStringLiteral("_screen.png")));
     }
     // Inside the free area with room for a title bar above the client area.
     static void inside(QWidget *w)
@@ -113,7 +131,81 @@ void TestWindowsFit::announcerWithoutTrayInItsCorner()
     QVERIFY2(w.frameGeometry().left() > 726, qPrintable(QString::number(w.frameGeometry().left())));
 }
 
-// The tests run on an offscreen screen of 1024 x 768.
+void TestWindowsFit::memberBaseDataFitsTheFrame_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
+    QTest::newRow("1366x768") << QRect(1024, 0, 1366, 768);
+}
+
+// The members' base data docked in a maximised main window: every page,
+// with its bands shown where a rule has them, fits the frame below the
+// two bars without a scroll bar, its grids whole and several rows high;
+// the same after the window is closed and opened again.
+void TestWindowsFit::memberBaseDataFitsTheFrame()
+{
+    QFETCH(QRect, screen);
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("001"));
+    TFrmLumbaQianTaiNet main(*ws.ctx, testModules().windows());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        screen.moveTopLeft(QGuiApplication::primaryScreen()->geometry().topLeft());
+    main.setGeometry(screen);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.buttonClick(QStringLiteral("btnMemberGL"));
+    auto *menu = qobject_cast<members::TFrmHY_MemberIndex *>(main.currentChild());
+    QVERIFY(menu);
+    menu->group(QStringLiteral("卡类管理"))->click();
+    auto *dock = main.findChild<QScrollArea *>(QStringLiteral("ChildDock"));
+    QVERIFY(dock);
+    for (int round = 0; round < 2; ++round) {
+        menu->entry(QStringLiteral("RzGroup1Items9"))->click();
+        QPointer<members::TFrmHY_Other> w = qobject_cast<members::TFrmHY_Other *>(menu->dockedForm());
+        QVERIFY(w);
+        // The pages in order, then backwards.
+        const int count = w->pgc->count();
+        QCOMPARE(count, 8);
+        for (int i = 0; i < count; ++i) {
+            const int page = round == 0 ? i : count - 1 - i;
+            w->pgc->setCurrentIndex(page);
+            // The rules that list bands: the points by amount bands, the
+            // vouchers by bands (the tallest state of those pages).
+            if (page == members::TFrmHY_Other::PointsPage)
+                w->dbIsJiFenNorm->button(1)->click();
+            if (page == members::TFrmHY_Other::GiftsPage)
+                w->dbIsGiftsNorm->button(2)->click();
+            QCoreApplication::processEvents();
+            const QString where = QStringLiteral("%1 page %2").arg(QLatin1String(QTest::currentDataTag())).arg(page);
+            QCOMPARE(main.size(), screen.size());
+            QVERIFY2(!dock->verticalScrollBar()->isVisible(), qPrintable(where));
+            QVERIFY2(!dock->horizontalScrollBar()->isVisible(), qPrintable(where));
+            QCOMPARE(menu->size(), dock->viewport()->size());
+            const QRect frame(dock->viewport()->mapTo(&main, QPoint(0, 0)), dock->viewport()->size());
+            QVERIFY2(frame.contains(QRect(w->mapTo(&main, QPoint(0, 0)), w->size())), qPrintable(where));
+            int grids = 0;
+            for (QTableView *grid : w->pgc->currentWidget()->findChildren<QTableView *>()) {
+                if (!grid->isVisible())
+                    continue;
+                ++grids;
+                const QString which = where + QLatin1Char(' ') + grid->objectName();
+                QVERIFY2(frame.contains(QRect(grid->mapTo(&main, QPoint(0, 0)), grid->size())), qPrintable(which));
+                const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+                QVERIFY2(rows >= 3, qPrintable(QStringLiteral("%1: %2 rows").arg(which).arg(rows)));
+            }
+            QVERIFY2(grids > 0, qPrintable(where));
+            look(&main, QStringLiteral("memberbase_%1_page%2").arg(QLatin1String(QTest::currentDataTag())).arg(page));
+        }
+        // 退出 closes the window; the menu stays to open it again.
+        w->BtnExit->click();
+        QTRY_VERIFY(!w);
+        QVERIFY(!menu->dockedForm());
+    }
+}
+
+// The tests run on an offscreen screen of 1024 x 768, with one of 1366 x 768
+// to its right.
 int main(int argc, char *argv[])
 {
     QTemporaryDir dir;
@@ -122,6 +214,8 @@ int main(int argc, char *argv[])
     if (!f.open(QIODevice::WriteOnly))
         return 1;
     f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+            R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+            R"( {"name": "wide", "x": 1024, "y": 0, "width": 1366, "height": 768,)"
             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     f.close();
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
