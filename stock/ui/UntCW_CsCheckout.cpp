@@ -30,6 +30,10 @@ namespace lumba::stock {
 namespace {
 
 const QString kPayFailed = QStringLiteral("付款失败!");
+// A payment refused because the bills or the prepayment changed since the
+// cashier typed the amount (another workstation paid them meanwhile).
+const QString kPaidMeanwhile =
+    QStringLiteral("付款失败!\n该供应商的单据已被其他电脑付款或改动,应付款已重新读取,请重新输入今支付金额!");
 
 } // namespace
 
@@ -188,6 +192,12 @@ void TFrmCW_CsCheckout::selectBill(PayableBill &bill, bool selected)
 
 void TFrmCW_CsCheckout::btnTotalsClick()
 {
+    if (readBills())
+        clearPaid();
+}
+
+bool TFrmCW_CsCheckout::readBills()
+{
     QList<PayableBill> open;
     PaymentTotals t;
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
@@ -196,7 +206,7 @@ void TFrmCW_CsCheckout::btnTotalsClick()
             if (const auto s = payables.supplier(ProviderID))
                 t.prepayment = s->YfkTxkMoney;
         }))
-        return;
+        return false;
     for (const PayableBill &b : open)
         if (b.selected())
             t.open += b.open();
@@ -204,16 +214,37 @@ void TFrmCW_CsCheckout::btnTotalsClick()
     m_model->setRows(open);
     grid->resizeColumnsToContents();
     selectGridRow(grid, open.isEmpty() ? -1 : qBound(0, current, int(open.size()) - 1));
+    const bool changed = !(t == m_totals);
     showTotals(t);
+    return changed;
+}
+
+void TFrmCW_CsCheckout::clearPaid()
+{
+    EdtPaid->setText(moneyShown(Money()));
+    EdtPaid->setFocus();
+    EdtPaid->selectAll();
+}
+
+void TFrmCW_CsCheckout::refusePaidMeanwhile()
+{
+    readBills();
+    clearPaid();
+    prompter().information(kPaidMeanwhile);
 }
 
 void TFrmCW_CsCheckout::btnPayClick()
 {
     // The figures the cashier confirmed; the payment is refused when the
     // bills or the prepayment are no longer these (another workstation
-    // paid meanwhile). The window then shows them as they are now.
+    // paid meanwhile), here and again in the payment's transaction. The
+    // amount was typed against those figures: the window then shows them
+    // as they are now and the amount is typed again.
     const PaymentTotals seen = m_totals;
-    btnTotalsClick();
+    if (readBills()) {
+        refusePaidMeanwhile();
+        return;
+    }
     if (m_totals.payable().isNegative()) {
         prompter().information(QStringLiteral("应付金额小于0,不能操作!"));
         return;
@@ -254,16 +285,18 @@ void TFrmCW_CsCheckout::btnPayClick()
         accept();
         return;
     case PaymentOutcome::NegativePayable:
+        readBills();
         prompter().information(QStringLiteral("应付金额小于0,不能操作!"));
-        break;
+        return;
     case PaymentOutcome::SupplierMissing:
-    case PaymentOutcome::Changed:
+        readBills();
+        clearPaid();
         prompter().information(kPayFailed);
-        break;
+        return;
+    case PaymentOutcome::Changed:
+        refusePaidMeanwhile();
+        return;
     }
-    // Another workstation changed the bills or the prepayment: the figures
-    // as they are now.
-    btnTotalsClick();
 }
 
 QString TFrmCW_CsCheckout::btnPrintClick()

@@ -44,7 +44,8 @@ public:
     QTableView *grid = nullptr;
     RowTableModel<PayableBill> &bills() { return *m_model; }
 
-    // "合计应付": the open bills read again and the three amounts.
+    // "合计应付": the open bills read again and the three amounts; an
+    // amount typed against other figures is cleared.
     void btnTotalsClick();
     void btnPayClick();
     // The voucher on the default printer; the PDF's path when printing
@@ -58,6 +59,14 @@ protected:
 
 private:
     void showTotals(const PaymentTotals &t);
+    // Reads the open bills and the prepayment again and shows them; true
+    // when the figures differ from those shown before.
+    bool readBills();
+    // 今支付金额 back to 0, to be typed again.
+    void clearPaid();
+    // The figures changed under the amount: shown as they are now, the
+    // amount cleared, and the cashier told why the payment was refused.
+    void refusePaidMeanwhile();
     void selectBill(PayableBill &bill, bool selected);
     RowTableModel<PayableBill> *m_model = nullptr;
     PaymentTotals m_totals;

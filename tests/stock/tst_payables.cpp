@@ -117,11 +117,26 @@ QStringList billIds(const QList<PayableBill> &bills)
     return out;
 }
 
+// What the payment window says when the bills were paid or changed
+// elsewhere after the amount was typed.
+const QString kPaidMeanwhile =
+    QStringLiteral("付款失败!\n该供应商的单据已被其他电脑付款或改动,应付款已重新读取,请重新输入今支付金额!");
+
 void shownNow(QWidget &w)
 {
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     QCoreApplication::processEvents();
+}
+
+// The payment of the supplier, opened on the workstation.
+std::unique_ptr<TFrmCW_CsCheckout> openPayment(AppContext &ctx, const QString &supplier, const QString &name)
+{
+    auto w = std::make_unique<TFrmCW_CsCheckout>(ctx);
+    w->ProviderID = supplier;
+    w->ProviderName = name;
+    shownNow(*w);
+    return w;
 }
 
 } // namespace
@@ -142,6 +157,9 @@ private slots:
     void paymentWindow();
     void paymentWindowChecks();
     void twoWindowsPayOneDebt();
+    void stalePaymentRefusedAgain();
+    void retryAfterRefusalPaysNothing_data();
+    void retryAfterRefusalPaysNothing();
     void blankSelectionFlag_data();
     void blankSelectionFlag();
 };
@@ -493,6 +511,13 @@ void TestPayables::paymentWindowChecks()
         w.btnPay->click();
         QCOMPARE(d.ws.prompter.last(), QStringLiteral("应付金额小于0,不能操作!"));
         d.db().exec(QStringLiteral("UPDATE CK_Provider SET YfkTxkMoney = 0 WHERE ProviderID = ?"), {d.m.drinkSupplier});
+        // The prepayment changed elsewhere: refused, the figures as they
+        // are now and the amount to be typed again.
+        w.btnPay->click();
+        QCOMPARE(d.ws.prompter.last(), kPaidMeanwhile);
+        QCOMPARE(w.EdtPayable->text(), QStringLiteral("300.00"));
+        QCOMPARE(w.EdtPaid->text(), QStringLiteral("0.00"));
+        w.EdtPaid->setText(QStringLiteral("10"));
         w.cbCheckType->setCurrentIndex(-1);
         w.btnPay->click();
         QCOMPARE(d.ws.prompter.last(), QStringLiteral("请选择付款方式!"));
@@ -533,13 +558,7 @@ void TestPayables::twoWindowsPayOneDebt()
     Workstation other(d.t, QStringLiteral("OTHERPC"));
     other.loginAs(QStringLiteral("001"));
     other.clock.set(d.ws.clock.now());
-    auto open = [&](AppContext &ctx) {
-        auto w = std::make_unique<TFrmCW_CsCheckout>(ctx);
-        w->ProviderID = d.m.drinkSupplier;
-        w->ProviderName = QStringLiteral("鲜达酒水");
-        shownNow(*w);
-        return w;
-    };
+    auto open = [&](AppContext &ctx) { return openPayment(ctx, d.m.drinkSupplier, QStringLiteral("鲜达酒水")); };
     auto a = open(*d.ws.ctx);
     auto b = open(*other.ctx);
     for (TFrmCW_CsCheckout *w : {a.get(), b.get()}) {
@@ -553,7 +572,7 @@ void TestPayables::twoWindowsPayOneDebt()
     const QString afterA = d.state();
     QCOMPARE(d.supplier(d.m.drinkSupplier, "NowMoney"), Money());
     b->btnPay->click();
-    QCOMPARE(other.prompter.last(), QStringLiteral("付款失败!"));
+    QCOMPARE(other.prompter.last(), kPaidMeanwhile);
     QVERIFY(b->PaidFlag.isEmpty());
     QVERIFY(b->isVisible());
     QCOMPARE(d.state(), afterA);
@@ -563,6 +582,108 @@ void TestPayables::twoWindowsPayOneDebt()
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutRec WHERE InOutTypeID = 'CGFK'")).toInt(), 1);
     QCOMPARE(b->EdtOpenMoney->text(), QStringLiteral("0.00"));
     QCOMPARE(b->bills().rowCount(), 0);
+}
+
+// The figures a payment was computed from are checked in its transaction
+// however often it is tried: a payment made elsewhere meanwhile refuses it
+// each time and writes nothing. A payment computed from the figures as
+// they are now is a new payment: with nothing owed it all stays with the
+// supplier as prepayment.
+void TestPayables::stalePaymentRefusedAgain()
+{
+    PayablesDesk d;
+    const SupplierPaymentInput first = d.payment(yuan(300));
+    const SupplierPaymentInput stale = d.payment(yuan(300));
+    QCOMPARE(stale.shown.payable(), yuan(300));
+    QCOMPARE(d.payables().pay(first).outcome, PaymentOutcome::Paid);
+    const QString afterFirst = d.state();
+    for (int retry = 0; retry < 2; ++retry) {
+        const PaymentResult r = d.payables().pay(stale);
+        QCOMPARE(r.outcome, PaymentOutcome::Changed);
+        QCOMPARE(r.totals.open, Money());
+        QCOMPARE(d.state(), afterFirst);
+    }
+    QCOMPARE(d.balance(QStringLiteral("CKCG")), yuan(-300));
+    QCOMPARE(d.journalRows(), 1);
+
+    const SupplierPaymentInput fresh = d.payment(yuan(20));
+    QCOMPARE(fresh.shown.payable(), Money());
+    QCOMPARE(d.payables().pay(fresh).outcome, PaymentOutcome::Paid);
+    QCOMPARE(d.supplier(d.m.drinkSupplier, "YfkTxkMoney"), yuan(20));
+    QCOMPARE(d.balance(QStringLiteral("CKCG")), yuan(-320));
+}
+
+void TestPayables::retryAfterRefusalPaysNothing_data()
+{
+    QTest::addColumn<bool>("byTotals");
+    QTest::newRow("付款确定") << false;
+    QTest::newRow("合计应付") << true;
+}
+
+// Two workstations with the payment of one supplier open, both showing
+// what is owed and the same amount typed, in two rounds with the windows
+// opened anew: A pays. B learns of it by 付款确定 (refused, with the
+// reason) or by 合计应付: either way it shows the bills as they are now
+// with 今支付金额 cleared, and 付款确定 pressed again pays nothing; B
+// closed and reopened shows nothing owed. Each debt is paid once.
+void TestPayables::retryAfterRefusalPaysNothing()
+{
+    QFETCH(bool, byTotals);
+    PayablesDesk d;
+    Workstation other(d.t, QStringLiteral("OTHERPC"));
+    other.loginAs(QStringLiteral("001"));
+    other.clock.set(d.ws.clock.now());
+    const QString supplier = d.m.soapSupplier;
+    auto open = [&](AppContext &ctx) { return openPayment(ctx, supplier, QStringLiteral("洁美日化")); };
+    const QList<Money> debts{yuan(80), yuan(120)};
+    for (int round = 0; round < debts.size(); ++round) {
+        const Money owed = debts.at(round);
+        if (round > 0) {
+            d.purchase(supplier, QStringLiteral("洁美日化"), owed, QStringLiteral("2024-03-09"), QStringLiteral("2024-03-05"));
+            d.db().exec(QStringLiteral("UPDATE CK_Provider SET NowMoney = ? WHERE ProviderID = ?"), {owed.toVariant(), supplier});
+        }
+        const QString owedText = owed.toString(2);
+        auto a = open(*d.ws.ctx);
+        auto b = open(*other.ctx);
+        for (TFrmCW_CsCheckout *w : {a.get(), b.get()}) {
+            QCOMPARE(w->EdtPayable->text(), owedText);
+            QCOMPARE(w->bills().rowCount(), 1);
+            w->EdtPaid->setText(owedText);
+        }
+        a->btnPay->click();
+        QCOMPARE(d.ws.prompter.last(), QStringLiteral("付款成功!"));
+        const QString afterA = d.state();
+        other.prompter.clear();
+        if (byTotals) {
+            b->btnTotals->click();
+            QVERIFY(other.prompter.shown.isEmpty());
+        } else {
+            b->btnPay->click();
+            QCOMPARE(other.prompter.last(), kPaidMeanwhile);
+        }
+        QVERIFY(b->isVisible());
+        QVERIFY(b->PaidFlag.isEmpty());
+        QCOMPARE(b->bills().rowCount(), 0);
+        QCOMPARE(b->EdtOpenMoney->text(), QStringLiteral("0.00"));
+        QCOMPARE(b->EdtPayable->text(), QStringLiteral("0.00"));
+        QCOMPARE(b->EdtPaid->text(), QStringLiteral("0.00"));
+        QCOMPARE(d.state(), afterA);
+        b->btnPay->click();
+        QCOMPARE(other.prompter.last(), QStringLiteral("请输入今支付金额!"));
+        QVERIFY(b->PaidFlag.isEmpty());
+        QCOMPARE(d.state(), afterA);
+        b->BtnExit->click();
+        QVERIFY(!b->isVisible());
+        auto again = open(*other.ctx);
+        QCOMPARE(again->bills().rowCount(), 0);
+        QCOMPARE(again->EdtPayable->text(), QStringLiteral("0.00"));
+        QCOMPARE(again->EdtPaid->text(), QStringLiteral("0.00"));
+    }
+    QCOMPARE(d.supplier(supplier, "NowMoney"), Money());
+    QCOMPARE(d.supplier(supplier, "YfkTxkMoney"), Money());
+    QCOMPARE(d.balance(QStringLiteral("CKCG")), yuan(-200));
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CW_InOutRec WHERE InOutTypeID = 'CGFK'")).toInt(), 2);
+    QCOMPARE(d.journalRows(), 2);
 }
 
 void TestPayables::blankSelectionFlag_data()
