@@ -2,12 +2,15 @@
 // and buttons an operator uses: the one flow over the six kinds, the
 // quick entry and its popup, the audit question, the print of each kind.
 #include "core/ui/reports/ReportDocument.h"
+#include "frontdesk/BarGoods.h"
+#include "frontdesk/CatalogueBaseData.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
 #include "stock/ui/StockBillWindow.h"
 #include "stock/ui/UntCK_GoodsChoiceByPinYingMa.h"
 #include "stock/ui/UntCK_GoodsDbDetail.h"
 #include "stock/ui/UntCK_GoodsPriceAnalyse.h"
 #include "stock/ui/UntCK_GoodsPdDetail.h"
+#include "stock/ui/StockTrees.h"
 #include "stock/ui/UntCK_WorkFlow.h"
 #include "tests/fixtures/ScreenLook.h"
 #include "tests/hr/ScreenDriver.h"
@@ -108,6 +111,8 @@ private slots:
     void flow_data();
     void flow();
     void quickEntry();
+    void barGoodsByQuickEntry_data();
+    void barGoodsByQuickEntry();
     void countFindsTheListedLine();
     void auditRightAndQuestion();
     void captionsAndKeys();
@@ -242,6 +247,104 @@ void TestBillWindows::quickEntry()
     auto db = d.window(QStringLiteral("DB"));
     QVERIFY(!db->addGoods(QStringLiteral("NONE")));
     QCOMPARE(d.ws.prompter.last(), QStringLiteral("货品不存在!"));
+}
+
+void TestBillWindows::barGoodsByQuickEntry_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("采购入库单") << QStringLiteral("CG");
+    QTest::newRow("报损单") << QStringLiteral("BS");
+}
+
+// Drinks made at the front desk (库存项目设置: a type under the front desk's
+// stock items, bought by the case of 24, sold by the bottle) are found by
+// the bill's quick entry from part of their code, of their name or of their
+// search code, in small letters or capitals: the popup lists the drinks
+// matching and adds the one chosen, a text matching one drink adds it at
+// once. The window closed and opened again on its bill keeps the lines
+// and finds the drinks again.
+void TestBillWindows::barGoodsByQuickEntry()
+{
+    QFETCH(QString, kind);
+    WindowDesk d;
+    frontdesk::CatalogueBaseData catalogue(d.db(), d.ws.clock, QStringLiteral("01"));
+    std::optional<frontdesk::GoodsTypeRow> drinks = catalogue.newGoodsType();
+    QVERIFY(drinks);
+    drinks->GoodsTypeName = QStringLiteral("酒水");
+    catalogue.saveGoodsType(*drinks, true);
+    QVERIFY(drinks->GoodsTypeID.startsWith(QLatin1String("0000")));
+    frontdesk::BarGoods barGoods(d.db(), QStringLiteral("01"), QStringLiteral("1"));
+    for (const auto &[code, name] : {std::pair{QStringLiteral("JS001"), QStringLiteral("青岛啤酒")},
+                                     std::pair{QStringLiteral("JS002"), QStringLiteral("青岛纯生")}}) {
+        frontdesk::BarGoodRow g = barGoods.newGood();
+        g.GoodsID = code;
+        g.GoodsName = name;
+        g.GoodsTypeID = drinks->GoodsTypeID;
+        g.InUnitID = QStringLiteral("箱");
+        g.UnitID = QStringLiteral("瓶");
+        g.InToKcBL = Money::fromYuan(24);
+        g.Price = Money::fromYuan(15);
+        frontdesk::WaterPriceRow sale = barGoods.saleSettings(QString());
+        QList<frontdesk::ItemBindRow> binds;
+        QVERIFY(barGoods.save(g, sale, true, {}, {}, binds).saved);
+    }
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT Pinyinma FROM CK_Goods WHERE GoodsID = 'JS001'")).toString(),
+             QStringLiteral("qdpj"));
+
+    struct Search
+    {
+        QString typed;
+        QStringList offered; // empty: one match, added without the popup
+        QString added;
+    };
+    const QList<Search> searches{
+        {QStringLiteral("S00"), {QStringLiteral("JS001"), QStringLiteral("JS002")}, QStringLiteral("JS002")},
+        {QStringLiteral("js00"), {QStringLiteral("JS001"), QStringLiteral("JS002")}, QStringLiteral("JS001")},
+        {QStringLiteral("青岛"), {QStringLiteral("JS001"), QStringLiteral("JS002")}, QStringLiteral("JS002")},
+        {QStringLiteral("纯生"), {}, QStringLiteral("JS002")},
+        {QStringLiteral("qd"), {QStringLiteral("JS001"), QStringLiteral("JS002")}, QStringLiteral("JS001")},
+        {QStringLiteral("QDP"), {}, QStringLiteral("JS001")},
+        {QStringLiteral("dc"), {}, QStringLiteral("JS002")},
+    };
+    QString billId;
+    for (int opening = 0; opening < 2; ++opening) {
+        auto w = d.window(kind, billId);
+        if (opening == 0) {
+            d.fill(*w);
+            billId = w->dbBillID->text();
+        }
+        QCOMPARE(w->dbBillID->text(), billId);
+        QCOMPARE(w->editor().lines().size(), opening * searches.size());
+        for (const Search &search : searches) {
+            QStringList offered;
+            if (!search.offered.isEmpty())
+                whenModal<TFrmCK_GoodsChoiceByPinYingMa>([&](TFrmCK_GoodsChoiceByPinYingMa *p) {
+                    for (const GoodsStockRow &g : p->rows().rows())
+                        offered << g.GoodsID;
+                    selectGridRow(p->grid, int(offered.indexOf(search.added)));
+                    QTest::keyClick(p->grid, Qt::Key_Return);
+                });
+            d.ws.prompter.clear();
+            enter(w->EdtGoodsCode, search.typed);
+            QApplication::setActiveWindow(w.get()); // the popup took the activation with it
+            QVERIFY2(d.ws.prompter.shown.isEmpty(), qPrintable(search.typed));
+            QCOMPARE(offered, search.offered);
+            QCOMPARE(w->editor().lines().last().GoodsID, search.added);
+            QVERIFY(w->EdtGoodsCode->text().isEmpty());
+            QVERIFY(w->EdtRealNumber->hasFocus());
+        }
+        const BillLineRow line = w->editor().lines().last();
+        QCOMPARE(line.UnitID, QStringLiteral("瓶"));
+        if (kind == QLatin1String("CG")) {
+            QCOMPARE(line.InUnitID, QStringLiteral("箱"));
+            QCOMPARE(line.InToKcBL, Money::fromYuan(24));
+        }
+        QTest::keyClick(w->EdtGoodsCode, Qt::Key_F3);
+        w->BtnExit->click();
+        QVERIFY(!w->isVisible());
+    }
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CK_GoodsChangeDetail WHERE BillID = ?"), {billId}).toInt(),
+             2 * searches.size());
 }
 
 // A stock-taking holds one line per goods: the typed code of a listed goods
