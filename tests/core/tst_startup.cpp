@@ -105,9 +105,7 @@ void TestStartup::scriptedInstallRefusesATakenNumber()
     if (!pairingRuns(pairing))
         QSKIP("not a pairing of this database");
     TestDb t;
-    auto pair = makePairDatabases(pairing, t);
-    seedOtherStoresOnHeadOffice(*pair, QStringLiteral("seed"));
-    writePairIni(*pair, t.dir());
+    auto pair = newStoreBesideOtherStores(pairing, t);
     const auto install = [&](const QString &number) {
         QProcess p;
         QProcessEnvironment env = programEnv(t);

@@ -196,9 +196,7 @@ void TestStartupDialogs::firstRunRefusesANumberTheHeadOfficeHolds()
     if (!pairingRuns(pairing))
         QSKIP("not a pairing of this database");
     TestDb t;
-    auto pair = makePairDatabases(pairing, t);
-    seedOtherStoresOnHeadOffice(*pair, QStringLiteral("seed"));
-    writePairIni(*pair, t.dir());
+    auto pair = newStoreBesideOtherStores(pairing, t);
     FirstRunOnPair f(t);
     QVERIFY(f.connected);
     TFrmPub_FirstRun &dlg = *f.dlg;
