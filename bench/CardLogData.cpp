@@ -45,7 +45,7 @@ void fillCardLog(Db &db, int cards, int logRows)
 namespace lumba::bench {
 
 members::RechargeRequest storedValueRecharge(const members::MemberCard &card, const QString &ckSn,
-                                             const QString &cardOpLsh, const QString &day, const QString &endDate)
+                                             const QString &tag, const QString &day, const QString &endDate)
 {
     members::RechargeRequest r;
     r.kind = members::RechargeKind::StoredValue;
@@ -58,9 +58,9 @@ members::RechargeRequest storedValueRecharge(const members::MemberCard &card, co
     r.keMuId = members::kRechargeKeMuId;
     r.keMuName = QStringLiteral("充值卡充值");
     r.ckSn = ckSn;
-    r.cardOpLsh = cardOpLsh;
     r.createDate = day;
-    r.createTime = QStringLiteral("10:00");
+    r.openedDate = day;
+    r.memo = tag;
     r.checkoutDate = day;
     r.banCiName = QStringLiteral("早班");
     return r;

@@ -12,8 +12,10 @@ namespace lumba::bench {
 void fillCardLog(Db &db, int cards, int logRows);
 
 // A stored-value recharge of 100 paid in cash on the given day, under the
-// given settlement and log numbers, the card valid until endDate.
+// given settlement number, the card valid until endDate. Its log row's key
+// is drawn when it is written; the row's memo carries `tag`, by which a
+// check finds it.
 members::RechargeRequest storedValueRecharge(const members::MemberCard &card, const QString &ckSn,
-                                             const QString &cardOpLsh, const QString &day, const QString &endDate);
+                                             const QString &tag, const QString &day, const QString &endDate);
 
 } // namespace lumba::bench

@@ -41,6 +41,9 @@ public:
     // The head-office connection; it may not be open yet (see openHeadOffice).
     Db &ZdAdoConn() { return m_zdShared ? *m_store : *m_zd; }
     bool headOfficeShared() const { return m_zdShared; }
+    // The head office is a database of its own (a server database, or a
+    // file attached to the store's), not the store's database.
+    bool headOfficeSeparate() const { return !m_storeParams.sameDatabase(m_zdParams); }
     // Two SQLite files: the head-office file is attached to the store
     // connection under this name.
     static constexpr const char *kAttachedHeadOffice = "zd";

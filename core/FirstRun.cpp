@@ -1,9 +1,13 @@
 #include "core/FirstRun.h"
+#include "core/DataModules.h"
 #include "core/Db.h"
+#include "core/ErrorLog.h"
 #include "core/Ids.h"
 #include "core/Module.h"
 #include "core/PasswordHash.h"
 #include "core/RightNumbers.h"
+
+#include <QSqlRecord>
 
 namespace lumba {
 
@@ -35,6 +39,62 @@ QString validateStoreSetup(const StoreSetup &s, StoreSetupField *field)
     if (s.adminPassword.isEmpty())
         return refuse(StoreSetupField::AdminPassword, QStringLiteral("请输入管理员密码!"));
     return refuse(StoreSetupField::None, {});
+}
+
+QStringList storeNumbersOnHeadOffice(Db &headOffice, const QList<StoreNumberColumn> &columns, const QString &schema)
+{
+    QStringList out;
+    for (const StoreNumberColumn &c : columns) {
+        const QString table = schema.isEmpty() ? c.table : schema + QLatin1Char('.') + c.table;
+        for (const QSqlRecord &r : headOffice.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(c.column, table))) {
+            const QString number = r.value(0).toString().trimmed().toUpper();
+            if (!number.isEmpty() && !out.contains(number))
+                out << number;
+        }
+    }
+    out.sort();
+    return out;
+}
+
+QString freeStoreNumber(const QStringList &taken)
+{
+    for (int n = 1;; ++n) {
+        const QString number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        if (!taken.contains(number, Qt::CaseInsensitive))
+            return number;
+    }
+}
+
+StoreNumberCheck checkNewStoreNumber(TPubDM &pubDM, const QList<StoreNumberColumn> &columns, const QString &number)
+{
+    StoreNumberCheck out;
+    if (!pubDM.headOfficeSeparate() || columns.isEmpty())
+        return out;
+    if (!pubDM.openHeadOffice(nullptr)) {
+        out.result = StoreNumberCheck::HeadOfficeUnreachable;
+        out.message = QStringLiteral("网络问题,不能连接总店数据库!");
+        return out;
+    }
+    QStringList taken;
+    try {
+        Db &zd = pubDM.ZdAdoConn();
+        const QString schema = pubDM.headOfficeShared() ? QString::fromLatin1(TPubDM::kAttachedHeadOffice) : QString();
+        taken = storeNumbersOnHeadOffice(zd, columns, schema);
+    } catch (const DbError &e) {
+        logDbError(QStringLiteral("store number check"), e);
+        out.result = StoreNumberCheck::HeadOfficeUnreachable;
+        out.message = QStringLiteral("网络问题,不能连接总店数据库!");
+        return out;
+    }
+    const QString wanted = number.trimmed();
+    if (!taken.contains(wanted, Qt::CaseInsensitive))
+        return out;
+    out.result = StoreNumberCheck::Taken;
+    out.proposal = freeStoreNumber(taken);
+    out.message = QStringLiteral("总店数据库中已有门店编号为%1的其他门店的数据,一个门店编号只能用于一个门店,"
+                                 "请换一个门店编号(例如%2)!")
+                      .arg(wanted, out.proposal);
+    return out;
 }
 
 void createStore(Db &db, const StoreSetup &s, const QList<const Module *> &modules)

@@ -77,4 +77,12 @@ QList<SchemaModule> ModuleRegistry::headOfficeSchemas() const
     return out;
 }
 
+QList<StoreNumberColumn> ModuleRegistry::headOfficeStoreColumns() const
+{
+    QList<StoreNumberColumn> out;
+    for (const Module *m : m_modules)
+        out += m->headOfficeStoreColumns();
+    return out;
+}
+
 } // namespace lumba

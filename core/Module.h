@@ -18,6 +18,14 @@ class AppContext;
 class Db;
 struct StoreSetup;
 
+// A column of a head-office table that carries the number (HotelID) of the
+// store that wrote or issued its rows.
+struct StoreNumberColumn
+{
+    QString table;
+    QString column;
+};
+
 // One window that buttons and menus open: its class name, the caption its
 // menus offer it under, the rights that let an operator open it (any one of
 // them; none: every operator may), how it is made and the area it belongs
@@ -100,6 +108,9 @@ public:
     // Schema scripts on the store database and on the head-office database.
     virtual QList<SchemaModule> storeSchemas() const { return {}; }
     virtual QList<SchemaModule> headOfficeSchemas() const { return {}; }
+    // The head-office columns in which this area's rows name their store:
+    // a new store's number must not be one that another store's rows carry.
+    virtual QList<StoreNumberColumn> headOfficeStoreColumns() const { return {}; }
     virtual void registerWindows(WindowRegistry &) const {}
     virtual void registerServices(ServiceRegistry &) const {}
     // Creates the area's data modules for one running program, after the
@@ -122,6 +133,7 @@ public:
     const QList<const Module *> &modules() const { return m_modules; }
     QList<SchemaModule> storeSchemas() const;
     QList<SchemaModule> headOfficeSchemas() const;
+    QList<StoreNumberColumn> headOfficeStoreColumns() const;
 
     WindowRegistry &windows() { return m_windows; }
     const WindowRegistry &windows() const { return m_windows; }

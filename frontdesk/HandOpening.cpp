@@ -128,6 +128,8 @@ QString openingCheckMessage(OpeningCheck check)
         return QStringLiteral("请输入卡单号!");
     case OpeningCheck::CardNumberInUse:
         return QStringLiteral("该卡已开,请重新输入卡单号!");
+    case OpeningCheck::MorePersonsThanBeds:
+        return morePersonsThanBedsQuestion();
     }
     return {};
 }
@@ -162,14 +164,38 @@ void raiseBedsInUse(Db &db, const QString &roomDetailSN, int persons)
             {persons, persons, roomDetailSN});
 }
 
+QString placeLockName(const QString &roomDetailSN)
+{
+    return QStringLiteral("place ") + roomDetailSN.toUpper();
+}
+
 QString billCardNumberLockName(const QString &number)
 {
     return QStringLiteral("bill card number ") + number.toUpper();
 }
 
-OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, const QDateTime &now)
+OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, const QDateTime &now, int *freeBedsNow)
 {
     Db::Transaction tx(db);
+    if (save.freeBedsShown) {
+        // The free beds shown may be stale: another workstation may have
+        // opened the place since. The place is read again under its lock
+        // (on SQLite the transaction already holds the write lock).
+        db.lockUntilCommit(placeLockName(hand.RoomDetailSN));
+        const auto place = db.row(QStringLiteral("SELECT COALESCE(BedNumber, 0), COALESCE(UseBedNumber, 0) FROM SN_RoomDetail "
+                                                 "WHERE RoomDetailSN = ?")
+                                      + (db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                                  {hand.RoomDetailSN});
+        if (place) {
+            const int freeNow = qRound(place->value(0).toDouble()) - qRound(place->value(1).toDouble());
+            const bool agreed = save.morePersonsAgreed && freeNow >= *save.freeBedsShown;
+            if (hand.PersonNum > freeNow && !agreed) {
+                if (freeBedsNow)
+                    *freeBedsNow = freeNow;
+                return OpeningCheck::MorePersonsThanBeds;
+            }
+        }
+    }
     if (save.cardNumberRequired) {
         // No other workstation gets between this test and the insert with
         // the same number (codes compare without regard to case).

@@ -75,6 +75,7 @@ enum class OpeningCheck {
     PersonsNotPositive, // "人数不能小于等于0!"
     NoCardNumber,       // "请输入卡单号!"
     CardNumberInUse,    // "该卡已开,请重新输入卡单号!"
+    MorePersonsThanBeds, // asked again: morePersonsThanBedsQuestion()
 };
 QString openingCheckMessage(OpeningCheck check);
 // The question asked when more persons come than beds are free.
@@ -89,6 +90,10 @@ bool billCardNumberRequired(const QString &isInputCardHao);
 // Raises the beds in use of a place by the persons of a new hand, never
 // above its bed count. Throws DbError.
 void raiseBedsInUse(Db &db, const QString &roomDetailSN, int persons);
+// The name of the database lock that an opening holds on a place while it
+// tests the place and takes its beds, so that two workstations opening the
+// same place go one after the other.
+QString placeLockName(const QString &roomDetailSN);
 // The name of the database lock that is held while a bill card number is
 // tested and written, so that two workstations never both take one.
 QString billCardNumberLockName(const QString &number);
@@ -102,6 +107,12 @@ struct OpeningSave
     OpeningMode mode = OpeningMode::Normal;
     bool cardNumberRequired = false;
     BindItemAdder addBindItem;
+    // The free beds the operator was shown. With it the opening tests the
+    // place again as it is when the hand is written: more persons than are
+    // free then, unless the operator agreed to more persons than the free
+    // beds shown and no fewer are free now, is refused.
+    std::optional<int> freeBedsShown;
+    bool morePersonsAgreed = false;
 };
 
 // Writes an opening as one transaction: the hand row, the beds in use of
@@ -109,9 +120,14 @@ struct OpeningSave
 // item's line and, from a reservation, the place's due reservations made
 // effective. With a required bill card number, the test that no other hand
 // holds it and the insert cannot be raced by a second workstation.
-// Returns Ok or CardNumberInUse (nothing written). Throws DbError (nothing
-// written).
-OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, const QDateTime &now);
+// With the free beds shown, the place's free beds are tested under the
+// place's lock, so that two workstations opening a place that has room for
+// one guest never both open it.
+// Returns Ok, CardNumberInUse or MorePersonsThanBeds (nothing written; then
+// `freeBedsNow` receives the free beds of the place as it is). Throws
+// DbError (nothing written).
+OpeningCheck saveOpening(Db &db, const Hand &hand, const OpeningSave &save, const QDateTime &now,
+                         int *freeBedsNow = nullptr);
 
 // Clears the hand lock of a bill (what the opening dialog does when it
 // closes, however it closes). Throws DbError.

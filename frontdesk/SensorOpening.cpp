@@ -117,7 +117,7 @@ SensorOpeningResult openStagedHands(Db &db, const QStringList &yksns, const QStr
         if (!row)
             continue;
         const QString room = row->value(0).toString();
-        db.lockUntilCommit(QStringLiteral("place ") + room.toUpper());
+        db.lockUntilCommit(placeLockName(room));
         const int busy = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE RoomDetailSN = ? AND isCancel = 'n' "
                                                   "AND isCheckout = 'n' AND Status IN ('3', '8')"),
                                    {room}, 0)

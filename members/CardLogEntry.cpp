@@ -12,6 +12,14 @@ using values::money;
 
 } // namespace
 
+void stampAtChange(CardValueLogRow &row, const QString &hotelId, const QDateTime &moment, const QString &openedDate)
+{
+    row.CardOpLsh = cardOpLshFor(hotelId, moment);
+    row.CreateTime = moment.toString(QStringLiteral("HH:mm"));
+    if (row.CreateDate.isEmpty() || row.CreateDate == openedDate)
+        row.CreateDate = moment.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 void insertCardLogEntry(Db &ho, const QString &logTable, CardLogEntry &e, const QString &hotelId, const QDateTime &moment)
 {
     CardValueLogRow &row = e.row;

@@ -32,6 +32,13 @@ struct CardLogEntry
     Money ToRmbRate{};
 };
 
+// Stamps a log row with the moment its card was changed, so that the log
+// keeps the order in which the changes were made and each row's old value
+// follows the row before it: the key and the time of that moment, and its
+// date too unless the operator typed another date than `openedDate`, the
+// one the window showed when it opened.
+void stampAtChange(CardValueLogRow &row, const QString &hotelId, const QDateTime &moment, const QString &openedDate);
+
 // Inserts the entry into the log table (named as the caller's connection
 // reaches it), audited, chosen and not yet transferred. The key drawn when
 // the window opened is kept unless another row has it (two rows of one

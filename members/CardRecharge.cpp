@@ -152,6 +152,15 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
         return out;
     }
     const Money now = Money::fromVariant(after->value(0));
+    // The card is held from here to the commit: the row carries this
+    // moment, so that it sorts after every change of the card before it.
+    const QDateTime moment = clock.now();
+    CardValueLogRow stamp;
+    stamp.CreateDate = r.createDate;
+    stampAtChange(stamp, op.hotelId(), moment, r.openedDate);
+    if (stamp.CreateDate != r.createDate)
+        ho.exec(QStringLiteral("UPDATE %1 SET Memo = ? WHERE CardCode = ?").arg(member),
+                {rechargeMemo(stamp.CreateDate, r.invoice), r.card.CardCode});
 
     // The store account, created the first time, and its journal row.
     NewAccount account = rechargeAccount(r.kind);
@@ -170,7 +179,7 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
     mv.linkBillId = r.ckSn;
     mv.opLsh = r.ckSn;
     mv.date = r.checkoutDate;
-    mv.time = clock.now().toString(QStringLiteral("HH:mm"));
+    mv.time = moment.toString(QStringLiteral("HH:mm"));
     mv.hotelId = op.hotelId();
     mv.hotelName = op.hotelName();
     mv.operatorName = op.employeName();
@@ -179,7 +188,7 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
 
     // The log row: the values the card update went from and to.
     CardValueLogRow &row = out.row;
-    row.CardOpLsh = r.cardOpLsh;
+    row.CardOpLsh = stamp.CardOpLsh;
     row.HotelID = op.hotelId();
     row.HotelName = op.hotelName();
     row.FkHotelID = after->value(5).toString();
@@ -213,8 +222,8 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
         break;
     }
     row.Operator = op.employeName();
-    row.CreateDate = r.createDate;
-    row.CreateTime = r.createTime;
+    row.CreateDate = stamp.CreateDate;
+    row.CreateTime = stamp.CreateTime;
     row.CheckoutDate = r.checkoutDate;
     row.BanCiName = r.banCiName;
     row.isGzCheck = QStringLiteral("n");
@@ -232,7 +241,7 @@ RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledge
                        r.zhaiYaoId,
                        r.zhaiYaoName,
                        r.invoice};
-    insertCardLogEntry(ho, work.headOfficeTable(QStringLiteral("HY_CardValueOpLog")), entry, op.hotelId(), clock.now());
+    insertCardLogEntry(ho, work.headOfficeTable(QStringLiteral("HY_CardValueOpLog")), entry, op.hotelId(), moment);
     row = entry.row;
     out.status = RechargeStatus::Done;
     return out;

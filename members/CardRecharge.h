@@ -82,9 +82,8 @@ struct RechargeRequest
     QString zhaiYaoId;
     QString zhaiYaoName;
     QString ckSn;           // the recharge bill number
-    QString cardOpLsh;      // the log key, drawn when the dialog opened
     QString createDate;     // the date box, "yyyy-MM-dd"
-    QString createTime;     // "HH:mm", when the dialog opened
+    QString openedDate;     // the date the box showed when the dialog opened
     QString checkoutDate;   // the business date
     QString banCiName;      // the shift
     bool invoice = false;
@@ -108,9 +107,10 @@ struct RechargePosted
 
 // Posts a recharge through the unit of work: the card credited by one
 // atomic update (never below 0), its log row with the values that update
-// went from and to, the store account (created when missing) and its
-// journal row through the store's cash book. The caller commits. Throws
-// DbError.
+// went from and to, stamped with the moment of that update (key, time
+// and, unless the operator typed another date, date), the store account
+// (created when missing) and its journal row through the store's cash
+// book. The caller commits. Throws DbError.
 RechargePosted postRecharge(CrossDbTransaction &work, const AccountLedger &ledger, const RechargeRequest &request,
                             const OperatorSession &op, const Clock &clock);
 

@@ -104,7 +104,11 @@ TransferPosted postTransfer(const HeadOfficeDb &ho, const TransferRequest &r, co
     fillFromCard(out.target, r.target, *targetAfter, r.amount, sourceAfter->value(1).toString() + QStringLiteral("转入"));
 
     const QString log = ho.table(QStringLiteral("HY_CardValueOpLog"));
+    // Both cards are held now: the rows carry this moment, not the one the
+    // window opened at (the target row's date was never editable).
     const QDateTime moment = clock.now();
+    stampAtChange(out.source.row, op.hotelId(), moment, r.targetEntry.row.CreateDate);
+    stampAtChange(out.target.row, op.hotelId(), moment.addMSecs(1), r.targetEntry.row.CreateDate);
     insertCardLogEntry(ho.db, log, out.source, op.hotelId(), moment);
     if (afterFirstRow)
         afterFirstRow();

@@ -251,7 +251,11 @@ CollectionPosted postCollection(CrossDbTransaction &work, const AccountLedger &l
     row.isGzCheck = QStringLiteral("n");
     out.entry.AccountID = account.AccountID;
     out.entry.AccountName = posted.accountName;
-    insertCardLogEntry(ho, log, out.entry, op.hotelId(), now);
+    // The client is held from its update to the commit: the row carries
+    // this moment, not the one the dialog opened at.
+    const QDateTime moment = clock.now();
+    stampAtChange(row, op.hotelId(), moment, r.openedDate);
+    insertCardLogEntry(ho, log, out.entry, op.hotelId(), moment);
 
     // The charges the money reaches, each only while it is still open with
     // the amount the pass started from: a charge another workstation

@@ -116,6 +116,7 @@ struct CollectionRequest
     Money prepayment;         // as the dialog shows it
     Money received;           // 今实收金额
     CardLogEntry entry;       // the prepared CZ row with the dialog's boxes
+    QString openedDate;       // the date the dialog showed when it opened
 };
 
 enum class CollectionStatus {

@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 #include "core/TimeStampedKey.h"
+#include "members/CardLogEntry.h"
 #include "members/CardStore.h"
 
 #include <QSqlRecord>
@@ -59,6 +60,11 @@ PointsAdjustResult adjustPoints(const HeadOfficeDb &ho, const PointsAdjustReques
     out.oldPoints = out.newPoints - r.points;
     out.cardKind = after->value(4).toString();
     const QDate today = clock.today();
+    // The card is held from here to the commit: the row carries this
+    // moment, so that it follows every change of the card's points before it.
+    CardValueLogRow stamp;
+    stamp.CreateDate = r.createDate;
+    stampAtChange(stamp, op.hotelId(), clock.now(), r.openedDate);
     const QString insert =
         QStringLiteral("INSERT INTO %1 (CardOpLsh, HotelID, HotelName, FkHotelID, CKSN, OpTypeFlag, CardTypeID, CardGroupID, "
                        "CardGroupName, CardCode, CardFaceID, ClientName, OldJiFenValue, JiFenValue, NowJiFenValue, "
@@ -70,7 +76,7 @@ PointsAdjustResult adjustPoints(const HeadOfficeDb &ho, const PointsAdjustReques
                        "'加减积分', ?, ?, ?, ?, ?, 'MZ', 'y', 'y', 'n', 'n', 0, '', '', '', '', 0, 'n') "
                        "ON CONFLICT (CardOpLsh) DO NOTHING")
             .arg(ho.table(QStringLiteral("HY_CardValueOpLog")));
-    QVariantList params{r.cardOpLsh,
+    QVariantList params{stamp.CardOpLsh,
                         op.hotelId(),
                         op.hotelName(),
                         after->value(1).toString(),
@@ -85,13 +91,13 @@ PointsAdjustResult adjustPoints(const HeadOfficeDb &ho, const PointsAdjustReques
                         money(r.points),
                         money(out.newPoints),
                         today.toString(QStringLiteral("yyyy-MM-dd")),
-                        r.createDate,
-                        r.createTime,
+                        stamp.CreateDate,
+                        stamp.CreateTime,
                         op.employeName(),
                         r.memo};
-    // The key drawn when the dialog opened, unless another change of the
-    // same millisecond has it: then the next free millisecond from now.
-    out.cardOpLsh = r.cardOpLsh;
+    // The key of this moment, unless another change of the same
+    // millisecond has it: then the next free millisecond from now.
+    out.cardOpLsh = stamp.CardOpLsh;
     if (db.execAffected(insert, params) == 0)
         out.cardOpLsh = TimeStampedKey::storeMillis(op.hotelId()).insert(db, clock, insert, params);
     tx.commit();

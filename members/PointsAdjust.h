@@ -18,10 +18,9 @@ struct PointsAdjustRequest
 {
     QString number;     // chip or face number as entered
     Money points;       // signed
-    QString cardOpLsh;  // the log key, drawn when the dialog opened
     QString ckSn;       // the "JF" bill number, drawn when the dialog opened
     QString createDate; // the date box, "yyyy-MM-dd"
-    QString createTime; // "HH:mm", when the dialog opened
+    QString openedDate; // the date the box showed when the dialog opened
     QString memo;
 };
 

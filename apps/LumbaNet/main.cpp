@@ -57,6 +57,11 @@ int initStore(const QCommandLineParser &args)
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
         return 2;
     }
+    const StoreNumberCheck number = checkNewStoreNumber(ctx.PubDM, ctx.modules.headOfficeStoreColumns(), s.hotelId);
+    if (number.result != StoreNumberCheck::Free) {
+        std::fprintf(stderr, "%s\n", number.message.toUtf8().constData());
+        return number.result == StoreNumberCheck::Taken ? 2 : 1;
+    }
     try {
         createStore(ctx.db(), s, ctx.modules.modules());
     } catch (const DbError &e) {
@@ -105,6 +110,9 @@ int main(int argc, char *argv[])
     };
     hooks.firstRun = [](AppContext &c) {
         TFrmPub_FirstRun dlg(c.db(), c.prompter, c.modules.modules());
+        dlg.setStoreNumberTest([&c](const QString &number) {
+            return checkNewStoreNumber(c.PubDM, c.modules.headOfficeStoreColumns(), number);
+        });
         return dlg.exec() == QDialog::Accepted;
     };
     hooks.login = [&prompter](AppContext &c) {

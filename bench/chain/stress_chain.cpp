@@ -486,8 +486,12 @@ int main(int argc, char **argv)
     Db ho(QStringLiteral("check-ho"));
     ho.open(paramsOf(headOfficeName()));
     QSet<QString> atHeadOffice;
-    for (const QSqlRecord &r : ho.rows(QStringLiteral("SELECT CardOpLsh FROM HY_CardValueOpLog")))
+    // A payment's row is found by its key, a recharge's by its memo (its
+    // key is drawn when it is written).
+    for (const QSqlRecord &r : ho.rows(QStringLiteral("SELECT CardOpLsh, Memo FROM HY_CardValueOpLog"))) {
         atHeadOffice.insert(r.value(0).toString());
+        atHeadOffice.insert(r.value(1).toString());
+    }
     qint64 preparedLeft = ho.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_xacts")).toLongLong();
     for (auto &[store, begun] : begunByStore) {
         Db st(QStringLiteral("check-store"));
@@ -496,7 +500,7 @@ int main(int argc, char **argv)
         for (const QSqlRecord &r : st.rows(QStringLiteral("SELECT LinkBillID FROM CW_BookOfAccount")))
             atStore.insert(r.value(0).toString());
         for (const QString &key : begun) {
-            // A recharge is "R..." in the journal, its card log row "R...",
+            // A recharge is "R..." in the journal, its card log row's memo "R...",
             // its store journal "S..."; a payment is "P..." on both sides.
             const bool isRecharge = key.startsWith(QLatin1Char('R'));
             const bool s = atStore.contains(isRecharge ? QStringLiteral("S") + key.mid(1) : key);

@@ -111,6 +111,16 @@ void TFrmPub_FirstRun::btnOKClick()
         focusField(EdtConfirm);
         return;
     }
+    if (m_numberTest) {
+        const StoreNumberCheck check = m_numberTest(s.hotelId);
+        if (check.result != StoreNumberCheck::Free) {
+            m_prompter.information(check.message);
+            if (!check.proposal.isEmpty())
+                EdtHotelID->setText(check.proposal);
+            focusField(EdtHotelID);
+            return;
+        }
+    }
     if (!runScreenAction(m_prompter, QStringLiteral("保存失败!"), [&] { createStore(m_db, s, m_modules); }))
         return;
     accept();

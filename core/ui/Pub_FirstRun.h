@@ -3,6 +3,7 @@
 #include "core/FirstRun.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,11 @@ public:
 
     void btnOKClick();
 
+    // Tests the store number typed before the store is made (the head
+    // office may hold other stores' rows under it); none: not tested.
+    using StoreNumberTest = std::function<StoreNumberCheck(const QString &number)>;
+    void setStoreNumberTest(StoreNumberTest test) { m_numberTest = std::move(test); }
+
 protected:
     // Enter moves to the next field; on a button it presses the button.
     void keyPressEvent(QKeyEvent *e) override;
@@ -43,6 +49,7 @@ private:
     Db &m_db;
     Prompter &m_prompter;
     QList<const Module *> m_modules;
+    StoreNumberTest m_numberTest;
 };
 
 } // namespace lumba

@@ -66,6 +66,11 @@ public:
     QString name() const override { return QStringLiteral("customer"); }
     QList<SchemaModule> storeSchemas() const override { return {customerSchema(), skinSchema()}; }
     QList<SchemaModule> headOfficeSchemas() const override { return {customerHeadOfficeSchema()}; }
+    // A points redemption names the store where it was made.
+    QList<StoreNumberColumn> headOfficeStoreColumns() const override
+    {
+        return {{QStringLiteral("Cs_JiFenProductLog"), QStringLiteral("HotelID")}};
+    }
     void attach(AppContext &ctx) const override
     {
         // Complaints the front desk's console kept on the store go to the

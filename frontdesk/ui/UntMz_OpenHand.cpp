@@ -279,7 +279,8 @@ bool TFrmMz_OpenHand::SaveOpenHand()
         prompter().information(openingCheckMessage(first));
         return false;
     }
-    if (persons > m_freeBeds && !prompter().question(morePersonsThanBedsQuestion(), Prompter::Icon::Warning))
+    bool agreed = persons > m_freeBeds;
+    if (agreed && !prompter().question(morePersonsThanBedsQuestion(), Prompter::Icon::Warning))
         return false;
     const bool required = billCardNumberRequired(context().Mz_Dm->qrySys_config.text(QStringLiteral("isInputCardHao")));
     const QString cardNumber = EdtDishCardSn->text().trimmed();
@@ -309,8 +310,23 @@ bool TFrmMz_OpenHand::SaveOpenHand()
     save.mode = openingModeOf(OpenMode);
     save.cardNumberRequired = required;
     save.addBindItem = bindItemAdder(context());
-    const auto result = screenResult(prompter(), QStringLiteral("开单失败!"),
-                                     [&] { return saveOpening(db(), h, save, context().clock.now()); });
+    std::optional<OpeningCheck> result;
+    for (;;) {
+        save.freeBedsShown = m_freeBeds;
+        save.morePersonsAgreed = agreed;
+        int freeNow = m_freeBeds;
+        result = screenResult(prompter(), QStringLiteral("开单失败!"),
+                              [&] { return saveOpening(db(), h, save, context().clock.now(), &freeNow); });
+        if (!result || *result != OpeningCheck::MorePersonsThanBeds)
+            break;
+        // Another workstation took beds of the place since they were shown:
+        // the operator sees the place as it is now and is asked as here.
+        m_freeBeds = freeNow;
+        EdtFreeBeds->setText(QString::number(m_freeBeds));
+        agreed = true;
+        if (!prompter().question(morePersonsThanBedsQuestion(), Prompter::Icon::Warning))
+            return false;
+    }
     if (!result)
         return false;
     if (*result != OpeningCheck::Ok) {

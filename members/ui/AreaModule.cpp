@@ -47,6 +47,17 @@ public:
     QString name() const override { return QStringLiteral("members"); }
     QList<SchemaModule> storeSchemas() const override { return {membersStoreSchema(), cardTypesSchema()}; }
     QList<SchemaModule> headOfficeSchemas() const override { return {membersSchema(), cardTypesSchema(), cardServicesSchema()}; }
+    // Cards name the store that issued them, log rows the store of the
+    // operation and the card's, on-account clients and card services the
+    // store that made them.
+    QList<StoreNumberColumn> headOfficeStoreColumns() const override
+    {
+        return {{QStringLiteral("HY_Member"), QStringLiteral("HotelID")},
+                {QStringLiteral("HY_CardValueOpLog"), QStringLiteral("HotelID")},
+                {QStringLiteral("HY_CardValueOpLog"), QStringLiteral("FkHotelID")},
+                {QStringLiteral("HY_QianYueKF"), QStringLiteral("HotelID")},
+                {QStringLiteral("HY_CardAssistant"), QStringLiteral("HotelID")}};
+    }
     void registerWindows(WindowRegistry &r) const override
     {
         // The recharge dialogs of the three card kinds, opened by the

@@ -131,11 +131,10 @@ void TFrmHY_AddReduceJiFen::firstShow()
 
 void TFrmHY_AddReduceJiFen::btnAddClick()
 {
-    // A new change: its key and time now, its bill number drawn now (an
-    // abandoned change uses the number up).
+    // A new change: its bill number drawn now (an abandoned change uses the
+    // number up); its key and time are those of its save.
     const QDateTime now = context().clock.now();
-    m_cardOpLsh = cardOpLshFor(context().session.hotelId(), now);
-    m_createTime = now.toString(QStringLiteral("HH:mm"));
+    m_openedDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     m_ckSn.clear();
     runScreenAction(prompter(), QStringLiteral("取单号失败!"), [&] { m_ckSn = GetBillNo(QStringLiteral("JF")); });
     for (QLineEdit *e : {EdtCardCode, EdtClientName, EdtCardFaceID, EdtEndDate, EdtOldJiFen, EdtJiFen, EdtMemo})
@@ -227,10 +226,9 @@ void TFrmHY_AddReduceJiFen::BtnSaveClick()
     PointsAdjustRequest r;
     r.number = EdtCardCode->text();
     r.points = *points;
-    r.cardOpLsh = m_cardOpLsh;
     r.ckSn = m_ckSn;
     r.createDate = EdtCreateDate->date().toString(QStringLiteral("yyyy-MM-dd"));
-    r.createTime = m_createTime;
+    r.openedDate = m_openedDate;
     r.memo = EdtMemo->text();
     if (!runScreenAction(prompter(), QStringLiteral("操作失败!"),
                          [&] { m_result = adjustPoints(headOfficeOf(context()), r, context().session, context().clock); }))

@@ -62,9 +62,8 @@ private:
     void buildForm();
     void takeNumber(const QString &number);
 
-    QString m_cardOpLsh;
     QString m_ckSn;
-    QString m_createTime;
+    QString m_openedDate; // the date box's date when the change began
     PointsAdjustResult m_result;
 };
 

@@ -321,12 +321,11 @@ void TFrmHY_CardAddMoney::FormShow()
 
     // The recharge row's opening values; every opening draws a bill number.
     const QDateTime now = context().clock.now();
-    m_cardOpLsh = cardOpLshFor(context().session.hotelId(), now);
-    m_createTime = now.toString(QStringLiteral("HH:mm"));
+    m_openedDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     m_keMuId = kRechargeKeMuId;
     m_keMuName = m_info.defaultKeMuName;
     dbkuID->setText(m_keMuName);
-    dbcwDate->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    dbcwDate->setText(m_openedDate);
     runScreenAction(prompter(), QStringLiteral("取充值单号失败!"),
                     [&] { dbcwBillID->setText(GetBillNo(context().session.hotelId())); });
     EdtCardValue->setText(m_kind == RechargeKind::TimePeriod ? QStringLiteral("0") : QString());
@@ -616,9 +615,8 @@ void TFrmHY_CardAddMoney::BtnSaveClick()
     r.zhaiYaoId = m_zhaiYaoId;
     r.zhaiYaoName = m_zhaiYaoName;
     r.ckSn = dbcwBillID->text().trimmed();
-    r.cardOpLsh = m_cardOpLsh;
     r.createDate = created.toString(QStringLiteral("yyyy-MM-dd"));
-    r.createTime = m_createTime;
+    r.openedDate = m_openedDate;
     r.checkoutDate = BuziDate;
     r.banCiName = BanCiName;
     r.invoice = EdtIsInvoice->isChecked();

@@ -109,8 +109,7 @@ private:
     // saved, so that an amount changed without Enter is not credited with
     // the bonus of the amount shown before.
     bool m_valueTyped = false;
-    QString m_cardOpLsh;
-    QString m_createTime;
+    QString m_openedDate; // the date box's text when the dialog opened
     QString m_keMuId;
     QString m_keMuName;
     QString m_zhaiYaoId;

@@ -301,6 +301,7 @@ void TFrmHY_GuazhangCheckout::BtnSaveClick()
     r.prepayment = m_prepayment;
     r.received = *collectionAmount(EdtShiShou->text());
     r.entry = m_entry;
+    r.openedDate = m_entry.row.CreateDate;
     const RechargePaymentType &payment = m_paymentTypes.at(dbCheckoutType->currentIndex());
     r.entry.CheckTypeID = payment.CheckTypeID;
     r.entry.CheckTypeName = payment.CheckTypeName;

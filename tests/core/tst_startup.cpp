@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/PasswordHash.h"
 #include "tests/fixtures/CrossDbPair.h"
+#include "tests/fixtures/PairIni.h"
 #include "tests/fixtures/TestDb.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 using namespace lumba;
 using namespace lumba::test;
 
-Q_DECLARE_METATYPE(Pairing)
 
 class TestStartup : public QObject
 {
@@ -25,6 +25,8 @@ private slots:
     void init() { LUMBA_REQUIRE_DB(); }
     void freshFolderReachesTheFirstRunDialog();
     void scriptedInstallCreatesTheStore();
+    void scriptedInstallRefusesATakenNumber_data();
+    void scriptedInstallRefusesATakenNumber();
     void fiveProgramsStartTogetherOnANewStore_data();
     void fiveProgramsStartTogetherOnANewStore();
 
@@ -89,31 +91,54 @@ void TestStartup::scriptedInstallCreatesTheStore()
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Account")).toInt(), 1);
 }
 
-namespace {
-
-void writeSection(const IniFile &ini, const QString &section, const DbParams &p)
+void TestStartup::scriptedInstallRefusesATakenNumber_data()
 {
-    ini.write(section, QStringLiteral("dbdriver"), driverKey(p.driver));
-    ini.write(section, QStringLiteral("dbserver"), p.server);
-    ini.write(section, QStringLiteral("dbname"), p.driver == DbDriver::Sqlite ? p.sqliteFile() : p.name);
-    ini.write(section, QStringLiteral("dbUserID"), p.user);
-    ini.write(section, QStringLiteral("dbPassword"), p.password);
+    addStoreNumberPairings();
 }
 
-// The ini of a program folder naming the pair's store and head office.
-void writePairIni(const Pair &p, const QString &folder)
+// A second store of a chain installed by script under the number the head
+// office already holds another store's rows under.
+void TestStartup::scriptedInstallRefusesATakenNumber()
 {
-    const IniFile ini(QDir(folder).filePath(QStringLiteral("Quilbet.ini")));
-    writeSection(ini, QStringLiteral("Quilbet"), p.storeParams);
-    DbParams ho = p.headOfficeParams;
-    if (p.pairing == Pairing::OneDatabase)
-        ho = p.storeParams;
-    if (p.pairing == Pairing::TwoSqliteFiles) {
-        ho.driver = DbDriver::Sqlite;
-        ho.name = p.headOfficeFile;
+    QFETCH(Pairing, pairing);
+    QFETCH(bool, refused);
+    if (!pairingRuns(pairing))
+        QSKIP("not a pairing of this database");
+    TestDb t;
+    auto pair = newStoreBesideOtherStores(pairing, t);
+    const auto install = [&](const QString &number) {
+        QProcess p;
+        QProcessEnvironment env = programEnv(t);
+        env.insert(QStringLiteral("LUMBA_ADMIN_PASSWORD"), QStringLiteral("s3cret"));
+        p.setProcessEnvironment(env);
+        p.start(program(), {QStringLiteral("--init-store"), QStringLiteral("--hotel-id"), number, QStringLiteral("--store-name"),
+                            QStringLiteral("西门店"), QStringLiteral("--admin-sn"), QStringLiteral("001"),
+                            QStringLiteral("--admin-name"), QStringLiteral("王经理")});
+        if (!p.waitForFinished(60000))
+            return std::make_pair(-1, QString());
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    auto store = pair->connect(QStringLiteral("check"));
+    for (const QString &number : {QStringLiteral("01"), QStringLiteral("03")}) {
+        const auto [code, err] = install(number);
+        if (!refused) {
+            QCOMPARE(code, 0);
+            QCOMPARE(store.store->scalar(QStringLiteral("SELECT HotelID FROM sys_system WHERE MokuanID = 'SN'")).toString(), number);
+            return;
+        }
+        QCOMPARE(code, 2);
+        QVERIFY2(err.contains(QStringLiteral("总店数据库中已有门店编号为%1的其他门店的数据").arg(number)), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("例如02")), qPrintable(err));
+        QVERIFY(storeNeedsSetup(*store.store));
     }
-    writeSection(ini, QStringLiteral("ZongDian"), ho);
+    const auto [code, err] = install(QStringLiteral("02"));
+    QVERIFY2(code == 0, qPrintable(err));
+    QCOMPARE(store.store->scalar(QStringLiteral("SELECT HotelID FROM sys_system WHERE MokuanID = 'SN'")).toString(),
+             QStringLiteral("02"));
+    QCOMPARE(store.store->scalar(QStringLiteral("SELECT HotelID FROM HR_Corp")).toString(), QStringLiteral("02"));
 }
+
+namespace {
 
 // Every table of a database with its number of rows.
 QMap<QString, int> rowCounts(Db &db)

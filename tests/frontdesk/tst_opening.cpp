@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace lumba;
@@ -44,6 +46,9 @@ private slots:
     void billCardNumberInUse_data();
     void billCardNumberInUse();
     void twoOpeningsRaceForOneBillCardNumber();
+    void secondDeskMeetsTheBedTaken_data();
+    void secondDeskMeetsTheBedTaken();
+    void twoDesksRaceForTheLastBed();
     void reservationsFulfilledOnlyFromAReservation_data();
     void reservationsFulfilledOnlyFromAReservation();
     void memberLookup_data();
@@ -61,6 +66,17 @@ private slots:
 private:
     Db &db() { return m_ws->db(); }
     std::unique_ptr<TFrmMz_OpenHand> openDialog(const QString &room, const QString &mode = QStringLiteral("0"));
+    // Two workstations, each on its own connection and thread, write the
+    // opening `which` (1 or 2) of `round` at the same moment; the results,
+    // and how many threads met a database error.
+    struct RaceResults
+    {
+        QList<OpeningCheck> checks;
+        QList<int> freeBedsSeen;
+        int failed = 0;
+        int count(OpeningCheck c) const { return int(checks.count(c)); }
+    };
+    RaceResults raceTwoOpenings(const QString &room, int round, const std::function<void(Hand &, OpeningSave &)> &prepare);
     int hands() { return value(db(), QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk")).toInt(); }
     int useBeds(const QString &room)
     {
@@ -281,42 +297,121 @@ void TestOpening::billCardNumberInUse()
     QCOMPARE(useBeds(QStringLiteral("101")), refused ? 1 : 2);
 }
 
+TestOpening::RaceResults TestOpening::raceTwoOpenings(const QString &room, int round,
+                                                      const std::function<void(Hand &, OpeningSave &)> &prepare)
+{
+    std::atomic<int> ready{0};
+    QMutex lock;
+    RaceResults results;
+    auto workstation = [&](int which) {
+        try {
+            auto conn = m_db->connect();
+            const QString no = QStringLiteral("KPR%1-%2").arg(round).arg(which);
+            Hand h = handAt(no, no, room, QStringLiteral("01"));
+            OpeningSave save;
+            prepare(h, save);
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            int freeNow = -1;
+            const OpeningCheck r = saveOpening(*conn, h, save, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), &freeNow);
+            QMutexLocker locked(&lock);
+            results.checks << r;
+            results.freeBedsSeen << freeNow;
+        } catch (const DbError &) {
+            QMutexLocker locked(&lock);
+            ++results.failed;
+        }
+    };
+    std::thread a(workstation, 1);
+    std::thread b(workstation, 2);
+    a.join();
+    b.join();
+    return results;
+}
+
 void TestOpening::twoOpeningsRaceForOneBillCardNumber()
 {
     Db &d = db();
     for (int round = 0; round < 6; ++round) {
         const QString cardNumber = QStringLiteral("R%1").arg(round);
-        std::atomic<int> ready{0};
-        std::atomic<int> opened{0};
-        std::atomic<int> refused{0};
-        std::atomic<int> failed{0};
-        auto workstation = [&](int which) {
-            try {
-                auto conn = m_db->connect();
-                Hand h = handAt(QStringLiteral("KPR%1-%2").arg(round).arg(which), QStringLiteral("KPR%1-%2").arg(round).arg(which),
-                                QStringLiteral("101"), QStringLiteral("01"));
-                h.DishCardSn = cardNumber;
-                OpeningSave save;
-                save.cardNumberRequired = true;
-                ++ready;
-                while (ready.load() < 2)
-                    std::this_thread::yield();
-                if (saveOpening(*conn, h, save, QDateTime(QDate(2024, 3, 5), QTime(10, 0))) == OpeningCheck::Ok)
-                    ++opened;
-                else
-                    ++refused;
-            } catch (const DbError &) {
-                ++failed;
-            }
-        };
-        std::thread a(workstation, 1);
-        std::thread b(workstation, 2);
-        a.join();
-        b.join();
-        QCOMPARE(failed.load(), 0);
-        QCOMPARE(opened.load(), 1);
-        QCOMPARE(refused.load(), 1);
+        const RaceResults r = raceTwoOpenings(QStringLiteral("101"), round, [&](Hand &h, OpeningSave &save) {
+            h.DishCardSn = cardNumber;
+            save.cardNumberRequired = true;
+        });
+        QCOMPARE(r.failed, 0);
+        QCOMPARE(r.count(OpeningCheck::Ok), 1);
+        QCOMPARE(r.count(OpeningCheck::CardNumberInUse), 1);
         QCOMPARE(value(d, QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE DishCardSn = ?"), {cardNumber}).toInt(), 1);
+    }
+}
+
+void TestOpening::secondDeskMeetsTheBedTaken_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes, a second hand on purpose") << true;
+}
+
+// Two cashier PCs open the one-bed room from maps that both show it free:
+// the second one is asked as if it had seen the room taken.
+void TestOpening::secondDeskMeetsTheBedTaken()
+{
+    QFETCH(bool, answer);
+    addPlace(db(), {QStringLiteral("103"), QStringLiteral("103房"), QStringLiteral("01"), 1, 0});
+    Workstation other(*m_db, QStringLiteral("SECONDPC"));
+    other.loginAs(QStringLiteral("002"));
+    other.clock.set(m_ws->clock.now());
+    auto first = openDialog(QStringLiteral("103"));
+    auto second = std::make_unique<TFrmMz_OpenHand>(*other.ctx);
+    second->setAttribute(Qt::WA_DeleteOnClose, false);
+    second->RoomDetailSN = QStringLiteral("103");
+    second->OpenMode = QStringLiteral("0");
+    second->show();
+    QCOMPARE(first->EdtFreeBeds->text(), QStringLiteral("1"));
+    QCOMPARE(second->EdtFreeBeds->text(), QStringLiteral("1"));
+
+    first->btnOpenHand->click();
+    QCOMPARE(first->OpenResult, QStringLiteral("y"));
+    QVERIFY(m_ws->prompter.texts().isEmpty());
+
+    other.prompter.answers = {answer};
+    second->btnOpenHand->click();
+    QCOMPARE(other.prompter.texts(), QStringList{QStringLiteral("人数大于空位数,是否继续?")});
+    QVERIFY(other.prompter.shown.first().question);
+    QCOMPARE(other.prompter.shown.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(second->EdtFreeBeds->text(), QStringLiteral("0"));
+    const int open = value(db(), QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE RoomDetailSN = '103' AND isCancel = 'n' "
+                                                "AND isCheckout = 'n' AND Status = '3'"))
+                         .toInt();
+    QCOMPARE(open, answer ? 2 : 1);
+    QCOMPARE(useBeds(QStringLiteral("103")), 1);
+    if (answer) {
+        QCOMPARE(second->OpenResult, QStringLiteral("y"));
+        return;
+    }
+    // Refused, the dialog stays open; abandoned, it writes nothing more.
+    QVERIFY(second->isVisible());
+    QVERIFY(second->OpenResult.isEmpty());
+    second->btnClose->click();
+    QCOMPARE(hands(), 1);
+}
+
+void TestOpening::twoDesksRaceForTheLastBed()
+{
+    Db &d = db();
+    addPlace(d, {QStringLiteral("103"), QStringLiteral("103房"), QStringLiteral("01"), 1, 0});
+    for (int round = 0; round < 6; ++round) {
+        d.exec(QStringLiteral("DELETE FROM CY_OpenDisk WHERE RoomDetailSN = '103'"));
+        d.exec(QStringLiteral("UPDATE SN_RoomDetail SET UseBedNumber = 0 WHERE RoomDetailSN = '103'"));
+        // Both were shown the one bed free.
+        const RaceResults r = raceTwoOpenings(QStringLiteral("103"), round, [](Hand &, OpeningSave &save) { save.freeBedsShown = 1; });
+        QCOMPARE(r.failed, 0);
+        QCOMPARE(r.count(OpeningCheck::Ok), 1);
+        QCOMPARE(r.count(OpeningCheck::MorePersonsThanBeds), 1);
+        QCOMPARE(r.freeBedsSeen.at(r.checks.indexOf(OpeningCheck::MorePersonsThanBeds)), 0);
+        QCOMPARE(value(d, QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE RoomDetailSN = '103'")).toInt(), 1);
+        QCOMPARE(useBeds(QStringLiteral("103")), 1);
     }
 }
 

@@ -1,6 +1,7 @@
 // Card recharges: the value credited with bonus bands and exchange rates,
 // the seller's commission, and the posting of card, log row, store account
 // and journal row in one unit of work.
+#include "core/CardValueLog.h"
 #include "core/CrossDbTransaction.h"
 #include "members/CardRecharge.h"
 #include "members/CardStore.h"
@@ -78,9 +79,8 @@ struct RechargeDesk
         r.keMuId = kRechargeKeMuId;
         r.keMuName = rechargeKindInfo(kind).defaultKeMuName;
         r.ckSn = QStringLiteral("0124030500%1").arg(++bills, 2, 10, QLatin1Char('0'));
-        r.cardOpLsh = QStringLiteral("01240305140709%1").arg(bills, 3, 10, QLatin1Char('0'));
         r.createDate = QStringLiteral("2024-03-05");
-        r.createTime = QStringLiteral("14:07");
+        r.openedDate = QStringLiteral("2024-03-05");
         r.checkoutDate = QStringLiteral("2024-03-05");
         r.banCiName = QStringLiteral("早班");
         return r;
@@ -124,6 +124,8 @@ private slots:
     void twoCreateTheMissingAccount();
     void failureLeavesEverything();
     void sameKeyMovesOn();
+    void stampedWhenCharged_data();
+    void stampedWhenCharged();
     void faceTexts_data();
     void faceTexts();
 };
@@ -487,8 +489,8 @@ void TestCardRecharge::failureLeavesEverything()
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CardCode = 'T3'")).toInt(), 0);
 }
 
-// Two recharges with the same log key (two dialogs opened in one
-// millisecond): the second takes the next free key.
+// Two recharges with the same log key (two committed in one millisecond):
+// the second takes the next free key.
 void TestCardRecharge::sameKeyMovesOn()
 {
     TestDb t;
@@ -496,13 +498,94 @@ void TestCardRecharge::sameKeyMovesOn()
     const MemberCard card = d.lookUp(d.card(QStringLiteral("T4"), CardKind::IdCard, QStringLiteral("B3"), 0), CardKind::IdCard);
     RechargeRequest a = d.request(RechargeKind::StoredValue, card, 10, 10);
     RechargeRequest b = d.request(RechargeKind::StoredValue, card, 20, 20);
-    b.cardOpLsh = a.cardOpLsh;
+    const QString key = cardOpLshFor(d.ws.ctx->session.hotelId(), d.ws.clock.now());
     const RechargePosted pa = d.post(a);
     const RechargePosted pb = d.post(b);
-    QCOMPARE(pa.row.CardOpLsh, a.cardOpLsh);
-    QVERIFY(pb.row.CardOpLsh != a.cardOpLsh);
+    QCOMPARE(pa.row.CardOpLsh, key);
+    QVERIFY(pb.row.CardOpLsh != key);
     QCOMPARE(d.db().scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CardCode = 'T4'")).toInt(), 2);
     QCOMPARE(money(d.db(), QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'T4'")), m(30));
+}
+
+void TestCardRecharge::stampedWhenCharged_data()
+{
+    QTest::addColumn<RechargeKind>("kind");
+    QTest::addColumn<QString>("cardKind");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QString>("typedDate"); // empty: the date box left as it opened
+    QTest::addColumn<QDateTime>("committed");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    const QDateTime later(QDate(2024, 3, 5), QTime(14, 35, 2, 7));
+    const QDateTime pastMidnight(QDate(2024, 3, 6), QTime(0, 2));
+    QTest::newRow("stored value") << RechargeKind::StoredValue << QString(CardKind::IdCard) << 30.0 << QString() << later
+                                  << "2024-03-05" << "14:35";
+    QTest::newRow("count") << RechargeKind::Count << QString(CardKind::JiCiCard) << 1.0 << QString() << later << "2024-03-05"
+                           << "14:35";
+    QTest::newRow("committed after midnight") << RechargeKind::StoredValue << QString(CardKind::IdCard) << 30.0 << QString()
+                                              << pastMidnight << "2024-03-06" << "00:02";
+    QTest::newRow("date typed by the operator") << RechargeKind::StoredValue << QString(CardKind::IdCard) << 30.0
+                                                << "2024-03-01" << later << "2024-03-01" << "14:35";
+}
+
+// The window reads the card, another cashier's payment of the card commits,
+// then the recharge: its row comes after the payment's in the log and goes
+// on from the balance the payment left.
+void TestCardRecharge::stampedWhenCharged()
+{
+    QFETCH(RechargeKind, kind);
+    QFETCH(QString, cardKind);
+    QFETCH(double, paid);
+    QFETCH(QString, typedDate);
+    QFETCH(QDateTime, committed);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    TestDb t;
+    RechargeDesk d(t);
+    const QString code = d.card(QStringLiteral("T9"), cardKind, QStringLiteral("B3"), 100);
+    RechargeRequest r = d.request(kind, d.lookUp(code, cardKind), 50, 50); // read at 14:07
+    if (!typedDate.isEmpty())
+        r.createDate = typedDate;
+
+    d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 20, 30)));
+    CardValueMove pay;
+    pay.cardCode = code;
+    pay.cardKind = cardKind;
+    pay.opType = CardValueOpType::XF;
+    pay.value = m(paid);
+    pay.consumed = m(paid);
+    pay.ckSn = QStringLiteral("SN2403050001");
+    pay.checkoutDate = QStringLiteral("2024-03-05");
+    pay.banCiName = QStringLiteral("早班");
+    QCOMPARE(CardStore(d.db()).charge(pay, Money(), d.ws.ctx->session, d.ws.clock).status, CardMoveStatus::Done);
+
+    d.ws.clock.set(committed);
+    const RechargePosted p = d.post(r);
+    QCOMPARE(p.status, RechargeStatus::Done);
+    QCOMPARE(p.row.CreateDate, date);
+    QCOMPARE(p.row.CreateTime, time);
+    QCOMPARE(p.row.CardOpLsh, cardOpLshFor(d.ws.ctx->session.hotelId(), committed));
+    QCOMPARE(p.row.OldCardValue, m(100 - paid));
+
+    const QList<QSqlRecord> log = d.db().rows(QStringLiteral("SELECT OpTypeFlag, CreateDate, CreateTime, CardOpLsh, OldCardValue, "
+                                                             "NowCardValue FROM HY_CardValueOpLog WHERE CardCode = ? "
+                                                             "ORDER BY CardOpLsh"),
+                                              {code});
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.at(0).value(0).toString(), QStringLiteral("XF"));
+    QCOMPARE(log.at(1).value(0).toString(), QStringLiteral("CZ"));
+    QCOMPARE(log.at(1).value(1).toString(), date);
+    QCOMPARE(log.at(1).value(2).toString(), time);
+    QCOMPARE(Money::fromVariant(log.at(1).value(4)), Money::fromVariant(log.at(0).value(5)));
+    if (typedDate.isEmpty()) {
+        const QString payAt = log.at(0).value(1).toString() + QLatin1Char(' ') + log.at(0).value(2).toString();
+        QVERIFY2(date + QLatin1Char(' ') + time >= payAt, qPrintable(payAt));
+    }
+    const Money balance = m(100 - paid + 50);
+    QCOMPARE(Money::fromVariant(log.at(1).value(5)), balance);
+    QCOMPARE(money(d.db(), QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = ?"), {code}), balance);
+    QCOMPARE(d.db().scalar(QStringLiteral("SELECT Memo FROM HY_Member WHERE CardCode = ?"), {code}).toString(),
+             date + QStringLiteral("充值"));
 }
 
 void TestCardRecharge::faceTexts_data()

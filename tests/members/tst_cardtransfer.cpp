@@ -83,6 +83,7 @@ private slots:
     void failureAfterFirstRowLeavesNothing();
     void twoTransfersOutOfOneCard();
     void voucherLines();
+    void stampedWhenMoved();
 };
 
 // 50 from 120/300 to 10/40: 70/250 and 60/90, rows -50 (120 to 70) and
@@ -290,4 +291,47 @@ void TestCardTransfer::voucherLines()
 }
 
 QTEST_GUILESS_MAIN(TestCardTransfer)
+// The window opens on two cards, a payment of the source card commits,
+// then the transfer: both rows come after the payment in the log, the
+// source's going on from what the payment left.
+void TestCardTransfer::stampedWhenMoved()
+{
+    TestDb t;
+    TransferDesk d(t);
+    d.card(QStringLiteral("S1"), CardKind::IdCard, 120, 300);
+    d.card(QStringLiteral("D1"), CardKind::IdCard, 10, 40);
+    const TransferRequest r = d.request(QStringLiteral("S1"), QStringLiteral("D1"), 50); // opened at 14:07
+
+    d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 20, 30)));
+    CardValueMove pay;
+    pay.cardCode = QStringLiteral("S1");
+    pay.cardKind = CardKind::IdCard;
+    pay.opType = CardValueOpType::XF;
+    pay.value = m(30);
+    pay.consumed = m(30);
+    pay.ckSn = QStringLiteral("SN2403050001");
+    pay.checkoutDate = QStringLiteral("2024-03-05");
+    pay.banCiName = QStringLiteral("早班");
+    QCOMPARE(CardStore(d.db()).charge(pay, Money(), d.ws.ctx->session, d.ws.clock).status, CardMoveStatus::Done);
+
+    const QDateTime moved(QDate(2024, 3, 5), QTime(14, 41, 5));
+    d.ws.clock.set(moved);
+    const TransferPosted p = d.post(r);
+    QCOMPARE(p.status, TransferStatus::Done);
+    const QList<QSqlRecord> log = d.db().rows(QStringLiteral("SELECT OpTypeFlag, CreateDate, CreateTime, CardOpLsh, OldCardValue, "
+                                                             "NowCardValue, CKSN FROM HY_CardValueOpLog WHERE CardCode = 'S1' "
+                                                             "ORDER BY CreateDate, CreateTime, CardOpLsh"));
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.at(0).value(0).toString(), QStringLiteral("XF"));
+    QCOMPARE(log.at(1).value(6).toString(), QStringLiteral("Z1"));
+    QCOMPARE(log.at(1).value(1).toString(), QStringLiteral("2024-03-05"));
+    QCOMPARE(log.at(1).value(2).toString(), QStringLiteral("14:41"));
+    QCOMPARE(log.at(1).value(3).toString(), cardOpLshFor(d.ws.ctx->session.hotelId(), moved));
+    QCOMPARE(Money::fromVariant(log.at(1).value(4)), m(90));
+    QCOMPARE(Money::fromVariant(log.at(1).value(5)), m(40));
+    QCOMPARE(p.target.row.CreateTime, QStringLiteral("14:41"));
+    QVERIFY(p.target.row.CardOpLsh > log.at(0).value(3).toString());
+    QVERIFY(p.target.row.CardOpLsh != p.source.row.CardOpLsh);
+}
+
 #include "tst_cardtransfer.moc"

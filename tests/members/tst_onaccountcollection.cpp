@@ -182,6 +182,8 @@ private slots:
     void twoWorkstationsAtOnce();
     void statementCounts();
     void voucherLines();
+    void stampedWhenCollected_data();
+    void stampedWhenCollected();
 };
 
 void TestOnAccountCollection::workedExample_data()
@@ -661,4 +663,40 @@ void TestOnAccountCollection::voucherLines()
 }
 
 QTEST_GUILESS_MAIN(TestOnAccountCollection)
+void TestOnAccountCollection::stampedWhenCollected_data()
+{
+    QTest::addColumn<QString>("typedDate"); // empty: the date box left as it opened
+    QTest::addColumn<QDateTime>("collected");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("later the same day") << QString() << QDateTime(QDate(2024, 3, 5), QTime(15, 30, 1)) << "2024-03-05";
+    QTest::newRow("after midnight") << QString() << QDateTime(QDate(2024, 3, 6), QTime(0, 4)) << "2024-03-06";
+    QTest::newRow("date typed by the operator") << "2024-03-01" << QDateTime(QDate(2024, 3, 5), QTime(15, 30, 1))
+                                                << "2024-03-01";
+}
+
+// The dialog opens at 14:07 and the collection is saved later: its row
+// carries the moment it was written, as a payment's row does.
+void TestOnAccountCollection::stampedWhenCollected()
+{
+    QFETCH(QString, typedDate);
+    QFETCH(QDateTime, collected);
+    QFETCH(QString, date);
+    TestDb t;
+    PairDesk pd(Pairing::OneDatabase, t);
+    Collector &d = *pd.desk;
+    workedExampleClient(d);
+    CollectionRequest r = d.request(QStringLiteral("C1"), {QStringLiteral("K1")}, 50);
+    r.openedDate = r.entry.row.CreateDate;
+    if (!typedDate.isEmpty())
+        r.entry.row.CreateDate = typedDate;
+    d.clock.set(collected);
+    const CollectionPosted p = d.collect(r);
+    QCOMPARE(p.status, CollectionStatus::Done);
+    const auto row = d.ho.row(QStringLiteral("SELECT CardOpLsh, CreateDate, CreateTime FROM HY_CardValueOpLog WHERE OpTypeFlag = 'CZ'"));
+    QVERIFY(row);
+    QCOMPARE(row->value(0).toString(), cardOpLshFor(d.op.hotelId(), collected));
+    QCOMPARE(row->value(1).toString(), date);
+    QCOMPARE(row->value(2).toString(), collected.toString(QStringLiteral("HH:mm")));
+}
+
 #include "tst_onaccountcollection.moc"

@@ -1,5 +1,6 @@
 // Points outside checkout: the manual change of one card's points and the
 // reset of every holder of a kind, with their JF rows in the value log.
+#include "core/CardValueLog.h"
 #include "core/DataModules.h"
 #include "core/Money.h"
 #include "members/HeadOfficeDb.h"
@@ -34,15 +35,15 @@ struct PointsDesk
     Db &db() { return ws.db(); }
     HeadOfficeDb ho() { return HeadOfficeDb{ws.db(), {}}; }
 
-    PointsAdjustRequest request(const QString &number, double points, const QString &key = QStringLiteral("01240305140709045"))
+    // Opened on the 5th, the date typed back to the 4th.
+    PointsAdjustRequest request(const QString &number, double points)
     {
         PointsAdjustRequest r;
         r.number = number;
         r.points = m(points);
-        r.cardOpLsh = key;
         r.ckSn = QStringLiteral("01JF2403050001");
         r.createDate = QStringLiteral("2024-03-04");
-        r.createTime = QStringLiteral("14:07");
+        r.openedDate = QStringLiteral("2024-03-05");
         r.memo = QStringLiteral("生日赠送");
         return r;
     }
@@ -69,6 +70,7 @@ private slots:
     void resetWhileAnotherGivesPoints();
     void twoKindsInOneMillisecond();
     void questionsInOrder();
+    void stampedWhenSaved();
 };
 
 // The next kind of one reset in the same millisecond takes the next one
@@ -183,7 +185,7 @@ void TestPointsAdjust::twoAdjustmentsAtOnce()
         Workstation w(t, QStringLiteral("PC3"));
         w.loginAs(QStringLiteral("002"));
         w.clock.set(d.ws.clock.now());
-        return adjustPoints(HeadOfficeDb{w.db(), {}}, d.request(QStringLiteral("IC0001"), 5, QStringLiteral("K2")), w.ctx->session,
+        return adjustPoints(HeadOfficeDb{w.db(), {}}, d.request(QStringLiteral("IC0001"), 5), w.ctx->session,
                             w.clock);
     });
     QCOMPARE(later.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
@@ -342,4 +344,30 @@ void TestPointsAdjust::resetWhileAnotherGivesPoints()
 }
 
 QTEST_GUILESS_MAIN(TestPointsAdjust)
+// The dialog opens at 14:07, another workstation's change of the card's
+// points commits, then this one: its row carries the moment it was written
+// and goes on from the points the other left.
+void TestPointsAdjust::stampedWhenSaved()
+{
+    TestDb t;
+    PointsDesk d(t);
+    PointsAdjustRequest r = d.request(QStringLiteral("IC0001"), 5);
+    r.createDate = r.openedDate; // the date box left as it opened
+    d.ws.clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    QCOMPARE(adjustPoints(d.ho(), d.request(QStringLiteral("IC0001"), 10), d.ws.ctx->session, d.ws.clock).status,
+             PointsAdjustStatus::Done);
+    const QDateTime saved(QDate(2024, 3, 5), QTime(15, 2, 3));
+    d.ws.clock.set(saved);
+    const PointsAdjustResult done = adjustPoints(d.ho(), r, d.ws.ctx->session, d.ws.clock);
+    QCOMPARE(done.status, PointsAdjustStatus::Done);
+    QCOMPARE(done.cardOpLsh, cardOpLshFor(d.ws.ctx->session.hotelId(), saved));
+    const QList<QSqlRecord> rows = d.db().rows(QStringLiteral("SELECT CardOpLsh, CreateDate, CreateTime, OldJiFenValue, NowJiFenValue "
+                                                              "FROM HY_CardValueOpLog WHERE OpTypeFlag = 'JF' ORDER BY CardOpLsh"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).value(0).toString(), done.cardOpLsh);
+    QCOMPARE(rows.at(1).value(1).toString(), QStringLiteral("2024-03-05"));
+    QCOMPARE(rows.at(1).value(2).toString(), QStringLiteral("15:02"));
+    QCOMPARE(Money::fromVariant(rows.at(1).value(3)), Money::fromVariant(rows.at(0).value(4)));
+}
+
 #include "tst_pointsadjust.moc"
