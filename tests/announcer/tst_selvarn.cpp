@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/LocalConfig.h"
 #include "core/Prompter.h"
+#include "core/ui/MessageBoxPrompter.h"
 #include "dispatch/TechnicianChoice.h"
 #include "tests/announcer/AnnouncerFixture.h"
 #include "tests/dispatch/ChoiceFixture.h"
@@ -24,7 +25,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaDevices>
+#include <QAudioDevice>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QPushButton>
@@ -43,9 +47,10 @@ namespace {
 
 // The announcer as its start leaves it: connected by its own data module,
 // this computer's settings row open, the main window made.
-struct Station
+template <typename Voice, typename Prompts>
+struct StationWith
 {
-    Station(const TestDb &t, const QString &computer, const QString &folder)
+    StationWith(const TestDb &t, const QString &computer, const QString &folder)
     {
         t.writeIni();
         const IniFile ini(QDir(t.dir()).filePath(QStringLiteral("Quilbet.ini")));
@@ -64,11 +69,32 @@ struct Station
 
     announcer::TPubDM PubDM;
     std::unique_ptr<TSN_Dm> SN_Dm;
-    RecordingVoice voice;
+    Voice voice;
     FixedClock clock;
-    ScriptedPrompter prompter;
+    Prompts prompter;
     std::unique_ptr<TFrmSelvarn> window;
 };
+using Station = StationWith<RecordingVoice, ScriptedPrompter>;
+// As the program runs it: this computer's own voice (no sound server where
+// the tests run) and the real message boxes.
+using RunningStation = StationWith<SystemVoice, MessageBoxPrompter>;
+
+// Runs act on the modal window of type W as soon as it is up: the code
+// under test waits in its exec() meanwhile.
+template <typename W>
+void whenModal(std::function<void(W *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(w);
+        }
+    });
+    poll->start();
+}
 
 QString localValue(Db &db, const QString &computer, const QString &column)
 {
@@ -101,6 +127,8 @@ private slots:
     void changedRoomAppliesOnlyAfterRestart();
     void failedSaveSaysSoAndKeepsTheRun();
     void numberEditsTakeWholeNumbers();
+    void firstSaveAndExitWhileTheAnnouncerRuns_data();
+    void firstSaveAndExitWhileTheAnnouncerRuns();
 
     // With the desk.
     void callDispatchedAtTheDeskIsAnnouncedOnce();
@@ -562,6 +590,81 @@ void TestSelvarn::numberEditsTakeWholeNumbers()
     QCOMPARE(s.prompter.last(), QStringLiteral("保存成功!\n\n刷新间隔时间在下次启动本程序后生效,现在仍按原来的设置通知。"));
     QCOMPARE(localValue(s.db(), "RESTPC1", "iVoiveTimes"), QStringLiteral("-1"));
     QCOMPARE(localValue(s.db(), "RESTPC1", "RefurbishInfoOnLedTime"), QStringLiteral("0"));
+}
+
+void TestSelvarn::firstSaveAndExitWhileTheAnnouncerRuns_data()
+{
+    QTest::addColumn<bool>("roomAtStart");
+    QTest::newRow("new computer") << false;
+    QTest::newRow("rest room set, voice off") << true;
+}
+
+// The announcer started anew again and again on a computer whose row is
+// new: the settings opened from its window, saved for the first time, the
+// message answered with Enter, "退出", and the announcer left running, its
+// timer ticking every second, with this computer's own voice and the real
+// message boxes, while the desk calls the room's technicians and leaves
+// notices on its own connection.
+void TestSelvarn::firstSaveAndExitWhileTheAnnouncerRuns()
+{
+    QFETCH(bool, roomAtStart);
+    TestDb t;
+    auto desk = connectSampleStore(t);
+    addRestRooms(*desk);
+    int called = 0;
+    QTimer deskWork;
+    connect(&deskWork, &QTimer::timeout, this, [&] {
+        ++called;
+        addCallLine(*desk, {QStringLiteral("D%1").arg(called), called % 2 ? QStringLiteral("11") : QStringLiteral("12")});
+        addNotice(*desk, QStringLiteral("R1"), QStringLiteral("请%1号到前台").arg(called), QStringLiteral("n"));
+    });
+    deskWork.start(250);
+    const bool heard = !QMediaDevices::defaultAudioOutput().isNull();
+    constexpr int kStarts = 6;
+    for (int start = 0; start < kStarts; ++start) {
+        desk->exec("DELETE FROM SN_LocalConfig WHERE CurPosName = 'RESTPC1'");
+        RunningStation s(t, QStringLiteral("RESTPC1"), m_folder);
+        if (roomAtStart)
+            s.setLocal("WaiterRoomID", "R1");
+        s.setLocal("RefurbishInfoOnLedTime", 1);
+        s.window->FormCreate(false);
+        int ticks = 0;
+        connect(s.window->WaiterOnDutyTimer, &QTimer::timeout, this, [&] { ++ticks; });
+        QString said;
+        bool left = false;
+        whenModal<TFrmSN_ZFConfig>([&](TFrmSN_ZFConfig *dlg) {
+            dlg->dbisLocalVoice->click();
+            (start % 2 ? dlg->rbFemale : dlg->rbMale)->click();
+            dlg->cmbWaiterRoom->setCurrentIndex(dlg->cmbWaiterRoom->findData(QStringLiteral("R2")));
+            whenModal<QMessageBox>([&](QMessageBox *box) {
+                said = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            dlg->BtnSave->click();
+            // Ticks come in while the dialog is still open.
+            QTest::qWait(300);
+            dlg->BtnExit->click();
+            left = true;
+        });
+        s.window->btnConfig->click();
+        QVERIFY(left);
+        QVERIFY2(said.startsWith(QStringLiteral("保存成功!")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("本机对应的技师休息室")), qPrintable(said));
+        QVERIFY(!QApplication::activeModalWidget());
+        // The announcer runs on after the dialog has gone.
+        const int before = ticks;
+        QTest::qWait(2000);
+        QVERIFY2(ticks > before, qPrintable(QString::number(ticks)));
+        QCOMPARE(s.window->cycle()->busyFlag(), QStringLiteral("y"));
+        QVERIFY(s.window->WaiterOnDutyTimer->isActive());
+        QVERIFY(s.window->isVisible());
+        QCOMPARE(s.window->lblSoundProblem->isVisible(), !heard);
+        QCOMPARE(localValue(*desk, "RESTPC1", "isLocalVoice"), QStringLiteral("y"));
+        QCOMPARE(localValue(*desk, "RESTPC1", "iSpeechType"), start % 2 ? QStringLiteral("QB") : QStringLiteral("WR"));
+        QCOMPARE(localValue(*desk, "RESTPC1", "WaiterRoomID"), QStringLiteral("R2"));
+        QCOMPARE(s.window->restRoom(), roomAtStart ? QStringLiteral("R1") : QString());
+    }
+    QVERIFY(called > kStarts);
 }
 
 void TestSelvarn::callDispatchedAtTheDeskIsAnnouncedOnce()
