@@ -441,6 +441,7 @@ QString TakingsChartWindow::btnPrintChartClick()
     const QSizeF fitted = QSizeF(kPrintedSize).scaled(page, Qt::KeepAspectRatio);
     paintChart(view, painter, QRectF(QPointF(0, 0), fitted), kPrintedSize);
     painter.end();
+    sayWherePdfWent(ctx.prompter, printer);
     return toFile ? printer.outputFileName() : QString();
 }
 

@@ -605,6 +605,13 @@ void TFrmMz_CheckOut::FormShow()
 {
     AppContext &ctx = context();
     m_dialogs = std::make_unique<WindowDialogs>(ctx, this);
+    // The bill is held while this window is open, however it was opened:
+    // the console and the order window's openers hold it already (then
+    // this takes nothing); the window lets it go when it closes.
+    if (!runScreenAction(prompter(), kFailure, [&] { frontdesk::lockBill(db(), KTSN); })) {
+        QDialog::reject();
+        return;
+    }
     CheckoutSettings settings;
     if (!runScreenAction(prompter(), kFailure, [&] { settings = readCheckoutSettings(db(), ctx.curPosName); })) {
         reject();

@@ -145,6 +145,7 @@ bool TFrmMz_CheckOut::PrintBill(const QString &mode)
             prompter().information(kPrintFailed);
             return false;
         }
+        sayWherePdfWent(prompter(), printer);
     }
     return true;
 }

@@ -46,7 +46,7 @@ std::optional<ClientChoice> pickCustomer(AppContext &ctx, QWidget *parent, Promp
 
 bool voucherPrinterPresent(AppContext &ctx)
 {
-    return !GetDefaultPrinter().isEmpty() || !printToPdfFolder(ctx.ini()).isEmpty();
+    return printTargetAvailable(ctx.ini());
 }
 
 QString printVoucher(AppContext &ctx, const QString &jobTitle, const QStringList &lines)

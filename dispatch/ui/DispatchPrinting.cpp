@@ -19,7 +19,9 @@ bool printReportJob(AppContext &ctx, const ReportData &data, const QString &prin
     report.setupPrinter(*printer);
     if (!toFile && dialogParent && !print.printDialog(*printer, dialogParent))
         return false;
-    return report.paint(printer.get()) > 0;
+    const bool printed = report.paint(printer.get()) > 0;
+    sayWherePdfWent(ctx.prompter, *printer);
+    return printed;
 }
 
 bool PrintDispatchSlip(AppContext &ctx, const QString &machineName, const SlipLine &line)

@@ -36,7 +36,9 @@ bool printGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model
     doc.setupPrinter(*printer);
     if (!toFile && !print.printDialog(*printer, parent))
         return false;
-    return doc.paint(printer.get()) > 0;
+    const bool printed = doc.paint(printer.get()) > 0;
+    sayWherePdfWent(ctx.prompter, *printer);
+    return printed;
 }
 
 } // namespace lumba::dispatch

@@ -62,9 +62,26 @@ bool mayOrder(TFrmPub_UntLogoForm &form, const QString &refusal)
     return may;
 }
 
+bool holdBill(TFrmPub_UntLogoForm &form, const QString &ktsn, std::optional<BillLockScope> &lock)
+{
+    if (!runScreenAction(form.prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(form.db(), ktsn); }))
+        return false;
+    if (!lock->held()) {
+        form.prompter().warning(billLockedMessage());
+        return false;
+    }
+    return true;
+}
+
 void openOrderWindow(TFrmPub_UntLogoForm &form, QWidget *parent, const QString &ktsn, const QString &yksn,
                      const QString &roomDetailSN, const QString &roomDetailName)
 {
+    // Held as the console holds a bill whose order window it opens, so that
+    // a workstation that stops with the order or checkout window open
+    // leaves the bill locked.
+    std::optional<BillLockScope> lock;
+    if (!holdBill(form, ktsn, lock))
+        return;
     ConsoleTarget target;
     target.KTSN = ktsn;
     target.YKSN = yksn;

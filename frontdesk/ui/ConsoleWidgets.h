@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Pickers.h"
+#include "frontdesk/HandLock.h"
 #include "frontdesk/HandOpening.h"
 
 #include <QLabel>
@@ -45,7 +46,14 @@ OpeningContext openingContextOf(TFrmPub_UntLogoForm &form, const QString &curPos
 // warning) when the operator lacks it.
 bool mayOrder(TFrmPub_UntLogoForm &form, const QString &refusal);
 
-// Shows the order window on a bill just opened, over `parent`.
+// Takes the lock of a bill for a window about to open on it (one
+// conditional update: of two workstations only one gets it); the lock is
+// let go when `lock` ends. False, after its message, when the bill is held
+// elsewhere or the update failed.
+bool holdBill(TFrmPub_UntLogoForm &form, const QString &ktsn, std::optional<BillLockScope> &lock);
+
+// Shows the order window on a bill just opened, over `parent`, with the
+// bill held while it (and a checkout opened from it) is open.
 void openOrderWindow(TFrmPub_UntLogoForm &form, QWidget *parent, const QString &ktsn, const QString &yksn = {},
                      const QString &roomDetailSN = {}, const QString &roomDetailName = {});
 

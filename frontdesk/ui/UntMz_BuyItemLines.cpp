@@ -494,6 +494,7 @@ void TFrmMz_BuyItem::btnTimePrintClick()
     put(11 * h, 0, QStringLiteral("印单:") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     put(13 * h, 0, dashes);
     p.end();
+    sayWherePdfWent(prompter(), printer);
     focusCode();
 }
 

@@ -696,15 +696,10 @@ void TFrmMz_Proscenim::openLockedBill(int right, const QString &caption, const C
 {
     if (!mayUse(right))
         return;
-    // Taken with one conditional update: of two workstations only one gets
-    // the bill; it is let go when the window has closed, whatever happened.
+    // Let go when the window has closed, whatever happened.
     std::optional<BillLockScope> lock;
-    if (!runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] { lock.emplace(db(), target.KTSN); }))
+    if (!holdBill(*this, target.KTSN, lock))
         return;
-    if (!lock->held()) {
-        prompter().warning(billLockedMessage());
-        return;
-    }
     if (const auto answer = open())
         LastDialogResult = *answer;
     else

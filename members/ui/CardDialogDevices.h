@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/ui/reports/SlipPrinter.h"
 #include "members/CardMedia.h"
 #include "members/MemberCardReads.h"
 #include "members/RechargeMonthList.h"
@@ -45,15 +46,10 @@ std::optional<Money> typedAmount(const QString &text);
 // Errors of the device are logged and otherwise ignored: the operation
 // that asked for the face stands.
 void WriteVisualCard(AppContext &ctx, const QString &faceText);
-// Prints a voucher's lines straight on the printer named (the default
-// printer), black bold text, each line's top at its line number times the
-// height of "字" in the 12-point font, 10 points from the left edge. When
-// the ini sends printing to PDF files the voucher goes there and the
-// file's path is returned; else empty (also when nothing could print).
-QString printSlipLines(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QList<SlipLine> &lines);
-// The vouchers of the transfer and the on-account collection: line k at
-// line 2k, the first at size 13 and the others at 12.
-QString printTextSlip(AppContext &ctx, const QString &printerName, const QString &jobTitle, const QStringList &lines);
+// The vouchers (recharge reprint, transfer, on-account collection, the
+// customer service slips) print as every voucher does.
+using lumba::printSlipLines;
+using lumba::printTextSlip;
 
 // True when a visual card printer is in use (CY_config.isVisualCard "y").
 bool visualCardInUse(AppContext &ctx);

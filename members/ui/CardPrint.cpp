@@ -40,6 +40,7 @@ void printCardFace(TFrmPub_UntLogoForm &window, const MemberCard &card, const QS
     doc.setupPrinter(printer);
     if (toFile) {
         doc.paint(&printer);
+        sayWherePdfWent(ctx.prompter, printer);
         return;
     }
     QPrintPreviewDialog preview(&printer, &window);

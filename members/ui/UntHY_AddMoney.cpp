@@ -263,7 +263,7 @@ QString TFrmHY_AddMoney::btnRePrintClick()
         return {};
     const RechargeListRow row = m_rows->row(at);
     const QString printer = GetDefaultPrinter();
-    if (printer.isEmpty() && printToPdfFolder(context().ini()).isEmpty()) {
+    if (!printTargetAvailable(context().ini())) {
         // Nothing could print the voucher: said, rather than a blank job.
         prompter().information(QStringLiteral("没有默认打印机,不能补印!"));
         return {};

@@ -647,7 +647,9 @@ void TFrmHY_CardAddMoney::BtnSaveClick()
     prompter().information(QStringLiteral("充值成功!"));
     Saved = QStringLiteral("y");
     BtnSave->setEnabled(false);
-    const bool printer = !GetDefaultPrinter().isEmpty() || !printToPdfFolder(context().ini()).isEmpty();
+    // The receipt goes where every print goes: its printer, the PDF folder,
+    // or the PDF file asked for on a computer without a printer.
+    const bool printer = printTargetAvailable(context().ini());
     const QString receipt = context().Mz_Dm ? context().Mz_Dm->qrySys_LocalConfig.text(QStringLiteral("isEnterNumberInput")) : QString();
     if (printer && receipt.trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) != 0)
         PrintRechargeSlip();
@@ -671,6 +673,7 @@ void TFrmHY_CardAddMoney::PrintRechargeSlip()
     choosePrintTarget(printer, context().ini(), GetDefaultPrinter(), m_info.caption, context().clock.now());
     doc.setupPrinter(printer);
     doc.paint(&printer);
+    sayWherePdfWent(prompter(), printer);
 
     if (visualCardInUse(context()) && m_card)
         members::WriteVisualCard(context(),

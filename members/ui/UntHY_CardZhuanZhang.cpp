@@ -379,7 +379,7 @@ void TFrmHY_CardZhuanZhang::BtnSaveClick()
     prompter().information(QStringLiteral("操作成功!"));
     Saved = QStringLiteral("y");
     BtnSave->setEnabled(false);
-    if (!GetDefaultPrinter().isEmpty() || !printToPdfFolder(context().ini()).isEmpty())
+    if (printTargetAvailable(context().ini()))
         PrintTransferSlip();
     accept();
 }

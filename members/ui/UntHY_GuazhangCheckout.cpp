@@ -340,7 +340,7 @@ void TFrmHY_GuazhangCheckout::BtnSaveClick()
 
 void TFrmHY_GuazhangCheckout::btnPrintClick()
 {
-    if (GetDefaultPrinter().isEmpty() && printToPdfFolder(context().ini()).isEmpty()) {
+    if (!printTargetAvailable(context().ini())) {
         prompter().information(QStringLiteral("没有默认打印机,不能印单!"));
         return;
     }

@@ -215,6 +215,7 @@ QString TFrmQT_MemberShuKaEnter::PrintEntranceReceipt(const MemberCard &card)
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(0, i * step + metrics.ascent(), lines.at(i));
     painter.end();
+    sayWherePdfWent(prompter(), printer);
     return toFile ? printer.outputFileName() : QString();
 }
 

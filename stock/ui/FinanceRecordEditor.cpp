@@ -412,7 +412,7 @@ void FinanceRecordEditor::btnZhaiYaoClick()
 
 void FinanceRecordEditor::btnPrintClick()
 {
-    if (GetDefaultPrinter().isEmpty() && printToPdfFolder(context().ini()).isEmpty()) {
+    if (!printTargetAvailable(context().ini())) {
         prompter().information(QStringLiteral("没有默认打印机,不能印单!"));
         return;
     }

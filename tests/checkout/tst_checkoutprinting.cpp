@@ -14,6 +14,7 @@
 #include "members/MemberCardReads.h"
 #include "tests/checkout/CheckoutFixture.h"
 #include "tests/fixtures/ErrorLogText.h"
+#include "tests/fixtures/PdfFileAnswer.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/PtyPair.h"
 
@@ -665,6 +666,31 @@ private slots:
                  qPrintable(w.edit(QStringLiteral("EdtReturnMoney"))->text() + QLatin1Char('\n') + text));
         if (!change.isEmpty())
             QVERIFY2(text.contains(change), qPrintable(text));
+    }
+
+    // A computer without any printer: the interim bill asks for its PDF
+    // file and then says the file's name and folder, each time the cashier
+    // prints it (the window opened afresh).
+    void interimBillWithoutPrinterSaysWhere()
+    {
+        if (!PdfFileAnswer::noPrinterHere())
+            QSKIP("this computer has printers");
+        shipReportFolder();
+        setLocal(QStringLiteral("ReportFormat"), QStringLiteral("75"));
+        desk().ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), QString());
+        PdfFileAnswer answer(QDir(m_testDb->dir()).filePath(QStringLiteral("asked")));
+        for (int n = 1; n <= 2; ++n) {
+            TFrmMz_CheckOut &w = open(desk().bills.threeHands);
+            QVERIFY(w.btnPrintBill->isEnabled());
+            prompter().clear();
+            QTest::mouseClick(w.btnPrintBill, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+            QCOMPARE(answer.asked, QStringList(n, QStringLiteral("暂结单 ") + desk().bills.threeHands));
+            QCOMPARE(prompter().texts(), QStringList{answer.told(n)});
+            const QString text = pdfText(answer.file(n));
+            QVERIFY2(text.contains(QStringLiteral("暂结单")) && text.contains(desk().bills.threeHands), qPrintable(text));
+        }
+        QVERIFY(pdfs().isEmpty());
     }
 
     // A printer that fails is said, and nothing else changes.

@@ -12,6 +12,8 @@
 #include "core/ui/CodeEdMlt.h"
 #include "frontdesk/HandLock.h"
 #include "frontdesk/ui/UntMz_BuyItem.h"
+#include "frontdesk/ui/UntMz_MulOpenHand.h"
+#include "frontdesk/ui/UntMz_OpenHand.h"
 #include "frontdesk/ui/UntMz_Proscenim.h"
 #include "tests/checkout/CheckoutFixture.h"
 #include "tests/fixtures/ScreenLook.h"
@@ -546,6 +548,89 @@ private slots:
         again->btnCheckOut->click();
         QCOMPARE(desk().ws.prompter.last(), QStringLiteral("没有结帐权限,请与系统管理员联系!"));
         QVERIFY(again->isVisible());
+    }
+
+    // Every way into the checkout holds the bill while the window is open:
+    // a second workstation reads isLock "y" and is refused; after this
+    // workstation's connection is dropped as a killed program's is (nothing
+    // it had not committed stays) the bill is still held; after a normal
+    // close it is free. Each way twice, the windows closed and reopened.
+    void everyWayIntoTheCheckoutHoldsTheBill_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("console") << "console";
+        QTest::newRow("console, order window") << "order";
+        QTest::newRow("opening, order window") << "opening";
+        QTest::newRow("group opening, order window") << "group";
+        QTest::newRow("opener service straight") << "straight";
+    }
+    void everyWayIntoTheCheckoutHoldsTheBill()
+    {
+        QFETCH(QString, way);
+        // Two free places for the openings.
+        db().exec(QStringLiteral("INSERT INTO SN_RoomDetail (RoomDetailSN, RoomDetailName, DiningRoomSN, DiningRoomName, "
+                                 "BedNumber, CardSN) VALUES ('A03', 'A03房', 'R01', '足疗房', 2, 'n'), "
+                                 "('A04', 'A04房', 'R01', '足疗房', 2, 'n')"));
+        auto console = std::make_unique<frontdesk::TFrmMz_Proscenim>(*desk().ws.ctx);
+        console->setAttribute(Qt::WA_DeleteOnClose, false);
+        console->resize(1024, 700);
+        console->show();
+        QCoreApplication::processEvents();
+        CheckoutDesk other(*m_testDb, false, QStringLiteral("OTHERPC"));
+        const QStringList places{QStringLiteral("A03"), QStringLiteral("A04")};
+        for (int pass = 0; pass < 2; ++pass) {
+            QString bill;
+            bool held = false;
+            bool keptAfterKill = false;
+            auto atCheckout = [&](TFrmMz_CheckOut *w) {
+                bill = w->KTSN;
+                held = frontdesk::isBillLocked(other.db(), bill) && !frontdesk::lockBill(other.db(), bill);
+                // The connection goes as a killed program's does; the window
+                // has not closed.
+                db().close();
+                keptAfterKill = frontdesk::isBillLocked(other.db(), bill);
+                w->btnExit->click();
+            };
+            auto checkoutFromOrder = [&](frontdesk::TFrmMz_BuyItem *order) {
+                whenModalIs<TFrmMz_CheckOut>(atCheckout);
+                order->btnCheckOut->click();
+            };
+            if (way == QLatin1String("console")) {
+                whenModalIs<TFrmMz_CheckOut>(atCheckout);
+                console->OpenCheckOut(desk().bills.threeHands);
+            } else if (way == QLatin1String("order")) {
+                whenModalIs<frontdesk::TFrmMz_BuyItem>(checkoutFromOrder);
+                console->OpenOrder(desk().bills.threeHands, QStringLiteral("A01"));
+            } else if (way == QLatin1String("opening")) {
+                whenModalIs<frontdesk::TFrmMz_OpenHand>([&](frontdesk::TFrmMz_OpenHand *open) {
+                    whenModalIs<frontdesk::TFrmMz_BuyItem>(checkoutFromOrder);
+                    open->btnDish->click();
+                });
+                console->OpenHand(QStringLiteral("0"), places.at(pass));
+            } else if (way == QLatin1String("group")) {
+                whenModalIs<frontdesk::TFrmMz_MulOpenHand>([&](frontdesk::TFrmMz_MulOpenHand *group) {
+                    for (int r = 0; r < group->places().size(); ++r)
+                        if (group->places().at(r).RoomDetailSN == places.at(pass)) {
+                            group->PlaceGrid->setCurrentIndex(group->PlaceGrid->model()->index(r, 0));
+                            group->btnChoiced->click();
+                        }
+                    whenModalIs<frontdesk::TFrmMz_BuyItem>(checkoutFromOrder);
+                    group->btnOpenDesk->click();
+                });
+                console->btnTdOpenRoomClick();
+            } else {
+                whenModalIs<TFrmMz_CheckOut>(atCheckout);
+                CheckoutOpener *opener = desk().ws.ctx->services().find<CheckoutOpener>();
+                QVERIFY(opener);
+                opener->openCheckout(*desk().ws.ctx, console.get(), desk().bills.threeHands);
+            }
+            QVERIFY2(!bill.isEmpty(), qPrintable(desk().ws.prompter.texts().join(QLatin1Char('|'))));
+            QVERIFY2(held, qPrintable(bill));
+            QVERIFY2(keptAfterKill, qPrintable(bill));
+            QVERIFY(!frontdesk::isBillLocked(other.db(), bill));
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(desk().ws.prompter.texts(), QStringList());
     }
 
     // A day start that tells no business day: the settings warning, and

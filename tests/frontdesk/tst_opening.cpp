@@ -544,7 +544,7 @@ void TestOpening::headOfficeUnreachable()
 void TestOpening::orderAfterOpening()
 {
     QString orderedBill;
-    bool lockedDuring = true;
+    bool lockedDuring = false;
     m_ws->ctx->modules.services().find<ConsoleWindows>()->provide(
         QStringLiteral("TFrmMz_BuyItem"), [&](AppContext &ctx, QWidget *, const ConsoleTarget &t) {
             orderedBill = t.KTSN;
@@ -555,7 +555,10 @@ void TestOpening::orderAfterOpening()
     auto dlg = openDialog(QStringLiteral("101"));
     QTest::keyClick(dlg->EdtPersonNum, Qt::Key_PageDown);
     QCOMPARE(orderedBill, dlg->NewKTSN);
-    QVERIFY(!lockedDuring);
+    // Held while the order window (and a checkout opened from it) is open,
+    // as a bill the console opens is: a workstation that stops there leaves
+    // it locked.
+    QVERIFY(lockedDuring);
     QCOMPARE(dlg->OpenResult, QStringLiteral("y"));
     // Whatever the order window left, the new bill is not held after the dialog.
     QCOMPARE(value(db(), QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE isLock = 'y'")).toInt(), 0);

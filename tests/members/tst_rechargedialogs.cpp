@@ -5,6 +5,7 @@
 #include "core/devices/CardSimulator.h"
 #include "core/ui/CardNumberEdit.h"
 #include "members/ui/UntHY_CardAddMoney.h"
+#include "tests/fixtures/PdfFileAnswer.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleStore.h"
 
@@ -94,6 +95,8 @@ private slots:
     void creditedFollowsTheAmountSaved_data();
     void creditedFollowsTheAmountSaved();
     void rechargeOfZeroRefused();
+    void receiptWithoutPrinter_data();
+    void receiptWithoutPrinter();
 };
 
 void TestRechargeDialogs::opening()
@@ -402,6 +405,82 @@ void TestRechargeDialogs::rechargeOfZeroRefused()
     QCOMPARE(money(db, QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = 'IC0001'")), before);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog")).toInt(), logRows);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CW_BookOfAccount")).toInt(), 0);
+}
+
+void TestRechargeDialogs::receiptWithoutPrinter_data()
+{
+    QTest::addColumn<int>("kind"); // 0 stored value, 1 count, 2 time period
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("stored-value card") << 0 << "100" << "100";
+    QTest::newRow("count card") << 1 << "300" << "10";
+    QTest::newRow("time-period card") << 2 << "800" << "";
+}
+
+// A computer without any printer: the receipt asks for its PDF file as
+// every other print there does, and says where the file went; declined,
+// the recharge stands without a receipt; switched off, nothing is asked.
+void TestRechargeDialogs::receiptWithoutPrinter()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, amount);
+    QFETCH(QString, value);
+    if (!PdfFileAnswer::noPrinterHere())
+        QSKIP("this computer has printers");
+    RechargeDesk d;
+    d.ws.ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), QString());
+    PdfFileAnswer answer(QDir(d.pdfDir.path()).filePath(QStringLiteral("asked")));
+    const QString card = kind == 0 ? QStringLiteral("IC0001") : kind == 1 ? QStringLiteral("JC0001") : d.keys.period;
+    const QString recharges = QStringLiteral("SELECT COUNT(*) FROM HY_CardValueOpLog WHERE CardCode = ? AND OpTypeFlag = 'CZ'");
+    const int before = d.ws.db().scalar(recharges, {card}).toInt();
+    auto open = [&]() -> std::unique_ptr<TFrmHY_CardAddMoney> {
+        if (kind == 0)
+            return d.open<TFrmHY_MemberAddMoney>();
+        if (kind == 1)
+            return d.open<TFrmHY_JiCiCardAddMoney>();
+        return d.open<TFrmHY_ShiDuanCardAddMoney>();
+    };
+    // One recharge, the dialog opened afresh; its bill number.
+    auto recharge = [&] {
+        auto dlg = open();
+        dlg->EdtCardID->fillFromDevice(card);
+        dlg->EdtAddMoney->setText(amount);
+        if (!value.isEmpty())
+            dlg->EdtCardValue->setText(value);
+        if (kind == 2)
+            dlg->EdtCardEndDate->setDate(QDate(2025, 3, 31));
+        d.ws.prompter.shown.clear();
+        QTest::keyClick(dlg->EdtAddMoney, Qt::Key_PageDown);
+        [&] { QVERIFY(!dlg->isVisible()); }();
+        [&] { QCOMPARE(dlg->Saved, QStringLiteral("y")); }();
+        return dlg->dbcwBillID->text();
+    };
+    for (int n = 1; n <= 2; ++n) {
+        const QString bill = recharge();
+        QCOMPARE(answer.asked.size(), n);
+        QCOMPARE(d.ws.prompter.texts(), (QStringList{QStringLiteral("充值成功!"), answer.told(n)}));
+        QCOMPARE(d.ws.prompter.shown.last().title, QStringLiteral("提示"));
+        QCOMPARE(d.ws.prompter.shown.last().icon, Prompter::Icon::Information);
+        const QString text = pdfText(answer.file(n));
+        QVERIFY2(text.contains(bill), qPrintable(text));
+    }
+    QVERIFY(d.pdfs().isEmpty()); // nothing went to a folder no one chose
+
+    // Declined: saved, no file, nothing said beyond the recharge.
+    answer.accept = false;
+    recharge();
+    QCOMPARE(answer.asked.size(), 3);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("充值成功!")});
+    QVERIFY(!QFileInfo::exists(answer.file(3)));
+    QCOMPARE(d.ws.db().scalar(recharges, {card}).toInt(), before + 3);
+
+    // This computer prints no receipt: not even asked.
+    answer.accept = true;
+    d.ws.db().exec(QStringLiteral("UPDATE SN_LocalConfig SET isEnterNumberInput = 'n'"));
+    d.ws.ctx->openLocalConfig();
+    recharge();
+    QCOMPARE(answer.asked.size(), 3);
+    QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("充值成功!")});
 }
 
 QTEST_MAIN(TestRechargeDialogs)

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/ui/CardNumberEdit.h"
 #include "members/ui/UntHY_CardZhuanZhang.h"
+#include "tests/fixtures/PdfFileAnswer.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/SampleStore.h"
 
@@ -73,6 +74,7 @@ private slots:
     void checksInOrder_data();
     void checksInOrder();
     void noPrinterNoVoucher();
+    void voucherAskedForWithoutPrinter();
 };
 
 void TestTransferDialog::opening()
@@ -182,6 +184,32 @@ void TestTransferDialog::noPrinterNoVoucher()
     dlg->BtnSaveClick();
     QCOMPARE(d.ws.prompter.texts(), QStringList{QStringLiteral("操作成功!")});
     QCOMPARE(d.balance(QStringLiteral("S1")), Money::fromYuan(100));
+    QVERIFY(d.pdfs().isEmpty());
+}
+
+// A computer without any printer where a print asks for its PDF file: the
+// voucher asks as every print does and says where it went, at each
+// transfer, the dialog opened afresh.
+void TestTransferDialog::voucherAskedForWithoutPrinter()
+{
+    if (!PdfFileAnswer::noPrinterHere())
+        QSKIP("this computer has printers");
+    TransferDesk d(false);
+    PdfFileAnswer answer(QDir(d.pdfDir.path()).filePath(QStringLiteral("asked")));
+    for (int n = 1; n <= 2; ++n) {
+        auto dlg = d.open();
+        dlg->source.number->fillFromDevice(QStringLiteral("S1"));
+        dlg->target.number->fillFromDevice(QStringLiteral("D1"));
+        QTest::keyClicks(dlg->EdtMoney, QStringLiteral("20"));
+        d.ws.prompter.shown.clear();
+        QTest::keyClick(dlg->EdtMoney, Qt::Key_Plus);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(answer.asked.size(), n);
+        QCOMPARE(d.ws.prompter.texts(), (QStringList{QStringLiteral("操作成功!"), answer.told(n)}));
+        const QString text = pdfText(answer.file(n));
+        QVERIFY2(text.contains(QStringLiteral("转帐金额:20")), qPrintable(text));
+    }
+    QCOMPARE(d.balance(QStringLiteral("S1")), Money::fromYuan(80));
     QVERIFY(d.pdfs().isEmpty());
 }
 

@@ -3,6 +3,8 @@
 #include "core/reports/ReportData.h"
 #include "core/ui/reports/ReportDocument.h"
 #include "core/ui/reports/ReportTemplate.h"
+#include "core/ui/reports/SlipPrinter.h"
+#include "tests/fixtures/PdfFileAnswer.h"
 #include "tests/fixtures/SampleStore.h"
 #include "core/ui/reports/UntRpt_PubReport.h"
 
@@ -500,6 +502,55 @@ private slots:
         QTest::qWait(800);
         const QString file = QString(shot).replace(QStringLiteral(".png"), QLatin1Char('-') + kind + QStringLiteral(".png"));
         QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}), 0);
+    }
+
+    // A computer without any printer: the preview's 打印 asks for the PDF
+    // file and then says its name and folder, each time; declined, nothing
+    // is written or said; with the settings' PDF folder nothing is asked
+    // and nothing said. Slips printed straight say it as well.
+    void printToAskedPdfSaysWhere()
+    {
+        if (!PdfFileAnswer::noPrinterHere())
+            QSKIP("this computer has printers");
+        PdfFileAnswer answer(out(QStringLiteral("asked")));
+        // The stock bill's preview, opened afresh, and its print.
+        auto print = [&](bool ask) {
+            TFrmRpt_PubReport frm(*m_ws->ctx);
+            frm.setAttribute(Qt::WA_DeleteOnClose, false);
+            frm.ReportKind = QStringLiteral("CG");
+            frm.BillID = kStockBill;
+            frm.show();
+            m_ws->prompter.clear();
+            return frm.printReport(ask);
+        };
+        for (int n = 1; n <= 2; ++n) {
+            QVERIFY(print(true));
+            QCOMPARE(answer.asked, QStringList(n, QStringLiteral("CG-") + kStockBill));
+            QCOMPARE(m_ws->prompter.texts(), QStringList{answer.told(n)});
+            QCOMPARE(m_ws->prompter.shown.first().icon, Prompter::Icon::Information);
+            QCOMPARE(m_ws->prompter.shown.first().title, QStringLiteral("提示"));
+            QVERIFY(holds(pdfText(answer.file(n)), QStringLiteral("753.00")));
+        }
+
+        answer.accept = false;
+        QVERIFY(!print(false));
+        QCOMPARE(answer.asked.size(), 3);
+        QVERIFY(m_ws->prompter.shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(answer.file(3)));
+
+        answer.accept = true;
+        m_ws->prompter.clear();
+        QCOMPARE(printTextSlip(*m_ws->ctx, QString(), QStringLiteral("采购付款凭证"), {QStringLiteral("沐足养生会所")}),
+                 answer.file(4));
+        QCOMPARE(m_ws->prompter.texts(), QStringList{answer.told(4)});
+
+        const QString folder = out(QStringLiteral("folder"));
+        m_ws->ctx->ini().write(QStringLiteral("Report"), QStringLiteral("PrintToPdfFolder"), folder);
+        m_ws->prompter.clear();
+        const QString file = printTextSlip(*m_ws->ctx, QString(), QStringLiteral("采购付款凭证"), {QStringLiteral("沐足养生会所")});
+        QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        QCOMPARE(answer.asked.size(), 4);
+        QVERIFY(m_ws->prompter.shown.isEmpty());
     }
 
     void previewOfUnknownKind()

@@ -107,6 +107,7 @@ QString previewGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &
     printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     if (choosePrintTarget(*printer, ctx.ini(), QString(), title.value(0), ctx.clock.now())) {
         grid.paint(*printer, printedAt);
+        sayWherePdfWent(ctx.prompter, *printer);
         return print.outputFileName(*printer);
     }
     print.previewDialog(*printer, parent, title.value(0), [&](QPrinter *target) { grid.paint(*target, printedAt); });

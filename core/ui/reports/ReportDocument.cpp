@@ -1,5 +1,6 @@
 #include "core/ui/reports/ReportDocument.h"
 #include "core/GridExport.h"
+#include "core/Prompter.h"
 #include "core/ui/RowTableModel.h"
 #include "core/ui/reports/Printing.h"
 
@@ -366,6 +367,14 @@ std::function<bool(QPrinter &, const QString &)> &noPrinterHandler()
     return handler;
 }
 
+// The PDF file the operator was last asked for and that has not been told
+// yet: only that job says where its file went.
+QString &askedPdfFile()
+{
+    static QString file;
+    return file;
+}
+
 // The PDF file of a job in a folder: named after the job title (letters of
 // any script, digits, '-' and '_'; the title may come from data) and the time.
 void printIntoFolder(QPrinter &printer, const QString &folder, const QString &jobTitle, const QDateTime &now)
@@ -438,7 +447,9 @@ bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &pri
         // No printer at all: the program offers its dialog (print to PDF)
         // rather than let the job fail.
         noPrinterHandler()(printer, jobTitle);
-        return print.outputFormat(printer) == QPrinter::PdfFormat;
+        const bool toFile = print.outputFormat(printer) == QPrinter::PdfFormat;
+        askedPdfFile() = toFile ? print.outputFileName(printer) : QString();
+        return toFile;
     }
     const QString name = printerName.trimmed();
     if (!name.isEmpty() && printers.contains(name))
@@ -448,6 +459,32 @@ bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &pri
     else if (!printers.isEmpty())
         print.setPrinterName(printer, printers.first()); // printers, but none chosen as the default
     return false;
+}
+
+bool printTargetAvailable(const IniFile &ini)
+{
+    if (!printToPdfFolder(ini).isEmpty())
+        return true;
+    Printing *print = printingIfLoaded();
+    if (!print)
+        return false;
+    return !print->printerNames().isEmpty() || !print->defaultPrinterName().isEmpty() || bool(noPrinterHandler());
+}
+
+void sayWherePdfWent(Prompter &prompter, const QPrinter &printer)
+{
+    QString &asked = askedPdfFile();
+    Printing *print = printingIfLoaded();
+    if (asked.isEmpty() || !print || print->outputFormat(printer) != QPrinter::PdfFormat
+        || print->outputFileName(printer) != asked)
+        return;
+    const QFileInfo file(asked);
+    asked.clear();
+    // A job that wrote nothing has its own message (or none), not this one.
+    if (!file.exists() || file.size() == 0)
+        return;
+    prompter.information(QStringLiteral("已打印到PDF文件：%1\n文件夹：%2")
+                             .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
 }
 
 } // namespace lumba

@@ -17,6 +17,8 @@ class QTextDocument;
 
 namespace lumba {
 
+class Prompter;
+
 // A rendered report as pages: laid out for a device, painted onto a
 // printer (or the preview, which is a printer too), exported to files.
 class ReportDocument
@@ -77,6 +79,13 @@ bool choosePrintTarget(QPrinter &printer, const IniFile &ini, const QString &pri
 // it leaves the printer's output format PDF). Without one the job goes to
 // the default printer, which fails.
 void setNoPrinterHandler(std::function<bool(QPrinter &printer, const QString &jobTitle)> handler);
+// Whether a print has somewhere to go: the PDF folder, a printer, or, on a
+// computer without any printer, the PDF file the program asks for.
+bool printTargetAvailable(const IniFile &ini);
+// Said once a job has been painted: when it went to a PDF file the operator
+// was asked for, the file's name and folder ("提示"). Nothing for a printer
+// or for the settings' PDF folder, where no one was asked.
+void sayWherePdfWent(Prompter &prompter, const QPrinter &printer);
 // The programs' handler: Qt's print dialog for every job, offering to print
 // to a PDF file named after the job, in the folder the run's last PDF file
 // went to (at first the home folder).

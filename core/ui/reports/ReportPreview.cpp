@@ -81,7 +81,9 @@ bool ReportPreview::print(QWidget *parent, const QString &jobTitle, bool askWith
             return false;
         job.setupPrinter(*printer); // the report's paper on the printer chosen there
     }
-    return job.paint(printer.get()) > 0;
+    const bool printed = job.paint(printer.get()) > 0;
+    sayWherePdfWent(m_ctx.prompter, *printer);
+    return printed;
 }
 
 bool ReportPreview::exportWord(const QString &path)

@@ -32,6 +32,7 @@ QString printSlipLines(AppContext &ctx, const QString &printerName, const QStrin
         painter.drawText(10, line.line * lineHeight + QFontMetrics(f, &printer).ascent(), line.text);
     }
     painter.end();
+    sayWherePdfWent(ctx.prompter, printer);
     return toFile ? printing().outputFileName(printer) : QString();
 }
 

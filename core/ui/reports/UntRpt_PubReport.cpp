@@ -279,7 +279,9 @@ bool TFrmRpt_PubReport::printReport(bool askWithDialog)
         // keeps its own, on that printer or in a PDF file alike.
         previewPage();
     }
-    return m_report->paint(&printer) > 0;
+    const bool printed = m_report->paint(&printer) > 0;
+    sayWherePdfWent(prompter(), printer);
+    return printed;
 }
 
 void TFrmRpt_PubReport::btnPrintClick()
