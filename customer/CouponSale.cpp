@@ -89,7 +89,7 @@ CouponSaleResult CouponSale::confirm(const CouponSaleRequest &q)
                                {q.typeId, codes.cash, codes.goods, codes.discount});
     if (!type) {
         out.status = CouponSaleResult::Status::Failed;
-        out.message = QStringLiteral("套券销售失败!");
+        out.message = QStringLiteral("套票销售失败!");
         return out;
     }
 
@@ -122,7 +122,7 @@ CouponSaleResult CouponSale::confirm(const CouponSaleRequest &q)
               {m.TaoQuanID, m.CheckTypeID, m.StartDateTime, m.EndDateTime, m.Number, m.OpMode, m.Operator, m.CreateDateTime});
     tx.commit();
     out.status = CouponSaleResult::Status::Done;
-    out.message = QStringLiteral("套券销售成功!");
+    out.message = QStringLiteral("套票销售成功!");
     out.record = r;
     out.movement = m;
     return out;

@@ -37,7 +37,7 @@ struct CouponSaleResult
 {
     enum class Status { Refused, Done, Failed };
     Status status = Status::Refused;
-    QString message; // the refusal, "套券销售成功!" or "套券销售失败!"
+    QString message; // the refusal, "套票销售成功!" or "套票销售失败!", the ticket sale's words
     SaleField field = SaleField::None;
     TicketSaleRecord record;  // as posted
     CouponMovement movement;  // the sale's movement

@@ -25,6 +25,19 @@ typename RowTableModel<Row>::Column textColumn(const QString &caption, std::func
     return c;
 }
 
+// The figure an edit of a figure column gives: the typed text read as a
+// number (false when it is none), or a number set directly.
+inline bool figureFromEdit(const QVariant &v, Money *out)
+{
+    if (v.metaType().id() == QMetaType::QString)
+        return Money::parse(v.toString(), out);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        *out = Money::fromDouble(d);
+    return ok;
+}
+
 // A figure with `decimals` places (money, quantities), right-aligned and
 // edited as a number.
 template <class Row>
@@ -39,10 +52,15 @@ typename RowTableModel<Row>::Column figureColumn(const QString &caption, std::fu
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     if (set) {
         c.edit = [set](Row &r, const QVariant &v, int) {
-            set(r, Money::fromDouble(v.toDouble()));
+            Money m;
+            if (!figureFromEdit(v, &m))
+                return false;
+            set(r, m);
             return true;
         };
-        c.editValue = [get](const Row &r) { return QVariant(get(r).toDouble()); };
+        // Edited as its text with all its places, in a plain box that shows
+        // the whole figure however narrow the column is.
+        c.editValue = [get, decimals](const Row &r) { return QVariant(get(r).toString(decimals)); };
     }
     return c;
 }

@@ -20,6 +20,7 @@
 #include "core/ui/WindowServices.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <utility>
 #include <QKeyEvent>
@@ -44,8 +45,30 @@ int TFrmPub_UntLogoForm::ShowModal()
     return exec();
 }
 
+// The root window a control belongs to. A window of its own in between (a
+// pop-up list, a message box or file dialog parented to the form) keeps its
+// keys to itself.
+static TFrmPub_UntLogoForm *owningForm(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto *f = qobject_cast<TFrmPub_UntLogoForm *>(w))
+            return f;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
 void TFrmPub_UntLogoForm::showEvent(QShowEvent *e)
 {
+    // No button of the window becomes the one Enter presses by itself: a
+    // dialog would otherwise make the first button after the focus its
+    // default as it is shown (a bar's "删除" as often as not), and a button
+    // its default while it has the focus, and press it when Enter leaves an
+    // entry box that does not use it. Enter does what the window gives it.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        if (owningForm(button) == this)
+            button->setAutoDefault(false);
     QDialog::showEvent(e);
     // A window of its own opens inside the screen's free area, title bar
     // included, however large its contents ask to be.
@@ -66,22 +89,14 @@ Db &TFrmPub_UntLogoForm::db() const
     return m_ctx.db();
 }
 
-// The root window a control belongs to. A window of its own in between (a
-// pop-up list, a message box or file dialog parented to the form) keeps its
-// keys to itself.
-static TFrmPub_UntLogoForm *owningForm(QWidget *w)
-{
-    for (; w; w = w->parentWidget()) {
-        if (auto *f = qobject_cast<TFrmPub_UntLogoForm *>(w))
-            return f;
-        if (w->isWindow())
-            return nullptr;
-    }
-    return nullptr;
-}
-
 bool TFrmPub_UntLogoForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Polish) {
+        // A button added after the window was shown (see showEvent).
+        if (auto *button = qobject_cast<QPushButton *>(watched); button && owningForm(button) == this)
+            button->setAutoDefault(false);
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
     auto *w = static_cast<QWidget *>(watched);

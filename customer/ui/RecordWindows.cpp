@@ -184,8 +184,6 @@ TFrmCs_RecordDetail::TFrmCs_RecordDetail(AppContext &ctx, QWidget *parent, const
     setObjectName(objectName);
     setWindowTitle(title);
     btnDel->setText(QStringLiteral("删除"));
-    // Enter never deletes: it moves between the fields.
-    btnDel->setAutoDefault(false);
     BtnSave->setText(QStringLiteral("保存"));
     btnAdd = insertBarButton(Panel1, btnDel, QStringLiteral("btnAdd"), QStringLiteral("新增"));
     btnPriov = insertBarButton(Panel1, nullptr, QStringLiteral("btnPriov"), QStringLiteral("前项"));

@@ -90,12 +90,17 @@ void TFrmTP_TaoPiaoDetail::SpeedButton2Click()
 
 void TFrmTP_TaoPiaoDetail::BtnSaveClick()
 {
-    EdtType->commitText();
+    // A name typed that is no type's chooses none: the list's first type is
+    // never taken in its place (the tickets would go to a type the operator
+    // did not name, and the list would show nothing new).
+    const bool typeTaken = EdtType->commitText();
     RegistrationRequest q;
     q.startNumber = EdtStartCode->text();
     q.endNumber = EdtEndCode->text();
     q.typeText = EdtType->text();
-    q.typeId = m_typeQuery->hasCurrent() && !EdtType->CodeText().isEmpty() ? m_typeQuery->current().CheckTypeID : QString();
+    q.typeId = typeTaken && m_typeQuery->hasCurrent() && !EdtType->CodeText().isEmpty()
+                   ? m_typeQuery->current().CheckTypeID
+                   : QString();
     q.startDate = EdtStartDate->text();
     q.endDate = EdtEndDate->text();
     const auto result = screenResult(prompter(), QStringLiteral("保存失败!"), [&] {

@@ -23,8 +23,6 @@ TFrmTP_TaoQuanDetail::TFrmTP_TaoQuanDetail(AppContext &ctx, QWidget *parent) : T
 {
     setObjectName(QStringLiteral("TFrmTP_TaoQuanDetail"));
     setWindowTitle(QStringLiteral("套券登记"));
-    // Enter never deletes: it moves between the fields.
-    btnDel->setAutoDefault(false);
     SpeedButton2 = insertBarButton(Panel1, btnDel, QStringLiteral("SpeedButton2"), QStringLiteral("新增"));
     SpeedButton4 = insertBarButton(Panel1, BtnExit, QStringLiteral("SpeedButton4"), QStringLiteral("前项"));
     SpeedButton5 = insertBarButton(Panel1, BtnExit, QStringLiteral("SpeedButton5"), QStringLiteral("后项"));

@@ -23,7 +23,7 @@ TFrmTP_TaoQuanSaleDetail::TFrmTP_TaoQuanSaleDetail(AppContext &ctx, QWidget *par
     setWindowTitle(QStringLiteral("套券销售"));
     BtnSave->hide();
     btnDel->setText(QStringLiteral("确定"));
-    pgc->setTabText(0, QStringLiteral("套券销售"));
+    pgc->setTabText(0, QStringLiteral("套票銷售"));
 
     QWidget *page = TabSheet1;
     QGridLayout *grid = beginSaleForm(QStringLiteral("套券类型"));
@@ -108,7 +108,7 @@ void TFrmTP_TaoQuanSaleDetail::btnDelClick()
     q.paymentText = dbCheckType->currentText();
     q.businessDate = BuziDate;
     q.shift = BanCiName;
-    const auto result = screenResult(prompter(), QStringLiteral("套券销售失败!"), [&] {
+    const auto result = screenResult(prompter(), QStringLiteral("套票销售失败!"), [&] {
         return CouponSale(db(), *ledger, context().session, context().clock).confirm(q);
     });
     finishConfirm(result);

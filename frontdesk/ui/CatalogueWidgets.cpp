@@ -35,6 +35,11 @@ QTableView *makeListGrid(QWidget *parent, const QString &objectName)
     grid->verticalHeader()->setDefaultSectionSize(30);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setHighlightSections(false);
+    // Each title stands at the left of its column, over the start of its
+    // text: the name column takes the grid's width, and a title centred in
+    // it would lie in the middle of the window, under the "保存成功!" that
+    // a save shows there.
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setWordWrap(false); // a long text ends in "…" on its one line
     return grid;
 }

@@ -303,7 +303,7 @@ void TestCouponLogic::saleWritesAllFour()
 
     const CouponSaleResult r = d().couponSale().confirm(d().couponRequest(kFruit, kFruitName, QStringLiteral("3"), QStringLiteral("55.50")));
     QCOMPARE(r.status, CouponSaleResult::Status::Done);
-    QCOMPARE(r.message, QStringLiteral("套券销售成功!"));
+    QCOMPARE(r.message, QStringLiteral("套票销售成功!"));
     QCOMPARE(r.balance, Money::fromRaw(5555000));
     QCOMPARE(d().balance(), Money::fromRaw(5555000));
     const auto rec = d().db().row(QStringLiteral("SELECT BillID, SumMoney, ClientLinkValue, ClientID, ClientName, InOutMode, InOutTypeID, "

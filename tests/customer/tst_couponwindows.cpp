@@ -293,7 +293,7 @@ void TestCouponWindows::saleFromTheList()
         auto *dialog = qobject_cast<TFrmTP_TaoQuanSaleDetail *>(f);
         f->show();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("套券销售"));
-        QCOMPARE(dialog->pgc->tabText(0), QStringLiteral("套券销售"));
+        QCOMPARE(dialog->pgc->tabText(0), QStringLiteral("套票銷售"));
         QCOMPARE(dialog->btnDel->text(), QStringLiteral("确定"));
         QCOMPARE(dialog->dbBillID->text(), QStringLiteral("SZ2403050001"));
         QCOMPARE(dialog->dbKeMu->text(), QStringLiteral("套票套券销售"));
@@ -309,7 +309,7 @@ void TestCouponWindows::saleFromTheList()
         QCOMPARE(dialog->EdtMoney->text(), QStringLiteral("60.00"));
         typeInto(dialog->EdtMoney, QStringLiteral("55"));
         QTest::mouseClick(dialog->btnDel, Qt::LeftButton);
-        QCOMPARE(shown().last(), QStringLiteral("套券销售成功!"));
+        QCOMPARE(shown().last(), QStringLiteral("套票销售成功!"));
     };
     list->runModal = [&](TFrmPub_UntLogoForm *f) {
         driveList(f);

@@ -143,6 +143,7 @@ private slots:
     void photoKeepsItsProportions();
     void phrasePicker();
     void checkEntryWithPhotos();
+    void enterNeverDeletes();
     void checkListAndSheet();
     void comparison();
     void looks();
@@ -447,6 +448,50 @@ void TestSkinRecords::checkEntryWithPhotos()
     QCOMPARE(shown(), QStringList{QStringLiteral("要删除该记录吗?")});
     QVERIFY(!again.check());
     QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_SkinCheckDetail")), 0);
+}
+
+// Enter in each entry box of the check entry, a new check and a stored one,
+// the window opened twice: no button is pressed, above all "删除" never asks
+// to delete the check (Enter does nothing in this window).
+void TestSkinRecords::enterNeverDeletes()
+{
+    d().addPhrase(SkinItemType::BodyPart, QStringLiteral("P1"), QStringLiteral("面部"));
+    SkinCheck stored = d().checks().begin();
+    stored.CardCode = QStringLiteral("IC0001");
+    stored.CardFaceID = QStringLiteral("F0001");
+    stored.ClientName = QStringLiteral("张三");
+    stored.BuWeiName = QStringLiteral("面部");
+    stored.BuWeiStatus = QStringLiteral("干燥");
+    d().checks().save(stored, {});
+    for (const QString &open : {QString(), stored.CheckLsh, QString(), stored.CheckLsh}) {
+        TFrmCs_ShinCheckDetail w(*d().ws.ctx);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.OpenCheckLsh = open;
+        w.EditMode = open.isEmpty() ? QStringLiteral("add") : QStringLiteral("mod");
+        w.show();
+        QCoreApplication::processEvents();
+        for (const QPushButton *b : w.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+        d().ws.prompter.clear();
+        // A question would be answered "是": a delete would go through.
+        d().ws.prompter.answers = {true, true, true, true, true, true, true, true};
+        for (QWidget *box : std::initializer_list<QWidget *>{w.EdtCardCode, w.EdtClientName, w.cbxBuWei, w.EdtBuWeiStatus,
+                                                             w.EdtCreateDate, w.EdtOperator, w.EdtCardCode}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter);
+        }
+        QCOMPARE(shown(), QStringList());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.check());
+        QCOMPARE(w.check()->CheckLsh.isEmpty(), false);
+        if (!open.isEmpty())
+            QCOMPARE(w.check()->CheckLsh, open);
+        QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_SkinCheckDetail")), 1);
+        d().ws.prompter.clear();
+        w.close();
+    }
+    QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM Cs_SkinCheckDetail WHERE CheckLsh = ?"), {stored.CheckLsh}), 1);
 }
 
 void TestSkinRecords::checkListAndSheet()

@@ -234,6 +234,13 @@ void TestTicketWindows::registrationFromTheList()
         typeInto(dialog->EdtEndCode, QStringLiteral("102"));
         QTest::mouseClick(dialog->BtnSave, Qt::LeftButton);
         QCOMPARE(shown(), QStringList{"请选择套票类型!"});
+        // A name that is no type's chooses none: refused alike, and the
+        // list's first type is not taken in its place.
+        const int before = d().count(QStringLiteral("SELECT COUNT(*) FROM TP_TaoPiao"));
+        typeInto(dialog->EdtType, QStringLiteral("千元套票"));
+        QTest::mouseClick(dialog->BtnSave, Qt::LeftButton);
+        QCOMPARE(shown(), (QStringList{"请选择套票类型!", "请选择套票类型!"}));
+        QCOMPARE(d().count(QStringLiteral("SELECT COUNT(*) FROM TP_TaoPiao")), before);
         typeInto(dialog->EdtType, QStringLiteral("百元套票"));
         QTest::mouseClick(dialog->BtnSave, Qt::LeftButton);
         QCOMPARE(shown().last(), QStringLiteral("保存成功!"));
@@ -393,12 +400,39 @@ void TestTicketWindows::listWithoutTypes()
     QCOMPARE(list->tickets()->rowCount(), 0);
     QCOMPARE(list->CurTypeID, QString());
     QStringList opened;
-    list->runModal = [&](TFrmPub_UntLogoForm *f) {
+    // Registering without a type, the number alone or a range, the type box
+    // empty or holding a name no type has: the message each time, nothing
+    // written, the dialog opened twice.
+    const auto drive = [&](TFrmPub_UntLogoForm *f) {
         opened << QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+        auto *dialog = qobject_cast<TFrmTP_TaoPiaoDetail *>(f);
+        QVERIFY(dialog);
+        f->show();
+        for (const QString &end : {QString(), QStringLiteral("105")}) {
+            for (const QString &typed : {QString(), QStringLiteral("百元套票")}) {
+                dialog->EdtStartCode->clear();
+                dialog->EdtEndCode->clear();
+                dialog->EdtType->clear();
+                typeInto(dialog->EdtStartCode, QStringLiteral("100"));
+                typeInto(dialog->EdtEndCode, end);
+                typeInto(dialog->EdtType, typed);
+                bare.ws.prompter.clear();
+                QTest::mouseClick(dialog->BtnSave, Qt::LeftButton);
+                QCOMPARE(bare.ws.prompter.texts(), QStringList{"请选择套票类型!"});
+                QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(dialog->EdtType));
+            }
+        }
+        f->close();
+    };
+    list->runModal = [&](TFrmPub_UntLogoForm *f) {
+        drive(f);
         return 0;
     };
     QTest::mouseClick(list->btnAdd, Qt::LeftButton);
-    QCOMPARE(opened, QStringList{"TFrmTP_TaoPiaoDetail"});
+    QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+    QCOMPARE(opened, (QStringList{"TFrmTP_TaoPiaoDetail", "TFrmTP_TaoPiaoDetail"}));
+    QCOMPARE(bare.count(QStringLiteral("SELECT COUNT(*) FROM TP_TaoPiao")), 0);
+    QCOMPARE(list->tickets()->rowCount(), 0);
 }
 
 void TestTicketWindows::listPagesPrintAndExport()

@@ -21,6 +21,8 @@
 #include "ui_UntMz_XiaoFeiItemDetail.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,57 @@ QString text(Db &db, const QString &sql, const QVariantList &params = {})
     return db.scalar(sql, params).toString();
 }
 
+// What is wrong with the column titles of a grid as the operator sees them:
+// a column without its caption or width, or a title not drawn at the left
+// of its column (a title centred in the wide name column lies in the middle
+// of the window, under the message box a save shows there).
+QStringList titleFaults(QTableView *grid, const QStringList &captions)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    if (!h->isVisible())
+        return {grid->objectName() + QStringLiteral(": no titles")};
+    QStringList out;
+    if (h->count() != captions.size())
+        out << grid->objectName() + QStringLiteral(": columns");
+    const QImage shot = h->grab().toImage();
+    for (int c = 0; c < std::min(int(captions.size()), h->count()); ++c) {
+        const QString where = grid->objectName() + QLatin1Char('/') + captions.at(c);
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() != captions.at(c))
+            out << where + QStringLiteral(": caption");
+        if (h->sectionSize(c) <= 0) {
+            out << where + QStringLiteral(": width");
+            continue;
+        }
+        const int from = h->sectionViewportPosition(c);
+        const int to = std::min({int(shot.width()), from + h->sectionSize(c),
+                                 from + h->fontMetrics().horizontalAdvance(captions.at(c)) + 12});
+        bool ink = false;
+        for (int x = std::max(0, from); x < to && !ink; ++x)
+            for (int y = 0; y < shot.height() && !ink; ++y)
+                ink = qGray(shot.pixel(x, y)) < 100;
+        if (!ink)
+            out << where + QStringLiteral(": not drawn at the left of its column");
+    }
+    return out;
+}
+
+// The titles of every page's grid of a code-list window, page by page.
+QStringList pageTitleFaults(QTabWidget *pages)
+{
+    QStringList out;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        for (QTableView *grid : pages->widget(i)->findChildren<QTableView *>()) {
+            QStringList captions;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                captions << grid->model()->headerData(c, Qt::Horizontal).toString();
+            out << titleFaults(grid, captions);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestCatalogueScreens : public QObject
@@ -84,6 +137,7 @@ private slots:
     void barGoodEditorMessages();
     void placeEditorBindsAnItem();
     void queueDeleteAsksWhenInUse();
+    void titlesStandAfterSave();
 };
 
 void TestCatalogueScreens::storeFromNothing()
@@ -609,6 +663,50 @@ void TestCatalogueScreens::queueDeleteAsksWhenInUse()
     w->BtnSaveClick();
     QCOMPARE(ws.prompter.last(), QStringLiteral("请输入技师班次名称!"));
     w->close();
+}
+
+// 保存 on the units of the base data and on the technician shifts of the
+// queue window: the grid keeps its column titles, drawn where the message
+// box of the save does not cover them; the same on every page of both
+// windows, each window opened twice.
+void TestCatalogueScreens::titlesStandAfterSave()
+{
+    TestDb t;
+    Workstation ws(t);
+    ws.loginAs(QStringLiteral("001"));
+    // A window opened, a row added on the page and saved, its titles and
+    // every page's looked at, the window closed.
+    const auto addAndSave = [&](TFrmPub_UntRightMain &w, int page, QLineEdit *name, const QString &text,
+                                QTableView *grid, const QStringList &captions) {
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.resize(1024, 640);
+        w.show();
+        w.pgc->setCurrentIndex(page);
+        const int rows = grid->model()->rowCount();
+        w.btnAdd->click();
+        type(name, text);
+        ws.prompter.clear();
+        w.BtnSave->click();
+        QCOMPARE(ws.prompter.texts(), QStringList{QStringLiteral("保存成功!")});
+        QCOMPARE(grid->model()->rowCount(), rows + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(titleFaults(grid, captions), QStringList());
+        QCOMPARE(pageTitleFaults(w.pgc), QStringList());
+        w.close();
+    };
+    for (int round = 0; round < 2; ++round) {
+        TFrmCY_Other base(*ws.ctx);
+        addAndSave(base, TFrmCY_Other::UnitPage, base.EdtUnitName, round == 0 ? QStringLiteral("瓶") : QStringLiteral("箱"),
+                   base.gridUnit, {QStringLiteral("单位名称")});
+        if (QTest::currentTestFailed())
+            return;
+        TFrmMz_ZhongFangOther queues(*ws.ctx);
+        addAndSave(queues, TFrmMz_ZhongFangOther::ShiftPage, queues.EdtBanCiName,
+                   round == 0 ? QStringLiteral("早班") : QStringLiteral("晚班"), queues.gridBanCi,
+                   {QStringLiteral("技师班次名称"), QStringLiteral("班次序号")});
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_MAIN(TestCatalogueScreens)

@@ -91,6 +91,7 @@ private slots:
     void failedSaveWritesNothing();
     void pageButtonsAndBoxes();
     void cardTypeDeleteAsksFirst();
+    void bonusRatioEditedAsItsNumber();
     void categoryPageWalks();
     void clientRecord();
     void clientPhotoFollowsTypedNumber();
@@ -250,6 +251,55 @@ void tst_CardBaseWindows::cardTypeDeleteAsksFirst()
     w->btnDel->click();
     QCOMPARE(count(d.db(), QStringLiteral("HY_CardType"), QStringLiteral("CardTypeID = '01'")), 0);
     QCOMPARE(count(d.db(), QStringLiteral("HY_ZsCardValeRate"), QStringLiteral("CardTypeID = '01'")), 0);
+}
+
+// The bonus ratio of a band edited in its cell: the editor shows the figure
+// with its four places in a plain box (no spin arrows taking the narrow
+// cell), and the ratio typed is stored with its four places; the window
+// closed and opened again shows it and edits it again. Text that is no
+// number is refused and leaves the ratio as it was.
+void tst_CardBaseWindows::bonusRatioEditedAsItsNumber()
+{
+    Desk d;
+    const QString ratios[] = {QStringLiteral("0.0125"), QStringLiteral("0.3")};
+    QString lsh;
+    for (int round = 0; round < 2; ++round) {
+        auto w = d.open<TFrmHY_Other>();
+        w->resize(1024, 700);
+        w->pgc->setCurrentIndex(TFrmHY_Other::CardTypePage);
+        QCoreApplication::processEvents();
+        QTableView *grid = w->gridZsRate;
+        QVERIFY(w->bonusModel().rowCount() > 0);
+        if (round == 0)
+            lsh = w->bonusModel().row(0).OpLsh;
+        QCOMPARE(w->bonusModel().row(0).OpLsh, lsh);
+        const QModelIndex cell = grid->model()->index(0, 1);
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("或赠送比率"));
+        const QString shown = cell.data().toString();
+        QCOMPARE(shown, round == 0 ? w->bonusModel().row(0).ZsRate.toString(4) : QStringLiteral("0.0125"));
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QCoreApplication::processEvents();
+        auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        QVERIFY(box);
+        QCOMPARE(box->text(), shown);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->width() > box->fontMetrics().horizontalAdvance(shown));
+        box->selectAll();
+        QTest::keyClicks(box, ratios[round]);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), Money::fromDouble(ratios[round].toDouble()).toString(4));
+        QCOMPARE(Money::fromVariant(d.db().scalar(QStringLiteral("SELECT ZsRate FROM HY_ZsCardValeRate WHERE OpLsh = ?"), {lsh})),
+                 Money::fromDouble(ratios[round].toDouble()));
+        // Not a number: refused, the ratio kept.
+        QVERIFY(!grid->model()->setData(cell, QStringLiteral("abc")));
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), Money::fromDouble(ratios[round].toDouble()).toString(4));
+        if (round == 1)
+            break;
+        w->close();
+    }
 }
 
 void tst_CardBaseWindows::categoryPageWalks()
