@@ -277,6 +277,21 @@ struct OtherStore
     }
 };
 
+// A press of the settle button that meets a held row: what it answered
+// when it waited about the bound once (and not much more); Busy, which a
+// press in a test never answers, when it did not.
+CommitResult settleAfterOneWait(CheckoutCommit &c)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const CommitResult r = c.settle();
+    const qint64 ms = waited.elapsed();
+    if (ms >= kHeldRowWaitMs - 500 && ms <= 4 * kHeldRowWaitMs)
+        return r;
+    qWarning("the settlement took %lld ms against a bound of %d ms", static_cast<long long>(ms), kHeldRowWaitMs);
+    return CommitResult::Busy;
+}
+
 // The child program of the kill test: opens the bill on the databases the
 // parent made, settles it and dies at the named point.
 int settleInChild(const QString &point)
@@ -1462,11 +1477,7 @@ private slots:
         const QStringList before = d.state();
         QVERIFY(before.contains(QStringLiteral("prepared 1")));
         auto c = d.commit(*s);
-        QElapsedTimer waited;
-        waited.start();
-        QCOMPARE(c->settle(), CommitResult::Refused);
-        QVERIFY2(waited.elapsed() >= kHeldRowWaitMs - 500 && waited.elapsed() < 4 * kHeldRowWaitMs,
-                 qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(settleAfterOneWait(*c), CommitResult::Refused);
         QCOMPARE(c->refusal(), kHeldCardOrBill);
         QCOMPARE(d.prompter.shown.size(), 1);
         QCOMPARE(d.prompter.shown.last().icon, Prompter::Icon::Warning);
@@ -1518,11 +1529,7 @@ private slots:
                           counter ? std::function<void(Db &)>(holdCounter) : std::function<void(Db &)>(holdCard));
         auto s = d.open();
         auto c = d.commit(*s);
-        QElapsedTimer waited;
-        waited.start();
-        QCOMPARE(c->settle(), CommitResult::Settled);
-        QVERIFY2(waited.elapsed() >= kHeldRowWaitMs - 500 && waited.elapsed() < 4 * kHeldRowWaitMs,
-                 qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(settleAfterOneWait(*c), CommitResult::Settled);
         QVERIFY(d.prompter.shown.isEmpty());
         const QStringList after = d.state();
         verifySettledWhole(after);

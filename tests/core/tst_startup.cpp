@@ -136,6 +136,18 @@ QMap<QString, int> rowCounts(Db &db)
     return out;
 }
 
+// The store set up, as the first-run dialog would.
+void setUpStore(Db &store)
+{
+    StoreSetup s;
+    s.hotelId = QStringLiteral("01");
+    s.storeName = QStringLiteral("东门店");
+    s.adminEmployeSN = QStringLiteral("001");
+    s.adminName = QStringLiteral("王经理");
+    s.adminPassword = QStringLiteral("s3cret");
+    createStore(store, s, testModules().modules());
+}
+
 } // namespace
 
 void TestStartup::fiveProgramsStartTogetherOnANewStore_data()
@@ -215,13 +227,7 @@ void TestStartup::fiveProgramsStartTogetherOnANewStore()
         QCOMPARE(rowCounts(*c.store), rowCounts(*r.store));
         QVERIFY(c.store->tableExists(QStringLiteral("Cs_ClientPlaintVisiterMoved")));
         // The store is set up, as the first-run dialog would.
-        StoreSetup s;
-        s.hotelId = QStringLiteral("01");
-        s.storeName = QStringLiteral("东门店");
-        s.adminEmployeSN = QStringLiteral("001");
-        s.adminName = QStringLiteral("王经理");
-        s.adminPassword = QStringLiteral("s3cret");
-        createStore(*c.store, s, testModules().modules());
+        setUpStore(*c.store);
     }
 
     // The five start again together: each moves the store's old
@@ -255,13 +261,7 @@ void TestStartup::recoveryBeforeLogin()
     QString left;
     {
         auto c = connectWithSchemas(*pair, QStringLiteral("setup"));
-        StoreSetup s;
-        s.hotelId = QStringLiteral("01");
-        s.storeName = QStringLiteral("东门店");
-        s.adminEmployeSN = QStringLiteral("001");
-        s.adminName = QStringLiteral("王经理");
-        s.adminPassword = QStringLiteral("s3cret");
-        createStore(*c.store, s, testModules().modules());
+        setUpStore(*c.store);
         c.ho().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, "
                                    "ClientName, MoneyOrTimes, HotelID, isFuCard, EndDate, isBlankOut) "
                                    "VALUES (?, ?, 'IdCard', '01', '金卡', '张三', 1000, '01', 'n', '2030-01-01', 'n')"),
