@@ -229,21 +229,16 @@ CommitResult CheckoutCommit::settle()
             refuse(r.text, r.text == kNoHeadOffice ? Prompter::Icon::Warning : Prompter::Icon::Information);
         return CommitResult::Refused;
     } catch (const DbError &e) {
-        // Nothing is written on either side in both cases below.
-        if (isHeldRowTimeout(e)) {
-            // Another workstation's or store's unfinished operation holds
-            // the card or the bill: the window stays usable.
-            logDbError(QStringLiteral("settlement of %1").arg(m_s.KTSN), e);
-            refuse(kHeldCardOrBill, Prompter::Icon::Warning);
-            return CommitResult::Refused;
-        }
-        if (headOffice && headOffice != &store && !m_s.headOffice()) {
-            // The head office was lost while the connection still looked open.
-            logDbError(QStringLiteral("settlement of %1").arg(m_s.KTSN), e);
-            refuse(kNoHeadOffice, Prompter::Icon::Warning);
-            return CommitResult::Refused;
-        }
-        throw;
+        // Another workstation's or store's unfinished operation holds the
+        // card or the bill, or the head office was lost while its connection
+        // still looked open: nothing is written on either side, the cashier
+        // is told why, and the window stays usable.
+        const bool held = isHeldRowTimeout(e);
+        if (!held && !(headOffice && headOffice != &store && !m_s.headOffice()))
+            throw;
+        logDbError(QStringLiteral("settlement of %1").arg(m_s.KTSN), e);
+        refuse(held ? kHeldCardOrBill : kNoHeadOffice, Prompter::Icon::Warning);
+        return CommitResult::Refused;
     }
     settled = true;
     m_state = CommitState::Settled;

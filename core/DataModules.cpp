@@ -206,7 +206,7 @@ bool TPubDM::openHeadOffice(Prompter *prompter)
     }
     // Opened now (the first time, or again after it was lost): the
     // recovery of prepared commits runs once, here, and then on its timer;
-    // an open that finds the connection open costs nothing.
+    // an open that finds the connection open costs the one round trip above.
     const bool opening = !ok && !m_zdShared;
     if (!ok && !m_zdShared) {
         ok = m_zd->open(m_zdParams, &m_lastError);
