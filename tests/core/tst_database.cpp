@@ -275,6 +275,18 @@ std::unique_ptr<Db> storesS0ToS2(TestDb &t)
                  {QStringLiteral("S%1").arg(i), QStringLiteral("店%1").arg(i)});
     return db;
 }
+
+// The start of a program whose first run builds the sample store.
+StartupHooks sampleStoreHooks()
+{
+    StartupHooks hooks;
+    hooks.firstRun = [](AppContext &c) {
+        buildSampleStore(c.db());
+        return true;
+    };
+    return hooks;
+}
+
 } // namespace
 
 void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
@@ -618,11 +630,7 @@ void TestDatabase::headOfficeFailureMessage()
     FixedClock clock;
     AppContext ctx(prompter, clock);
     ctx.modules = testModules();
-    StartupHooks hooks;
-    hooks.firstRun = [](AppContext &c) {
-        buildSampleStore(c.db());
-        return true;
-    };
+    StartupHooks hooks = sampleStoreHooks();
     // A wrong head-office server does not stop the start.
     QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QVERIFY(!ctx.PubDM.headOfficeShared());
@@ -661,11 +669,7 @@ void TestDatabase::headOfficeLostIsToldAtOnce()
     FixedClock clock;
     AppContext ctx(prompter, clock);
     ctx.modules = testModules();
-    StartupHooks hooks;
-    hooks.firstRun = [](AppContext &c) {
-        buildSampleStore(c.db());
-        return true;
-    };
+    StartupHooks hooks = sampleStoreHooks();
     hooks.login = [](AppContext &c) {
         // Opened by the start, before anyone logs in (its recovery ran).
         return c.PubDM.ZdAdoConn().isOpen();
@@ -700,11 +704,7 @@ void TestDatabase::twoSqliteFilesShareOneTransaction()
     FixedClock clock;
     AppContext ctx(prompter, clock);
     ctx.modules = testModules();
-    StartupHooks hooks;
-    hooks.firstRun = [](AppContext &c) {
-        buildSampleStore(c.db());
-        return true;
-    };
+    StartupHooks hooks = sampleStoreHooks();
     QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QVERIFY(ctx.PubDM.headOfficeShared());
     QVERIFY(ctx.PubDM.openHeadOffice(&prompter));
