@@ -7,7 +7,15 @@
 // TRANSACTION and its last COMMIT PREPARED. At the end every store runs its
 // recovery, and every operation is looked up on both sides: whole, absent
 // or torn (on one side only). Before the load, one workstation alone
-// measures the card commit.
+// measures the card commit. Each operation's time, whatever came of it, is
+// journalled: the longest and how many took longer than the bound on a
+// held row are printed, with the operations that gave up on a held row
+// (the cashier's message) and those tried again after their own store's
+// recovery. An operation queued behind live commits of the same card (20
+// cards for the whole chain) waits up to the bound for each lock in turn,
+// so on a saturated machine its whole time can pass the bound without any
+// held row: run it once without kills (--kill-every-ms 100000000) to tell
+// the two apart.
 //
 // Not a test: a tool run by hand against a throwaway server that takes
 // (stores x workstations x 2 + 50) connections and as many prepared
