@@ -59,13 +59,21 @@ bool CardPaymentChoice::noHeadOffice()
 {
     if (headOffice())
         return false;
-    refuse(kNoHeadOffice);
+    refuseNoHeadOffice();
     return true;
 }
 
 bool CardPaymentChoice::refuse(const QString &text)
 {
     m_env.prompter.information(text);
+    return false;
+}
+
+// The head office cannot be reached: a warning, for nothing can be paid by
+// card until it answers again.
+bool CardPaymentChoice::refuseNoHeadOffice()
+{
+    m_env.prompter.message(kNoHeadOffice, Prompter::Icon::Warning, QStringLiteral("提示"));
     return false;
 }
 
@@ -170,7 +178,7 @@ void CardPaymentChoice::setPage(CardPage p)
         return;
     Db *zd = headOffice();
     if (!zd) {
-        refuse(kNoHeadOffice);
+        refuseNoHeadOffice();
         return;
     }
     clients.clear();
@@ -279,7 +287,7 @@ bool CardPaymentChoice::LookupCard(const QString &kind, const QString &number)
 {
     Db *zd = headOffice();
     if (!zd)
-        return refuse(kNoHeadOffice);
+        return refuseNoHeadOffice();
     QStringList kinds;
     CardPage p = CardPage::StoredValue;
     if (kind == QLatin1String("IdCard")) {
@@ -584,7 +592,7 @@ void CardPaymentChoice::fingerCaptured(const QString &templateText)
         return;
     Db *zd = headOffice();
     if (!zd) {
-        refuse(kNoHeadOffice);
+        refuseNoHeadOffice();
         return;
     }
     QList<QSqlRecord> candidates;

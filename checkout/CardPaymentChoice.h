@@ -174,6 +174,7 @@ private:
     // The main card of an attached card, when it is in use.
     static std::optional<members::MemberCard> LoadMainCard(members::CardStore &store, const QString &code);
     bool refuse(const QString &text);
+    bool refuseNoHeadOffice();
     bool okCard(QString *focus);
     bool okDiscount(QString *focus);
     bool okClient(QString *focus);

@@ -9,6 +9,8 @@
 #include "core/Clock.h"
 #include "core/DataModules.h"
 #include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/HeldRow.h"
 #include "core/RecordValues.h"
 #include "core/OperatorSession.h"
 #include "core/Prompter.h"
@@ -146,10 +148,10 @@ void CheckoutCommit::probe(const QString &write)
         m_writeProbe(write);
 }
 
-bool CheckoutCommit::refuse(const QString &text)
+bool CheckoutCommit::refuse(const QString &text, Prompter::Icon icon)
 {
     m_refusal = text;
-    m_s.environment().prompter.information(text);
+    m_s.environment().prompter.message(text, icon, QStringLiteral("提示"));
     return false;
 }
 
@@ -199,7 +201,7 @@ CommitResult CheckoutCommit::settle()
         // Settling again gives the earlier card effects back first, which
         // needs the head office just as much as a new card payment does.
         if (cardPayment || (!m_firstSettlement && earlierCardEffects())) {
-            refuse(kNoHeadOffice);
+            refuse(kNoHeadOffice, Prompter::Icon::Warning);
             return CommitResult::Refused;
         }
         if (sameCode(m_s.VipCardKind, PayType::PointsCard)
@@ -208,12 +210,34 @@ CommitResult CheckoutCommit::settle()
             return CommitResult::Refused;
     }
 
-    try {
+    Db &store = m_s.environment().store;
+    const auto attempt = [&] {
+        // Each attempt builds the texts of the settlement afresh.
+        m_s.PayTypeNames.clear();
+        m_s.CardFaceText.clear();
+        m_s.VipValueStr.clear();
         writeSettlement(headOffice);
+    };
+    try {
+        // A row held by an unfinished commit of this store's own (a
+        // workstation killed halfway) is freed by the store's recovery, and
+        // the settlement is tried once more.
+        retryAfterOwnRecovery(store, headOffice, attempt);
     } catch (const Refusal &r) {
         // A stock-out that fails without a reason ends without a word.
         if (!r.text.isEmpty())
-            refuse(r.text);
+            refuse(r.text, r.text == kNoHeadOffice ? Prompter::Icon::Warning : Prompter::Icon::Information);
+        return CommitResult::Refused;
+    } catch (const DbError &e) {
+        // Another workstation's or store's unfinished operation holds the
+        // card or the bill, or the head office was lost while its connection
+        // still looked open: nothing is written on either side, the cashier
+        // is told why, and the window stays usable.
+        const bool held = isHeldRowTimeout(e);
+        if (!held && !(headOffice && headOffice != &store && !m_s.headOffice()))
+            throw;
+        logDbError(QStringLiteral("settlement of %1").arg(m_s.KTSN), e);
+        refuse(held ? kHeldCardOrBill : kNoHeadOffice, Prompter::Icon::Warning);
         return CommitResult::Refused;
     }
     settled = true;

@@ -3,6 +3,7 @@
 #include "checkout/CheckoutSession.h"
 #include "checkout/CheckoutCardEffects.h"
 #include "core/CrossDbTransaction.h"
+#include "core/Prompter.h"
 #include "members/CardMedia.h"
 
 #include <QString>
@@ -138,7 +139,7 @@ private:
     void settleLines(Unit &u);
     void useTickets(Unit &u);
     void probe(const QString &write);
-    bool refuse(const QString &text);
+    bool refuse(const QString &text, Prompter::Icon icon = Prompter::Icon::Information);
 
     CheckoutSession &m_s;
     const OperatorSession &m_op;

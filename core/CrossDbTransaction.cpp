@@ -1,6 +1,7 @@
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
 #include "core/ErrorLog.h"
+#include "core/HeldRow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -510,6 +511,36 @@ PreparedRecovery recoverPreparedCommits(TPubDM &dm)
     if (dm.headOfficeShared())
         return {};
     return recoverPreparedCommits(dm.AdoConn(), dm.ZdAdoConn());
+}
+
+bool isHeldRowTimeout(const DbError &error)
+{
+    // The drivers put the server's code into the text: PostgreSQL's SQLSTATE
+    // 55P03 (lock_not_available, what lock_timeout raises), SQLite's
+    // "database is locked" once its busy timeout has run out.
+    const QString &text = error.message();
+    return text.contains(QLatin1String("(55P03)")) || text.contains(QLatin1String("database is locked"))
+           || text.contains(QLatin1String("database table is locked"));
+}
+
+namespace {
+bool finishedAny(const PreparedRecovery &r)
+{
+    if (!r.nothingDone())
+        qCInfo(lcCrossDb) << "a held row: the store's recovery finished" << r.committed.size() + r.rolledBack.size()
+                          << "unfinished commits of its own";
+    return !r.nothingDone();
+}
+} // namespace
+
+bool recoverHeldRows(Db &store, Db &headOffice)
+{
+    return finishedAny(recoverPreparedCommits(store, headOffice));
+}
+
+bool recoverHeldRows(TPubDM &dm)
+{
+    return finishedAny(recoverPreparedCommits(dm));
 }
 
 namespace {

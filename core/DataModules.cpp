@@ -10,6 +10,7 @@
 #include <QAtomicInt>
 #include <QLoggingCategory>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcDb, "lumba.db")
@@ -193,9 +194,19 @@ bool TPubDM::openHeadOffice(Prompter *prompter)
 {
     Db &zd = ZdAdoConn();
     bool ok = zd.isOpen();
+    // A head office of its own that went away (server down, network cut)
+    // still looks open until a statement fails: one plain round trip finds
+    // it out here, so that the action that needs it is told at once that
+    // it cannot be reached, instead of failing halfway. Not counted among
+    // the connection's statements; never inside a transaction.
+    if (ok && !m_zdShared && !zd.inTransaction() && !QSqlQuery(zd.handle()).exec(QStringLiteral("SELECT 1"))) {
+        qCWarning(lcDb) << "head-office connection lost; opening it again";
+        zd.close();
+        ok = false;
+    }
     // Opened now (the first time, or again after it was lost): the
     // recovery of prepared commits runs once, here, and then on its timer;
-    // an open that finds the connection open costs nothing.
+    // an open that finds the connection open costs the one round trip above.
     const bool opening = !ok && !m_zdShared;
     if (!ok && !m_zdShared) {
         ok = m_zd->open(m_zdParams, &m_lastError);

@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/HeldRow.h"
 #include "core/Environment.h"
 #include "core/Money.h"
 #include "core/SqliteLibrary.h"
@@ -134,10 +135,15 @@ bool Db::open(const DbParams &params, QString *error, QSqlDriver *driver)
     }
     if (pg) {
         // Qt's driver has set the client encoding to UTF-8 and the date
-        // style to ISO; the date order and the notices, in one round trip.
-        // (Not as options of the connection request: poolers in front of a
-        // server refuse those.)
-        QSqlQuery(db).exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET client_min_messages TO warning"));
+        // style to ISO; the date order, the notices and the bound on a wait
+        // for a row another transaction holds, in one round trip. (Not as
+        // options of the connection request: poolers in front of a server
+        // refuse those.) A prepared transaction left by a killed
+        // workstation holds its rows until its store recovers it: no
+        // statement waits for them without end.
+        QSqlQuery(db).exec(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET client_min_messages TO warning; "
+                                          "SET lock_timeout = %1")
+                               .arg(kHeldRowWaitMs));
     } else if (!setUpSqlite(error)) {
         db.close();
         return false;

@@ -36,6 +36,18 @@ StartupResult runStartup(AppContext &ctx, const StartupHooks &hooks)
     ctx.openLocalConfig();
     ctx.attachModules();
 
+    // Commits of this store that a workstation left unfinished (killed
+    // between its prepares and its decision) hold card and bill rows until
+    // the store's recovery finishes them: it runs now, before anyone logs
+    // in, as the head office of a server of its own is opened (silently: a
+    // head office out of reach does not stop the start, and is opened again
+    // on demand).
+    if (!ctx.PubDM.headOfficeShared()
+        && paramsFromIni(ctx.ini(), QStringLiteral("ZongDian"), programDir()).driver == DbDriver::Postgres) {
+        qCInfo(lcStartup) << "opening the head office: recovery of unfinished commits";
+        ctx.PubDM.openHeadOffice(nullptr);
+    }
+
     if (hooks.login) {
         qCInfo(lcStartup) << "showing the login dialog";
         if (!hooks.login(ctx))

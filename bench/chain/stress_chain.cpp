@@ -7,7 +7,15 @@
 // TRANSACTION and its last COMMIT PREPARED. At the end every store runs its
 // recovery, and every operation is looked up on both sides: whole, absent
 // or torn (on one side only). Before the load, one workstation alone
-// measures the card commit.
+// measures the card commit. Each operation's time, whatever came of it, is
+// journalled: the longest and how many took longer than the bound on a
+// held row are printed, with the operations that gave up on a held row
+// (the cashier's message) and those tried again after their own store's
+// recovery. An operation queued behind live commits of the same card (20
+// cards for the whole chain) waits up to the bound for each lock in turn,
+// so on a saturated machine its whole time can pass the bound without any
+// held row: run it once without kills (--kill-every-ms 100000000) to tell
+// the two apart.
 //
 // Not a test: a tool run by hand against a throwaway server that takes
 // (stores x workstations x 2 + 50) connections and as many prepared
@@ -18,6 +26,7 @@
 #include "bench/CardLogData.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
+#include "core/HeldRow.h"
 #include "core/OperatorSession.h"
 #include "core/Schema.h"
 #include "members/CardRecharge.h"
@@ -184,7 +193,9 @@ int workstation(int store, int ws, qint64 deadline, const QString &journalPath, 
         const QString journalKey = (recharge ? QStringLiteral("R") : QStringLiteral("P")) + key;
         QElapsedTimer op_t;
         op_t.start();
-        try {
+        // One try of the operation, as the program runs it: false when
+        // there was nothing to do (no card, balance short).
+        const auto attempt = [&]() -> bool {
             CrossDbTransaction work(storeDb, ho);
             if (recharge) {
                 const auto c = CardStore(ho).card(card);
@@ -192,9 +203,9 @@ int workstation(int store, int ws, qint64 deadline, const QString &journalPath, 
                                            bench::storedValueRecharge(*c, QStringLiteral("S") + key, QStringLiteral("R") + key,
                                                                       QStringLiteral("2026-12-16"), QStringLiteral("2030-01-01")),
                                            op, clock).status != RechargeStatus::Done)
-                    continue;
+                    return false;
             } else if (!payByCard(work, card, Money::fromYuan(1 + int(rng->bounded(30))), key, store)) {
-                continue;
+                return false;
             }
             work.setProbe([&](CrossDbTransaction::Step s) {
                 if (!g_dieAtStep)
@@ -214,9 +225,26 @@ int workstation(int store, int ws, qint64 deadline, const QString &journalPath, 
             commitUs << t.nsecsElapsed() / 1000;
             operationUs << op_t.nsecsElapsed() / 1000;
             journal.line(QStringLiteral("D %1 %2").arg(journalKey).arg(t.nsecsElapsed() / 1000));
+            return true;
+        };
+        try {
+            try {
+                attempt();
+            } catch (const DbError &e) {
+                // A row held by an unfinished commit: the store's recovery
+                // runs at once and, when it finished one of its own, the
+                // operation is tried once more (as the program does).
+                if (!isHeldRowTimeout(e) || !recoverHeldRows(storeDb, ho))
+                    throw;
+                journal.line(QStringLiteral("Y ") + journalKey);
+                attempt();
+            }
         } catch (const DbError &e) {
-            journal.line(QStringLiteral("F %1 %2").arg(journalKey, e.message().simplified()));
+            journal.line(isHeldRowTimeout(e) ? QStringLiteral("H ") + journalKey
+                                             : QStringLiteral("F %1 %2").arg(journalKey, e.message().simplified()));
         }
+        // How long the cashier stood at this operation, whatever came of it.
+        journal.line(QStringLiteral("T %1 %2").arg(journalKey).arg(op_t.elapsed()));
     }
     if (aloneOps > 0) {
         const auto pct = [](QList<qint64> v, double p) {
@@ -418,9 +446,9 @@ int main(int argc, char **argv)
         QThread::msleep(10);
     }
     // Every store's recovery, as the programs of the killed workstations
-    // would run it at their next start: a workstation still waiting for a
-    // card row that a killed one's prepared transaction holds ends once it
-    // runs. Then again until no owner lock is left busy.
+    // would run it at their next start, until no owner lock is left busy.
+    // No workstation waits for it: a row a killed one's prepared
+    // transaction holds is given up on after the bound.
     std::vector<std::unique_ptr<Db>> recoveryDbs;
     for (int s = 1; s <= stores; ++s) {
         recoveryDbs.push_back(std::make_unique<Db>(QStringLiteral("rec-store-%1").arg(s)));
@@ -449,8 +477,10 @@ int main(int argc, char **argv)
         recoverAll();
         QThread::msleep(200);
     }
+    qint64 stuck = 0;
     for (Worker &w : workers)
         if (w.process->state() != QProcess::NotRunning) {
+            ++stuck;
             std::printf("workstation %d/%d still running at the end: killed\n", w.store, w.ws);
             w.process->kill();
             w.process->waitForFinished();
@@ -460,7 +490,8 @@ int main(int argc, char **argv)
 
     // The journals: what each workstation began, was told done, or failed.
     std::map<int, QSet<QString>> begunByStore;
-    QSet<QString> done, failed;
+    QSet<QString> done, failed, held;
+    qint64 retriedAfterRecovery = 0, longestMs = 0, timed = 0, overBound = 0, overTwice = 0;
     qint64 stepKills = 0, stepKillsPrepared = 0;
     for (const QString &f : QDir(dir).entryList({QStringLiteral("w*.log")})) {
         QFile file(QDir(dir).filePath(f));
@@ -476,6 +507,19 @@ int main(int argc, char **argv)
                 done.insert(key);
             else if (line.startsWith(QLatin1String("F ")))
                 failed.insert(key);
+            else if (line.startsWith(QLatin1String("H ")))
+                held.insert(key);
+            else if (line.startsWith(QLatin1String("Y ")))
+                ++retriedAfterRecovery;
+            else if (line.startsWith(QLatin1String("T "))) {
+                const qint64 ms = line.section(QLatin1Char(' '), 2, 2).toLongLong();
+                longestMs = std::max(longestMs, ms);
+                ++timed;
+                if (ms > kHeldRowWaitMs)
+                    ++overBound;
+                if (ms > 2 * kHeldRowWaitMs + 1000)
+                    ++overTwice;
+            }
             else if (line.startsWith(QLatin1String("K "))) {
                 ++stepKills;
                 ++stepKillsPrepared;
@@ -531,6 +575,12 @@ int main(int argc, char **argv)
             .toLongLong();
     std::printf("operations committed or tried: %lld (reported done %lld, failed %lld)\n", static_cast<long long>(fig.begun),
                 static_cast<long long>(fig.done), static_cast<long long>(fig.failed));
+    std::printf("waits: %lld operations timed, the longest %lld ms; longer than the %d ms bound on a held row: %lld, "
+                "longer than a wait, a recovery and a second wait (%d ms): %lld; gave up on a held row (told the "
+                "cashier): %lld; tried again after the store's own recovery: %lld\n",
+                static_cast<long long>(timed), static_cast<long long>(longestMs), kHeldRowWaitMs,
+                static_cast<long long>(overBound), 2 * kHeldRowWaitMs + 1000, static_cast<long long>(overTwice),
+                static_cast<long long>(held.size()), static_cast<long long>(retriedAfterRecovery));
     std::printf("kills: %lld (%lld at random moments, %lld between PREPARE TRANSACTION and the last COMMIT PREPARED; "
                 "%lld asked for that were not reached before the workstation's end), restarts %lld\n",
                 static_cast<long long>(randomKills + stepKills), static_cast<long long>(randomKills),
@@ -542,5 +592,6 @@ int main(int argc, char **argv)
     std::printf("finished by the final recovery: %lld; prepared transactions left on the server: %lld; "
                 "cards whose balance differs from their log: %lld\n",
                 static_cast<long long>(recovered), static_cast<long long>(preparedLeft), static_cast<long long>(badCards));
-    return fig.torn == 0 && fig.doneNotWhole == 0 && preparedLeft == 0 && badCards == 0 ? 0 : 1;
+    return fig.torn == 0 && fig.doneNotWhole == 0 && preparedLeft == 0 && badCards == 0 && stuck == 0 && overTwice == 0 ? 0
+                                                                                                                     : 1;
 }

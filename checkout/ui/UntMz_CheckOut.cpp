@@ -1034,7 +1034,7 @@ bool TFrmMz_CheckOut::btnPkAgioClick()
     if (!m_session || m_session->isLoading)
         return false;
     if (!context().PubDM.openHeadOffice(nullptr)) {
-        prompter().information(QStringLiteral("网络问题,不能连接总店数据库!"));
+        prompter().warning(QStringLiteral("网络问题,不能连接总店数据库!"));
         return false;
     }
     CardChoice choice;

@@ -1,6 +1,7 @@
 #include "core/ui/ScreenAction.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
+#include "core/HeldRow.h"
 
 namespace lumba {
 
@@ -12,7 +13,12 @@ bool runScreenAction(Prompter &prompter, const QString &failureText, const std::
         return true;
     } catch (const DbError &e) {
         logDbError(failureText, e);
-        prompter.message(failureText, icon, title);
+        // A row held by another workstation's unfinished operation is no
+        // failure of this screen: the operator is told so, and to try again.
+        if (isHeldRowTimeout(e))
+            prompter.message(kHeldRecord, Prompter::Icon::Warning, title);
+        else
+            prompter.message(failureText, icon, title);
         return false;
     }
 }

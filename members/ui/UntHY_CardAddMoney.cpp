@@ -1,5 +1,6 @@
 #include "members/ui/UntHY_CardAddMoney.h"
 
+#include "core/HeldRow.h"
 #include "core/AccountLedger.h"
 #include "core/CardValueLog.h"
 #include "core/Clock.h"
@@ -625,14 +626,18 @@ void TFrmHY_CardAddMoney::BtnSaveClick()
 
     RechargeStatus status = RechargeStatus::CardGone;
     const bool ok = runScreenAction(prompter(), QStringLiteral("充值失败!"), [&] {
-        CrossDbTransaction work(context().PubDM);
-        r.commission = rechargeCommission(work.store(), work.headOffice(),
-                                          work.headOfficeTable(QStringLiteral("HY_CardValueOpLog")), *m_card,
-                                          r.amountReceived, oneCommission);
-        m_posted = postRecharge(work, *ledger, r, context().session, context().clock);
-        status = m_posted.status;
-        if (status == RechargeStatus::Done)
-            work.commit();
+        // A row held by an unfinished commit of this store's own is freed
+        // by the store's recovery, and the work tried once more.
+        retryAfterOwnRecovery(context().PubDM, [&] {
+            CrossDbTransaction work(context().PubDM);
+            r.commission = rechargeCommission(work.store(), work.headOffice(),
+                                              work.headOfficeTable(QStringLiteral("HY_CardValueOpLog")), *m_card,
+                                              r.amountReceived, oneCommission);
+            m_posted = postRecharge(work, *ledger, r, context().session, context().clock);
+            status = m_posted.status;
+            if (status == RechargeStatus::Done)
+                work.commit();
+        });
     });
     if (!ok)
         return;

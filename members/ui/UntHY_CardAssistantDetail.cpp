@@ -1,5 +1,6 @@
 #include "members/ui/UntHY_CardAssistantDetail.h"
 
+#include "core/HeldRow.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
@@ -371,11 +372,15 @@ void TFrmHY_CardAssistantDetail::BtnSaveClick()
     }
     const CardCarryOverList *carry = context().services().find<CardCarryOverList>();
     const bool ran = runScreenAction(prompter(), QStringLiteral("保存失败!"), [&] {
-        CrossDbTransaction work(context().PubDM);
-        m_result = performCardService(work, r, carry ? carry->entries() : QList<CardCarryEntry>{}, context().session,
-                                      context().clock);
-        if (m_result.status == CardServiceStatus::Saved)
-            work.commit();
+        // A row held by an unfinished commit of this store's own is freed
+        // by the store's recovery, and the work tried once more.
+        retryAfterOwnRecovery(context().PubDM, [&] {
+            CrossDbTransaction work(context().PubDM);
+            m_result = performCardService(work, r, carry ? carry->entries() : QList<CardCarryEntry>{}, context().session,
+                                          context().clock);
+            if (m_result.status == CardServiceStatus::Saved)
+                work.commit();
+        });
     });
     if (!ran)
         return;

@@ -1,5 +1,6 @@
 #include "members/ui/UntHY_GuazhangCheckout.h"
 
+#include "core/HeldRow.h"
 #include "core/AccountLedger.h"
 #include "core/CardValueLog.h"
 #include "core/Clock.h"
@@ -310,10 +311,14 @@ void TFrmHY_GuazhangCheckout::BtnSaveClick()
 
     // Both databases commit together or not at all.
     const bool ok = runScreenAction(prompter(), QStringLiteral("收款失败!"), [&] {
-        CrossDbTransaction work(context().PubDM);
-        m_posted = postCollection(work, *ledger, r, context().session, context().clock);
-        if (m_posted.status == CollectionStatus::Done)
-            work.commit();
+        // A row held by an unfinished commit of this store's own is freed
+        // by the store's recovery, and the work tried once more.
+        retryAfterOwnRecovery(context().PubDM, [&] {
+            CrossDbTransaction work(context().PubDM);
+            m_posted = postCollection(work, *ledger, r, context().session, context().clock);
+            if (m_posted.status == CollectionStatus::Done)
+                work.commit();
+        });
     });
     if (!ok)
         return;

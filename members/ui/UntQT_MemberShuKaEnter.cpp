@@ -1,5 +1,6 @@
 #include "members/ui/UntQT_MemberShuKaEnter.h"
 
+#include "core/HeldRow.h"
 #include "core/Clock.h"
 #include "core/CrossDbTransaction.h"
 #include "core/DataModules.h"
@@ -128,10 +129,14 @@ void TFrmQT_MemberShuKaEnter::ProcessSwipe(const QString &text)
 
     EntranceResult result;
     const bool ran = runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
-        CrossDbTransaction work(context().PubDM);
-        result = entrance.enter(work, request, context().session, context().clock);
-        if (result.status == EntranceStatus::Entered)
-            work.commit();
+        // A row held by an unfinished commit of this store's own is freed
+        // by the store's recovery, and the work tried once more.
+        retryAfterOwnRecovery(context().PubDM, [&] {
+            CrossDbTransaction work(context().PubDM);
+            result = entrance.enter(work, request, context().session, context().clock);
+            if (result.status == EntranceStatus::Entered)
+                work.commit();
+        });
     });
     if (!ran) {
         PlaySwipeSound(QStringLiteral("Faile"));
@@ -255,10 +260,14 @@ void TFrmQT_MemberShuKaEnter::btnDeleteClick()
     busy = QStringLiteral("n");
     EntranceCancelStatus status = EntranceCancelStatus::Gone;
     const bool ran = runScreenAction(prompter(), QStringLiteral("操作失败!"), [&] {
-        CrossDbTransaction work(context().PubDM);
-        status = cancelEntrance(work, *h, bill, reason, authoriser, settings(), BuziDate, context().session, context().clock);
-        if (status == EntranceCancelStatus::Cancelled)
-            work.commit();
+        // A row held by an unfinished commit of this store's own is freed
+        // by the store's recovery, and the work tried once more.
+        retryAfterOwnRecovery(context().PubDM, [&] {
+            CrossDbTransaction work(context().PubDM);
+            status = cancelEntrance(work, *h, bill, reason, authoriser, settings(), BuziDate, context().session, context().clock);
+            if (status == EntranceCancelStatus::Cancelled)
+                work.commit();
+        });
     });
     if (ran && status == EntranceCancelStatus::OpenLines)
         prompter().information(openLinesMessage(bill));

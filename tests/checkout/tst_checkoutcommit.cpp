@@ -7,10 +7,17 @@
 #include "checkout/CheckoutCommit.h"
 #include "checkout/TicketsAndCoupons.h"
 #include "tests/checkout/CheckoutFixture.h"
+#include "core/BillNo.h"
+#include "core/DataModules.h"
+#include "core/HeldRow.h"
+#include "core/IniFile.h"
 #include "tests/fixtures/CrossDbPair.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <barrier>
 #include <future>
@@ -98,6 +105,8 @@ struct PairedDesk
     OperatorSession op;
     RecordedVisualCard visualCard;
     bool headOfficeUp = true;
+    // Where the window gets its head office from, when not from c.
+    std::function<Db *()> headOfficeSource;
 
     static void addHeadOfficeRows(Db &ho, const QString &schema)
     {
@@ -154,7 +163,11 @@ struct PairedDesk
     {
         op.setRow(*c.store->row(QStringLiteral("SELECT * FROM Sys_Account WHERE EmployeSN = '002'")));
         CheckoutEnvironment env{*c.store,
-                                [this]() -> Db * { return headOfficeUp ? &c.ho() : nullptr; },
+                                [this]() -> Db * {
+                                    if (headOfficeSource)
+                                        return headOfficeSource();
+                                    return headOfficeUp ? &c.ho() : nullptr;
+                                },
                                 clock,
                                 prompter,
                                 dialogs,
@@ -203,6 +216,81 @@ struct PairedDesk
         return out;
     }
 };
+
+// What a workstation killed between its PREPARE TRANSACTION and its
+// decision leaves: a transaction prepared under a commit id of the given
+// store, holding the rows `hold` wrote. Rolled back at the end of the test
+// when nothing finished it.
+struct LeftPrepared
+{
+    DbParams params;
+    QString gid;
+
+    LeftPrepared(const DbParams &database, const QString &storeUid, const QString &side, const std::function<void(Db &)> &hold)
+        : params(database)
+    {
+        const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+        gid = QStringLiteral("lumba_%1_%2%3").arg(storeUid, tag, side);
+        Db db(QStringLiteral("killed-") + tag);
+        if (!db.open(params))
+            throw DbError(QStringLiteral("the killed workstation's database did not open"));
+        db.exec(QStringLiteral("BEGIN"));
+        hold(db);
+        db.exec(QStringLiteral("PREPARE TRANSACTION '%1'").arg(gid));
+        db.close();
+    }
+    ~LeftPrepared()
+    {
+        Db db(QStringLiteral("killed-cleanup"));
+        if (db.open(params) && stillThere(db))
+            db.exec(QStringLiteral("ROLLBACK PREPARED '%1'").arg(gid));
+    }
+    bool stillThere(Db &db) const
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_xacts WHERE gid = ?"), {gid}).toInt() > 0;
+    }
+};
+
+// Another store of the chain on the same PostgreSQL server, with its own
+// identity: the owner of a commit it left unfinished on the head office.
+struct OtherStore
+{
+    QString name = QStringLiteral("lumba_os_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    std::unique_ptr<Db> db;
+    QString uid;
+
+    OtherStore()
+    {
+        QString error;
+        if (!pgAdminExec(QStringLiteral("CREATE DATABASE %1").arg(name), &error))
+            throw DbError(error);
+        db = std::make_unique<Db>(QStringLiteral("other-store"));
+        if (!db->open(postgresParams(name)))
+            throw DbError(QStringLiteral("the other store did not open"));
+        applySchemas(*db, TestDb::storeSchemas());
+        uid = storeIdentity(*db, true);
+    }
+    ~OtherStore()
+    {
+        db.reset();
+        pgAdminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+};
+
+// A press of the settle button that meets a held row: what it answered
+// when it waited about the bound once (and not much more); Busy, which a
+// press in a test never answers, when it did not.
+CommitResult settleAfterOneWait(CheckoutCommit &c)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const CommitResult r = c.settle();
+    const qint64 ms = waited.elapsed();
+    if (ms >= kHeldRowWaitMs - 500 && ms <= 4 * kHeldRowWaitMs)
+        return r;
+    qWarning("the settlement took %lld ms against a bound of %d ms", static_cast<long long>(ms), kHeldRowWaitMs);
+    return CommitResult::Busy;
+}
 
 // The child program of the kill test: opens the bill on the databases the
 // parent made, settles it and dies at the named point.
@@ -1358,6 +1446,178 @@ private slots:
             return;
         }
         verifySettledWhole(after);
+    }
+
+    // A card held by another store's unfinished commit (its workstation
+    // killed between the prepare and the decision): the settlement waits
+    // the bound, ends whole with the reason and a warning, and this store's
+    // recovery leaves the other store's commit alone. Once the owning
+    // store's recovery has run (at its next start), the same window settles.
+    void heldByAnotherStore_data()
+    {
+        QTest::addColumn<Pairing>("pairing");
+        for (const auto &p : pairingsUnderTest())
+            if (p.first == Pairing::TwoPostgres || p.first == Pairing::SqliteStorePostgresHeadOffice)
+                QTest::newRow(p.second) << p.first;
+        if (driverUnderTest() != DbDriver::Postgres)
+            QTest::newRow("none on SQLite") << Pairing::OneDatabase;
+    }
+    void heldByAnotherStore()
+    {
+        QFETCH(Pairing, pairing);
+        if (pairing == Pairing::OneDatabase)
+            QSKIP("prepared transactions are a PostgreSQL head office's");
+        TestDb t;
+        PairedDesk d(pairing, t);
+        OtherStore other;
+        LeftPrepared left(d.pair->headOfficeParams, other.uid, QStringLiteral("_h"), [](Db &ho) {
+            ho.exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 1 WHERE CardCode = ?"), {QStringLiteral("IC0001")});
+        });
+        auto s = d.open();
+        const QStringList before = d.state();
+        QVERIFY(before.contains(QStringLiteral("prepared 1")));
+        auto c = d.commit(*s);
+        QCOMPARE(settleAfterOneWait(*c), CommitResult::Refused);
+        QCOMPARE(c->refusal(), kHeldCardOrBill);
+        QCOMPARE(d.prompter.shown.size(), 1);
+        QCOMPARE(d.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(c->state(), CommitState::Idle);
+        QCOMPARE(d.state(), before);
+        // Not this store's to finish.
+        QVERIFY(recoverPreparedCommits(*d.c.store, d.c.ho()).nothingDone());
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QCOMPARE(c->refusal(), kHeldCardOrBill);
+        QCOMPARE(d.state(), before);
+        // The owning store's recovery rolls it back: it had no decision.
+        QCOMPARE(recoverPreparedCommits(*other.db, d.c.ho()).rolledBack, QStringList{left.gid.chopped(2)});
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        verifySettledWhole(d.state());
+    }
+
+    // The same held by an unfinished commit of this very store (a card at
+    // the head office, or on a PostgreSQL store its bill-number counter):
+    // the store's recovery runs at once, finishes it, and the settlement
+    // goes through on the same press without a word.
+    void heldByThisStore_data()
+    {
+        QTest::addColumn<Pairing>("pairing");
+        QTest::addColumn<bool>("counter");
+        for (const auto &p : pairingsUnderTest()) {
+            if (p.first == Pairing::TwoPostgres || p.first == Pairing::SqliteStorePostgresHeadOffice)
+                QTest::newRow(qPrintable(QString::fromLatin1(p.second) + QStringLiteral(": card"))) << p.first << false;
+            if (p.first == Pairing::TwoPostgres)
+                QTest::newRow(qPrintable(QString::fromLatin1(p.second) + QStringLiteral(": bill counter"))) << p.first << true;
+        }
+        if (driverUnderTest() != DbDriver::Postgres)
+            QTest::newRow("none on SQLite") << Pairing::OneDatabase << false;
+    }
+    void heldByThisStore()
+    {
+        QFETCH(Pairing, pairing);
+        QFETCH(bool, counter);
+        if (pairing == Pairing::OneDatabase)
+            QSKIP("prepared transactions are a PostgreSQL head office's");
+        TestDb t;
+        PairedDesk d(pairing, t);
+        const QString uid = storeIdentity(*d.c.store, true);
+        const auto holdCard = [](Db &ho) {
+            ho.exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 1 WHERE CardCode = ?"), {QStringLiteral("IC0001")});
+        };
+        const auto holdCounter = [](Db &store) { GetBillNoOfDate(store, QStringLiteral("SN"), QStringLiteral("2024-03-05")); };
+        LeftPrepared left(counter ? d.pair->storeParams : d.pair->headOfficeParams, uid,
+                          counter ? QStringLiteral("_s") : QStringLiteral("_h"),
+                          counter ? std::function<void(Db &)>(holdCounter) : std::function<void(Db &)>(holdCard));
+        auto s = d.open();
+        auto c = d.commit(*s);
+        QCOMPARE(settleAfterOneWait(*c), CommitResult::Settled);
+        QVERIFY(d.prompter.shown.isEmpty());
+        const QStringList after = d.state();
+        verifySettledWhole(after);
+        // Undone, not committed: the killed workstation had not decided.
+        QCOMPARE(s->CKSN, QStringLiteral("SN2403050001"));
+        Db check(QStringLiteral("check"));
+        QVERIFY(check.open(left.params));
+        QVERIFY(!left.stillThere(check));
+    }
+
+    // On SQLite another program's write transaction holds the database for
+    // as long as SQLite's busy timeout lets a writer wait: the settlement
+    // then says why, like a held row on a server, and settles afterwards.
+    void heldOnSqlite()
+    {
+        if (driverUnderTest() != DbDriver::Sqlite)
+            QSKIP("SQLite's busy timeout");
+        TestDb t;
+        PairedDesk d(Pairing::OneDatabase, t);
+        auto s = d.open();
+        const QStringList before = d.state();
+        auto other = d.pair->connect(QStringLiteral("other"));
+        auto writing = std::make_unique<Db::Transaction>(*other.store);
+        other.store->exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 1 WHERE CardCode = ?"), {QStringLiteral("IC0001")});
+        auto c = d.commit(*s);
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QVERIFY(waited.elapsed() < 60000);
+        QCOMPARE(c->refusal(), kHeldCardOrBill);
+        QCOMPARE(d.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(d.state(), before);
+        writing.reset();
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        verifySettledWhole(d.state());
+    }
+
+    // The head office refuses connections after the program had it open:
+    // the first card payment says so at once, with a warning, and charges
+    // nothing; once the head office is back the same window settles.
+    void headOfficeLostBeforeTheFirstPayment()
+    {
+        if (driverUnderTest() != DbDriver::Postgres)
+            QSKIP("a head office of its own on a server");
+        TestDb t;
+        PairedDesk d(Pairing::TwoPostgres, t);
+        const QString iniFile = QDir(t.dir()).filePath(QStringLiteral("Quilbet.ini"));
+        {
+            const IniFile ini(iniFile);
+            for (const auto &[section, p] : {std::pair{QStringLiteral("Quilbet"), d.pair->storeParams},
+                                             std::pair{QStringLiteral("ZongDian"), d.pair->headOfficeParams}}) {
+                ini.write(section, QStringLiteral("dbdriver"), QStringLiteral("postgresql"));
+                ini.write(section, QStringLiteral("dbserver"), p.server);
+                ini.write(section, QStringLiteral("dbname"), p.name);
+                ini.write(section, QStringLiteral("dbUserID"), p.user);
+                ini.write(section, QStringLiteral("dbPassword"), p.password);
+            }
+        }
+        TPubDM dm;
+        dm.setSchemas(TestDb::storeSchemas(), TestDb::headOfficeSchemas());
+        QVERIFY(dm.connect(IniFile(iniFile), t.dir(), {}));
+        QVERIFY(!dm.headOfficeShared());
+        QVERIFY(dm.openHeadOffice(nullptr));
+        d.headOfficeSource = [&dm]() -> Db * { return dm.openHeadOffice(nullptr) ? &dm.ZdAdoConn() : nullptr; };
+        auto s = d.open();
+        const QStringList before = d.state();
+
+        const QString ho = d.pair->pgHeadOffice;
+        QVERIFY(pgAdminExec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(ho)));
+        auto allow = qScopeGuard([&] { pgAdminExec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(ho)); });
+        {
+            Db server(QStringLiteral("terminator"));
+            QVERIFY(server.open(postgresParams(QStringLiteral("postgres"))));
+            server.scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = ?"), {ho});
+        }
+        auto c = d.commit(*s);
+        QCOMPARE(c->settle(), CommitResult::Refused);
+        QCOMPARE(c->refusal(), QStringLiteral("网络问题,不能连接总店数据库!"));
+        QCOMPARE(d.prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
+        QCOMPARE(d.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(c->state(), CommitState::Idle);
+
+        allow.dismiss();
+        QVERIFY(pgAdminExec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(ho)));
+        d.c.headOffice->close(); // the test's own connection was cut too
+        QCOMPARE(d.state(), before);
+        QCOMPARE(c->settle(), CommitResult::Settled);
+        verifySettledWhole(d.state());
     }
 
     void sumOtherPayMoney()

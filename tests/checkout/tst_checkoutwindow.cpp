@@ -4,6 +4,7 @@
 #include "checkout/ui/UntMz_CheckOut.h"
 #include "checkout/ui/UntMz_HandSpiltBill.h"
 #include "core/DataModules.h"
+#include "core/HeldRow.h"
 #include "core/ui/CardNumberEdit.h"
 #include "core/ui/BillWindows.h"
 #include "core/ui/dialogs/UntPub_ChoiceBanCi.h"
@@ -690,6 +691,34 @@ private slots:
         QCOMPARE(h->isCheckOut, QStringLiteral("y"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_OpenDisk WHERE KTSN = ? AND Status = '4'"), {bill}).toInt(), 3);
         QVERIFY(!frontdesk::isBillLocked(db(), bill));
+    }
+
+    // Another workstation's unfinished operation holds the bill: "不印单结帐"
+    // gives up after the bound, says why with a warning, and the window
+    // stays with both settle buttons working; once the bill is free the
+    // same button settles it.
+    void heldBillSaysWhyAndTheWindowStays()
+    {
+        const QString bill = desk().bills.threeHands;
+        TFrmMz_CheckOut &w = open(bill);
+        type(QStringLiteral("EdtAcceptMoney"), text(QStringLiteral("EdtRealMoney")));
+        auto other = m_testDb->connect();
+        auto holding = std::make_unique<Db::Transaction>(*other);
+        other->exec(QStringLiteral("UPDATE CY_OpenDisk SET isTransfer = 'n' WHERE KTSN = ?"), {bill});
+        const qsizetype shownBefore = desk().ws.prompter.shown.size();
+        w.btnNoPrintCheckBill->click();
+        QCOMPARE(desk().ws.prompter.shown.size(), shownBefore + 1);
+        QCOMPARE(desk().ws.prompter.last(), kHeldCardOrBill);
+        QCOMPARE(desk().ws.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.btnPrintCheckBill->isEnabled());
+        QVERIFY(w.btnNoPrintCheckBill->isEnabled());
+        QCOMPARE(w.commit()->state(), CommitState::Idle);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CY_CheckOut WHERE KTSN = ? AND isCheckOut = 'y'"), {bill}).toInt(), 0);
+        holding.reset();
+        w.btnNoPrintCheckBill->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.commit()->state(), CommitState::Settled);
     }
 
     // The window's keys: the typed "*", "-" and "+" wait for the bill to be

@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QUuid>
 #include <QThread>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -56,6 +58,7 @@ private slots:
     void linkModeNtIsExact();
     void headOfficeSharesTheStoreConnection();
     void headOfficeFailureMessage();
+    void headOfficeLostIsToldAtOnce();
     void twoSqliteFilesShareOneTransaction();
     void firstRunCreatesTheStore();
     void settingsRowsOpenForTheRun();
@@ -272,6 +275,18 @@ std::unique_ptr<Db> storesS0ToS2(TestDb &t)
                  {QStringLiteral("S%1").arg(i), QStringLiteral("店%1").arg(i)});
     return db;
 }
+
+// The start of a program whose first run builds the sample store.
+StartupHooks sampleStoreHooks()
+{
+    StartupHooks hooks;
+    hooks.firstRun = [](AppContext &c) {
+        buildSampleStore(c.db());
+        return true;
+    };
+    return hooks;
+}
+
 } // namespace
 
 void TestDatabase::rowsStayTheCallersWhileTheTextRunsAgain()
@@ -615,11 +630,7 @@ void TestDatabase::headOfficeFailureMessage()
     FixedClock clock;
     AppContext ctx(prompter, clock);
     ctx.modules = testModules();
-    StartupHooks hooks;
-    hooks.firstRun = [](AppContext &c) {
-        buildSampleStore(c.db());
-        return true;
-    };
+    StartupHooks hooks = sampleStoreHooks();
     // A wrong head-office server does not stop the start.
     QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QVERIFY(!ctx.PubDM.headOfficeShared());
@@ -629,6 +640,55 @@ void TestDatabase::headOfficeFailureMessage()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
     QCOMPARE(prompter.shown.first().icon, Prompter::Icon::Information);
     QCOMPARE(prompter.shown.first().title, QStringLiteral("提示"));
+}
+
+// A head office of its own, open since the start, refuses connections
+// later: the first action that needs it is told so at once, and the next
+// one after it is back finds it open again.
+void TestDatabase::headOfficeLostIsToldAtOnce()
+{
+    if (driverUnderTest() != DbDriver::Postgres)
+        QSKIP("a head office on a server of its own");
+    TestDb t;
+    t.writeIni();
+    setProgramDir(t.dir());
+    const QString name = QStringLiteral("lumba_ho_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QVERIFY(pgAdminExec(QStringLiteral("CREATE DATABASE %1").arg(name)));
+    auto drop = qScopeGuard([&] {
+        pgAdminExec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(name));
+        pgAdminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    });
+    const DbParams ho = postgresParams(name);
+    const IniFile ini(iniPath());
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbdriver"), QStringLiteral("postgresql"));
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbserver"), ho.server);
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbname"), ho.name);
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbUserID"), ho.user);
+    ini.write(QStringLiteral("ZongDian"), QStringLiteral("dbPassword"), ho.password);
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    AppContext ctx(prompter, clock);
+    ctx.modules = testModules();
+    StartupHooks hooks = sampleStoreHooks();
+    hooks.login = [](AppContext &c) {
+        // Opened by the start, before anyone logs in (its recovery ran).
+        return c.PubDM.ZdAdoConn().isOpen();
+    };
+    QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
+    QVERIFY(!ctx.PubDM.headOfficeShared());
+
+    QVERIFY(pgAdminExec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(name)));
+    {
+        Db server(QStringLiteral("terminator"));
+        QVERIFY(server.open(postgresParams(QStringLiteral("postgres"))));
+        server.scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = ?"), {name});
+    }
+    QVERIFY(!ctx.PubDM.openHeadOffice(&prompter));
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("网络问题,不能连接总店数据库!")});
+    QVERIFY(pgAdminExec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(name)));
+    QVERIFY(ctx.PubDM.openHeadOffice(&prompter));
+    QCOMPARE(ctx.PubDM.ZdAdoConn().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    QCOMPARE(prompter.shown.size(), 1);
 }
 
 void TestDatabase::twoSqliteFilesShareOneTransaction()
@@ -644,11 +704,7 @@ void TestDatabase::twoSqliteFilesShareOneTransaction()
     FixedClock clock;
     AppContext ctx(prompter, clock);
     ctx.modules = testModules();
-    StartupHooks hooks;
-    hooks.firstRun = [](AppContext &c) {
-        buildSampleStore(c.db());
-        return true;
-    };
+    StartupHooks hooks = sampleStoreHooks();
     QCOMPARE(runStartup(ctx, hooks), StartupResult::Ready);
     QVERIFY(ctx.PubDM.headOfficeShared());
     QVERIFY(ctx.PubDM.openHeadOffice(&prompter));

@@ -2,6 +2,7 @@
 #include "core/DataModules.h"
 #include "core/FirstRun.h"
 #include "core/IniFile.h"
+#include "core/Money.h"
 #include "core/PasswordHash.h"
 #include "tests/fixtures/CrossDbPair.h"
 #include "tests/fixtures/PairIni.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QUuid>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +32,8 @@ private slots:
     void scriptedInstallRefusesATakenNumber();
     void fiveProgramsStartTogetherOnANewStore_data();
     void fiveProgramsStartTogetherOnANewStore();
+    void recoveryBeforeLogin_data();
+    void recoveryBeforeLogin();
 
 private:
     QProcessEnvironment programEnv(const TestDb &t) const;
@@ -156,6 +161,18 @@ QMap<QString, int> rowCounts(Db &db)
     return out;
 }
 
+// The store set up, as the first-run dialog would.
+void setUpStore(Db &store)
+{
+    StoreSetup s;
+    s.hotelId = QStringLiteral("01");
+    s.storeName = QStringLiteral("东门店");
+    s.adminEmployeSN = QStringLiteral("001");
+    s.adminName = QStringLiteral("王经理");
+    s.adminPassword = QStringLiteral("s3cret");
+    createStore(store, s, testModules().modules());
+}
+
 } // namespace
 
 void TestStartup::fiveProgramsStartTogetherOnANewStore_data()
@@ -235,13 +252,7 @@ void TestStartup::fiveProgramsStartTogetherOnANewStore()
         QCOMPARE(rowCounts(*c.store), rowCounts(*r.store));
         QVERIFY(c.store->tableExists(QStringLiteral("Cs_ClientPlaintVisiterMoved")));
         // The store is set up, as the first-run dialog would.
-        StoreSetup s;
-        s.hotelId = QStringLiteral("01");
-        s.storeName = QStringLiteral("东门店");
-        s.adminEmployeSN = QStringLiteral("001");
-        s.adminName = QStringLiteral("王经理");
-        s.adminPassword = QStringLiteral("s3cret");
-        createStore(*c.store, s, testModules().modules());
+        setUpStore(*c.store);
     }
 
     // The five start again together: each moves the store's old
@@ -251,6 +262,70 @@ void TestStartup::fiveProgramsStartTogetherOnANewStore()
     auto c = pair->connect(QStringLiteral("after"));
     QVERIFY(!c.store->tableExists(QStringLiteral("Cs_ClientPlaintVisiterMoved")));
     QCOMPARE(c.store->scalar(QStringLiteral("SELECT COUNT(*) FROM HR_Corp")).toInt(), 1);
+}
+
+void TestStartup::recoveryBeforeLogin_data()
+{
+    QTest::addColumn<Pairing>("pairing");
+    QTest::newRow("two PostgreSQL databases") << Pairing::TwoPostgres;
+    QTest::newRow("SQLite store, PostgreSQL head office") << Pairing::SqliteStorePostgresHeadOffice;
+}
+
+// A workstation of the store was killed between its PREPARE TRANSACTION
+// and its decision: the card it charged stays held on the head office.
+// The program, started again, finishes it before the login dialog shows.
+void TestStartup::recoveryBeforeLogin()
+{
+    QFETCH(Pairing, pairing);
+    if (!pairingRuns(pairing))
+        QSKIP("a PostgreSQL head office");
+    TestDb t;
+    auto pair = makePairDatabases(pairing, t);
+    writePairIni(*pair, t.dir());
+    const QString gid = QStringLiteral("lumba_%1_%2_h");
+    QString left;
+    {
+        auto c = connectWithSchemas(*pair, QStringLiteral("setup"));
+        setUpStore(*c.store);
+        c.ho().exec(QStringLiteral("INSERT INTO HY_Member (CardCode, CardFaceID, CardGroupID, CardTypeID, CardTypeName, "
+                                   "ClientName, MoneyOrTimes, HotelID, isFuCard, EndDate, isBlankOut) "
+                                   "VALUES (?, ?, 'IdCard', '01', '金卡', '张三', 1000, '01', 'n', '2030-01-01', 'n')"),
+                    {QStringLiteral("IC0001"), QStringLiteral("F0001")});
+        left = gid.arg(storeIdentity(*c.store, true), QUuid::createUuid().toString(QUuid::Id128));
+        Db killed(QStringLiteral("killed"));
+        QVERIFY(killed.open(pair->headOfficeParams));
+        killed.exec(QStringLiteral("BEGIN"));
+        killed.exec(QStringLiteral("UPDATE HY_Member SET MoneyOrTimes = 1 WHERE CardCode = ?"), {QStringLiteral("IC0001")});
+        killed.exec(QStringLiteral("PREPARE TRANSACTION '%1'").arg(left));
+    }
+    Db ho(QStringLiteral("check"));
+    QVERIFY(ho.open(pair->headOfficeParams));
+    const auto prepared = [&] {
+        return ho.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_xacts WHERE gid = ?"), {left}).toInt();
+    };
+    auto cleanup = qScopeGuard([&] {
+        if (prepared() > 0)
+            ho.exec(QStringLiteral("ROLLBACK PREPARED '%1'").arg(left));
+    });
+    QCOMPARE(prepared(), 1);
+
+    QProcess p;
+    p.setProcessEnvironment(programEnv(t));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program(), {});
+    QVERIFY2(p.waitForStarted(), qPrintable(program()));
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAll()).contains("showing the login dialog"), 60000);
+    // Nobody has logged in: the commit is finished already, undone since
+    // it had no decision, and the card is free again.
+    QCOMPARE(prepared(), 0);
+    QCOMPARE(Money::fromVariant(ho.scalar(QStringLiteral("SELECT MoneyOrTimes FROM HY_Member WHERE CardCode = ?"),
+                                          {QStringLiteral("IC0001")})),
+             Money::fromYuan(1000));
+    const qsizetype recovery = out.indexOf("recovery of unfinished commits");
+    QVERIFY2(recovery >= 0 && recovery < out.indexOf("showing the login dialog"), out.constData());
+    p.kill();
+    p.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
