@@ -6,6 +6,7 @@
 #include "core/ui/ScreenFit.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -216,6 +217,16 @@ void TFrmSelvarn::btnExitClick()
         showMinimized();
     else
         hide();
+}
+
+void TFrmSelvarn::closeEvent(QCloseEvent *event)
+{
+    if (!m_withoutTray) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    showMinimized();
 }
 
 void TFrmSelvarn::btnStopClick()

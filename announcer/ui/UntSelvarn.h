@@ -75,6 +75,13 @@ public:
 signals:
     void stopRequested();
 
+protected:
+    // Without a tray the window is the announcer's only trace on the
+    // desktop: closing it (the frame's close button, Alt+F4) minimises
+    // it to the taskbar, as 窗体最小化 does, instead of hiding a program
+    // that goes on running where nothing shows it.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     Db &m_db;
     RowDataset &m_localConfig;

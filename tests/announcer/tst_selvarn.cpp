@@ -328,6 +328,16 @@ void TestSelvarn::withoutTrayTheWindowShowsAndItsButtonsWork()
     QVERIFY(w.isMinimized());
     w.btnLocalConfig->trigger();
     QVERIFY(!w.isMinimized());
+    // The frame's close button (openbox draws one) does the same, twice:
+    // the window never vanishes from the desktop while the program runs.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.isMinimized());
+        w.btnLocalConfig->trigger();
+        QVERIFY(!w.isMinimized());
+    }
+    QVERIFY(w.WaiterOnDutyTimer->isActive());
     w.hide();
     // Only a left click on the tray icon opens its menu, 60 px to the right.
     w.trayActivated(QSystemTrayIcon::Context);

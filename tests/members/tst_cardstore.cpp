@@ -1,6 +1,7 @@
 // Member cards on the head office: codes, new cards, lookup, saves from
 // the record forms, credits and charges, passwords and the count-card items.
 #include "core/CardValueLog.h"
+#include "core/PasswordHash.h"
 #include "members/CardStore.h"
 #include "members/CountCardItemsService.h"
 #include "tests/fixtures/SampleStore.h"
@@ -605,7 +606,8 @@ void TestCardStore::passwords()
     QCOMPARE(d.store().saveChanges(read, edited, true), CardSaveStatus::Saved);
     const MemberCard saved = *d.store().card(d.keys.storedValue);
     QVERIFY(saved.Password != QStringLiteral("6688"));
-    QVERIFY(!saved.Password.contains(QStringLiteral("6688")));
+    // A salted hash, not the digits (its hex may hold "6688" by chance).
+    QVERIFY(PasswordHash::isHash(saved.Password));
     QVERIFY(verifyCardPassword(saved, QStringLiteral("6688")));
     // Compared as given: blanks around it make another password.
     QVERIFY(!verifyCardPassword(saved, QStringLiteral(" 6688")));
