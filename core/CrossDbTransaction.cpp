@@ -52,9 +52,24 @@ QString nowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The owner lock of a live commit, taken and released in the same
+// statements as a bound on every statement of the head-office connection
+// meanwhile. lock_timeout bounds each wait for a lock; an UPDATE of a card
+// that many workstations charge at once waits for one holder after another
+// (each commit hands the row to the next), which no single wait shows:
+// statement_timeout bounds the statement's whole time, so that no cashier
+// stands at a card operation longer than the bound on a held row.
 void takeOwnerLock(Db &db, const QString &id)
 {
-    db.scalar(QStringLiteral("SELECT pg_advisory_lock(?, hashtext(?))"), {kOwnerLockClass, id});
+    db.scalar(QStringLiteral("SELECT pg_advisory_lock(?, hashtext(?)), set_config('statement_timeout', ?, false)"),
+              {kOwnerLockClass, id, QString::number(kHeldRowWaitMs)});
+}
+
+void releaseOwnerLockOf(Db &db, const QString &id)
+{
+    db.scalar(QStringLiteral("SELECT pg_advisory_unlock(?, hashtext(?)), set_config('statement_timeout', "
+                             "(SELECT reset_val FROM pg_settings WHERE name = 'statement_timeout'), false)"),
+              {kOwnerLockClass, id});
 }
 
 bool tryOwnerLock(Db &db, const QString &id)
@@ -220,7 +235,7 @@ void CrossDbTransaction::releaseOwnerLock() noexcept
     m_ownerLock = false;
     try {
         if (m_headOffice.isOpen())
-            releaseLock(m_headOffice, m_id);
+            releaseOwnerLockOf(m_headOffice, m_id);
     } catch (const DbError &) {
         // A lost connection has dropped its locks with it.
     }
@@ -516,10 +531,12 @@ PreparedRecovery recoverPreparedCommits(TPubDM &dm)
 bool isHeldRowTimeout(const DbError &error)
 {
     // The drivers put the server's code into the text: PostgreSQL's SQLSTATE
-    // 55P03 (lock_not_available, what lock_timeout raises), SQLite's
+    // 55P03 (lock_not_available, what lock_timeout raises) and 57014 (what
+    // the statement_timeout of a live cross-database commit raises), SQLite's
     // "database is locked" once its busy timeout has run out.
     const QString &text = error.message();
-    return text.contains(QLatin1String("(55P03)")) || text.contains(QLatin1String("database is locked"))
+    return text.contains(QLatin1String("(55P03)")) || text.contains(QLatin1String("(57014)"))
+           || text.contains(QLatin1String("database is locked"))
            || text.contains(QLatin1String("database table is locked"));
 }
 
