@@ -11,11 +11,13 @@
 // journalled: the longest and how many took longer than the bound on a
 // held row are printed, with the operations that gave up on a held row
 // (the cashier's message) and those tried again after their own store's
-// recovery. An operation queued behind live commits of the same card (20
-// cards for the whole chain) waits up to the bound for each lock in turn,
-// so on a saturated machine its whole time can pass the bound without any
-// held row: run it once without kills (--kill-every-ms 100000000) to tell
-// the two apart.
+// recovery. Each head-office statement of a live commit is bounded as a
+// whole, also one queued behind live commits of the same card (20 cards
+// for the whole chain); an operation that gave up, had its store's
+// recovery run and waited again takes up to twice the bound and the
+// recovery's time, and the first operations of 250 workstations starting
+// at once on one machine take longer than that: run it once without kills
+// (--kill-every-ms 100000000) to tell these apart from held rows.
 //
 // Not a test: a tool run by hand against a throwaway server that takes
 // (stores x workstations x 2 + 50) connections and as many prepared
